@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 // Writes the whole game. Every file is first written to a temporary name and
 // flushed to disk; only when all of them are complete are they renamed over

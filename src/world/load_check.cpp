@@ -1,0 +1,210 @@
+// The checks a save must pass before the load touches the world. They read
+// the files only: the small state blocks at the head of save.dat and save5.dat
+// are staged in a buffer, and the index fields of every record of the large
+// tables are read in place with pread.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "kit/gamefs.h"
+#include "world/save_load_internal.h"
+#include "world/world_tables.h"
+
+namespace {
+
+class file_reader {
+ public:
+  explicit file_reader(const char* relative) : fd_(::open(game_path(relative).c_str(), O_RDONLY)) {}
+  ~file_reader() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  file_reader(const file_reader&) = delete;
+  file_reader& operator=(const file_reader&) = delete;
+  bool ok() const { return fd_ >= 0; }
+  bool read_at(void* dst, size_t n, size_t offset) const {
+    char* p = static_cast<char*>(dst);
+    while (n > 0) {
+      ssize_t r = ::pread(fd_, p, n, static_cast<off_t>(offset));
+      if (r <= 0) return false;
+      p += r;
+      n -= static_cast<size_t>(r);
+      offset += static_cast<size_t>(r);
+    }
+    return true;
+  }
+
+ private:
+  int fd_;
+};
+
+struct checker {
+  std::string* problem;
+  bool fail(const char* file, const char* what) {
+    if (problem) {
+      char text[200];
+      std::snprintf(text, sizeof text, "%s: %s", file, what);
+      *problem = text;
+    }
+    return false;
+  }
+};
+
+// The head of a file (every block before `first_table`) staged in memory, with
+// lookups of saved values by the variable they belong to.
+struct staged_head {
+  std::vector<save_block_info> blocks;
+  std::vector<char> bytes;
+
+  bool load(int file, const void* first_table) {
+    blocks = save_blocks(file);
+    size_t end = 0;
+    for (const save_block_info& b : blocks)
+      if (b.data == first_table) end = b.offset;
+    bytes.resize(end);
+    file_reader f(save_file_path(file));
+    return f.ok() && f.read_at(bytes.data(), end, 0);
+  }
+  // The saved int32 at element `index` of a variable.
+  int32_t i32(const void* variable, size_t index = 0) const {
+    for (const save_block_info& b : blocks) {
+      if (b.data != variable) continue;
+      int32_t v = 0;
+      if (b.offset + (index + 1) * 4 <= bytes.size()) std::memcpy(&v, &bytes[b.offset + index * 4], 4);
+      return v;
+    }
+    return 0;
+  }
+};
+
+bool in(int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; }
+
+bool all_in(const staged_head& h, const void* array, size_t n, int32_t lo, int32_t hi) {
+  for (size_t i = 0; i < n; ++i)
+    if (!in(h.i32(array, i), lo, hi)) return false;
+  return true;
+}
+
+// Index fields of every record of a table, read in place.
+template <class Rec, class Check>
+bool records_ok(const file_reader& f, size_t table_offset, size_t count, size_t field_offset,
+                size_t field_bytes, Check check) {
+  int32_t v[4];
+  for (size_t i = 0; i < count; ++i) {
+    if (!f.read_at(v, field_bytes, table_offset + i * sizeof(Rec) + field_offset)) return false;
+    if (!check(v)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool load_check(std::string* problem) {
+  checker c{problem};
+  for (int f = 0; f < SAVE_FILE_COUNT; ++f) {
+    long long size = game_file_size(save_file_path(f));
+    if (f == SAVE_FILE_SAVE2 && size == -1) continue;  // recreated with zeros
+    if (size == -1) return c.fail(save_file_path(f), "missing");
+    if (size != static_cast<long long>(save_file_size(f))) return c.fail(save_file_path(f), "wrong size");
+  }
+
+  // save.dat: calendar, the player's university and the shown university runner,
+  // course sizes, list rows and league divisions.
+  const char* path = save_file_path(SAVE_FILE_SAVE);
+  staged_head h;
+  if (!h.load(SAVE_FILE_SAVE, senshu_univ_table)) return c.fail(path, "unreadable");
+  if (h.i32(&game_year) < 1) return c.fail(path, "game_year");
+  if (!in(h.i32(&game_month), 1, 12)) return c.fail(path, "game_month");
+  int32_t day = h.i32(&game_day);
+  if (day != 5 && day != 15 && day != 25) return c.fail(path, "game_day");
+  if (!in(h.i32(&weather_class), 0, 4)) return c.fail(path, "weather_class");
+  if (!in(h.i32(&wind_class), 0, 4)) return c.fail(path, "wind_class");
+  if (!in(h.i32(&player_univ), 0, UNIV_COUNT - 1)) return c.fail(path, "player_univ");
+  if (!in(h.i32(&shown_univ), 0, UNIV_COUNT - 1)) return c.fail(path, "shown_univ");
+  if (!in(h.i32(&shown_senshu_univ), 0, SENSHU_UNIV_COUNT - 1)) return c.fail(path, "shown_senshu_univ");
+  if (h.i32(&next_tsuusan_id) < 0) return c.fail(path, "next_tsuusan_id");
+  if (!in(h.i32(&race_stage_count), 0, MAX_STAGES)) return c.fail(path, "race_stage_count");
+  if (!in(h.i32(&last_race_stage_count), 0, MAX_STAGES)) return c.fail(path, "last_race_stage_count");
+  if (!all_in(h, course_rows, MAX_STAGES, 0, MAX_ROWS)) return c.fail(path, "course_rows");
+  if (!all_in(h, last_course_rows, MAX_STAGES, 0, MAX_ROWS)) return c.fail(path, "last_course_rows");
+  if (!all_in(h, list_row_ids, 40, -1, SENSHU_UNIV_COUNT - 1)) return c.fail(path, "list_row_ids");
+  if (!all_in(h, last_view_row_univ, 40, -1, UNIV_COUNT - 1)) return c.fail(path, "last_view_row_univ");
+  for (int u = 0; u < UNIV_COUNT; ++u)
+    if (!in(h.i32(game_flags, GF_TAIKOUSEN_DIVISION + u), 0, 4)) return c.fail(path, "taikousen_division");
+
+  // save5.dat: the player's school, shown school and runner, list pages, race lists.
+  const char* path5 = save_file_path(SAVE_FILE_SAVE5);
+  staged_head h5;
+  if (!h5.load(SAVE_FILE_SAVE5, senshu_univ_koukou_era_table)) return c.fail(path5, "unreadable");
+  if (!in(h5.i32(&player_koukou), 0, KOUKOU_COUNT - 1)) return c.fail(path5, "player_koukou");
+  if (!in(h5.i32(&shown_koukou), 0, KOUKOU_COUNT - 1)) return c.fail(path5, "shown_koukou");
+  if (!in(h5.i32(&shown_senshu_koukou), 0, SENSHU_KOUKOU_COUNT - 1)) return c.fail(path5, "shown_senshu_koukou");
+  if (!in(h5.i32(&runner_screen_koukou_page), 0, 87)) return c.fail(path5, "runner_screen_koukou_page");
+  if (!in(h5.i32(&school_screen_koukou_page), 0, 87)) return c.fail(path5, "school_screen_koukou_page");
+  const int32_t runner_max = SENSHU_KOUKOU_COUNT - 1, school_max = KOUKOU_COUNT - 1;
+  if (!all_in(h5, race_runner_list, RACE_SENSHU_KOUKOU_SLOTS, -1, runner_max) ||
+      !all_in(h5, last_race_runner_list, RACE_SENSHU_KOUKOU_SLOTS, -1, runner_max))
+    return c.fail(path5, "race runner list");
+  if (!all_in(h5, race_school_list, RACE_KOUKOU_SLOTS, -1, school_max) ||
+      !all_in(h5, last_race_school_list, RACE_KOUKOU_SLOTS, -1, school_max))
+    return c.fail(path5, "race school list");
+  if (!all_in(h5, train_together_recent, 5, -1, runner_max) || !all_in(h5, recruit_recent, 5, -1, runner_max))
+    return c.fail(path5, "recent runners");
+
+  // Records: team and year of every runner in use, prefecture of every school,
+  // region of every prefecture.
+  auto univ_runner = [](const int32_t* v) {  // univ_id, grad_year, grade
+    return in(v[2], 0, 4) && (v[2] == 0 || in(v[0], 0, UNIV_COUNT - 1));
+  };
+  auto koukou_runner = [](const int32_t* v) {  // koukou_id, grad_year, grade
+    return in(v[2], 0, 3) && (v[2] == 0 || in(v[0], 0, KOUKOU_COUNT - 1));
+  };
+  auto era_runner = [](const int32_t* v) { return v[2] == 0 || in(v[0], -1, KOUKOU_COUNT - 1); };
+  auto school = [](const int32_t* v) { return in(v[0], 0, TODOUFUKEN_COUNT - 1); };
+  auto prefecture = [](const int32_t* v) { return in(v[0], 0, TIKU_COUNT - 1); };
+  const size_t univ_field = offsetof(senshu_univ_rec, univ_id);
+  const size_t koukou_field = offsetof(senshu_koukou_rec, koukou_id);
+  const size_t school_field = offsetof(koukou_rec, todoufuken_id);
+  const size_t area_field = offsetof(area_rec, tiku_id);
+
+  {
+    file_reader f(path);
+    if (!f.ok()) return c.fail(path, "unreadable");
+    for (const void* t : {static_cast<const void*>(senshu_univ_table), static_cast<const void*>(last_senshu_univ_table)})
+      if (!records_ok<senshu_univ_rec>(f, save_block_offset(SAVE_FILE_SAVE, t), SENSHU_UNIV_COUNT, univ_field, 12,
+                                        univ_runner))
+        return c.fail(path, "university runner record");
+  }
+  {
+    file_reader f(path5);
+    if (!f.ok()) return c.fail(path5, "unreadable");
+    if (!records_ok<senshu_koukou_rec>(f, save_block_offset(SAVE_FILE_SAVE5, senshu_univ_koukou_era_table),
+                                       SENSHU_UNIV_COUNT, koukou_field, 12, era_runner))
+      return c.fail(path5, "high-school record of a university runner");
+    if (!records_ok<senshu_koukou_rec>(f, save_block_offset(SAVE_FILE_SAVE5, race_senshu_koukou_table),
+                                       RACE_SENSHU_KOUKOU_SLOTS, koukou_field, 12, koukou_runner))
+      return c.fail(path5, "relay runner record");
+    if (!records_ok<koukou_rec>(f, save_block_offset(SAVE_FILE_SAVE5, race_koukou_table), RACE_KOUKOU_SLOTS,
+                                school_field, 4, school))
+      return c.fail(path5, "relay school record");
+    if (!records_ok<area_rec>(f, save_block_offset(SAVE_FILE_SAVE5, todoufuken_table), TODOUFUKEN_COUNT,
+                              area_field, 4, prefecture))
+      return c.fail(path5, "prefecture record");
+  }
+  {
+    const char* p = save_file_path(SAVE_FILE_SAVE4);
+    file_reader f(p);
+    if (!f.ok() || !records_ok<koukou_rec>(f, 0, KOUKOU_COUNT, school_field, 4, school))
+      return c.fail(p, "school record");
+  }
+  {
+    const char* p = save_file_path(SAVE_FILE_SAVE3);
+    file_reader f(p);
+    if (!f.ok() || !records_ok<senshu_koukou_rec>(f, 0, SENSHU_KOUKOU_COUNT, koukou_field, 12, koukou_runner))
+      return c.fail(p, "high-school runner record");
+  }
+  return true;
+}

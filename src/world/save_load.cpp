@@ -1,0 +1,557 @@
+// Save and load. Each file is the concatenation of its blocks; one table of
+// blocks per file (save_blocks) serves the writer, the reader, the size and
+// offset checks and the tests, so the format has a single source.
+#include "world/save_load.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "kit/gamefs.h"
+#include "kit/kit.h"
+#include "world/save_load_internal.h"
+#include "world/world_tables.h"
+
+namespace {
+
+// ---- the block tables ----------------------------------------------------------
+
+struct block_list {
+  save_block_info* out;
+  size_t max;
+  size_t count = 0;
+  size_t offset = 0;
+  void add(void* data, size_t size, save_block_use use) {
+    if (count < max) out[count] = save_block_info{data, size, offset, use};
+    ++count;
+    offset += size;
+  }
+  template <class T>
+  void live(T& v) {
+    add(&v, sizeof v, BLOCK_LIVE);
+  }
+  template <class T>
+  void keep(T& v) {
+    add(&v, sizeof v, BLOCK_KEEP);
+  }
+  void zero(size_t n) { add(nullptr, n, BLOCK_ZERO); }
+};
+
+void blocks_save5(block_list& b) {
+  b.live(player_univ_meisei_last);
+  b.live(race_runner_list);
+  b.live(race_school_list);
+  b.live(last_race_runner_list);
+  b.live(last_race_school_list);
+  b.live(player_koukou);
+  b.live(runner_screen_tab);
+  b.live(school_screen_tab);
+  b.live(records_screen_univ);
+  b.live(runner_screen_koukou_page);
+  b.live(school_screen_koukou_page);
+  b.live(shown_koukou);
+  b.live(shown_senshu_koukou);
+  b.live(event_done_this_turn);
+  b.live(yosenkoukou_computed);
+  b.live(tikutaikai_computed);
+  b.live(train_together_done);
+  b.live(recruit_done);
+  b.live(train_together_recent);
+  b.live(recruit_recent);
+  b.live(rekidai_koukou);
+  b.live(senshu_univ_koukou_era_table);
+  b.live(graduate_view_koukou_buf);
+  b.live(graduate_read_koukou_buf);
+  b.live(race_senshu_koukou_table);
+  b.live(race_koukou_table);
+  b.live(todoufuken_table);
+  b.live(tiku_table);
+}
+
+void blocks_rekidai_univ(block_list& b) {
+  for (auto& e : rekidai_univ_freshman) {
+    b.live(e.time);
+    b.live(e.year);
+    b.live(e.month);
+    b.live(e.day);
+    b.live(e.runner);
+    b.live(e.univ);
+  }
+  for (auto& e : rekidai_univ_freshman_stage) {
+    b.live(e.time);
+    b.live(e.year);
+    b.live(e.runner);
+    b.live(e.univ);
+  }
+  for (auto& e : rekidai_univ_top10) {
+    b.live(e.time);
+    b.live(e.year);
+    b.live(e.month);
+    b.live(e.day);
+    b.live(e.runner);
+    b.live(e.univ);
+    b.live(e.grade);
+  }
+  for (auto& e : rekidai_univ_stage_top10) {
+    b.live(e.time);
+    b.live(e.year);
+    b.live(e.runner);
+    b.live(e.univ);
+    b.live(e.grade);
+  }
+  for (auto& e : rekidai_univ_course_records) {
+    b.live(e.time);
+    b.live(e.year);
+    b.live(e.univ);
+  }
+}
+
+void blocks_save(block_list& b) {
+  // state head
+  b.keep(window_mode);
+  b.zero(3);
+  b.zero(4);
+  b.live(school_screen_facilities);
+  b.keep(ability_letters);
+  b.live(taikai_shin_flag);
+  b.live(kukan_shin_flags);
+  b.live(last_taikai_shin_flag);
+  b.live(last_kukan_shin_flags);
+  // body
+  b.live(facility_table);
+  b.zero(8);
+  b.zero(8);
+  b.live(graduates_univ);
+  b.live(graduates_year);
+  b.live(graduates_selected);
+  b.live(meisei_points);
+  b.live(course_altitude);
+  b.live(player_univ);
+  b.live(list_row_ids);
+  b.live(roster_sort_key);
+  b.live(best_or_latest);
+  b.live(last_view_row_univ);
+  b.live(last_view_page_first);
+  b.live(last_view_page_last);
+  b.live(yosen01_view_filter);
+  b.live(yosen01_view_filter_univ);
+  b.live(half03_view_filter);
+  b.live(half03_view_filter_univ);
+  b.live(univ_team_sort_keys);
+  b.live(univ_sort_keys);
+  b.live(univ_finish_order);
+  b.live(game_flags);
+  b.live(tokkun_type);
+  b.live(univ_row_order);
+  b.live(ekiden01_assigned);
+  b.live(replay_speed_level);
+  b.live(course_px_per_row);
+  b.live(km_mark_x);
+  b.live(stage_end_x);
+  b.live(team_x);
+  b.live(replay_time);
+  b.live(replay_paused);
+  b.live(team_distance);
+  b.live(team_place_now);
+  b.live(finished_count);
+  b.live(team_finished);
+  b.live(team_stage_now);
+  b.keep(mouse_buttons);
+  b.keep(mouse_x);
+  b.keep(mouse_y);
+  b.keep(font40);
+  b.keep(font24);
+  b.keep(font16);
+  b.keep(font12);
+  b.keep(hito_image);
+  b.keep(hito16_image);
+  b.live(game_mode);
+  b.live(game_screen);
+  b.live(vacation_active);
+  b.live(vacation_until_year);
+  b.live(vacation_until_month);
+  b.live(records_screen_category);
+  b.live(event_computed);
+  b.live(entry_screen_open);
+  b.live(last_limit_offset);
+  b.live(game_year);
+  b.live(game_month);
+  b.live(game_day);
+  b.live(weather_class);
+  b.live(wind_class);
+  b.live(next_tsuusan_id);
+  b.live(shown_senshu_univ);
+  b.live(shown_univ);
+  b.live(runner_screen_univ_page);
+  b.live(runner_screen_runner_page);
+  b.live(school_screen_univ_page);
+  b.live(school_screen_runner_page);
+  b.live(pack_leader_ids);
+  b.live(race_stage_count);
+  b.live(course_elevation);
+  b.live(course_rows);
+  b.live(last_race_year);
+  b.live(last_race_stage_count);
+  b.live(last_course_elevation);
+  b.live(last_course_rows);
+  b.live(last_race_weather);
+  b.live(last_race_wind);
+  b.live(last_view_stage);
+  b.live(last_view_row);
+  b.live(last_view_page_team);
+  b.live(last_view_page_runner);
+  b.live(last_view_univ);
+  b.live(last_view_page_span);
+  b.live(last_view_mode);
+  b.live(last_view_span_from);
+  b.live(last_view_span_to);
+  blocks_rekidai_univ(b);
+  b.live(senshu_univ_table);
+  b.live(last_senshu_univ_table);
+  b.live(graduate_view_buf);
+  b.live(graduate_read_buf);
+  b.live(univ_table);
+  b.live(last_univ_table);
+}
+
+// The six scroll-position files, in the order the save writes them.
+struct settei_file {
+  const char* path;
+};
+constexpr settei_file kSetteiFiles[SETTEI_FILE_COUNT] = {
+    {"settei/nenpyouichi_inkare.dat"},       {"settei/nenpyouichi_ekiden.dat"},
+    {"settei/nenpyouichi_univ.dat"},         {"settei/nenpyouichi_koukou.dat"},
+    {"settei/nenpyouichi_senshu_univ.dat"},  {"settei/nenpyouichi_senshu_koukou.dat"},
+};
+
+void blocks_settei(int file, block_list& b) {
+  switch (file) {
+    case SETTEI_INKARE: b.live(nenpyouichi_inkare); break;
+    case SETTEI_EKIDEN:
+      b.live(nenpyouichi_ekiden);
+      b.live(nenpyouichi_ekiden_koukou);
+      break;
+    case SETTEI_UNIV: b.live(nenpyouichi_univ); break;
+    case SETTEI_KOUKOU: b.live(nenpyouichi_koukou); break;
+    case SETTEI_SENSHU_UNIV: b.live(nenpyouichi_senshu_univ); break;
+    default: b.live(nenpyouichi_senshu_koukou); break;
+  }
+}
+
+constexpr const char* kSavePaths[SAVE_FILE_COUNT] = {"save/save5.dat", "save/save4.dat", "save/save3.dat",
+                                                     "save/save2.dat", "save/save.dat"};
+constexpr size_t kSaveSizes[SAVE_FILE_COUNT] = {90627490, 96019632, 488872800, 6400, 177671001};
+
+void build(int file, block_list& b) {
+  switch (file) {
+    case SAVE_FILE_SAVE5: blocks_save5(b); break;
+    case SAVE_FILE_SAVE4: b.live(koukou_table); break;
+    case SAVE_FILE_SAVE3: b.live(senshu_koukou_table); break;
+    case SAVE_FILE_SAVE2: b.live(seichou_pattern); break;
+    default: blocks_save(b); break;
+  }
+}
+
+// A file's blocks as game_block entries for writing (zero blocks from a
+// zero buffer) or for reading (blocks not restored go to a discard buffer).
+char g_zeros[16];
+char g_discard[16];
+
+std::vector<game_block> io_blocks(const std::vector<save_block_info>& blocks, bool reading) {
+  std::vector<game_block> io;
+  io.reserve(blocks.size());
+  for (const save_block_info& b : blocks) {
+    void* p = b.data;
+    if (b.use == BLOCK_ZERO) p = reading ? g_discard : g_zeros;
+    else if (b.use == BLOCK_KEEP && reading) p = g_discard;
+    io.push_back(game_block{p, b.size});
+  }
+  return io;
+}
+
+std::vector<save_block_info> list_blocks(int file, bool settei) {
+  block_list probe{nullptr, 0};
+  if (settei) blocks_settei(file, probe);
+  else build(file, probe);
+  std::vector<save_block_info> v(probe.count);
+  block_list b{v.data(), v.size()};
+  if (settei) blocks_settei(file, b);
+  else build(file, b);
+  return v;
+}
+
+// ---- writing through temporary files ----------------------------------------------
+
+bool write_all(int fd, const char* p, size_t n) {
+  while (n > 0) {
+    ssize_t w = ::write(fd, p, n > (1u << 30) ? (1u << 30) : n);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (w == 0) return false;
+    p += w;
+    n -= static_cast<size_t>(w);
+  }
+  return true;
+}
+
+std::string tmp_path(const char* relative) { return game_path(relative) + ".tmp"; }
+
+// Writes the blocks to `relative`.tmp and flushes it to disk. On failure the
+// temporary file is removed.
+bool write_tmp(const char* relative, const std::vector<game_block>& blocks) {
+  std::string tmp = tmp_path(relative);
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) return false;
+  bool ok = true;
+  for (size_t i = 0; ok && i < blocks.size(); ++i)
+    ok = write_all(fd, static_cast<const char*>(blocks[i].data), blocks[i].size);
+  if (ok) ok = ::fsync(fd) == 0;
+  if (::close(fd) != 0) ok = false;
+  if (!ok) ::unlink(tmp.c_str());
+  return ok;
+}
+
+void discard_tmp(const char* relative) { ::unlink(tmp_path(relative).c_str()); }
+
+bool commit_tmp(const char* relative) {
+  return ::rename(tmp_path(relative).c_str(), game_path(relative).c_str()) == 0;
+}
+
+void sync_dir(const char* relative_dir) {
+  int fd = ::open(game_path(relative_dir).c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+
+// ---- screens --------------------------------------------------------------------
+
+void show_line(const char* text) {
+  clear_frame();
+  put_text(240, 372, text, pack_color(200, 200, 200), font16);
+  present_frame();
+}
+
+void show_message_and_wait(const char* text) {
+  show_line(text);
+  wait_for_press();
+}
+
+}  // namespace
+
+// ---- table access ---------------------------------------------------------------------
+
+std::vector<save_block_info> save_blocks(int file) { return list_blocks(file, false); }
+std::vector<save_block_info> settei_blocks(int file) { return list_blocks(file, true); }
+const char* settei_file_path(int file) { return kSetteiFiles[file].path; }
+
+const char* save_file_path(int file) { return kSavePaths[file]; }
+size_t save_file_size(int file) { return kSaveSizes[file]; }
+
+size_t save_block_offset(int file, const void* variable) {
+  for (const save_block_info& b : save_blocks(file))
+    if (b.data == variable) return b.offset;
+  return static_cast<size_t>(-1);
+}
+
+// ---- save -----------------------------------------------------------------------------
+
+bool save_game() {
+  if (vacation_active != 1) show_line("走り込み中です…　長時間かかる可能性があります");
+  if (pump_messages() == -1) {
+    game_mode = MODE_QUIT;
+    save_failed = 1;
+    return false;
+  }
+  game_flags[GF_NENPYOUICHI_KANTOKUKEIREKI_SAVED] = nenpyouichi_kantokukeireki;
+  game_make_dirs("settei");
+  game_make_dirs("save");
+
+  // Every file of the save, in write order: the scroll positions, then
+  // save5, save4, save3, save2 and save.
+  struct pending {
+    const char* path;
+    std::vector<save_block_info> blocks;
+    bool pump_after;
+  };
+  std::vector<pending> files;
+  for (int f = 0; f < SETTEI_FILE_COUNT; ++f) files.push_back({settei_file_path(f), settei_blocks(f), false});
+  for (int f = 0; f < SAVE_FILE_COUNT; ++f) files.push_back({save_file_path(f), save_blocks(f), true});
+
+  const char* failed = nullptr;
+  bool gone = false;
+  size_t written = 0;
+  for (; written < files.size(); ++written) {
+    if (!write_tmp(files[written].path, io_blocks(files[written].blocks, false))) {
+      failed = files[written].path;
+      break;
+    }
+    if (files[written].pump_after && pump_messages() == -1) {
+      gone = true;
+      ++written;
+      break;
+    }
+  }
+  if (failed || gone) {
+    for (size_t i = 0; i < written; ++i) discard_tmp(files[i].path);
+    save_failed = 1;
+    if (gone) {
+      game_mode = MODE_QUIT;
+      return false;
+    }
+    char text[256];
+    std::snprintf(text, sizeof text, "セーブに失敗しました(%s)　前回のセーブデータは残っています Hit any key",
+                  failed);
+    show_message_and_wait(text);
+    return false;
+  }
+  // All files are complete on disk: put them in place.
+  bool renamed = true;
+  for (const pending& p : files)
+    if (!commit_tmp(p.path)) renamed = false;
+  sync_dir("settei");
+  sync_dir("save");
+  if (!renamed) {
+    save_failed = 1;
+    show_message_and_wait("セーブデータの書き換えに失敗しました Hit any key");
+    return false;
+  }
+  save_failed = 0;
+  return true;
+}
+
+// ---- load -----------------------------------------------------------------------------
+
+bool load_read_file(int file) {
+  std::vector<save_block_info> blocks = save_blocks(file);
+  std::vector<game_block> io = io_blocks(blocks, true);
+  return game_read_exact(save_file_path(file), io.data(), io.size());
+}
+
+void load_game() {
+  show_line("走り込み中です… 長時間かかる可能性があります");
+  if (pump_messages() == -1) {
+    game_mode = MODE_QUIT;
+    load_failed = 1;
+    return;
+  }
+  load_failed = 0;
+
+  if (!game_file_exists(save_file_path(SAVE_FILE_SAVE5))) {
+    show_message_and_wait("セーブデータが見つかりません Hit any key");
+    load_failed = 1;
+    return;
+  }
+  std::string problem;
+  if (!load_check(&problem)) {
+    char text[320];
+    std::snprintf(text, sizeof text, "セーブデータを読み込めません(%s) Hit any key", problem.c_str());
+    show_message_and_wait(text);
+    load_failed = 1;
+    return;
+  }
+
+  // The files are complete and their values in range: read them in place.
+  // Messages are pumped between files; a closed window ends the game after
+  // the load has finished, so the world is never left half loaded.
+  bool gone = false;
+  bool ok = true;
+  const int order[] = {SAVE_FILE_SAVE5, SAVE_FILE_SAVE4, SAVE_FILE_SAVE3};
+  for (int f : order) {
+    ok = ok && load_read_file(f);
+    if (pump_messages() == -1) gone = true;
+  }
+  bool have_save2 = game_file_exists(save_file_path(SAVE_FILE_SAVE2));
+  if (ok && have_save2) {
+    ok = load_read_file(SAVE_FILE_SAVE2);
+  } else if (ok) {
+    std::memset(seichou_pattern, 0, sizeof seichou_pattern);
+    game_block b{seichou_pattern, sizeof seichou_pattern};
+    game_write_atomic(save_file_path(SAVE_FILE_SAVE2), &b, 1);
+  }
+  ok = ok && load_read_file(SAVE_FILE_SAVE);
+  if (!ok) {
+    // Only a file changed or damaged on disk during the load gets here.
+    load_failed = 1;
+    game_mode = MODE_TITLE;
+    show_message_and_wait("セーブデータの読み込み中にエラーが発生しました Hit any key");
+    return;
+  }
+
+  load_repair_spare_f64();
+  load_repair_spurt_tenacity();
+  load_repair_taikousen_divisions();
+
+  game_flags[GF_MEISHOU_BONUS_KOUKOU] = 0;
+  {
+    int32_t v = 0;
+    game_block b{&v, sizeof v};
+    if (game_read_exact("settei/meishousettei.dat", &b, 1)) {
+      game_flags[GF_MEISHOU_BONUS_KOUKOU] = v;
+    } else if (!game_file_exists("settei/meishousettei.dat")) {
+      v = 0;
+      game_make_dirs("settei");
+      game_write_atomic("settei/meishousettei.dat", &b, 1);
+    }
+  }
+  nenpyouichi_kantokukeireki = game_flags[GF_NENPYOUICHI_KANTOKUKEIREKI_SAVED];
+
+  for (int f = 0; f < SETTEI_FILE_COUNT; ++f) {
+    std::vector<save_block_info> blocks = settei_blocks(f);
+    std::vector<game_block> io = io_blocks(blocks, true);
+    if (!game_read_exact(settei_file_path(f), io.data(), io.size()))
+      for (const save_block_info& b : blocks) std::memset(b.data, 0, b.size);
+  }
+  if (gone) game_mode = MODE_QUIT;
+}
+
+// ---- repairs ------------------------------------------------------------------------
+
+void load_repair_spare_f64() {
+  for (senshu_univ_rec& r : senshu_univ_table)
+    if (r.tenacity > 99) std::memset(r.spare_f64, 0, sizeof r.spare_f64);
+}
+
+void load_repair_spurt_tenacity() {
+  if (senshu_univ_table[0].tenacity <= 99) return;
+  for (int i = 0; i < SENSHU_UNIV_COUNT; ++i) univ_sort_ids[i] = i;
+  std::stable_sort(univ_sort_ids, univ_sort_ids + SENSHU_UNIV_COUNT, [](int32_t a, int32_t b) {
+    return senshu_univ_table[a].entrance_5000 < senshu_univ_table[b].entrance_5000;
+  });
+  for (int k = 0; k < SENSHU_UNIV_COUNT; ++k) {
+    senshu_univ_rec& r = senshu_univ_table[univ_sort_ids[k]];
+    univ_sort_keys[k] = r.entrance_5000;
+    r.spurt = spurt_rank_table[k];
+  }
+  for (senshu_univ_rec& r : senshu_univ_table) {
+    switch (r.grade) {
+      case 1: r.tenacity = 1 + rand_upto(39); break;
+      case 2: r.tenacity = 20 + rand_upto(39); break;
+      case 3: r.tenacity = 50 + rand_upto(49); break;
+      case 4: r.tenacity = 60 + rand_upto(39); break;
+      default: break;
+    }
+  }
+}
+
+void load_repair_taikousen_divisions() {
+  if (game_flags[GF_TAIKOUSEN_DIVISION + 0] != 0) return;
+  for (int u = 0; u < UNIV_COUNT; ++u) univ_finish_order[u] = u;
+  std::stable_sort(univ_finish_order, univ_finish_order + UNIV_COUNT,
+                   [](int32_t a, int32_t b) { return univ_table[a].meisei > univ_table[b].meisei; });
+  for (int k = 0; k < UNIV_COUNT; ++k) {
+    int u = univ_finish_order[k];
+    univ_team_sort_keys[k] = univ_table[u].meisei;
+    game_flags[GF_TAIKOUSEN_DIVISION + u] = k / 10 + 1;
+  }
+}

@@ -1,0 +1,45 @@
+// The block tables of the save files and the load's checks, shared by
+// save_load.cpp, load_check.cpp, the tests, the benchmark and the fuzz target.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "world/save_load.h"
+
+enum save_block_use : int {
+  BLOCK_LIVE = 0,  // a variable written and restored
+  BLOCK_KEEP = 1,  // written from the running program, never restored (kit handles, constants)
+  BLOCK_ZERO = 2,  // reserved bytes, written as zeros
+};
+
+struct save_block_info {
+  void* data;  // nullptr for BLOCK_ZERO
+  size_t size;
+  size_t offset;  // in the file
+  save_block_use use;
+};
+
+// The blocks of one save file in file order.
+std::vector<save_block_info> save_blocks(int file);
+
+enum settei_file_id : int {
+  SETTEI_INKARE = 0,
+  SETTEI_EKIDEN,
+  SETTEI_UNIV,
+  SETTEI_KOUKOU,
+  SETTEI_SENSHU_UNIV,
+  SETTEI_SENSHU_KOUKOU,
+  SETTEI_FILE_COUNT
+};
+const char* settei_file_path(int file);
+std::vector<save_block_info> settei_blocks(int file);
+
+// Checks the save files on disk without touching the world: every file present
+// (save2 may be missing) with its exact size, and the values other code uses as
+// indexes within their ranges. False with a short description on failure.
+bool load_check(std::string* problem);
+
+// Reads one save file into the world through its block table.
+bool load_read_file(int file);
