@@ -236,3 +236,36 @@ TEST_F(Kit3d, SchoolPageFigureMatchesTheGoldenPicture) {
   EXPECT_GT(figure, 2000) << "the golden picture shows no figure";
   EXPECT_LE(differ, figure / 200 + 10) << differ << " of " << figure << " figure pixels differ";
 }
+
+// A figure scaled by -1 across x is the mirror picture of the figure, front
+// faces and all (the mirroring turns the winding of its triangles).
+TEST_F(Kit3d, MirroredFigureIsTheMirrorPicture) {
+  int h = load_runner("mmd/test02.pmx");
+  ASSERT_GE(h, 0);
+  model_anim_seek(h, 0, 20);
+  model_rotate_xyz(h, make_vec(0, 0.4f, 0));
+  light_set_direction(make_vec(0, -1, 1));  // symmetric across x = 512
+  model_place(h, make_vec(512, 250, 0));
+  auto picture = [&](float sx) {
+    model_scale(h, make_vec(sx, 10, 10));
+    clear_frame();
+    model_draw(h);
+    const kit::Framebuffer& fb = kit::render_current();
+    return std::vector<uint32_t>(fb.px, fb.px + SCREEN_W * SCREEN_H);
+  };
+  std::vector<uint32_t> plain = picture(10);
+  model_rotate_xyz(h, make_vec(0, -0.4f, 0));
+  std::vector<uint32_t> mirrored = picture(-10);
+  int lit = 0, differ = 0;
+  for (int y = 0; y < SCREEN_H; ++y)
+    for (int x = 0; x < SCREEN_W; ++x) {
+      uint32_t a = plain[static_cast<size_t>(y * SCREEN_W + x)];
+      uint32_t b = mirrored[static_cast<size_t>(y * SCREEN_W + (SCREEN_W - 1 - x))];
+      lit += a != 0;
+      int worst = 0;
+      for (int shift : {0, 8, 16}) worst = std::max(worst, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+      differ += worst > 24;
+    }
+  EXPECT_GT(lit, 2000);
+  EXPECT_LT(differ, lit / 50) << differ << " of " << lit;
+}

@@ -57,8 +57,11 @@ inline bool load(Scene& s) {
 // Records one frame of the scene; `course_ticks` road positions (two 3D lines
 // each) plus the two road edges. The follow camera looks at runner `follow`
 // from ahead (facing 0, looking back towards the start) or from behind (1).
-inline void draw(Scene& s, int follow, int course_ticks, int facing) {
-  const float scale = 10;  // scene units per metre
+// Zoomed in, a metre is 30 scene units instead of 10 and the figures are
+// drawn three times as large, as the views do.
+inline void draw(Scene& s, int follow, int course_ticks, int facing, bool zoomed = false) {
+  const float scale = zoomed ? 30.0f : 10.0f;  // scene units per metre
+  const float figure_scale = zoomed ? 3.0f : 1.0f;
   float x[kRunners], z[kRunners];
   float offset = 0;
   for (int i = 0; i < kRunners; ++i) {
@@ -88,7 +91,7 @@ inline void draw(Scene& s, int follow, int course_ticks, int facing) {
   // Figures farther along the line of sight first.
   for (int k = 0; k < kRunners; ++k) {
     int i = facing == 0 ? kRunners - 1 - k : k;
-    model_scale(s.model[i], make_vec(1, 1, 1));
+    model_scale(s.model[i], make_vec(figure_scale, figure_scale, figure_scale));
     model_draw(s.model[i]);
   }
   for (int i = 0; i < kRunners; ++i) {

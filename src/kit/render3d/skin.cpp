@@ -84,14 +84,16 @@ inline uint32_t pack(float r, float g, float b) {
 // shared by two triangles is drawn by exactly one of them.
 inline bool owns_edge(float dx, float dy) { return dy < 0 || (dy == 0 && dx > 0); }
 
-void raster_triangle(const ScreenVert& a, const ScreenVert& b0, const ScreenVert& c0, bool cull_back,
+// Culling: 0 none, 1 counter-clockwise triangles (back faces), -1 clockwise
+// ones (the back faces of a mirrored figure).
+void raster_triangle(const ScreenVert& a, const ScreenVert& b0, const ScreenVert& c0, int cull,
                      kit::Framebuffer& fb) {
   float area = (b0.x - a.x) * (c0.y - a.y) - (c0.x - a.x) * (b0.y - a.y);
   if (!(area != 0) || !std::isfinite(area)) return;
+  if ((cull > 0 && area < 0) || (cull < 0 && area > 0)) return;
   const ScreenVert* b = &b0;
   const ScreenVert* c = &c0;
-  if (area < 0) {  // counter-clockwise on screen: a back face
-    if (cull_back) return;
+  if (area < 0) {
     std::swap(b, c);
     area = -area;
   }
@@ -151,12 +153,11 @@ ClipVert lerp(const ClipVert& a, const ClipVert& b, float t) {
 }
 
 // Clips against the near plane (z >= 0 in clip space) and rasterises the rest.
-void draw_clipped(const ClipVert& a, const ClipVert& b, const ClipVert& c, bool cull_back,
-                  kit::Framebuffer& fb) {
+void draw_clipped(const ClipVert& a, const ClipVert& b, const ClipVert& c, int cull, kit::Framebuffer& fb) {
   if (a.z > a.w && b.z > b.w && c.z > c.w) return;  // beyond the far plane
   bool ia = a.z >= 0, ib = b.z >= 0, ic = c.z >= 0;
   if (ia && ib && ic) {
-    raster_triangle(to_screen(a), to_screen(b), to_screen(c), cull_back, fb);
+    raster_triangle(to_screen(a), to_screen(b), to_screen(c), cull, fb);
     return;
   }
   if (!ia && !ib && !ic) return;
@@ -171,7 +172,7 @@ void draw_clipped(const ClipVert& a, const ClipVert& b, const ClipVert& c, bool 
     if (pin != qin) poly[n++] = lerp(p, q, p.z / (p.z - q.z));
   }
   ScreenVert s0 = to_screen(poly[0]);
-  for (int k = 1; k + 1 < n; ++k) raster_triangle(s0, to_screen(poly[k]), to_screen(poly[k + 1]), cull_back, fb);
+  for (int k = 1; k + 1 < n; ++k) raster_triangle(s0, to_screen(poly[k]), to_screen(poly[k + 1]), cull, fb);
 }
 
 struct Workspace {
@@ -231,6 +232,13 @@ void draw_figure(const DrawJob& job, kit::Framebuffer& fb) {
   }
 
   V3 to_light = normalize(job.light_dir * -1.0f);
+  // A mirroring world or view matrix turns the winding of every triangle.
+  auto det3 = [](const kit_matrix& m) {
+    return m.m[0][0] * (m.m[1][1] * m.m[2][2] - m.m[1][2] * m.m[2][1]) -
+           m.m[0][1] * (m.m[1][0] * m.m[2][2] - m.m[1][2] * m.m[2][0]) +
+           m.m[0][2] * (m.m[1][0] * m.m[2][1] - m.m[1][1] * m.m[2][0]);
+  };
+  const int front_cull = det3(job.world) * det3(job.view) < 0 ? -1 : 1;
   size_t first = 0;
   for (size_t m = 0; m < mesh.materials.size(); ++m) {
     const Shade& sh = job.shades[m];
@@ -262,7 +270,7 @@ void draw_figure(const DrawJob& job, kit::Framebuffer& fb) {
     }
     for (size_t i = first; i + 2 < first + count; i += 3)
       draw_clipped(ws.clip[mesh.indices[i]], ws.clip[mesh.indices[i + 1]], ws.clip[mesh.indices[i + 2]],
-                   !sh.double_sided, fb);
+                   sh.double_sided ? 0 : front_cull, fb);
     first += count;
   }
 }
