@@ -263,9 +263,10 @@ r3d::Mesh make_figure(int index) {
     V3 hand = P(wrist) + (P(wrist) - P(elbow)) * (0.18f);
     ellipsoid(g, hand, v3(0.3f, 0.5f, 0.38f), 4, 6, one(wrist));
     int leg = side ? R_LEG : L_LEG, knee = side ? R_KNEE : L_KNEE, ankle = side ? R_ANKLE : L_ANKLE;
-    tube(g, P(leg) + at(0, 0.4f, 0), P(knee),
-         {{0, 0.85f * limb, 0.85f * limb, half(LOWER, leg)},
-          {0.55f, 0.72f * limb, 0.72f * limb, one(leg)},
+    // The thigh starts inside the shorts' leg, so it never shows through them.
+    tube(g, P(leg) + (P(knee) - P(leg)) * 0.12f, P(knee),
+         {{0, 0.8f * limb, 0.8f * limb, one(leg)},
+          {0.5f, 0.72f * limb, 0.72f * limb, one(leg)},
           {1, 0.55f * limb, 0.55f * limb, half(leg, knee)}},
          8, false, false);
     tube(g, P(knee), P(ankle),
