@@ -259,6 +259,41 @@ TEST(PmxFile, InconsistentFilesAreRefused) {
   EXPECT_TRUE(parse_pmx(bytes.data(), bytes.size(), out));
 }
 
+// Random damage either makes a file unreadable or leaves a model whose every
+// index is in range; either way nothing is read past the buffer (ASan).
+TEST(PmxFile, DamagedFilesNeverYieldBadIndices) {
+  std::vector<uint8_t> small = figgen::write_pmx(small_model(), layout(0, 1, 2.1f));
+  std::vector<uint8_t> figure = figgen::write_pmx(figgen::make_figure(3));
+  uint32_t seed = 12345;
+  auto next = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  };
+  int accepted = 0, refused = 0;
+  for (int round = 0; round < 1500; ++round) {
+    std::vector<uint8_t> bytes = round % 5 == 0 ? figure : small;
+    int hits = 1 + static_cast<int>(next() % 4);
+    for (int k = 0; k < hits; ++k) bytes[next() % bytes.size()] = static_cast<uint8_t>(next());
+    if (round % 7 == 0) bytes.resize(next() % bytes.size());
+    Mesh m;
+    if (!parse_pmx(bytes.data(), bytes.size(), m)) {
+      ++refused;
+      continue;
+    }
+    ++accepted;
+    const int nb = static_cast<int>(m.bones.size());
+    for (uint32_t i : m.indices) ASSERT_LT(i, m.vertices.size());
+    for (const Vertex& v : m.vertices)
+      for (int b : v.bone) ASSERT_TRUE(b >= -1 && b < nb);
+    size_t covered = 0;
+    for (const Material& mat : m.materials) covered += static_cast<size_t>(mat.index_count);
+    ASSERT_EQ(covered, m.indices.size());
+    for (const Bone& b : m.bones) ASSERT_TRUE(b.parent >= -1 && b.parent < nb);
+  }
+  EXPECT_GT(accepted, 0);  // damage to the floats alone still reads
+  EXPECT_GT(refused, 0);
+}
+
 TEST(VmdFile, RoundTripsAndRefusesTruncation) {
   Motion motion = figgen::make_running_motion();
   motion.tracks[1].keys[2].curve[3][0] = 64;  // one eased key: its curve bytes survive too

@@ -138,6 +138,13 @@ TEST_F(Kit3d, MissingFilesLoadNothingAndDrawNothing) {
   EXPECT_EQ(model_anim_attach(h, 0, -1, 0), -1);
   EXPECT_EQ(model_anim_seek(h, 0, 10), -1);
   EXPECT_LT(model_anim_length(h, 0), 0);
+  // A truncated figure file loads nothing.
+  std::vector<uint8_t> whole = read_bytes(std::string(QV_SOURCE_DIR) + "/gamedata/mmd/test05.pmx");
+  FILE* f = std::fopen((dir / "mmd/cut.pmx").c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fwrite(whole.data(), 1, whole.size() / 2, f);
+  std::fclose(f);
+  EXPECT_EQ(model_load("mmd/cut.pmx"), -1);
   std::filesystem::remove_all(dir);
 }
 
