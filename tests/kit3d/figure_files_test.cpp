@@ -263,6 +263,7 @@ TEST(PmxFile, InconsistentFilesAreRefused) {
 // index is in range; either way nothing is read past the buffer (ASan).
 TEST(PmxFile, DamagedFilesNeverYieldBadIndices) {
   std::vector<uint8_t> small = figgen::write_pmx(small_model(), layout(0, 1, 2.1f));
+  std::vector<uint8_t> small_utf8 = figgen::write_pmx(small_model(), layout(1, 2, 2.1f));
   std::vector<uint8_t> figure = figgen::write_pmx(figgen::make_figure(3));
   uint32_t seed = 12345;
   auto next = [&] {
@@ -271,7 +272,7 @@ TEST(PmxFile, DamagedFilesNeverYieldBadIndices) {
   };
   int accepted = 0, refused = 0;
   for (int round = 0; round < 1500; ++round) {
-    std::vector<uint8_t> bytes = round % 5 == 0 ? figure : small;
+    std::vector<uint8_t> bytes = round % 5 == 0 ? figure : (round % 2 ? small_utf8 : small);
     int hits = 1 + static_cast<int>(next() % 4);
     for (int k = 0; k < hits; ++k) bytes[next() % bytes.size()] = static_cast<uint8_t>(next());
     if (round % 7 == 0) bytes.resize(next() % bytes.size());
