@@ -260,6 +260,8 @@ r3d::Mesh make_figure(int index) {
           {0.5f, 0.37f * limb, 0.35f * limb, one(elbow)},
           {1, 0.28f * limb, 0.28f * limb, half(elbow, wrist)}},
          8, false, false);
+    // A rounded shoulder where the arm meets the singlet.
+    ellipsoid(g, P(arm) + at(side ? 0.1f : -0.1f, 0, 0), v3(0.62f * limb, 0.6f, 0.6f * limb), 5, 8, one(arm));
     V3 hand = P(wrist) + (P(wrist) - P(elbow)) * (0.18f);
     ellipsoid(g, hand, v3(0.3f, 0.5f, 0.38f), 4, 6, one(wrist));
     int leg = side ? R_LEG : L_LEG, knee = side ? R_KNEE : L_KNEE, ankle = side ? R_ANKLE : L_ANKLE;
@@ -290,19 +292,20 @@ r3d::Mesh make_figure(int index) {
   });
 
   g.material = SINGLET;
-  tube(g, at(0, 10.5f, 0), at(0, 16.3f, 0),
-       {{0, 1.75f, 1.08f, half(LOWER, UPPER)},
-        {0.3f, 1.62f, 1.02f, one(UPPER)},
+  // The singlet hangs over the top of the shorts.
+  tube(g, at(0, 10.1f, 0), at(0, 16.3f, 0),
+       {{0, 2.0f, 1.3f, half(LOWER, UPPER)},
+        {0.3f, 1.66f, 1.04f, one(UPPER)},
         {0.75f, 1.95f, 1.18f, one(UPPER)},
         {1, 1.75f, 1.0f, one(UPPER)}},
        10, false, true);
 
   g.material = SHORTS;
-  tube(g, at(0, 9.2f, 0), at(0, 11.1f, 0),
+  tube(g, at(0, 9.2f, 0), at(0, 10.7f, 0),
        {{0, 1.9f, 1.2f, one(LOWER)}, {1, 1.8f, 1.12f, one(LOWER)}}, 10, true, false);
   for (int side = 0; side < 2; ++side) {
     int leg = side ? R_LEG : L_LEG;
-    V3 top = P(leg) + at(0, 0.3f, 0);
+    V3 top = P(leg) + at(0, -0.3f, 0);  // low enough to stay under the singlet's hem
     V3 dir = P(side ? R_KNEE : L_KNEE) - P(leg);
     tube(g, top, P(leg) + dir * 0.38f,
          {{0, 1.0f * limb, 1.0f * limb, half(LOWER, leg)}, {1, 0.98f * limb, 0.98f * limb, one(leg)}}, 8, false,

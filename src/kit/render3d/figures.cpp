@@ -364,6 +364,7 @@ int paint_line_3d(kit_vec a, kit_vec b, int color) {
   V3 d = q - p;
   V3 pa = p + d * t0, pb = p + d * t1;
   kit_vec sa = project_view(pa), sb = project_view(pb);
+  if (!std::isfinite(sa.x) || !std::isfinite(sa.y) || !std::isfinite(sb.x) || !std::isfinite(sb.y)) return 0;
   // Clip to a band around the screen so the 2D line never sees huge numbers.
   const float lo_x = -16, hi_x = SCREEN_W + 16, lo_y = -16, hi_y = SCREEN_H + 16;
   float u0 = 0, u1 = 1;

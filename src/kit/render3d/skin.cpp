@@ -74,7 +74,7 @@ struct ScreenVert {
 
 inline uint32_t pack(float r, float g, float b) {
   auto c = [](float v) {
-    v = v < 0 ? 0 : (v > 1 ? 1 : v);
+    v = v > 0 ? (v < 1 ? v : 1) : 0;  // NaN too becomes 0
     return static_cast<uint32_t>(v * 255.0f + 0.5f);
   };
   return c(r) << 16 | c(g) << 8 | c(b);
@@ -100,10 +100,11 @@ void raster_triangle(const ScreenVert& a, const ScreenVert& b0, const ScreenVert
   float minx = std::min({a.x, b->x, c->x}), maxx = std::max({a.x, b->x, c->x});
   float miny = std::min({a.y, b->y, c->y}), maxy = std::max({a.y, b->y, c->y});
   if (maxx < 0 || maxy < 0 || minx >= SCREEN_W || miny >= SCREEN_H) return;
-  int x0 = std::max(0, static_cast<int>(std::floor(minx - 0.5f)));
-  int x1 = std::min(SCREEN_W - 1, static_cast<int>(std::ceil(maxx - 0.5f)));
-  int y0 = std::max(0, static_cast<int>(std::floor(miny - 0.5f)));
-  int y1 = std::min(SCREEN_H - 1, static_cast<int>(std::ceil(maxy - 0.5f)));
+  // Clamped while still floats: a far-off vertex must not overflow an int.
+  int x0 = static_cast<int>(std::floor(std::max(minx - 0.5f, 0.0f)));
+  int x1 = static_cast<int>(std::ceil(std::min(maxx - 0.5f, SCREEN_W - 1.0f)));
+  int y0 = static_cast<int>(std::floor(std::max(miny - 0.5f, 0.0f)));
+  int y1 = static_cast<int>(std::ceil(std::min(maxy - 0.5f, SCREEN_H - 1.0f)));
   if (x0 > x1 || y0 > y1) return;
 
   // Edge u->v: E(p) = (v.x - u.x) (p.y - u.y) - (v.y - u.y) (p.x - u.x), positive inside.
