@@ -30,3 +30,10 @@ const Framebuffer& render_current();
 void kit3d_frame_cleared();                          // clear_frame dropped every recorded draw
 void kit3d_raster_model(int cmd, kit::Framebuffer& fb);  // depth-tested into fb
 void kit3d_reset();                                  // kit_start and kit_end
+
+namespace kit {
+// The picture the backend shows, read back (the window: from the renderer).
+bool kit_read_screen(uint32_t* dst);
+// The SDL scan-code mapping, for tests.
+int dik_from_sdl(int sdl_scancode);
+}  // namespace kit

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "kit/cp932.h"
+#include "kit/gamefs.h"
+
+namespace {
+
+struct TempGame {
+  std::string dir;
+  TempGame() {
+    char tmpl[] = "/tmp/qv_fs_XXXXXX";
+    dir = mkdtemp(tmpl);
+    game_set_root(dir);
+  }
+  ~TempGame() {
+    game_set_root("");
+    std::string cmd = "rm -rf " + dir;
+    (void)std::system(cmd.c_str());
+  }
+};
+
+std::string read_all(const char* rel) {
+  FILE* f = game_fopen(rel, "rb");
+  if (!f) return "<missing>";
+  std::string s;
+  char buf[256];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
+  fclose(f);
+  return s;
+}
+
+}  // namespace
+
+TEST(GameFolder, AtomicWriteReplacesWholeOrNotAtAll) {
+  TempGame g;
+  ASSERT_TRUE(game_make_dirs("save/sub"));
+  char a[] = "hello ", b[] = "world";
+  game_block blocks[] = {{a, 6}, {b, 5}};
+  ASSERT_TRUE(game_write_atomic("save/save.dat", blocks, 2));
+  EXPECT_EQ(read_all("save/save.dat"), "hello world");
+  EXPECT_FALSE(game_file_exists("save/save.dat.tmp"));
+
+  // The temporary name is blocked: the write fails and the old file stays.
+  ASSERT_TRUE(game_make_dirs("save/save.dat.tmp"));
+  char c[] = "broken";
+  game_block other{c, 6};
+  EXPECT_FALSE(game_write_atomic("save/save.dat", &other, 1));
+  EXPECT_EQ(read_all("save/save.dat"), "hello world");
+  EXPECT_FALSE(game_write_atomic("no/such/dir/x.dat", &other, 1));
+}
+
+TEST(GameFolder, ExactReadRefusesFilesOfAnotherSize) {
+  TempGame g;
+  char data[11] = "0123456789";
+  game_block w{data, 10};
+  ASSERT_TRUE(game_write_atomic("f.dat", &w, 1));
+  char x[4] = {}, y[6] = {};
+  game_block r[] = {{x, 4}, {y, 6}};
+  ASSERT_TRUE(game_read_exact("f.dat", r, 2));
+  EXPECT_EQ(std::string(y, 6), "456789");
+  char z[12] = {};
+  game_block longer{z, 11};
+  EXPECT_FALSE(game_read_exact("f.dat", &longer, 1));
+  EXPECT_FALSE(game_read_exact("missing.dat", &longer, 1));
+  EXPECT_EQ(game_file_size("f.dat"), 10);
+  EXPECT_EQ(game_file_size("missing.dat"), -1);
+  EXPECT_TRUE(game_copy_file("f.dat", "g.dat"));
+  EXPECT_EQ(read_all("g.dat"), "0123456789");
+  EXPECT_FALSE(game_copy_file("missing.dat", "h.dat"));
+  EXPECT_FALSE(game_file_exists("h.dat"));
+}
+
+TEST(Cp932, CutsNeverSplitACharacter) {
+  struct Case {
+    const char* s;
+    size_t max;
+    size_t cut;
+  } cases[] = {
+      {"abc", 12, 3},
+      {"佐藤 一郎", 12, 9},
+      {"長谷川 健太郎", 12, 11},  // 6 + 1 + 4 = 11, the last character would need 13
+      {"ｱｲｳ", 2, 2},             // half-width katakana are 1 byte
+      {"駅伝", 3, 2},
+      {"駅伝", 1, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(cp932_cut_length(c.s, c.max), c.cut) << cp932_to_utf8(c.s);
+  char field[13];
+  std::memset(field, 'x', sizeof field);
+  cp932_copy(field, sizeof field, "長谷川 健太郎");
+  EXPECT_STREQ(field, "長谷川 健太");
+  EXPECT_EQ(field[12], '\0');
+  EXPECT_EQ(cp932_to_utf8("高校駅伝"), "\xE9\xAB\x98\xE6\xA0\xA1\xE9\xA7\x85\xE4\xBC\x9D");
+  EXPECT_EQ(utf8_to_cp932("\xE9\xA7\x85\xE4\xBC\x9D"), std::string("駅伝"));
+  EXPECT_TRUE(cp932_valid("～①", 4));
+  EXPECT_FALSE(cp932_valid("\x82", 1));
+}

@@ -1,0 +1,33 @@
+#include <gtest/gtest.h>
+
+#include "kit/kit.h"
+
+TEST(RandUpto, MersenneTwisterScaledToTheRange) {
+  rand_seed(5489);
+  EXPECT_EQ(rand_upto(99), 81);  // 3499211612 * 100 >> 32
+  rand_seed(5489);
+  // The first outputs of MT19937 from 5489, scaled: 3499211612, 581869302, 3890346734.
+  EXPECT_EQ(rand_upto(0xFFFF), int((3499211612ull * 0x10000ull) >> 32));
+  EXPECT_EQ(rand_upto(9), int((581869302ull * 10) >> 32));
+  EXPECT_EQ(rand_upto(1000000), int((3890346734ull * 1000001ull) >> 32));
+  for (int max : {0, -1, -1000}) EXPECT_EQ(rand_upto(max), 0);
+}
+
+TEST(RandUpto, StaysInRangeAndCoversIt) {
+  rand_seed(1);
+  int ones = 0, seen[7] = {};
+  for (int i = 0; i < 20000; ++i) {
+    ones += rand_upto(1);
+    int v = rand_upto(6);
+    ASSERT_GE(v, 0);
+    ASSERT_LE(v, 6);
+    ++seen[v];
+  }
+  EXPECT_NEAR(ones, 10000, 400);
+  for (int c : seen) EXPECT_GT(c, 2500);
+  rand_seed(7);
+  int a = rand_upto(2147483646);
+  rand_seed(7);
+  EXPECT_EQ(rand_upto(2147483646), a);
+  EXPECT_GE(a, 0);
+}

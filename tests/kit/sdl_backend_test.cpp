@@ -1,0 +1,40 @@
+// The window backend under SDL's dummy video driver: open, draw, present,
+// read the shown pixels back.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "kit/headless.h"
+#include "kit/internal.h"
+#include "kit/kit.h"
+
+TEST(SdlBackend, PresentsTheFramebufferIntoAWindow) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_RENDER_DRIVER", "software", 1);
+  kit_headless::use(false);
+  set_screen_mode(1024, 768, 16, 60);
+  set_window_title("Quorvantel");
+  ChangeWindowMode(1);
+  if (kit_start() != 0) GTEST_SKIP() << "no SDL video driver available";
+  int font16 = CreateFontToHandle(nullptr, 16, -1);
+  clear_frame();
+  paint_rect(100, 100, 200, 150, pack_color(0, 50, 0), 1);
+  put_text(300, 300, "駅伝", pack_color(200, 200, 200), font16);
+  present_frame();
+  EXPECT_EQ(pump_messages(), 0);
+  std::vector<uint32_t> px(1024 * 768);
+  ASSERT_TRUE(kit::kit_read_screen(px.data()));
+  EXPECT_EQ(px[120 * 1024 + 150] & 0xFFFFFF, 0x003200u);
+  EXPECT_EQ(px[150 * 1024 + 200] & 0xFFFFFF, 0u);
+  int lit = 0;
+  for (int y = 300; y < 316; ++y)
+    for (int x = 300; x < 332; ++x) lit += (px[y * 1024 + x] & 0xFFFFFF) != 0;
+  EXPECT_GT(lit, 30);
+  // The 60 Hz pacing: ten presents take at least about 150 ms.
+  int64_t t0 = kit_now_ms();
+  for (int i = 0; i < 10; ++i) present_frame();
+  EXPECT_GE(kit_now_ms() - t0, 140);
+  kit_end();
+}
