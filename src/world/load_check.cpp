@@ -1,7 +1,8 @@
-// The checks a save must pass before the load touches the world. They read
-// the files only: the small state blocks at the head of save.dat and save5.dat
-// are staged in a buffer, and the index fields of every record of the large
-// tables are read in place with pread.
+// The checks of a save. Before the load touches the world: every file's size,
+// and the state values at the head of save.dat and save5.dat, staged in a
+// buffer. After the files are read: the team, year and area fields of every
+// record in the loaded tables (checking them on disk first would cost a second
+// pass over the files).
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -88,21 +89,10 @@ bool all_in(const staged_head& h, const void* array, size_t n, int32_t lo, int32
   return true;
 }
 
-// Index fields of every record of a table, read in place.
-template <class Rec, class Check>
-bool records_ok(const file_reader& f, size_t table_offset, size_t count, size_t field_offset,
-                size_t field_bytes, Check check) {
-  int32_t v[4];
-  for (size_t i = 0; i < count; ++i) {
-    if (!f.read_at(v, field_bytes, table_offset + i * sizeof(Rec) + field_offset)) return false;
-    if (!check(v)) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
-bool load_check(std::string* problem) {
+bool load_check_files(std::string* problem) {
   checker c{problem};
   for (int f = 0; f < SAVE_FILE_COUNT; ++f) {
     long long size = game_file_size(save_file_path(f));
@@ -154,57 +144,41 @@ bool load_check(std::string* problem) {
   if (!all_in(h5, train_together_recent, 5, -1, runner_max) || !all_in(h5, recruit_recent, 5, -1, runner_max))
     return c.fail(path5, "recent runners");
 
-  // Records: team and year of every runner in use, prefecture of every school,
-  // region of every prefecture.
-  auto univ_runner = [](const int32_t* v) {  // univ_id, grad_year, grade
-    return in(v[2], 0, 4) && (v[2] == 0 || in(v[0], 0, UNIV_COUNT - 1));
-  };
-  auto koukou_runner = [](const int32_t* v) {  // koukou_id, grad_year, grade
-    return in(v[2], 0, 3) && (v[2] == 0 || in(v[0], 0, KOUKOU_COUNT - 1));
-  };
-  auto era_runner = [](const int32_t* v) { return v[2] == 0 || in(v[0], -1, KOUKOU_COUNT - 1); };
-  auto school = [](const int32_t* v) { return in(v[0], 0, TODOUFUKEN_COUNT - 1); };
-  auto prefecture = [](const int32_t* v) { return in(v[0], 0, TIKU_COUNT - 1); };
-  const size_t univ_field = offsetof(senshu_univ_rec, univ_id);
-  const size_t koukou_field = offsetof(senshu_koukou_rec, koukou_id);
-  const size_t school_field = offsetof(koukou_rec, todoufuken_id);
-  const size_t area_field = offsetof(area_rec, tiku_id);
+  return true;
+}
 
-  {
-    file_reader f(path);
-    if (!f.ok()) return c.fail(path, "unreadable");
-    for (const void* t : {static_cast<const void*>(senshu_univ_table), static_cast<const void*>(last_senshu_univ_table)})
-      if (!records_ok<senshu_univ_rec>(f, save_block_offset(SAVE_FILE_SAVE, t), SENSHU_UNIV_COUNT, univ_field, 12,
-                                        univ_runner))
-        return c.fail(path, "university runner record");
-  }
-  {
-    file_reader f(path5);
-    if (!f.ok()) return c.fail(path5, "unreadable");
-    if (!records_ok<senshu_koukou_rec>(f, save_block_offset(SAVE_FILE_SAVE5, senshu_univ_koukou_era_table),
-                                       SENSHU_UNIV_COUNT, koukou_field, 12, era_runner))
-      return c.fail(path5, "high-school record of a university runner");
-    if (!records_ok<senshu_koukou_rec>(f, save_block_offset(SAVE_FILE_SAVE5, race_senshu_koukou_table),
-                                       RACE_SENSHU_KOUKOU_SLOTS, koukou_field, 12, koukou_runner))
-      return c.fail(path5, "relay runner record");
-    if (!records_ok<koukou_rec>(f, save_block_offset(SAVE_FILE_SAVE5, race_koukou_table), RACE_KOUKOU_SLOTS,
-                                school_field, 4, school))
-      return c.fail(path5, "relay school record");
-    if (!records_ok<area_rec>(f, save_block_offset(SAVE_FILE_SAVE5, todoufuken_table), TODOUFUKEN_COUNT,
-                              area_field, 4, prefecture))
-      return c.fail(path5, "prefecture record");
-  }
-  {
-    const char* p = save_file_path(SAVE_FILE_SAVE4);
-    file_reader f(p);
-    if (!f.ok() || !records_ok<koukou_rec>(f, 0, KOUKOU_COUNT, school_field, 4, school))
-      return c.fail(p, "school record");
-  }
-  {
-    const char* p = save_file_path(SAVE_FILE_SAVE3);
-    file_reader f(p);
-    if (!f.ok() || !records_ok<senshu_koukou_rec>(f, 0, SENSHU_KOUKOU_COUNT, koukou_field, 12, koukou_runner))
-      return c.fail(p, "high-school runner record");
-  }
+bool load_check_records(std::string* problem) {
+  checker c{problem};
+  auto univ_runners_ok = [](const senshu_univ_rec* t, int n) {
+    for (int i = 0; i < n; ++i)
+      if (!in(t[i].grade, 0, 4) || (t[i].grade != 0 && !in(t[i].univ_id, 0, UNIV_COUNT - 1))) return false;
+    return true;
+  };
+  auto koukou_runners_ok = [](const senshu_koukou_rec* t, int n, int32_t grade_max, int32_t id_min) {
+    for (int i = 0; i < n; ++i)
+      if (!in(t[i].grade, 0, grade_max) || (t[i].grade != 0 && !in(t[i].koukou_id, id_min, KOUKOU_COUNT - 1)))
+        return false;
+    return true;
+  };
+  auto schools_ok = [](const koukou_rec* t, int n) {
+    for (int i = 0; i < n; ++i)
+      if (!in(t[i].todoufuken_id, 0, TODOUFUKEN_COUNT - 1)) return false;
+    return true;
+  };
+  const char* save = save_file_path(SAVE_FILE_SAVE);
+  const char* save5 = save_file_path(SAVE_FILE_SAVE5);
+  if (!univ_runners_ok(senshu_univ_table, SENSHU_UNIV_COUNT) ||
+      !univ_runners_ok(last_senshu_univ_table, SENSHU_UNIV_COUNT))
+    return c.fail(save, "university runner record");
+  if (!koukou_runners_ok(senshu_univ_koukou_era_table, SENSHU_UNIV_COUNT, INT32_MAX, -1))
+    return c.fail(save5, "high-school record of a university runner");
+  if (!koukou_runners_ok(race_senshu_koukou_table, RACE_SENSHU_KOUKOU_SLOTS, 3, 0))
+    return c.fail(save5, "relay runner record");
+  if (!schools_ok(race_koukou_table, RACE_KOUKOU_SLOTS)) return c.fail(save5, "relay school record");
+  for (const area_rec& a : todoufuken_table)
+    if (!in(a.tiku_id, 0, TIKU_COUNT - 1)) return c.fail(save5, "prefecture record");
+  if (!schools_ok(koukou_table, KOUKOU_COUNT)) return c.fail(save_file_path(SAVE_FILE_SAVE4), "school record");
+  if (!koukou_runners_ok(senshu_koukou_table, SENSHU_KOUKOU_COUNT, 3, 0))
+    return c.fail(save_file_path(SAVE_FILE_SAVE3), "high-school runner record");
   return true;
 }

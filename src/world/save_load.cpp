@@ -453,7 +453,7 @@ void load_game() {
     return;
   }
   std::string problem;
-  if (!load_check(&problem)) {
+  if (!load_check_files(&problem)) {
     char text[320];
     std::snprintf(text, sizeof text, "セーブデータを読み込めません(%s) Hit any key", problem.c_str());
     show_message_and_wait(text);
@@ -480,11 +480,16 @@ void load_game() {
     game_write_atomic(save_file_path(SAVE_FILE_SAVE2), &b, 1);
   }
   ok = ok && load_read_file(SAVE_FILE_SAVE);
-  if (!ok) {
-    // Only a file changed or damaged on disk during the load gets here.
+  if (!ok || !load_check_records(&problem)) {
+    // A record out of range, or a file changed or damaged on disk during the
+    // load: nothing of it is kept, the world is left empty (no game).
+    world_clear();
     load_failed = 1;
     game_mode = MODE_TITLE;
-    show_message_and_wait("セーブデータの読み込み中にエラーが発生しました Hit any key");
+    char text[320];
+    std::snprintf(text, sizeof text, "セーブデータを読み込めません(%s) Hit any key",
+                  ok ? problem.c_str() : "read error");
+    show_message_and_wait(text);
     return;
   }
 
@@ -513,6 +518,12 @@ void load_game() {
       for (const save_block_info& b : blocks) std::memset(b.data, 0, b.size);
   }
   if (gone) game_mode = MODE_QUIT;
+}
+
+void world_clear() {
+  for (int f = 0; f < SAVE_FILE_COUNT; ++f)
+    for (const save_block_info& b : save_blocks(f))
+      if (b.use == BLOCK_LIVE) std::memset(b.data, 0, b.size);
 }
 
 // ---- repairs ------------------------------------------------------------------------

@@ -37,9 +37,13 @@ const char* settei_file_path(int file);
 std::vector<save_block_info> settei_blocks(int file);
 
 // Checks the save files on disk without touching the world: every file present
-// (save2 may be missing) with its exact size, and the values other code uses as
-// indexes within their ranges. False with a short description on failure.
-bool load_check(std::string* problem);
+// (save2 may be missing) with its exact size, and the state values other code
+// uses as indexes within their ranges. False with a short description on failure.
+bool load_check_files(std::string* problem);
+// Checks the index fields (team, year, area) of every record of the loaded tables.
+bool load_check_records(std::string* problem);
+// Zeroes every saved table and value: the world of no game at all.
+void world_clear();
 
 // Reads one save file into the world through its block table.
 bool load_read_file(int file);

@@ -157,6 +157,11 @@ class canaries {
   }
   // Every spot still holds the flipped byte (the load wrote nothing) or, with
   // flipped false, the original one (the load restored every block).
+  bool all_zero() const {
+    for (const auto& s : spots_)
+      if (*s.where != 0) return false;
+    return true;
+  }
   bool all(bool flipped) const {
     for (const auto& s : spots_)
       if (*s.where != static_cast<unsigned char>(flipped ? s.original ^ 0xFF : s.original)) return false;
@@ -285,17 +290,20 @@ void SaveLoadFiles::RoundTripIsByteIdentical() {
 // One way of damaging the save on disk, undone afterwards.
 struct damage {
   const char* what;
+  // true: found only once the tables are read, and the world is then left
+  // empty; false: refused before the world is touched
+  bool found_in_records;
   std::function<void(const std::string& root, std::vector<char>& undo)> apply;
   std::function<void(const std::string& root, std::vector<char>& undo)> revert;
 };
 
 damage remove_file(const char* what, std::string file) {
-  return {what, [file](const std::string& root, std::vector<char>&) { fs::rename(root + "/" + file, root + "/" + file + ".away"); },
+  return {what, false, [file](const std::string& root, std::vector<char>&) { fs::rename(root + "/" + file, root + "/" + file + ".away"); },
           [file](const std::string& root, std::vector<char>&) { fs::rename(root + "/" + file + ".away", root + "/" + file); }};
 }
 
 damage shorten(const char* what, std::string file) {
-  return {what,
+  return {what, false,
           [file](const std::string& root, std::vector<char>& undo) {
             std::string p = root + "/" + file;
             long long n = file_size(p);
@@ -312,7 +320,7 @@ damage shorten(const char* what, std::string file) {
 }
 
 damage lengthen(const char* what, std::string file) {
-  return {what,
+  return {what, false,
           [file](const std::string& root, std::vector<char>&) {
             std::string p = root + "/" + file;
             ASSERT_EQ(::truncate(p.c_str(), file_size(p) + 1), 0);
@@ -323,8 +331,8 @@ damage lengthen(const char* what, std::string file) {
           }};
 }
 
-damage poke(const char* what, std::string file, size_t offset, int32_t value) {
-  return {what,
+damage poke(const char* what, std::string file, size_t offset, int32_t value, bool in_record = false) {
+  return {what, in_record,
           [file, offset, value](const std::string& root, std::vector<char>& undo) {
             std::string p = root + "/" + file;
             undo.resize(4);
@@ -337,6 +345,11 @@ damage poke(const char* what, std::string file, size_t offset, int32_t value) {
 }
 
 void SaveLoadFiles::DamagedSavesAreRefusedWithoutTouchingTheWorld() {
+  headless_start();
+  load_game();  // the world as saved (an earlier part may have changed it)
+  headless_stop();
+  ASSERT_EQ(load_failed, 0);
+  canaries intact;
   const size_t univ_runners = 296305, koukou_runner = sizeof(senshu_koukou_rec);
   // records in use (grade not 0), whose team the load checks
   auto in_use = [](auto& table, int n) {
@@ -361,16 +374,16 @@ void SaveLoadFiles::DamagedSavesAreRefusedWithoutTouchingTheWorld() {
       poke("weather 5", "save/save.dat", 167240, 5),
       poke("course_rows 301", "save/save.dat", 221684 + 4 * 3, 301),
       poke("division 5", "save/save.dat", 138088 + 4 * (GF_TAIKOUSEN_DIVISION + 39), 5),
-      poke("runner grade 5", "save/save.dat", univ_runners + 100 * sizeof(senshu_univ_rec) + 28, 5),
+      poke("runner grade 5", "save/save.dat", univ_runners + 100 * sizeof(senshu_univ_rec) + 28, 5, true),
       poke("runner of university 40", "save/save.dat",
-           86401905 + last_runner * sizeof(senshu_univ_rec) + 20, 40),
+           86401905 + last_runner * sizeof(senshu_univ_rec) + 20, 40, true),
       poke("player_koukou -1", "save/save5.dat", 22916, -1),
       poke("race school 1741", "save/save5.dat", 10744 + 4 * 178, 1741),
-      poke("era school 1741", "save/save5.dat", 39986 + era_runner * koukou_runner + 56, 1741),
-      poke("region 11", "save/save5.dat", 90333314 + 46 * sizeof(area_rec) + 40, 11),
-      poke("prefecture 47", "save/save4.dat", 1740 * sizeof(koukou_rec) + 48, 47),
-      poke("high-school runner grade 4", "save/save3.dat", 26114 * koukou_runner + 64, 4),
-      poke("high-school runner school -1", "save/save3.dat", hs_runner * koukou_runner + 56, -1),
+      poke("era school 1741", "save/save5.dat", 39986 + era_runner * koukou_runner + 56, 1741, true),
+      poke("region 11", "save/save5.dat", 90333314 + 46 * sizeof(area_rec) + 40, 11, true),
+      poke("prefecture 47", "save/save4.dat", 1740 * sizeof(koukou_rec) + 48, 47, true),
+      poke("high-school runner grade 4", "save/save3.dat", 26114 * koukou_runner + 64, 4, true),
+      poke("high-school runner school -1", "save/save3.dat", hs_runner * koukou_runner + 56, -1, true),
   };
   for (const damage& d : cases) {
     SCOPED_TRACE(d.what);
@@ -383,24 +396,27 @@ void SaveLoadFiles::DamagedSavesAreRefusedWithoutTouchingTheWorld() {
     headless_start();
     load_game();
     EXPECT_EQ(load_failed, 1);
-    EXPECT_TRUE(spots.all(true));
-    EXPECT_EQ(game_mode, before_mode);
+    if (d.found_in_records) {
+      EXPECT_TRUE(spots.all_zero());
+      EXPECT_EQ(game_mode, MODE_TITLE);
+    } else {
+      EXPECT_TRUE(spots.all(true));
+      EXPECT_EQ(game_mode, before_mode);
+    }
     if (std::string(d.what) == "save5 missing")
       EXPECT_TRUE(kit_headless::saw_text("セーブデータが見つかりません Hit any key"));
     else
       EXPECT_TRUE(kit_headless::saw_text("セーブデータを読み込めません"));
     headless_stop();
-    spots.flip();
+    if (!d.found_in_records) spots.flip();
     d.revert(dir_->path(), undo);
   }
-  // the undamaged save still loads
-  canaries spots;
-  spots.flip();
+  // the undamaged save still loads, over the empty world left by the last case
   headless_start();
   load_game();
   headless_stop();
   EXPECT_EQ(load_failed, 0);
-  EXPECT_TRUE(spots.all(false));
+  EXPECT_TRUE(intact.all(false));
 }
 
 void SaveLoadFiles::MissingGrowthPatternsAreRecreatedAsZeros() {

@@ -1,0 +1,146 @@
+// save_game and load_game of a full world against a plain sequential write and
+// read of the same byte count, in the same run and the same folder (under
+// /dev/shm when present, or $QV_BENCH_DIR). Budget: each within 1.3 times its
+// plain counterpart; peak memory of the program under 1.2 GB (max_rss_mb).
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "kit/gamefs.h"
+#include "kit/headless.h"
+#include "kit/kit.h"
+#include "world/save_load_internal.h"
+#include "world/world.h"
+
+namespace {
+
+struct bench_world {
+  std::string dir;
+  size_t total = 0;  // bytes of a complete save
+
+  bench_world() {
+    const char* env = std::getenv("QV_BENCH_DIR");
+    std::string base = env ? env : (std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp");
+    std::string tmpl = base + "/qv_bench_XXXXXX";
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    dir = ::mkdtemp(buf.data());
+    game_set_root(dir);
+    // A world whose every page is in memory and whose values pass the load checks.
+    for (int f = 0; f < SAVE_FILE_COUNT; ++f)
+      for (const save_block_info& b : save_blocks(f)) {
+        if (b.use == BLOCK_LIVE) std::memset(b.data, 0, b.size);
+        total += b.size;
+      }
+    for (int f = 0; f < SETTEI_FILE_COUNT; ++f)
+      for (const save_block_info& b : settei_blocks(f)) total += b.size;
+    game_year = 3, game_month = 4, game_day = 5, game_mode = MODE_RUNNING;
+    for (int u = 0; u < UNIV_COUNT; ++u) game_flags[GF_TAIKOUSEN_DIVISION + u] = 1 + u / 10;
+    vacation_active = 1;  // no progress page
+    kit_headless::use(true);
+    kit_start();
+    kit_headless::record_frames(0);
+    kit_headless::wait_pumps(1 << 30);
+    warm_up();
+  }
+  // Fault in the memory of two complete saves side by side (the old save and
+  // the new one) once, so that the first benchmark does not pay for it.
+  void warm_up();
+  ~bench_world() {
+    kit_end();
+    game_set_root("");
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+};
+
+bench_world& world() {
+  static bench_world w;
+  return w;
+}
+
+void report(benchmark::State& state) {
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(world().total));
+  rusage ru{};
+  ::getrusage(RUSAGE_SELF, &ru);
+  state.counters["max_rss_mb"] = static_cast<double>(ru.ru_maxrss) / 1024.0;
+}
+
+// The plain copy: the same bytes, from the same memory, in one file.
+void plain_write(const std::string& path) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  for (int f = 0; f < SAVE_FILE_COUNT; ++f)
+    for (const save_block_info& b : save_blocks(f))
+      if (b.data && ::write(fd, b.data, b.size) != static_cast<ssize_t>(b.size)) std::abort();
+  ::fsync(fd);
+  ::close(fd);
+}
+
+void plain_read(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY);
+  for (int f = 0; f < SAVE_FILE_COUNT; ++f)
+    for (const save_block_info& b : save_blocks(f))
+      if (b.data && ::read(fd, b.data, b.size) != static_cast<ssize_t>(b.size)) std::abort();
+  ::close(fd);
+}
+
+void bench_world::warm_up() {
+  plain_write(dir + "/warm1.dat");
+  plain_write(dir + "/warm2.dat");
+  std::filesystem::remove(dir + "/warm1.dat");
+  std::filesystem::remove(dir + "/warm2.dat");
+}
+
+void BM_save_game(benchmark::State& state) {
+  world();
+  for (auto _ : state)
+    if (!save_game()) state.SkipWithError("save_game failed");
+  report(state);
+}
+
+void BM_plain_write(benchmark::State& state) {
+  std::string path = world().dir + "/plain.dat";
+  for (auto _ : state) plain_write(path);
+  report(state);
+}
+
+void BM_load_game(benchmark::State& state) {
+  world();
+  if (!save_game()) state.SkipWithError("save_game failed");
+  for (auto _ : state) {
+    load_game();
+    if (load_failed) state.SkipWithError("load_game failed");
+  }
+  report(state);
+}
+
+void BM_plain_read(benchmark::State& state) {
+  std::string path = world().dir + "/plain.dat";
+  plain_write(path);
+  for (auto _ : state) plain_read(path);
+  report(state);
+}
+
+// The checks made before reading (part of BM_load_game).
+void BM_load_check(benchmark::State& state) {
+  world();
+  if (!save_game()) state.SkipWithError("save_game failed");
+  std::string problem;
+  for (auto _ : state)
+    if (!load_check_files(&problem)) state.SkipWithError(problem.c_str());
+}
+
+BENCHMARK(BM_save_game)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_plain_write)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_load_game)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_plain_read)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_load_check)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+}  // namespace
