@@ -1,0 +1,159 @@
+#include "frame/input.h"
+
+#include "kit/kit.h"
+#include "world/game_state.h"
+
+int color_text() { return pack_color(200, 200, 200); }
+int color_link() { return pack_color(0, 200, 0); }
+int color_error() { return pack_color(255, 0, 0); }
+int color_panel() { return pack_color(0, 50, 0); }
+int color_highlight() { return pack_color(255, 255, 0); }
+int color_dim() { return pack_color(100, 100, 100); }
+int color_black() { return pack_color(0, 0, 0); }
+
+bool inactive_guard() { return window_is_active() != 1 && is_windowed() != 0; }
+
+namespace {
+
+bool inside(int x1, int y1, int x2, int y2, int x, int y) { return x1 <= x && x <= x2 && y1 <= y && y <= y2; }
+
+// Waits while `bit` stays down; false when the window went away meanwhile.
+bool wait_button_release(int bit) {
+  mouse_buttons = read_mouse_buttons();
+  read_mouse_position(&mouse_x, &mouse_y);
+  while (mouse_buttons & bit) {
+    if (pump_messages() == -1) {
+      game_mode = MODE_WINDOW_GONE;
+      return false;
+    }
+    sleep_ms(1);
+    mouse_buttons = read_mouse_buttons();
+    read_mouse_position(&mouse_x, &mouse_y);
+  }
+  return true;
+}
+
+}  // namespace
+
+int click_in_rect(int x1, int y1, int x2, int y2) {
+  if (inactive_guard()) return 0;
+  mouse_buttons = read_mouse_buttons();
+  read_mouse_position(&mouse_x, &mouse_y);
+  int pressed = mouse_buttons;
+  if ((pressed & MOUSE_LEFT) && inside(x1, y1, x2, y2, mouse_x, mouse_y)) {
+    if (!wait_button_release(MOUSE_LEFT)) return 0;
+    return inside(x1, y1, x2, y2, mouse_x, mouse_y) ? 1 : 0;
+  }
+  if ((pressed & MOUSE_RIGHT) && inside(x1, y1, x2, y2, mouse_x, mouse_y)) {
+    if (!wait_button_release(MOUSE_RIGHT)) return 0;
+    return inside(x1, y1, x2, y2, mouse_x, mouse_y) ? 2 : 0;
+  }
+  return 0;
+}
+
+int key_pressed(int code) {
+  if (inactive_guard()) {
+    flush_typed_chars();
+    return 0;
+  }
+  if (key_state(code) != 1) return 0;
+  while (key_state(code) != 0) {
+    if (pump_messages() == -1) {
+      game_mode = MODE_WINDOW_GONE;
+      return 0;
+    }
+    sleep_ms(1);
+  }
+  return 1;
+}
+
+int mouse_down_in_rect(int x1, int y1, int x2, int y2) {
+  if (inactive_guard()) return 0;
+  mouse_buttons = read_mouse_buttons();
+  read_mouse_position(&mouse_x, &mouse_y);
+  if (mouse_buttons & MOUSE_LEFT) {
+    read_mouse_position(&mouse_x, &mouse_y);
+    return inside(x1, y1, x2, y2, mouse_x, mouse_y) ? 1 : 0;
+  }
+  if (mouse_buttons & MOUSE_RIGHT) {
+    read_mouse_position(&mouse_x, &mouse_y);
+    return inside(x1, y1, x2, y2, mouse_x, mouse_y) ? 2 : 0;
+  }
+  return 0;
+}
+
+int key_held(int code) {
+  if (inactive_guard()) {
+    flush_typed_chars();
+    return 0;
+  }
+  return key_state(code);
+}
+
+void screen_entry_handshake() {
+  while (pump_messages() == 0 && any_input_state(7) != 0) sleep_ms(1);
+  while (pump_messages() == 0 && any_input_state(7) == 0) sleep_ms(1);
+}
+
+void click_pause() { wait_ms(200); }
+
+bool screen_idle() {
+  sleep_ms(1);
+  if (pump_messages() == -1) {
+    game_mode = MODE_QUIT;
+    return false;
+  }
+  return true;
+}
+
+int draw_label(int x, int y, const char* text, int color) {
+  put_text(x, y, text, color, font16);
+  return x + text_width(text, font16);
+}
+
+int label_clicked(int x, int y, const char* text) {
+  return click_in_rect(x, y, x + text_width(text, font16), y + 16);
+}
+
+void draw_back_button() { put_text(0, 18, "戻る", color_link(), font16); }
+bool back_button_clicked() { return click_in_rect(0, 18, 50, 34) == 1; }
+
+void message_panel(int x1, int y1, int x2, int y2, int text_x, int first_y, int line_step, const char* const* lines,
+                   int line_count, int hit_y) {
+  paint_rect(x1, y1, x2, y2, color_panel(), 1);
+  for (int i = 0; i < line_count; ++i)
+    if (lines[i]) put_text(text_x, first_y + i * line_step, lines[i], color_text(), font16);
+  put_text(text_x, hit_y, "Hit any key or click", color_text(), font16);
+  present_frame();
+  wait_for_press();
+  wait_ms(400);
+}
+
+void message_panel_standard(const char* line1, const char* line2) {
+  const char* lines[2] = {line1, line2};
+  message_panel(280, 170, 800, 270, 300, 180, 35, lines, line2 ? 2 : 1, 245);
+}
+
+void full_page_message(int x, int y, const char* message) {
+  clear_frame();
+  put_text(x, y, message, color_text(), font16);
+  present_frame();
+  wait_for_press();
+}
+
+void wait_enter_release() {
+  if (vacation_active == 1) return;
+  for (;;) {
+    if (inactive_guard()) {
+      flush_typed_chars();
+    } else if (key_state(DIK_RETURN) == 1) {
+      while (key_state(DIK_RETURN) != 0) {
+        if (pump_messages() == -1) return;
+        sleep_ms(1);
+      }
+      return;
+    }
+    if (pump_messages() == -1) return;
+    sleep_ms(1);
+  }
+}
