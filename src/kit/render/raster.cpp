@@ -119,10 +119,16 @@ void raster_ellipse(Framebuffer& fb, int cx, int cy, int rx, int ry, uint32_t co
   }
 }
 
+namespace {
+bool g_depth_clear = false;
+}
+
 void raster_commands(const DisplayList& dl, size_t from, size_t to, Framebuffer& fb) {
   if (from == 0) {
     std::memset(fb.px, 0, sizeof fb.px);
-    std::fill(fb.depth, fb.depth + SCREEN_W * SCREEN_H, 1.0f);
+    // The depth buffer matters only to figures: it is cleared before the
+    // page's first figure, so a 2D page never pays for it.
+    g_depth_clear = false;
   }
   for (size_t i = from; i < to && i < dl.cmds.size(); ++i) {
     const Cmd& c = dl.cmds[i];
@@ -148,6 +154,10 @@ void raster_commands(const DisplayList& dl, size_t from, size_t to, Framebuffer&
         if (const Image* img = image_get(c.handle)) raster_image(fb, c.x1, c.y1, *img, c.mirrored, c.transparent);
         break;
       case Op::Model:
+        if (!g_depth_clear) {
+          std::fill(fb.depth, fb.depth + SCREEN_W * SCREEN_H, 1.0f);
+          g_depth_clear = true;
+        }
         kit3d_raster_model(c.handle, fb);
         break;
     }
