@@ -161,9 +161,18 @@ int32_t mouse_x;
 int32_t mouse_y;
 
 uint8_t window_mode;
-char ability_letters[6][2] = {"S", "A", "B", "C", "D", "E"};
-char weather_names[5][5] = {"適温", "小暑", "中暑", "酷暑", "極寒"};
-char wind_names[5][5] = {"無風", "弱風", "中風", "強風", "暴風"};
+// CP932 bytes written out, so the tables do not depend on the compiler's
+// execution character set.
+#define QV_WEATHER_NAMES                                                                      \
+  {"\x93\x4b\x89\xb7" /* 適温 */, "\x8f\xac\x8f\x8b" /* 小暑 */, "\x92\x86\x8f\x8b" /* 中暑 */, \
+   "\x8d\x93\x8f\x8b" /* 酷暑 */, "\x8b\xc9\x8a\xa6" /* 極寒 */}
+#define QV_WIND_NAMES                                                                         \
+  {"\x96\xb3\x95\x97" /* 無風 */, "\x8e\xe3\x95\x97" /* 弱風 */, "\x92\x86\x95\x97" /* 中風 */, \
+   "\x8b\xad\x95\x97" /* 強風 */, "\x96\x5c\x95\x97" /* 暴風 */}
+#define QV_ABILITY_LETTERS {"S", "A", "B", "C", "D", "E"}
+char ability_letters[6][2] = QV_ABILITY_LETTERS;
+char weather_names[5][5] = QV_WEATHER_NAMES;
+char wind_names[5][5] = QV_WIND_NAMES;
 int32_t suited_distance_km[251];
 
 namespace {
@@ -194,9 +203,9 @@ const bool g_constants_ready = (fill_suited_distance(), true);
 }  // namespace
 
 void fill_world_constant_tables() {
-  static const char letters[6][2] = {"S", "A", "B", "C", "D", "E"};
-  static const char weathers[5][5] = {"適温", "小暑", "中暑", "酷暑", "極寒"};
-  static const char winds[5][5] = {"無風", "弱風", "中風", "強風", "暴風"};
+  static const char letters[6][2] = QV_ABILITY_LETTERS;
+  static const char weathers[5][5] = QV_WEATHER_NAMES;
+  static const char winds[5][5] = QV_WIND_NAMES;
   std::memcpy(ability_letters, letters, sizeof ability_letters);
   std::memcpy(weather_names, weathers, sizeof weather_names);
   std::memcpy(wind_names, winds, sizeof wind_names);
