@@ -10,6 +10,8 @@
 namespace {
 
 TEST(TextFields, CutAtCharacterBoundaries) {
+  std::string straddling(1, 'a');  // then 50 two-byte characters: 101 bytes
+  for (int i = 0; i < 50; ++i) straddling += "あ";
   struct {
     const char* what;
     std::string text;
@@ -17,11 +19,7 @@ TEST(TextFields, CutAtCharacterBoundaries) {
   } lines[] = {
       {"short", "第1回大会", std::strlen("第1回大会")},
       {"100 bytes exactly", std::string(100, 'x'), 100},
-      {"a 2-byte character across byte 100", "a" + [] {
-         std::string s;
-         for (int i = 0; i < 50; ++i) s += "あ";
-         return s;
-       }(), 99},
+      {"a 2-byte character across byte 100", straddling, 99},
   };
   for (auto& c : lines) {
     nenpyou_line line;
