@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -288,36 +287,15 @@ std::vector<save_block_info> list_blocks(int file, bool settei) {
 }
 
 // ---- writing through temporary files ----------------------------------------------
-
-bool write_all(int fd, const char* p, size_t n) {
-  while (n > 0) {
-    ssize_t w = ::write(fd, p, n > (1u << 30) ? (1u << 30) : n);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (w == 0) return false;
-    p += w;
-    n -= static_cast<size_t>(w);
-  }
-  return true;
-}
+// Each file of the save is first written whole as `relative`.tmp (itself
+// written, flushed and renamed into place by game_write_atomic); only when
+// every file is complete are the .tmp files renamed over the old save.
 
 std::string tmp_path(const char* relative) { return game_path(relative) + ".tmp"; }
 
-// Writes the blocks to `relative`.tmp and flushes it to disk. On failure the
-// temporary file is removed.
 bool write_tmp(const char* relative, const std::vector<game_block>& blocks) {
-  std::string tmp = tmp_path(relative);
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0) return false;
-  bool ok = true;
-  for (size_t i = 0; ok && i < blocks.size(); ++i)
-    ok = write_all(fd, static_cast<const char*>(blocks[i].data), blocks[i].size);
-  if (ok) ok = ::fsync(fd) == 0;
-  if (::close(fd) != 0) ok = false;
-  if (!ok) ::unlink(tmp.c_str());
-  return ok;
+  std::string tmp = std::string(relative) + ".tmp";
+  return game_write_atomic(tmp.c_str(), blocks.data(), blocks.size());
 }
 
 void discard_tmp(const char* relative) { ::unlink(tmp_path(relative).c_str()); }
