@@ -450,13 +450,8 @@ void load_game() {
     if (pump_messages() == -1) gone = true;
   }
   bool have_save2 = game_file_exists(save_file_path(SAVE_FILE_SAVE2));
-  if (ok && have_save2) {
-    ok = load_read_file(SAVE_FILE_SAVE2);
-  } else if (ok) {
-    std::memset(seichou_pattern, 0, sizeof seichou_pattern);
-    game_block b{seichou_pattern, sizeof seichou_pattern};
-    game_write_atomic(save_file_path(SAVE_FILE_SAVE2), &b, 1);
-  }
+  if (ok && have_save2) ok = load_read_file(SAVE_FILE_SAVE2);
+  if (!have_save2) std::memset(seichou_pattern, 0, sizeof seichou_pattern);
   ok = ok && load_read_file(SAVE_FILE_SAVE);
   if (!ok || !load_check_records(&problem)) {
     // A record out of range, or a file changed or damaged on disk during the
@@ -469,6 +464,11 @@ void load_game() {
                   ok ? problem.c_str() : "read error");
     show_message_and_wait(text);
     return;
+  }
+
+  if (!have_save2) {  // every runner now has growth pattern 0; keep that in the save
+    game_block b{seichou_pattern, sizeof seichou_pattern};
+    game_write_atomic(save_file_path(SAVE_FILE_SAVE2), &b, 1);
   }
 
   load_repair_spare_f64();
