@@ -1,0 +1,113 @@
+#include "season/auto_mode.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "kit/cp932.h"
+#include "kit/kit.h"
+#include "season/growth.h"
+#include "season/season_pages.h"
+#include "season/season_settings.h"
+#include "world/time_model.h"
+#include "world/world_tables.h"
+
+namespace {
+
+void push_recent(int32_t (&recent)[5], int32_t id) {
+  for (int i = 4; i > 0; --i) recent[i] = recent[i - 1];
+  recent[0] = id;
+}
+
+void name_copy(char (&out)[NAME_LEN], const char* field) {
+  char tmp[NAME_LEN];
+  std::memcpy(tmp, field, NAME_LEN);
+  tmp[NAME_LEN - 1] = '\0';
+  cp932_copy(out, NAME_LEN, tmp);
+}
+
+bool valid_runner(int32_t id) { return id >= 0 && id < SENSHU_KOUKOU_COUNT; }
+
+void train_together() {
+  const int32_t id = game_flags[GF_AUTO_TRAIN_TARGET];
+  if (!valid_runner(id)) return;  // an id outside the table is ignored; the duty stays open
+  senshu_koukou_rec& r = senshu_koukou_table[id];
+  if (r.koukou_id != player_koukou) return;
+  int draw = rand_upto(99);
+  bool pays = draw < 5 || (r.grade == 3 && game_month == 3 && game_day == 25);
+  if (pays) {
+    int64_t n = r.train_together_count > 0 ? r.train_together_count : 1;
+    int grown = 0;
+    while (grown == 0) {
+      for (int64_t i = 0; i < n; ++i) {
+        train_together_active = 1;
+        train_together_grew = 0;
+        senshu_koukou_growth(id);
+        if (season_must_stop()) {
+          train_together_active = 0;
+          train_together_grew = 0;
+          return;
+        }
+        if (train_together_grew == 1) {
+          ++grown;
+          r.speed_rank = senshu_koukou_1500_rank(id);
+          r.stamina_rank = senshu_koukou_10000_rank(id);
+          r.train_together_growth += 1;
+        }
+      }
+      if (grown == 0) n *= 2;
+    }
+    if (vacation_active != 1) {
+      char name[NAME_LEN];
+      name_copy(name, r.name);
+      char line[200];
+      std::snprintf(line, sizeof line, "一緒に練習している %s(%d) が %d回 成長しました!", name, r.grade, grown);
+      if (!season_panel_message(line, nullptr)) {
+        train_together_active = 0;
+        train_together_grew = 0;
+        game_mode = MODE_QUIT;
+        return;
+      }
+    }
+    r.train_together_count = 0;
+  } else {
+    r.train_together_count += 1;
+  }
+  push_recent(train_together_recent, id);
+  train_together_active = 0;
+  train_together_grew = 0;
+  train_together_done = 1;
+}
+
+void court() {
+  const int32_t id = game_flags[GF_AUTO_RECRUIT_TARGET];
+  if (!valid_runner(id)) return;
+  senshu_koukou_rec& r = senshu_koukou_table[id];
+  if (r.grade > 2 || r.koukou_id == player_koukou) return;
+  int draw = rand_upto(99);
+  int gain = draw == 0 ? rand_upto(10) + 20 : rand_upto(2);
+  if (gain > 19 && vacation_active != 1) {
+    char school[NAME_LEN] = {};
+    if (r.koukou_id >= 0 && r.koukou_id < KOUKOU_COUNT) name_copy(school, koukou_table[r.koukou_id].name);
+    char name[NAME_LEN];
+    name_copy(name, r.name);
+    char line1[200], line2[64];
+    std::snprintf(line1, sizeof line1, "熱烈勧誘している%s高校 %s(%d) との仲良し度が", school, name, r.grade);
+    std::snprintf(line2, sizeof line2, "%d 上昇しました！", gain);
+    if (!season_panel_message(line1, line2)) {
+      game_mode = MODE_QUIT;
+      return;
+    }
+  }
+  push_recent(recruit_recent, id);
+  r.friendship += gain;
+  if (r.friendship > 100) r.friendship = 100;
+  recruit_done = 1;
+}
+
+}  // namespace
+
+void auto_mode_duties() {
+  if (game_flags[GF_NO_TRAIN_TOGETHER] != 1 && train_together_done == 0) train_together();
+  if (season_must_stop()) return;
+  if (game_flags[GF_NO_RECRUITING] != 1 && recruit_done == 0) court();
+}

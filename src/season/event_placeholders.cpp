@@ -1,0 +1,69 @@
+// PLACEHOLDERS until the race subsystems and the school-year routines land.
+// Each one keeps the contract the turn relies on (see event_routines.h) and
+// computes no result: an entry routine marks its set-up done and goes on to
+// the race as during the holiday, a prediction goes on, a race routine marks
+// its race computed. Delete a definition here when the real routine exists.
+#include "season/event_routines.h"
+#include "world/world_tables.h"
+
+namespace {
+
+void placeholder_entry() {
+  if (entry_screen_open == 0) entry_screen_open = 1;
+}
+void placeholder_race() {
+  if (event_computed == 0) event_computed = 1;
+}
+
+}  // namespace
+
+void ekiden10_entry() { placeholder_entry(); }
+void ekiden10_race() { placeholder_race(); }
+void ekiden11_entry() { placeholder_entry(); }
+void ekiden11_race() { placeholder_race(); }
+void ekiden01_entry() { placeholder_entry(); }
+void ekiden01_race() { placeholder_race(); }
+
+void univ_5000m_entry() { placeholder_entry(); }
+void univ_5000m_race() { placeholder_race(); }
+void univ_10000m_entry() { placeholder_entry(); }
+void univ_10000m_race() { placeholder_race(); }
+void univ_half_entry() { placeholder_entry(); }
+void univ_half_race() { placeholder_race(); }
+void yosen11_entry() { placeholder_entry(); }
+void yosen11_race() { placeholder_race(); }
+void yosen01_entry() { placeholder_entry(); }
+void yosen01_race() { placeholder_race(); }
+void half03_entry() { placeholder_entry(); }
+void half03_race() { placeholder_race(); }
+
+void koukou_1500m_entry() { placeholder_entry(); }
+void koukou_1500m_race() { placeholder_race(); }
+void koukou_5000m_entry() { placeholder_entry(); }
+void koukou_5000m_race() { placeholder_race(); }
+void koukou_10000m_entry() { placeholder_entry(); }
+void koukou_10000m_race() { placeholder_race(); }
+void yosenkoukou_entry() { placeholder_entry(); }
+void yosenkoukou_race(int p) {
+  if (p >= 0 && p < TODOUFUKEN_COUNT && yosenkoukou_computed[p] == 0) yosenkoukou_computed[p] = 1;
+}
+void tikutaikai_entry() { placeholder_entry(); }
+void tikutaikai_race(int t) {
+  if (t >= 0 && t < TIKU_COUNT && tikutaikai_computed[t] == 0) tikutaikai_computed[t] = 1;
+}
+void ekidenkoukou_entry() { placeholder_entry(); }
+void ekidenkoukou_race() { placeholder_race(); }
+void ekidenima_entry() { placeholder_entry(); }
+void ekidenima_race() { placeholder_race(); }
+
+void ekiden10_prediction() {}
+void ekiden11_prediction() {}
+void ekiden_ai_prediction() {}
+void yosen11_prediction() {}
+void yosen01_prediction() {}
+
+void school_year_turnover() {}
+void year_end_finances() {}
+void summer_camp() {
+  if (entry_screen_open == 0) entry_screen_open = 1;
+}

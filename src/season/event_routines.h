@@ -1,0 +1,68 @@
+// The routines the event calendar of the turn runs: the entry, prediction
+// and race routines of the university ekidens, the university meets and
+// qualifiers, the high-school meets and ekidens and the race tools, and the
+// school-year turnover, the year-end finances and the summer camp.
+//
+// Contracts the turn relies on:
+// - An entry routine does its first-call set-up only while entry_screen_open
+//   is 0 and then sets it to 1. It returns with game_mode 10 when the player
+//   left its screen for another one (the turn stops and is re-entered later),
+//   with game_mode unchanged when the race is to be run (at once during the
+//   holiday or when the player does not coach that team), with game_mode 1 or
+//   -1 when the window is gone.
+// - A prediction returns with game_mode 10 on "＜＜戻る", else unchanged.
+// - A race routine computes its race only while event_computed (or its area's
+//   slot of yosenkoukou_computed / tikutaikai_computed) is 0 and then sets it
+//   to 1; it never sets game_mode to 10; 1 or -1 when the window is gone or a
+//   course file cannot be read.
+#pragma once
+
+// University ekidens.
+void ekiden10_entry();
+void ekiden10_race();
+void ekiden11_entry();
+void ekiden11_race();
+void ekiden01_entry();
+void ekiden01_race();
+
+// University meets and qualifiers.
+void univ_5000m_entry();
+void univ_5000m_race();
+void univ_10000m_entry();
+void univ_10000m_race();
+void univ_half_entry();
+void univ_half_race();
+void yosen11_entry();
+void yosen11_race();
+void yosen01_entry();
+void yosen01_race();
+void half03_entry();
+void half03_race();
+
+// High-school meets and ekidens.
+void koukou_1500m_entry();
+void koukou_1500m_race();
+void koukou_5000m_entry();
+void koukou_5000m_race();
+void koukou_10000m_entry();
+void koukou_10000m_race();
+void yosenkoukou_entry();
+void yosenkoukou_race(int todoufuken);
+void tikutaikai_entry();
+void tikutaikai_race(int tiku);
+void ekidenkoukou_entry();
+void ekidenkoukou_race();
+void ekidenima_entry();
+void ekidenima_race();
+
+// Race tools: the pre-race predictions.
+void ekiden10_prediction();
+void ekiden11_prediction();
+void ekiden_ai_prediction();
+void yosen11_prediction();
+void yosen01_prediction();
+
+// The school year.
+void school_year_turnover();
+void year_end_finances();
+void summer_camp();
