@@ -157,3 +157,26 @@ void wait_enter_release() {
     sleep_ms(1);
   }
 }
+
+namespace {
+struct top_bar_label {
+  const char* text;
+  int x, x2;
+};
+const top_bar_label kTopBar[TOP_BAR_COUNT] = {
+    {"MENU", 0, 32},         {"選手画面", 50, 114},  {"学校画面", 130, 194}, {"前回大会", 210, 274},
+    {"記録画面", 290, 354},  {"監督実績", 730, 794}, {"ニュース", 810, 874}, {"進む(ENTER)＞＞", 890, 1023},
+};
+}  // namespace
+
+void draw_top_bar(int shown) {
+  for (int i = 0; i < TOP_BAR_COUNT; ++i)
+    put_text(kTopBar[i].x, 0, kTopBar[i].text, i == shown ? color_text() : color_link(), font16);
+}
+
+int top_bar_clicked(int shown) {
+  for (int i = 0; i < TOP_BAR_COUNT; ++i)
+    if (i != shown && click_in_rect(kTopBar[i].x, 0, kTopBar[i].x2, 16) == 1) return i;
+  if (shown != TOP_BAR_NEXT && key_pressed(DIK_RETURN)) return TOP_BAR_NEXT;
+  return TOP_BAR_NONE;
+}

@@ -56,3 +56,23 @@ void full_page_message(int x, int y, const char* message);
 // After a "(Hit Enter Key)" message: wait until Enter is pressed and released
 // (nothing while the holiday runs).
 void wait_enter_release();
+
+// ---- the top bar of the main screens -------------------------------------------------
+enum top_bar_item : int {
+  TOP_BAR_NONE = -1,
+  TOP_BAR_MENU = 0,
+  TOP_BAR_RUNNER,        // 選手画面
+  TOP_BAR_SCHOOL,        // 学校画面
+  TOP_BAR_LAST_RACE,     // 前回大会
+  TOP_BAR_RECORDS,       // 記録画面
+  TOP_BAR_COACH_CAREER,  // 監督実績
+  TOP_BAR_NEWS,          // ニュース
+  TOP_BAR_NEXT,          // 進む(ENTER)＞＞
+  TOP_BAR_COUNT
+};
+// Draws the row at y 0; the label of `shown` (the screen now shown, or
+// TOP_BAR_NONE) is grey, the others green.
+void draw_top_bar(int shown);
+// The first label clicked (left button), in bar order, except `shown`; Enter
+// pressed and released counts as TOP_BAR_NEXT. TOP_BAR_NONE when nothing.
+int top_bar_clicked(int shown);

@@ -1,0 +1,88 @@
+#include "frame/placeholders.h"
+
+#include "frame/frame.h"
+#include "frame/input.h"
+#include "kit/kit.h"
+#include "records/text_line_viewer.h"
+#include "world/game_state.h"
+
+namespace {
+
+// A main screen that is not built yet: its name, a note and the top bar.
+void hub_placeholder(int shown, const char* name) {
+  clear_frame();
+  draw_top_bar(shown);
+  put_text_fmt(100, 200, color_text(), font16, "%s（この画面は準備中です）", name);
+  put_text_fmt(100, 240, color_text(), font16, "%d年%d月%d日", game_year, game_month, game_day);
+  present_frame();
+  screen_entry_handshake();
+  for (;;) {
+    if (game_mode == MODE_QUIT) return;
+    int item = top_bar_clicked(shown);
+    switch (item) {
+      case TOP_BAR_MENU: game_screen = SCREEN_MENU; break;
+      case TOP_BAR_RUNNER: game_screen = SCREEN_RUNNER; break;
+      case TOP_BAR_SCHOOL: game_screen = SCREEN_SCHOOL; break;
+      case TOP_BAR_LAST_RACE: game_screen = SCREEN_LAST_RACE; break;
+      case TOP_BAR_RECORDS: game_screen = SCREEN_RECORDS; break;
+      case TOP_BAR_NEWS: game_screen = SCREEN_NEWS; break;
+      case TOP_BAR_COACH_CAREER: coach_career_view(); return;
+      case TOP_BAR_NEXT:
+        if (shown == TOP_BAR_NEWS) game_mode = MODE_PROCESS_TURN;
+        else game_screen = SCREEN_NEWS;
+        break;
+      default:
+        if (!screen_idle()) return;
+        continue;
+    }
+    click_pause();
+    return;
+  }
+}
+
+void viewer_placeholder(const char* name) {
+  clear_frame();
+  put_text_fmt(100, 200, color_text(), font16, "%s（準備中です）", name);
+  put_text(100, 240, "Hit Any Key", color_text(), font16);
+  present_frame();
+  wait_for_press();
+  click_pause();
+}
+
+}  // namespace
+
+void start_new_game_placeholder() {
+  game_year = 1;
+  game_month = 4;
+  game_day = 5;
+  vacation_active = 0;
+  entry_screen_open = 0;
+  nenpyouichi_henkourireki = 0;
+  game_mode = MODE_RUNNING;
+  game_screen = SCREEN_NEWS;
+}
+
+void process_turn_placeholder() {
+  if (game_day < 25) {
+    game_day += 10;
+  } else {
+    game_day = 5;
+    game_month = game_month % 12 + 1;
+    if (game_month == 4) ++game_year;
+  }
+  if (vacation_active == 1 && game_year >= vacation_until_year && game_month == vacation_until_month)
+    vacation_active = 0;
+  game_mode = MODE_RUNNING;
+  if (vacation_active != 1) game_screen = SCREEN_NEWS;
+}
+
+void runner_screen_placeholder() { hub_placeholder(TOP_BAR_RUNNER, "選手画面"); }
+void school_screen_placeholder() { hub_placeholder(TOP_BAR_SCHOOL, "学校画面"); }
+void news_screen_placeholder() { hub_placeholder(TOP_BAR_NEWS, "ニュース"); }
+void last_race_menu_placeholder() { hub_placeholder(TOP_BAR_LAST_RACE, "前回大会"); }
+void records_screen_placeholder() { hub_placeholder(TOP_BAR_RECORDS, "記録画面"); }
+void graduates_view_placeholder() { viewer_placeholder("卒業生表示"); }
+void tenki_history_view_placeholder() { viewer_placeholder("過去天候確認"); }
+void init_stage_time_predictor_weights_placeholder() {}
+void stage_instruction_defaults_fill_placeholder() {}
+double camera_distance_placeholder() { return 10.0; }

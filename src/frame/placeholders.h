@@ -1,0 +1,28 @@
+// Stand-ins for routines of subsystems that are not in the game yet. Each one
+// is named after the routine it stands for and keeps that routine's contract
+// with the frame as far as the frame relies on it; the owning subsystem
+// replaces the call with its own routine and deletes the stand-in.
+#pragma once
+
+// New game (world set-up): leaves a running game at 5 April of year 1 with the
+// news screen selected (game_mode 10, game_screen 3).
+void start_new_game_placeholder();
+// Turn processor: advances the calendar one turn, ends the holiday at its
+// target month, and returns with game_mode 10 (news screen unless on holiday).
+void process_turn_placeholder();
+// Hub screens and the records screen: a page with the top bar that leaves
+// by its labels (and 進む / Enter).
+void runner_screen_placeholder();
+void school_screen_placeholder();
+void news_screen_placeholder();
+void last_race_menu_placeholder();
+void records_screen_placeholder();
+// MENU viewers of the hub screens: a page that returns on any key or click.
+void graduates_view_placeholder();
+void tenki_history_view_placeholder();
+// Race tools: fills the stage-time prediction weights (nothing yet).
+void init_stage_time_predictor_weights_placeholder();
+// New-Year relay stage orders: their start-up defaults (nothing yet).
+void stage_instruction_defaults_fill_placeholder();
+// Follow-camera distance of the race views at program start.
+double camera_distance_placeholder();

@@ -1,0 +1,114 @@
+#include "frame_fixture.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "frame/frame.h"
+#include "kit/cp932.h"
+#include "kit/gamefs.h"
+#include "world/game_state.h"
+
+namespace fs = std::filesystem;
+
+game_folder::game_folder(bool figures) {
+  std::string base = fs::is_directory("/dev/shm") ? "/dev/shm" : fs::temp_directory_path().string();
+  std::string templ = base + "/qv_frame_XXXXXX";
+  std::vector<char> buf(templ.begin(), templ.end());
+  buf.push_back('\0');
+  if (!mkdtemp(buf.data())) throw std::runtime_error("mkdtemp");
+  path_ = buf.data();
+  fs::path src = fs::path(QV_SOURCE_DIR) / "gamedata";
+  fs::create_directories(path_ + "/data");
+  fs::copy(src / "data/name", path_ + "/data/name", fs::copy_options::recursive);
+  fs::create_directories(path_ + "/settei");
+  fs::copy_file(src / "settei/windowmode.dat", path_ + "/settei/windowmode.dat");
+  if (figures) {
+    fs::create_directory_symlink(src / "mmd", path_ + "/mmd");
+    fs::create_directory_symlink(src / "gazou", path_ + "/gazou");
+  }
+  game_set_root(path_);
+}
+
+game_folder::~game_folder() {
+  game_set_root("");
+  std::error_code ec;
+  fs::remove_all(path_, ec);
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void write_file(const std::string& path, const std::string& bytes) {
+  fs::create_directories(fs::path(path).parent_path());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+long long file_size_of(const std::string& path) {
+  std::error_code ec;
+  auto n = fs::file_size(path, ec);
+  return ec ? -1 : static_cast<long long>(n);
+}
+
+std::string i32_bytes(std::initializer_list<int32_t> values) {
+  std::string s;
+  for (int32_t v : values) s.append(reinterpret_cast<const char*>(&v), 4);
+  return s;
+}
+
+void FrameTest::SetUp() {
+  kit_headless::use();
+  kit_headless::reset();
+  kit_headless::set_guard(30000, 0);
+  kit_headless::record_frames(256);
+  folder = std::make_unique<game_folder>();
+  game_mode = MODE_TITLE;
+  game_screen = SCREEN_MENU;
+  vacation_active = 0;
+  entry_screen_open = 0;
+}
+
+void FrameTest::TearDown() {
+  if (kit_started) kit_end();
+  kit_started = false;
+  kit_headless::use(false);
+  folder.reset();
+}
+
+void FrameTest::start_kit() {
+  set_screen_mode(1024, 768, 16, 60);
+  ASSERT_EQ(kit_start(), 0);
+  kit_started = true;
+  font40 = CreateFontToHandle(nullptr, 40, 3, -1, -1, -1, 0, -1);
+  font24 = CreateFontToHandle(nullptr, 24, -1, -1, -1, -1, 0, -1);
+  font12 = CreateFontToHandle(nullptr, 12, -1, -1, -1, -1, 0, -1);
+  font16 = CreateFontToHandle(nullptr, 16, -1, -1, -1, -1, 0, -1);
+}
+
+int FrameTest::run_game() {
+  int rc = game_start();
+  expect_script_done();
+  return rc;
+}
+
+void FrameTest::expect_script_done() {
+  EXPECT_FALSE(kit_headless::guard_tripped()) << kit_headless::guard_message();
+  EXPECT_EQ(kit_headless::steps_left(), 0u);
+}
+
+const kit_headless::Frame* last_frame_with(const char* cp932) {
+  const auto& frames = kit_headless::frames();
+  for (auto it = frames.rbegin(); it != frames.rend(); ++it)
+    if (it->has(cp932)) return &*it;
+  return nullptr;
+}

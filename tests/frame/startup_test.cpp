@@ -1,0 +1,186 @@
+// The whole program from game_start in a temporary game folder: start-up order
+// and files, the two title pages, failures of the required files, shutdown.
+#include <cstring>
+#include <filesystem>
+
+#include "frame/frame.h"
+#include "frame/name_lists.h"
+#include "frame/settings.h"
+#include "frame_fixture.h"
+#include "records/change_history.h"
+#include "world/world_tables.h"
+
+using namespace kit_headless;
+
+using StartupTest = FrameTest;
+
+TEST_F(StartupTest, FirstRunWritesEverySettingsFileWithItsDefaults) {
+  wait_text("Hit Any Key");  // the title page
+  EXPECT_EQ(run_game(), 0);
+  EXPECT_EQ(game_mode, MODE_QUIT);
+
+  struct Want {
+    const char* path;
+    std::string bytes;
+  };
+  std::string bl(400, '\0');
+  for (int i = 0; i < 100; ++i) std::memcpy(&bl[size_t(i) * 4], i32_bytes({1}).data(), 4);
+  std::string seichou = i32_bytes({50, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+  seichou += i32_bytes({100, 100, 100, 100, 310, 30, 30, 30, 30, 310, 30, 30, 30, 30, 310, 30, 30, 30, 30, 310,
+                        170, 170, 30, 30, 30, 170, 170, 30, 30, 30, 170, 170, 170, 30, 170, 30, 170, 30, 30, 170,
+                        30, 170, 30, 170});
+  for (int p = 11; p < 20; ++p) seichou += i32_bytes({100, 100, 100, 100});
+  const Want wants[] = {
+      {"settei/murisettei.dat", i32_bytes({8, 14})},
+      {"settei/blsettei.dat", bl},
+      {"settei/AIkakuritu01.dat", i32_bytes({20})},
+      {"settei/senshunenpyou.dat", std::string(1, '\0')},
+      {"settei/tokkunkoukasettei.dat", i32_bytes({0})},
+      {"settei/souryokuhyojisettei.dat", i32_bytes({1})},
+      {"settei/kakutokumaxsettei.dat", i32_bytes({25})},
+      {"settei/meishousettei.dat", i32_bytes({0})},
+      {"settei/genkaichokumensisuusettei.dat", i32_bytes({33})},
+      {"settei/karijougensettei.dat", i32_bytes({0})},
+      {"settei/kegasettei.dat", i32_bytes({50, 500})},
+      {"settei/kegakaifukusettei.dat", i32_bytes({6})},
+      {"settei/seichouryokusettei.dat", seichou},
+  };
+  for (const Want& w : wants) EXPECT_EQ(read_file(folder->file(w.path)), w.bytes) << w.path;
+  EXPECT_EQ(file_size_of(folder->file("settei/unicolor.dat")), 960);
+  EXPECT_EQ(file_size_of(folder->file("settei/unicolor_koukou.dat")), 41784);
+  EXPECT_EQ(unicolor[UC_G1][0], 255);
+  EXPECT_EQ(unicolor_koukou[UC_B2][1740], 180);
+  EXPECT_EQ(file_size_of(folder->file("data/henkourireki.dat")), 34691);
+  EXPECT_DOUBLE_EQ(muri_group_factor, 0.8);
+  EXPECT_DOUBLE_EQ(muri_front_factor, 1.4);
+
+  // The folders the game writes into exist from the first start.
+  for (const char* dir : {"save", "data/tenki", "data/r", "data/kako/ekiden01", "data/kako/ekidenima",
+                          "data/kako/yosenkoukou", "data/kako/half03"})
+    EXPECT_TRUE(std::filesystem::is_directory(folder->file(dir))) << dir;
+
+  // The shipped lists are in the tables.
+  EXPECT_STREQ(univ_table[0].name, "蒼嶺");
+  int schools = 0;
+  for (int32_t n : schools_per_todoufuken) schools += n;
+  EXPECT_EQ(schools, KOUKOU_COUNT);
+  EXPECT_EQ(region_entrant_count[1], 36);
+}
+
+TEST_F(StartupTest, TextTitlePageWithoutThePicture) {
+  wait_text("Hit Any Key");
+  EXPECT_EQ(run_game(), 0);
+  const Frame* f = last_frame_with("title.jpgを実行ファイルと同じフォルダに入れると");
+  ASSERT_NE(f, nullptr);
+  const Text* title = f->find("Quorvantel");
+  EXPECT_EQ(title->x, 435);
+  EXPECT_EQ(title->y, 30);
+  EXPECT_EQ(title->font_size, 40);
+  EXPECT_EQ(title->color, pack_color(200, 200, 200));
+  const Text* hit = f->find("Hit Any Key");
+  ASSERT_NE(hit, nullptr);
+  EXPECT_EQ(hit->x, 462);
+  EXPECT_EQ(hit->font_size, 24);
+  const Text* notice = f->find("※このゲームに登場する人物・団体は架空のもの");
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(notice->y, 756);
+  EXPECT_EQ(notice->font_size, 12);
+  EXPECT_NE(f->find("title.jpgを実行ファイルと同じフォルダに入れると"), nullptr);
+  EXPECT_EQ(f->images, 0);
+}
+
+TEST_F(StartupTest, PictureTitlePageAndAnyKeyGoesToTheMenu) {
+  std::string jpg = read_file(std::string(QV_FIXTURES) + "/frame/title.jpg");
+  ASSERT_FALSE(jpg.empty());
+  write_file(folder->file("title.jpg"), jpg);
+  wait_text("　　　　　1");
+  key(DIK_SPACE);
+  wait_text("つづきから始める");
+  EXPECT_EQ(run_game(), 0);
+  const Frame* f = last_frame_with("　　　　　1");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->images, 1);
+  EXPECT_FALSE(f->has("Hit Any Key"));
+  const Text* caption = f->find("　　　　　1");
+  EXPECT_EQ(caption->x, 420);
+  EXPECT_EQ(caption->y, 698);
+  EXPECT_EQ(caption->color, 0);
+  const Text* notice = f->find("※このゲームに登場する人物");
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(notice->x, 10);
+  EXPECT_EQ(notice->y, 0);
+}
+
+TEST_F(StartupTest, MissingWindowModeFileIsCreatedAndTheProgramGoesOn) {
+  std::remove(folder->file("settei/windowmode.dat").c_str());
+  wait_text("Hit Any Key");
+  EXPECT_EQ(run_game(), 0);
+  EXPECT_EQ(read_file(folder->file("settei/windowmode.dat")), std::string(1, '\1'));
+  EXPECT_EQ(window_mode, 1);
+}
+
+TEST_F(StartupTest, WindowModeByteOtherThanOneRunsFullScreen) {
+  write_file(folder->file("settei/windowmode.dat"), std::string(1, '\2'));
+  wait_text("Hit Any Key");
+  EXPECT_EQ(run_game(), 0);
+  EXPECT_EQ(window_mode, 2);
+}
+
+TEST_F(StartupTest, MissingOrRejectedListShowsItsMessageAndEndsCleanly) {
+  struct Case {
+    const char* file;
+    std::string replace;  // empty: remove the file
+    const char* message;
+  } cases[] = {
+      {"data/name/name_univ.txt", "", "name_univ.txt読み込みに失敗"},
+      {"data/name/name_tiku.txt", "", "name_tiku.txt読み込みに失敗"},
+      {"data/name/todoufukenid.txt", "0\n47\n", "todoufukenid.txtの読み込みに失敗"},
+      {"data/name/tikuid.txt", "-1\n", "tikuid.txtの読み込みに失敗"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    TearDown();
+    SetUp();
+    if (c.replace.empty()) std::remove(folder->file(c.file).c_str());
+    else write_file(folder->file(c.file), c.replace);
+    todoufuken_table[0].tiku_id = 5;
+    koukou_table[0].todoufuken_id = 9;
+    wait_text(c.message);
+    key_down(DIK_RETURN);
+    EXPECT_EQ(run_game(), 0);
+    EXPECT_EQ(game_mode, MODE_QUIT);
+    const Frame* f = last_frame_with(c.message);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->find(c.message)->x, 100);
+    EXPECT_EQ(f->find(c.message)->y, 100);
+    // Nothing after the failing list: no title page, no settings files.
+    EXPECT_FALSE(saw_text("Quorvantel"));
+    EXPECT_EQ(file_size_of(folder->file("settei/murisettei.dat")), -1);
+    // A rejected id list stores none of its ids.
+    if (!std::strstr(c.file, "name_tiku")) {
+      EXPECT_EQ(todoufuken_table[0].tiku_id, 5);
+    }
+    if (std::strstr(c.file, "todoufukenid")) {
+      EXPECT_EQ(koukou_table[0].todoufuken_id, 9);
+    }
+  }
+}
+
+TEST_F(StartupTest, LaterListFailureKeepsTheListsReadBefore) {
+  std::remove(folder->file("data/name/name_tiku.txt").c_str());
+  univ_table[0].name[0] = '\0';
+  wait_text("name_tiku.txt読み込みに失敗");
+  key_down(DIK_RETURN);
+  EXPECT_EQ(run_game(), 0);
+  EXPECT_STREQ(univ_table[0].name, "蒼嶺");
+  EXPECT_NE(todoufuken_table[0].name[0], '\0');
+}
+
+TEST_F(StartupTest, WithTheFiguresStartUpLoadsAndColoursThemAndShutsDown) {
+  folder.reset();
+  folder = std::make_unique<game_folder>(true);
+  wait_text("Hit Any Key");
+  EXPECT_EQ(run_game(), 0);
+  EXPECT_GT(univ_runner_anim_length[0], 0.0f);
+  EXPECT_GT(koukou_runner_anim_length[178], 0.0f);
+}
