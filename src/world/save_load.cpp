@@ -260,16 +260,19 @@ void build(int file, block_list& b) {
 
 // A file's blocks as game_block entries for writing (zero blocks from a
 // zero buffer) or for reading (blocks not restored go to a discard buffer).
-char g_zeros[16];
-char g_discard[16];
-
 std::vector<game_block> io_blocks(const std::vector<save_block_info>& blocks, bool reading) {
+  static std::vector<char> zeros, discard;  // as large as the largest such block
+  for (const save_block_info& b : blocks)
+    if (b.use != BLOCK_LIVE && b.size > zeros.size()) {
+      zeros.assign(b.size, 0);
+      discard.resize(b.size);
+    }
   std::vector<game_block> io;
   io.reserve(blocks.size());
   for (const save_block_info& b : blocks) {
     void* p = b.data;
-    if (b.use == BLOCK_ZERO) p = reading ? g_discard : g_zeros;
-    else if (b.use == BLOCK_KEEP && reading) p = g_discard;
+    if (b.use == BLOCK_ZERO) p = reading ? discard.data() : zeros.data();
+    else if (b.use == BLOCK_KEEP && reading) p = discard.data();
     io.push_back(game_block{p, b.size});
   }
   return io;
