@@ -21,7 +21,7 @@ bool save_game();
 // load_failed to 0.
 void load_game();
 
-// ---- pieces, exposed for tests and tools ------------------------------------
+// ---- building blocks, exposed for tests and tools---------------------------------
 enum save_file_id : int {
   SAVE_FILE_SAVE5 = 0,
   SAVE_FILE_SAVE4,

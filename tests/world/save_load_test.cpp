@@ -693,6 +693,13 @@ TEST(LoadRepairs, SpurtTableShape) {
     }
     EXPECT_NEAR(sum / 100, means[b], 0.05) << b;
   }
+  int top = 0, bottom = 0;
+  for (int v : spurt_rank_table) {
+    top += v == 99;
+    bottom += v <= 5;
+  }
+  EXPECT_EQ(top, 16);
+  EXPECT_EQ(bottom, 96);
 }
 
 }  // namespace
