@@ -102,7 +102,9 @@ int FrameTest::run_game() {
 }
 
 void FrameTest::expect_script_done() {
-  EXPECT_FALSE(kit_headless::guard_tripped()) << kit_headless::guard_message();
+  EXPECT_FALSE(kit_headless::guard_tripped())
+      << kit_headless::guard_message() << "\nlast page:\n"
+      << (kit_headless::frames().empty() ? std::string() : kit_headless::frames().back().dump());
   EXPECT_EQ(kit_headless::steps_left(), 0u);
 }
 
