@@ -1,0 +1,390 @@
+// The entry list on which the player puts his university's runners on the
+// stages of a university relay: drawing and the list's own controls.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "frame/input.h"
+#include "kit/kit.h"
+#include "univ_ekiden/entry_internal.h"
+#include "univ_ekiden/relay_results.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr const char* TRAIT_LABELS[10] = {"登", "下", "単", "気", "カ", "風", "暑", "寒", "安", "回"};
+
+int32_t trait_value(const senshu_univ_rec& r, int i) {
+  switch (i) {
+    case 0: return r.uphill;
+    case 1: return r.downhill;
+    case 2: return r.solo;
+    case 3: return r.temper;
+    case 4: return r.charisma;
+    case 5: return r.wind_res;
+    case 6: return r.heat_res;
+    case 7: return r.cold_res;
+    case 8: return r.stability;
+    default: return r.recovery;
+  }
+}
+
+double key6(const senshu_univ_rec& r) {
+  return souryoku_hyoji == 0 ? static_cast<double>(r.theory_times[3]) : static_cast<double>(base_power_value(r));
+}
+double key7(const senshu_univ_rec& r) {
+  return souryoku_hyoji == 0 ? static_cast<double>(r.theory_times[4]) : static_cast<double>(trunc_i32(-10000.0 * r.curve_b));
+}
+
+double sort_key(const univ_relay_desc& d, int id) {
+  const senshu_univ_rec& r = senshu_univ_table[id];
+  if (d.kind == URACE_EKIDEN01 && ai_sort_active == 1) {
+    if (ai_sort_column == 16) return key6(r);
+    if (ai_sort_column == 17) return key7(r);
+    return ai_predict_stage_time(id, ai_sort_column);
+  }
+  const bool latest = best_or_latest == 1;
+  switch (roster_sort_key) {
+    case 0: return latest ? r.latest_half : r.best_half;
+    case 1: return latest ? r.latest_10000 : r.best_10000;
+    case 2: return latest ? r.latest_5000 : r.best_5000;
+    case 3: return -r.tenacity;
+    case 4: return -r.spurt;
+    case 5: return 4 - r.grade;
+    case 6: return key6(r);
+    case 7: return key7(r);
+    case 8: return -r.limit_breaks;
+    case 9: return r.fatigue;
+    case 10: return -r.condition;
+    default:
+      if (roster_sort_key >= 11 && roster_sort_key <= 20) return -trait_value(r, roster_sort_key - 11);
+      return 0.0;
+  }
+}
+
+const char* letter(int cls) { return (cls >= 0 && cls < 6) ? ability_letters[cls] : "E"; }
+
+}  // namespace
+
+int entry_pitch() { return list_twenty_rows == 1 ? 30 : 18; }
+int entry_row_count() { return list_twenty_rows == 1 ? 20 : 40; }
+int entry_row_runner(int row) {
+  const int idx = list_twenty_rows == 1 ? row + 20 * list_page : row;
+  return (idx >= 0 && idx < 40) ? list_row_ids[idx] : -1;
+}
+
+const entry_sort_label* entry_sort_labels(int* count) {
+  static entry_sort_label labels[21];
+  static const int boxes[21][4] = {
+      {580, 30, 664, 46}, {670, 30, 754, 46}, {760, 30, 844, 46}, {850, 30, 874, 46}, {890, 30, 914, 46},
+      {235, 30, 283, 46}, {147, 17, 183, 32}, {183, 17, 219, 32}, {536, 30, 572, 46}, {220, 17, 244, 29},
+      {260, 17, 284, 29}};
+  for (int k = 0; k < 21; ++k) {
+    labels[k].key = k;
+    if (k <= 10) {
+      labels[k].x1 = boxes[k][0];
+      labels[k].y1 = boxes[k][1];
+      labels[k].x2 = boxes[k][2];
+      labels[k].y2 = boxes[k][3];
+    } else {
+      labels[k].x1 = 336 + 20 * (k - 11);
+      labels[k].y1 = 30;
+      labels[k].x2 = 352 + 20 * (k - 11);
+      labels[k].y2 = 46;
+    }
+  }
+  *count = 21;
+  return labels;
+}
+
+void univ_entry_list_draw(const univ_relay_desc& d) {
+  const bool newyear = d.kind == URACE_EKIDEN01;
+  const bool aiv = newyear && ai_view == 1;
+  const int grey = color_text(), green = color_link();
+  clear_frame();
+  // top bar
+  put_text(0, 0, "MENU", green, font16);
+  put_text(50, 0, "選手画面", green, font16);
+  put_text(130, 0, "学校画面", green, font16);
+  put_text(210, 0, "前回大会", green, font16);
+  put_text(290, 0, "記録画面", green, font16);
+  put_text(600, 0, "コース紹介", green, font16);
+  put_text(890, 0, "大会へ進む＞＞", green, font16);
+  put_text_fmt(0, 30, grey, font16, d.list_title, game_year);
+  if (weather_class >= 0 && weather_class < 5) put_text(150, 30, weather_names[weather_class], grey, font16);
+  if (wind_class >= 0 && wind_class < 5) put_text(200, 30, wind_names[wind_class], grey, font16);
+
+  const bool sort_lit = !(newyear && ai_sort_active == 1);
+  auto sort_color = [&](int key) { return (sort_lit && roster_sort_key == key) ? grey : green; };
+  if (newyear) {
+    put_text(700, 17, "AIに区間配置を任せる", green, font12);
+    put_text(525, 0, aiv ? "能力へ" : "AI予測へ", green, font16);
+  }
+  if (!aiv) {
+    put_text(147, 17, souryoku_hyoji == 0 ? "スピ" : "走力", sort_color(6), font12);
+    put_text(183, 17, souryoku_hyoji == 0 ? "スタ" : "距離", sort_color(7), font12);
+    put_text(220, 17, "疲労", sort_color(9), font12);
+    put_text(260, 17, "調子", sort_color(10), font12);
+    put_text(380, 15, "best表示", best_or_latest == 0 ? grey : green, font12);
+    put_text(530, 15, "直近表示", best_or_latest == 1 ? grey : green, font12);
+    put_text(235, 30, "学年順", sort_color(5), font16);
+    for (int i = 0; i < 10; ++i) put_text(336 + 20 * i, 30, TRAIT_LABELS[i], sort_color(11 + i), font16);
+    put_text(536, 34, "突破", sort_color(8), font12);
+    if (best_or_latest == 0) {
+      put_text(580, 30, "bestハーフ順", sort_color(0), font12);
+      put_text(670, 30, "best1万順", sort_color(1), font12);
+      put_text(760, 30, "best5千順", sort_color(2), font12);
+    } else {
+      put_text(580, 30, "直近ハーフ順", sort_color(0), font12);
+      put_text(670, 30, "直近1万順", sort_color(1), font12);
+      put_text(760, 30, "直近5千順", sort_color(2), font12);
+    }
+    put_text(850, 30, "粘り", sort_color(3), font12);
+    put_text(890, 30, "スパ", sort_color(4), font12);
+  } else {
+    put_text(360, 15, "※AI予測TIME ポンコツかもm(__)m", grey, font12);
+    for (int s = 0; s < 10; ++s)
+      put_text_fmt(235 + 80 * s, 30, (ai_sort_active == 1 && ai_sort_column == s) ? grey : green, font16, "%2d区", s + 1);
+    put_text(147, 17, souryoku_hyoji == 0 ? "スピ" : "走力", (ai_sort_active == 1 && ai_sort_column == 16) ? grey : green,
+             font12);
+    put_text(183, 17, souryoku_hyoji == 0 ? "スタ" : "距離", (ai_sort_active == 1 && ai_sort_column == 17) ? grey : green,
+             font12);
+  }
+
+  // stripes
+  const int pitch = entry_pitch(), rows = entry_row_count();
+  for (int i = 0; i < rows; ++i) {
+    if (i % 2 == 0) paint_rect(0, 49 + pitch * i, 1023, 66 + pitch * i, color_panel(), 1);
+    paint_rect(0, 49 + pitch * i, 1023, 66 + pitch * i, color_dim(), 0);
+  }
+  // paging
+  if (list_twenty_rows == 1) {
+    put_text(d.list_button_x, 0, "40人表示へ", green, font16);
+    put_text_fmt(700, 0, grey, font16, "↑↓で頁切替 %d頁目", list_page + 1);
+    for (int j = 0; j < d.stages; ++j) {
+      const int lx = j < 5 ? 10 + 200 * j : 10 + 200 * (j - 5);
+      const int ly = j < 5 ? 700 : 740;
+      put_text_fmt(lx, ly, grey, font16, "%d区", j + 1);
+      int found = 0;
+      for (int i = 0; i < SENSHU_UNIV_COUNT; ++i) {
+        const senshu_univ_rec& r = senshu_univ_table[i];
+        if (r.univ_id != player_univ || relay_entry(r, d.kind) != j) continue;
+        if (found == 0) {
+          put_text_fmt(lx + 40, ly, grey, font16, "%s(%d)", r.name, r.grade);
+        } else {
+          paint_rect(lx + 40, ly, lx + 235, ly + 16, color_black(), 1);
+          put_text(lx + 40, ly, "複数選択中", grey, font16);
+        }
+        ++found;
+      }
+    }
+  } else {
+    put_text(d.list_button_x, 0, "20人表示へ", green, font16);
+  }
+
+  // rows
+  static double keys[SENSHU_UNIV_COUNT];
+  for (int i = 0; i < 40; ++i) list_row_ids[i] = -1;
+  for (int i = 0; i < SENSHU_UNIV_COUNT; ++i) keys[i] = sort_key(d, i);
+  relay_rank_ids(SENSHU_UNIV_COUNT, keys, univ_sort_ids, univ_sort_keys);
+  int k = 0;
+  for (int i = 0; i < SENSHU_UNIV_COUNT && k < 40; ++i) {
+    const int id = univ_sort_ids[i];
+    if (senshu_univ_table[id].univ_id != player_univ) continue;
+    if (list_twenty_rows == 1 && list_page == 0 && k >= 20) break;
+    list_row_ids[k] = id;
+    int row = k;
+    ++k;
+    if (list_twenty_rows == 1) {
+      if (list_page == 1) {
+        if (row < 20) continue;
+        row -= 20;
+      }
+    }
+    const int y = 50 + pitch * row;
+    const senshu_univ_rec& r = senshu_univ_table[id];
+    const int32_t e = relay_entry(r, d.kind);
+    if (e == NOT_RUN)
+      put_text(2, y, "不出場", green, font16);
+    else
+      put_text_fmt(2, y, green, font16, "%2d区", e + 1);
+    put_text_fmt(70, y, green, font16, "%s(%d)", r.name, r.grade);
+    if (souryoku_hyoji == 0) {
+      put_text(202, y, letter(r.speed_rank), grey, font16);
+      put_text(212, y, letter(r.stamina_rank), grey, font16);
+    } else {
+      put_text(190, y, letter(base_power_rank(id)), grey, font16);
+      const int idx = distance_aptitude_index(r.curve_b);
+      if (idx >= 0 && idx <= 250) put_text_fmt(202, y, grey, font16, "%2d", suited_distance_km[idx]);
+    }
+    if (aiv) {
+      if (r.injured == 1) {
+        paint_rect(220, y, 1023, y + 17, color_highlight(), 1);
+        put_text(220, y, "怪我", color_error(), font16);
+      }
+      for (int s = 0; s < 10; ++s) {
+        const int32_t t = trunc_i32(ai_predict_stage_time(id, s));
+        put_text_fmt(235 + 80 * s, y, grey, font16, "%2d分%02d秒", t / 60, t % 60);
+      }
+      continue;
+    }
+    put_text_fmt(220, y, grey, font16, "%3d", r.fatigue);
+    put_text_fmt(260, y, grey, font16, "%3d", r.condition);
+    if (r.injured == 1) {
+      paint_rect(220, y, 299, y + 17, color_highlight(), 1);
+      put_text(220, y, "怪我", color_error(), font16);
+    }
+    if (tokkun_type[id] >= 1 && tokkun_type[id] <= 10)
+      put_text(300, y, TRAIT_LABELS[tokkun_type[id] - 1], grey, font16);
+    else
+      put_text(300, y, r.training_target == 1500 ? "5千" : r.training_target == 1565 ? "1万" : "23k", grey, font16);
+    for (int i = 0; i < 10; ++i) put_text(340 + 20 * i, y, letter(ability_rank(trait_value(r, i))), grey, font16);
+    put_text_fmt(540, y, grey, font16, "%d", r.limit_breaks);
+    const int32_t times[3] = {best_or_latest == 1 ? r.latest_half : r.best_half,
+                              best_or_latest == 1 ? r.latest_10000 : r.best_10000,
+                              best_or_latest == 1 ? r.latest_5000 : r.best_5000};
+    for (int i = 0; i < 3; ++i) put_text_fmt(580 + 90 * i, y, grey, font16, "%3d分%02d秒", times[i] / 60, times[i] % 60);
+    put_text(858, y, letter(ability_rank(r.tenacity)), grey, font16);
+    put_text(898, y, letter(ability_rank(r.spurt)), grey, font16);
+  }
+  present_frame();
+}
+
+void ekiden10_entry_draw() { univ_entry_list_draw(relay_ekiden10); }
+void ekiden11_entry_draw() { univ_entry_list_draw(relay_ekiden11); }
+void ekiden01_entry_draw() { univ_entry_list_draw(relay_ekiden01); }
+
+// ---- the list's controls ----------------------------------------------------------------
+
+namespace {
+
+void redraw_pause(const univ_relay_desc& d) {
+  univ_entry_list_draw(d);
+  click_pause();
+}
+
+bool sort_label(const univ_relay_desc& d, int key) {
+  int n = 0;
+  const entry_sort_label* l = entry_sort_labels(&n);
+  if (click_in_rect(l[key].x1, l[key].y1, l[key].x2, l[key].y2) != 1) return false;
+  roster_sort_key = key;
+  if (d.kind == URACE_EKIDEN01) ai_sort_active = 0;
+  redraw_pause(d);
+  return true;
+}
+
+bool best_latest(const univ_relay_desc& d) {
+  if (click_in_rect(380, 15, 444, 30) == 1) {
+    best_or_latest = 0;
+    if (d.kind == URACE_EKIDEN01) ai_sort_active = 0;
+    redraw_pause(d);
+    return true;
+  }
+  if (click_in_rect(530, 15, 594, 30) == 1) {
+    best_or_latest = 1;
+    if (d.kind == URACE_EKIDEN01) ai_sort_active = 0;
+    redraw_pause(d);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+entry_control_result entry_list_controls(const univ_relay_desc& d) {
+  const bool newyear = d.kind == URACE_EKIDEN01;
+  if (newyear) {
+    if (click_in_rect(525, 0, 589, 16) == 1) {
+      ai_view = ai_view == 1 ? 0 : 1;
+      redraw_pause(d);
+      return ENTRY_CONTROL_HANDLED;
+    }
+    for (int which = 0; which < 2; ++which) {
+      const int x = which == 0 ? 147 : 183;
+      if (click_in_rect(x, 17, x + 36, 32) == 1) {
+        if (ai_view == 1) {
+          ai_sort_column = which == 0 ? 16 : 17;
+          ai_sort_active = 1;
+        } else {
+          roster_sort_key = which == 0 ? 6 : 7;
+          ai_sort_active = 0;
+        }
+        redraw_pause(d);
+        return ENTRY_CONTROL_HANDLED;
+      }
+    }
+    if (ai_view == 1) {
+      for (int s = 0; s < 10; ++s)
+        if (click_in_rect(235 + 80 * s, 30, 285 + 80 * s, 46) == 1) {
+          ai_sort_column = s;
+          ai_sort_active = 1;
+          redraw_pause(d);
+          return ENTRY_CONTROL_HANDLED;
+        }
+    } else {
+      if (best_latest(d)) return ENTRY_CONTROL_HANDLED;
+      static const int order[] = {5, 0, 1, 2, 3, 4, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
+      for (int key : order)
+        if (sort_label(d, key)) return ENTRY_CONTROL_HANDLED;
+    }
+  } else {
+    if (best_latest(d)) return ENTRY_CONTROL_HANDLED;
+    static const int order[] = {6, 7, 5, 0, 1, 2, 3, 4, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
+    for (int key : order)
+      if (sort_label(d, key)) return ENTRY_CONTROL_HANDLED;
+  }
+
+  const int pitch = entry_pitch(), rows = entry_row_count();
+  for (int row = 0; row < rows; ++row) {
+    const int y = 50 + pitch * row;
+    const int b = mouse_down_in_rect(2, y, 50, y + 16);
+    if (b == 0) continue;
+    const int id = entry_row_runner(row);
+    if (id < 0) continue;  // an empty row does nothing
+    senshu_univ_rec& r = senshu_univ_table[id];
+    int32_t e = relay_entry(r, d.kind);
+    if (b == 1) {
+      e += 1;
+      if (e > race_stage_count - 1) e = NOT_RUN;
+    } else {
+      e -= 1;
+      if (e < -1) e = race_stage_count - 1;
+    }
+    relay_set_entry(r, d.kind, e);
+    redraw_pause(d);
+    return ENTRY_CONTROL_HANDLED;
+  }
+  for (int row = 0; row < rows; ++row) {
+    const int y = 50 + pitch * row;
+    if (click_in_rect(70, y, 198, y + 16) != 1) continue;
+    const int id = entry_row_runner(row);
+    if (id < 0) continue;
+    shown_senshu_univ = id;
+    wait_ms(200);
+    game_screen = SCREEN_RUNNER;
+    runner_screen_tab = 1;
+    shown_univ = senshu_univ_table[id].univ_id;
+    game_mode = MODE_RUNNING;
+    return ENTRY_CONTROL_LEFT;
+  }
+  if (click_in_rect(d.list_button_x, 0, d.list_button_x + 96, 16) == 1) {
+    list_twenty_rows = list_twenty_rows == 1 ? 0 : 1;
+    redraw_pause(d);
+    return ENTRY_CONTROL_HANDLED;
+  }
+  if (list_twenty_rows == 1) {
+    if (key_pressed(DIK_UP) == 1) {
+      list_page -= 1;
+      if (list_page < 0) list_page = 1;
+      redraw_pause(d);
+      return ENTRY_CONTROL_HANDLED;
+    }
+    if (key_pressed(DIK_DOWN) == 1) {
+      list_page += 1;
+      if (list_page > 1) list_page = 0;
+      redraw_pause(d);
+      return ENTRY_CONTROL_HANDLED;
+    }
+  }
+  return ENTRY_CONTROL_NONE;
+}

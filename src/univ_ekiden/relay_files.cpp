@@ -1,0 +1,299 @@
+// History files of the university relays: the previous edition (last.dat), the
+// comparison records, the time-loss files, the winners list, and the loader of
+// the previous edition of every university race.
+#include "univ_ekiden/relay_files.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "kit/gamefs.h"
+#include "kit/kit.h"
+#include "world/world.h"
+
+hikakukiroku_rec hikakukiroku_at_start;
+
+namespace {
+
+std::string g_first_failure;
+
+hikakukiroku_rec g_hikaku_scratch;
+
+std::string relay_path(const univ_relay_desc& d, const char* file) {
+  return std::string("data/kako/") + d.stem + "/" + file;
+}
+
+constexpr long long LAST_HEADER = 4 + 4 + sizeof course_elevation + sizeof course_rows + 4 + 4;
+constexpr long long LAST_TAIL = sizeof(univ_rec) * UNIV_COUNT + 4 + sizeof kukan_shin_flags;
+static_assert(LAST_HEADER == 48096);
+
+// A zero runner record for the blank slots of a compact block that is not full.
+const senshu_univ_rec g_blank_runner{};
+
+}  // namespace
+
+void relay_write_failures_clear() { g_first_failure.clear(); }
+void relay_write_failed(const char* relative) {
+  if (g_first_failure.empty()) g_first_failure = relative;
+}
+const char* relay_first_write_failure() { return g_first_failure.c_str(); }
+
+void append_nenpyou_lines(const char* relative, const std::vector<nenpyou_line>& lines) {
+  if (lines.empty()) return;
+  FILE* f = game_fopen(relative, "ab");
+  if (!f) {
+    relay_write_failed(relative);
+    return;
+  }
+  size_t n = std::fwrite(lines.data(), sizeof(nenpyou_line), lines.size(), f);
+  bool ok = n == lines.size();
+  if (std::fclose(f) != 0) ok = false;
+  if (!ok) relay_write_failed(relative);
+}
+
+// ---- comparison records --------------------------------------------------------------
+
+void hikakukiroku_reset() {
+  std::memset(&hikakukiroku, 0, sizeof hikakukiroku);
+  for (int k = 0; k < MAX_STAGES; ++k)
+    for (int r = 0; r < MAX_ROWS; ++r) {
+      hikakukiroku.stage_record_rows[k][r] = NO_RACE_TIME_F;
+      hikakukiroku.meet_record_rows[k][r] = NO_RACE_TIME_F;
+    }
+}
+
+void hikakukiroku_load(const univ_relay_desc& d) {
+  std::string path = relay_path(d, "hikakukiroku.dat");
+  game_block b{&g_hikaku_scratch, sizeof g_hikaku_scratch};
+  if (game_read_exact(path.c_str(), &b, 1))
+    std::memcpy(&hikakukiroku, &g_hikaku_scratch, sizeof hikakukiroku);
+  else
+    hikakukiroku_reset();  // never carry another relay's records over
+}
+
+bool hikakukiroku_save(const univ_relay_desc& d) {
+  std::string path = relay_path(d, "hikakukiroku.dat");
+  game_block b{&hikakukiroku, sizeof hikakukiroku};
+  if (game_write_atomic(path.c_str(), &b, 1)) return true;
+  relay_write_failed(path.c_str());
+  return false;
+}
+
+bool hikakukiroku_keep(const univ_relay_desc& d) {
+  std::memcpy(&hikakukiroku_at_start, &hikakukiroku, sizeof hikakukiroku);
+  std::string path = relay_path(d, "hikakukiroku_last.dat");
+  game_block b{&hikakukiroku, sizeof hikakukiroku};
+  if (game_write_atomic(path.c_str(), &b, 1)) return true;
+  relay_write_failed(path.c_str());
+  return false;
+}
+
+void hikakukiroku_restore(const univ_relay_desc& d) {
+  std::string path = relay_path(d, "hikakukiroku_last.dat");
+  game_block b{&g_hikaku_scratch, sizeof g_hikaku_scratch};
+  if (game_read_exact(path.c_str(), &b, 1))
+    std::memcpy(&hikakukiroku, &g_hikaku_scratch, sizeof hikakukiroku);
+  else
+    std::memcpy(&hikakukiroku, &hikakukiroku_at_start, sizeof hikakukiroku);
+}
+
+bool univ_relay_reset_comparison_files() {
+  bool ok = true;
+  const univ_relay_desc* relays[3] = {&relay_ekiden01, &relay_ekiden10, &relay_ekiden11};
+  hikakukiroku_reset();
+  for (const univ_relay_desc* d : relays) {
+    std::string dir = std::string("data/kako/") + d->stem;
+    if (!game_make_dirs(dir.c_str())) {
+      ok = false;
+      continue;
+    }
+    game_block b{&hikakukiroku, sizeof hikakukiroku};
+    for (const char* name : {"hikakukiroku.dat", "hikakukiroku_last.dat"}) {
+      std::string path = relay_path(*d, name);
+      if (!game_write_atomic(path.c_str(), &b, 1)) ok = false;
+    }
+  }
+  return ok;
+}
+
+// ---- time-loss files and winners ----------------------------------------------------------
+
+bool write_eikyou_files(const univ_relay_desc& d) {
+  bool ok = true;
+  std::string p1 = relay_path(d, "eikyou.dat");
+  game_block b1{eikyou_table, sizeof eikyou_table};
+  if (!game_write_atomic(p1.c_str(), &b1, 1)) {
+    relay_write_failed(p1.c_str());
+    ok = false;
+  }
+  std::string p2 = relay_path(d, "eikyou2.dat");
+  game_block b2{eikyou2_table, sizeof eikyou2_table};
+  if (!game_write_atomic(p2.c_str(), &b2, 1)) {
+    relay_write_failed(p2.c_str());
+    ok = false;
+  }
+  return ok;
+}
+
+bool append_rekidaiyuushou(const univ_relay_desc& d) {
+  int winner = -1;
+  for (int u = 0; u < UNIV_COUNT; ++u)
+    if (univ_table[u].race_place_history[d.kind].place[0] == 0) {
+      winner = u;
+      break;
+    }
+  if (winner < 0) return true;
+  rekidaiyuushou_rec rec;
+  rec.year = game_year;
+  std::memcpy(rec.winner, univ_table[winner].name, NAME_LEN);
+  rec.total = univ_table[winner].race_place_history[d.kind].total[0];
+  std::string path = relay_path(d, "rekidaiyuushou.dat");
+  FILE* f = game_fopen(path.c_str(), "ab");
+  bool ok = f != nullptr;
+  if (f) {
+    if (std::fwrite(&rec, sizeof rec, 1, f) != 1) ok = false;
+    if (std::fclose(f) != 0) ok = false;
+  }
+  if (!ok) relay_write_failed(path.c_str());
+  return ok;
+}
+
+// ---- the previous edition ------------------------------------------------------------------
+
+long long last_dat_size(int runners) {
+  return LAST_HEADER + static_cast<long long>(runners) * static_cast<long long>(sizeof(senshu_univ_rec)) + LAST_TAIL;
+}
+
+bool write_last_dat(const univ_relay_desc& d) {
+  std::vector<game_block> blocks;
+  blocks.reserve(SENSHU_UNIV_COUNT + 16);
+  blocks.push_back({&game_year, 4});
+  blocks.push_back({&race_stage_count, 4});
+  blocks.push_back({course_elevation, sizeof course_elevation});
+  blocks.push_back({course_rows, sizeof course_rows});
+  blocks.push_back({&weather_class, 4});
+  blocks.push_back({&wind_class, 4});
+  if (game_flags[GF_COMPACT_LAST_DAT] == 1) {
+    // Exactly N records: the entered runners in id order, never more, and blank
+    // records when fewer are entered.
+    int n = 0;
+    for (int i = 0; i < SENSHU_UNIV_COUNT && n < d.compact_runners; ++i)
+      if (relay_entry(senshu_univ_table[i], d.kind) != NOT_RUN) {
+        blocks.push_back({&senshu_univ_table[i], sizeof(senshu_univ_rec)});
+        ++n;
+      }
+    for (; n < d.compact_runners; ++n)
+      blocks.push_back({const_cast<senshu_univ_rec*>(&g_blank_runner), sizeof(senshu_univ_rec)});
+  } else {
+    blocks.push_back({senshu_univ_table, sizeof senshu_univ_table});
+  }
+  blocks.push_back({univ_table, sizeof univ_table});
+  blocks.push_back({&taikai_shin_flag, 4});
+  blocks.push_back({kukan_shin_flags, sizeof kukan_shin_flags});
+  std::string path = relay_path(d, "last.dat");
+  if (game_write_atomic(path.c_str(), blocks.data(), blocks.size())) return true;
+  relay_write_failed(path.c_str());
+  return false;
+}
+
+namespace {
+
+struct last_race_kind {
+  int code;
+  const char* path;
+  int runners;  // compact form
+  int kind;     // race_history block
+  const char* fail;
+};
+const last_race_kind g_last_kinds[] = {
+    {1, "data/kako/ekiden01/last.dat", 200, URACE_EKIDEN01, "data/kako/ekiden01/last.datの読み込みに失敗"},
+    {10, "data/kako/ekiden10/last.dat", 60, URACE_EKIDEN10, "data/kako/ekiden10/last.datの読み込みに失敗"},
+    {11, "data/kako/ekiden11/last.dat", 120, URACE_EKIDEN11, "data/kako/ekiden11/last.datの読み込みに失敗"},
+    {101, "data/kako/yosen01/last.dat", 360, URACE_YOSEN01, "data/kako/yosen01/last.datの読み込みに失敗"},
+    {111, "data/kako/yosen11/last.dat", 256, URACE_YOSEN11, "data/kako/yosen11/last.datの読み込みに失敗"},
+};
+
+// Read buffers: the whole file is read and checked before any table changes.
+struct last_header {
+  int32_t year;
+  int32_t stage_count;
+  double elevation[MAX_STAGES][MAX_ROWS];
+  int32_t rows[MAX_STAGES];
+  int32_t weather;
+  int32_t wind;
+};
+last_header g_head;
+senshu_univ_rec g_runner_buf[360];
+univ_rec g_univ_buf[UNIV_COUNT];
+int32_t g_taikai_buf;
+int32_t g_kukan_buf[MAX_STAGES];
+
+void last_fail(const char* text) {
+  clear_frame();
+  if (text) put_text_fmt(100, 100, pack_color(200, 200, 200), font16, "%s", text);
+  present_frame();
+  wait_for_press();
+  game_mode = MODE_QUIT;
+}
+
+}  // namespace
+
+void load_last_race_univ(int code) {
+  const last_race_kind* k = nullptr;
+  for (const last_race_kind& c : g_last_kinds)
+    if (c.code == code) k = &c;
+  if (!k) {
+    last_fail(nullptr);
+    return;
+  }
+  const bool compact = game_flags[GF_COMPACT_LAST_DAT] == 1;
+  const int n = compact ? k->runners : SENSHU_UNIV_COUNT;
+  if (game_file_size(k->path) != last_dat_size(n)) {
+    last_fail(k->fail);
+    return;
+  }
+  std::vector<game_block> blocks;
+  blocks.push_back({&g_head.year, 4});
+  blocks.push_back({&g_head.stage_count, 4});
+  blocks.push_back({g_head.elevation, sizeof g_head.elevation});
+  blocks.push_back({g_head.rows, sizeof g_head.rows});
+  blocks.push_back({&g_head.weather, 4});
+  blocks.push_back({&g_head.wind, 4});
+  if (compact)
+    blocks.push_back({g_runner_buf, sizeof(senshu_univ_rec) * n});
+  else
+    blocks.push_back({last_senshu_univ_table, sizeof last_senshu_univ_table});
+  blocks.push_back({g_univ_buf, sizeof g_univ_buf});
+  blocks.push_back({&g_taikai_buf, 4});
+  blocks.push_back({g_kukan_buf, sizeof g_kukan_buf});
+  if (!game_read_exact(k->path, blocks.data(), blocks.size())) {
+    last_fail(k->fail);
+    return;
+  }
+  last_race_year = g_head.year;
+  last_race_stage_count = g_head.stage_count;
+  std::memcpy(last_course_elevation, g_head.elevation, sizeof last_course_elevation);
+  std::memcpy(last_course_rows, g_head.rows, sizeof last_course_rows);
+  last_race_weather = g_head.weather;
+  last_race_wind = g_head.wind;
+  if (compact) {
+    std::memset(last_senshu_univ_table, 0, sizeof last_senshu_univ_table);
+    for (int i = 0; i < SENSHU_UNIV_COUNT; ++i) {
+      univ_race_history_entry& h = last_senshu_univ_table[i].race_history[k->kind];
+      for (int y = 0; y < 4; ++y) {
+        h.stage_or_entry[y] = NOT_RUN;
+        h.place[y] = NOT_RUN;
+      }
+    }
+    std::memcpy(last_senshu_univ_table, g_runner_buf, sizeof(senshu_univ_rec) * n);
+    // A blank record in the block (a race with fewer entrants) is a free slot.
+    for (int i = 0; i < n; ++i)
+      if (last_senshu_univ_table[i].grade == 0) {
+        univ_race_history_entry& h = last_senshu_univ_table[i].race_history[k->kind];
+        for (int y = 0; y < 4; ++y) h.stage_or_entry[y] = h.place[y] = NOT_RUN;
+      }
+  }
+  std::memcpy(last_univ_table, g_univ_buf, sizeof last_univ_table);
+  last_taikai_shin_flag = g_taikai_buf;
+  std::memcpy(last_kukan_shin_flags, g_kukan_buf, sizeof last_kukan_shin_flags);
+}

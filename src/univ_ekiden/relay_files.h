@@ -1,0 +1,22 @@
+// History files of the university relays: internal interface of the race routine.
+#pragma once
+
+#include <vector>
+
+#include "univ_ekiden/relay.h"
+
+// The first history or chronicle file of the current race that could not be
+// written (empty: none); the race routine reports it once.
+void relay_write_failures_clear();
+void relay_write_failed(const char* relative);
+const char* relay_first_write_failure();
+
+// Appends the lines to a chronicle file; a failure is noted.
+void append_nenpyou_lines(const char* relative, const std::vector<nenpyou_line>& lines);
+
+bool write_eikyou_files(const univ_relay_desc& d);
+bool append_rekidaiyuushou(const univ_relay_desc& d);
+
+// The copy of the comparison records taken at the race start.
+extern hikakukiroku_rec hikakukiroku_at_start;
+void hikakukiroku_restore(const univ_relay_desc& d);

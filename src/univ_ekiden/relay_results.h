@@ -1,0 +1,22 @@
+// Results of a university relay after the rows: the steps of the race close in
+// their order, called by the race routine.
+#pragma once
+
+#include "univ_ekiden/relay.h"
+
+void relay_close_histories_and_order(const univ_relay_desc& d);  // shift, rank, newest place and total
+void relay_close_meet_record(const univ_relay_desc& d);
+void relay_close_team_records(const univ_relay_desc& d);  // best totals, wins, appearances, best places
+void relay_close_fatigue(const univ_relay_desc& d);
+void relay_close_seeds(const univ_relay_desc& d);
+void relay_close_targets(const univ_relay_desc& d);
+// Runner log lines; false when the window went away (game_mode 1).
+bool relay_close_runner_logs(const univ_relay_desc& d);
+void relay_close_fame(const univ_relay_desc& d, const int32_t* fame_points);
+// Relay chronicle, coach career and university chronicles; false when the window went away.
+bool relay_close_chronicles(const univ_relay_desc& d);
+void relay_close_rank_transition(const univ_relay_desc& d);
+void relay_close_best_time_ranks(const univ_relay_desc& d);
+
+// Sort of n ids by key, stable: equal keys keep ascending id.
+void relay_rank_ids(int n, const double* keys, int32_t* ids_out, double* keys_out);

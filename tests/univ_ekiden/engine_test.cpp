@@ -1,0 +1,481 @@
+// The row engine against a plain transcription of the per-row algorithm
+// (every runner's row time; then the order of all 1600 runners, and every pack
+// step looping over all pack numbers 1..1600), and direct cases of the row
+// time and the packs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <numeric>
+#include <vector>
+
+#include "kit/kit.h"
+#include "relay_test_util.h"
+#include "world/world.h"
+
+namespace {
+
+// ---------------- the reference: a plain transcription --------------------------
+
+double ref_wind(int cls, int32_t res) {
+  double w = 100 - res;
+  if (cls == 1) return w * 0.00005;
+  if (cls == 2) return w * 0.00015 + 0.005;
+  if (cls == 3) return w * 0.0003 + 0.015;
+  if (cls == 4) return w * 0.0005 + 0.03;
+  return 0;
+}
+double ref_heat(int cls, int32_t res) {
+  double h = 100 - res;
+  if (cls == 1) return h * 0.00005;
+  if (cls == 2) return h * 0.00015 + 0.005;
+  if (cls == 3) return h * 0.0003 + 0.015;
+  return 0;
+}
+
+void ref_row_time(const univ_relay_desc& d, int k, int r) {
+  const int n = course_rows[k];
+  for (int i = 0; i < SENSHU_UNIV_COUNT; ++i) {
+    senshu_univ_rec& s = senshu_univ_table[i];
+    if (s.running == 0) {
+      s.row_time = 3600001;
+      continue;
+    }
+    eikyou_rec& e = eikyou_table[i];
+    const int y = s.grade - 1;
+    const double v = s.base_speed;
+    const double sl = course_elevation[k][r];
+    double t;
+    if (sl > 0.0000001) {
+      t = 100 / ((1 - (0.044 - s.uphill * 0.00017 * 0.65) * (sl / 0.01)) * v);
+      e.uphill += t - 100 / v;
+    } else if (sl < -0.0000001) {
+      t = 100 / ((1 + (s.downhill * 0.00018 * 0.58 + 0.00965) * (-sl / 0.01)) * v);
+      e.downhill += t - 100 / v;
+    } else {
+      t = 100 / v;
+    }
+    double T = t;
+    double injury = s.injured == 1 ? 0.2 : 0;
+    double fatigue = s.fatigue * 0.0003 * fatigue_factor_a / fatigue_factor_b;
+    double condition = (100 - s.condition) * 0.0003 * condition_factor_a / condition_factor_b;
+    double wind = ref_wind(wind_class, s.wind_res);
+    double heat = ref_heat(weather_class, s.heat_res);
+    double cold = 0;
+    if (weather_class == 4) {
+      double sum = 0;
+      for (int kk = 0; kk < k; ++kk)
+        for (int rr = 0; rr < course_rows[kk]; ++rr) sum += course_elevation[kk][rr];
+      for (int rr = 0; rr < r; ++rr) sum += course_elevation[k][rr];
+      if (100 * sum > 700) cold = (100 - s.cold_res) * 0.0005;
+    }
+    double experience = 0;
+    for (int yy = s.grade - 2; yy >= 0; --yy) {
+      if (s.race_history[d.kind].stage_or_entry[yy] >= 0) {
+        experience += -0.001;
+        if (s.race_history[d.kind].stage_or_entry[yy] == k) experience += -0.002;
+      }
+    }
+    s.wind_terms[y][r] = wind;
+    s.heat_terms[y][r] = heat;
+    s.cold_terms[y][r] = cold;
+    e.injury += injury * T;
+    e.fatigue += fatigue * T;
+    e.condition += condition * T;
+    e.wind += wind * T;
+    e.heat += heat * T;
+    e.cold += cold * T;
+    e.experience += experience * T;
+    double S = injury + fatigue + condition + wind + heat + cold;
+    t = T + T * (experience + S);
+    if (r >= 2 && s.pack_id == 0) {
+      double x = (100 - s.solo) * 0.0003 * t;
+      t = t + x;
+      e.solo += x;
+    }
+    if (r >= 2 && int(2 * n / 3.0) < r && r < n - 8 && s.pack_id == 0 && s.fade_debt > 0.999) {
+      double p = std::min(5.0, s.fade_debt / (n - r - 8));
+      t = t + p;
+      s.fade_debt = s.fade_debt - p;
+      if (e.fade_pack_left + e.fade_push_left > 0.01) {
+        double q = e.fade_pack_left / (e.fade_pack_left + e.fade_push_left) * p;
+        e.fade_pack += q;
+        e.fade_pack_left -= q;
+        e.fade_push += p - q;
+        e.fade_push_left -= p - q;
+      }
+    }
+    if (150 <= r && r < n - 8) {
+      double x = (99 - s.tenacity) * 0.030612244897959183;
+      t = t + x;
+      eikyou2_table[i].tenacity_loss += x;
+    }
+    if (r >= n - 8) {
+      double x = s.spurt * (spurt_step_factor() / 98);
+      if (-x > t - 1) x = -(t - 1);
+      t = t + x;
+      e.spurt += x;
+    }
+    s.row_time = t;
+  }
+}
+
+double key_of(int id) {
+  const senshu_univ_rec& s = senshu_univ_table[id];
+  return univ_table[s.univ_id].race_total + s.row_time;
+}
+
+void ref_packs(const univ_relay_desc& d, int k, int r) {
+  const int n = course_rows[k];
+  senshu_univ_rec* S = senshu_univ_table;
+  // 1. order of all 1600
+  std::vector<int> ids(SENSHU_UNIV_COUNT);
+  std::iota(ids.begin(), ids.end(), 0);
+  std::vector<double> keys(SENSHU_UNIV_COUNT);
+  for (int i = 0; i < SENSHU_UNIV_COUNT; ++i) keys[i] = S[i].running == 1 ? key_of(i) : 3600001;
+  std::stable_sort(ids.begin(), ids.end(), [&](int a, int b) { return keys[a] < keys[b]; });
+  for (int i = 0; i < SENSHU_UNIV_COUNT; ++i) {
+    univ_row_order[i] = ids[i];
+    univ_sort_keys[i] = keys[ids[i]];
+  }
+  auto walk = [&](auto f) {
+    for (int i = 0; i < SENSHU_UNIV_COUNT; ++i) {
+      if (S[univ_row_order[i]].running == 0) break;
+      f(i, univ_row_order[i]);
+    }
+  };
+  // 2.
+  walk([&](int, int id) {
+    if (S[id].breakaway == 1 && S[id].breakaway_row + 5 < r) S[id].breakaway = 0;
+    if (S[id].dropped == 1 && S[id].dropped_row + 5 < r) S[id].dropped = 0;
+  });
+  // 3.
+  for (int i = 0; i < SENSHU_UNIV_COUNT; ++i) S[i].pack_id = 0;
+  const int H = int(n * 0.5), T = int(2 * n / 3.0), F = int(5 * n / 6.0);
+  // 4.
+  if (r <= F) {
+    double w;
+    if (k == 0 && r < H) w = d.first_stage_window;
+    else if (r < H) w = 3;
+    else if (r > T) w = 0.5;
+    else w = k == 0 ? 3.5 : 1.5;
+    int p = 1, head = -1, head_p = 0;
+    double h = 0;
+    walk([&](int, int id) {
+      if (S[id].breakaway == 1 || S[id].dropped == 1) {
+        ++p;
+        return;
+      }
+      double x = key_of(id);
+      if (head < 0) {
+        head = id, head_p = p, h = x;
+      } else if (x < h + w) {
+        S[id].pack_id = head_p;
+        S[head].pack_id = head_p;
+      } else {
+        head = id, head_p = p, h = x;
+      }
+      ++p;
+    });
+  }
+  // 5.
+  for (int i = 0; i < SENSHU_UNIV_COUNT; ++i) S[i].pack_leader = 0;
+  for (int m = 1; m <= SENSHU_UNIV_COUNT; ++m) {
+    pack_leader_ids[m] = -1;
+    int best = -1;
+    walk([&](int, int id) {
+      if (S[id].pack_id == m && (best < 0 || S[id].charisma > S[best].charisma)) best = id;
+    });
+    if (best >= 0) {
+      pack_leader_ids[m] = best;
+      S[best].pack_leader = 1;
+    }
+  }
+  // 6.
+  for (int m = 1; m <= SENSHU_UNIV_COUNT; ++m) {
+    if (pack_leader_ids[m] < 0) continue;
+    const senshu_univ_rec& L = S[pack_leader_ids[m]];
+    walk([&](int, int id) {
+      if (S[id].pack_id != m) return;
+      eikyou_rec& e = eikyou_table[id];
+      double dd = S[id].row_time - L.row_time;
+      if (dd > 0) {
+        S[id].fade_debt += dd * muri_group_factor;
+        e.fade_pack_left += dd * muri_group_factor;
+      } else {
+        S[id].fade_debt = std::max(S[id].fade_debt + 0.8 * dd, 0.0);
+        double ee = 0.8 * dd;
+        double c = (e.fade_pack_left + e.fade_push_left > 0.01)
+                       ? e.fade_pack_left / (e.fade_pack_left + e.fade_push_left) * ee
+                       : 0;
+        e.fade_pack_left = std::max(e.fade_pack_left + c, 0.0);
+        e.fade_push_left = std::max(e.fade_push_left + ee - c, 0.0);
+      }
+    });
+  }
+  // 7. and 8.
+  const int B = r > F ? 0 : r < H ? 99999 : r > T ? 199 : 9999;
+  for (int m = 1; m <= SENSHU_UNIV_COUNT; ++m) {
+    if (pack_leader_ids[m] < 0) continue;
+    const double lt = S[pack_leader_ids[m]].row_time;
+    walk([&](int, int id) {
+      if (S[id].pack_id == m && S[id].row_time < lt && rand_upto(B) < S[id].temper) {
+        S[id].pack_id = 0, S[id].breakaway = 1, S[id].breakaway_row = r;
+      }
+    });
+  }
+  for (int m = 1; m <= SENSHU_UNIV_COUNT; ++m) {
+    if (pack_leader_ids[m] < 0) continue;
+    const double lt = S[pack_leader_ids[m]].row_time;
+    walk([&](int, int id) {
+      if (S[id].pack_id == m && S[id].row_time > lt && rand_upto(B) < 100 - S[id].temper) {
+        S[id].pack_id = 0, S[id].dropped = 1, S[id].dropped_row = r;
+      }
+    });
+  }
+  // 9.
+  if (k >= 1)
+    for (int m = 1; m <= SENSHU_UNIV_COUNT; ++m) {
+      if (pack_leader_ids[m] < 0) continue;
+      const double lt = S[pack_leader_ids[m]].row_time;
+      walk([&](int i, int id) {
+        if (S[id].pack_id == m && S[id].row_time < lt && univ_table[S[id].univ_id].target_place < i &&
+            rand_upto(99) < S[id].temper) {
+          S[id].pack_id = 0, S[id].breakaway = 1, S[id].breakaway_row = r;
+        }
+      });
+    }
+  // 10.
+  for (int m = 1; m <= SENSHU_UNIV_COUNT; ++m) {
+    if (pack_leader_ids[m] < 0) continue;
+    const double K = key_of(pack_leader_ids[m]);
+    double c = 0.01;
+    walk([&](int, int id) {
+      if (S[id].pack_id != m || S[id].pack_leader == 1 || S[id].breakaway == 1 || S[id].dropped == 1) return;
+      double delta = K - key_of(id) + c;
+      c = c + 0.01;
+      eikyou_table[id].pack += delta;
+      S[id].row_time = S[id].row_time + delta;
+    });
+  }
+  // 11.
+  if (k >= 1 && r < H)
+    walk([&](int i, int id) {
+      if (S[id].pack_id == 0 && univ_table[S[id].univ_id].target_place < i) {
+        double g = rand_upto(S[id].temper) * 0.01;
+        S[id].row_time = S[id].row_time - g;
+        S[id].fade_debt += g * muri_front_factor;
+        eikyou_table[id].front_push -= g;
+        eikyou_table[id].fade_push_left += g * muri_front_factor;
+      }
+    });
+  // 12.
+  for (int i = 0; i < SENSHU_UNIV_COUNT; ++i) {
+    senshu_univ_rec& s = S[i];
+    if (s.running != 1) {
+      s.stage_elapsed = 3600001;
+      continue;
+    }
+    int y = s.grade - 1;
+    double t = s.row_time;
+    eikyou_table[i].run_time += t;
+    s.stage_times[y][r] = t;
+    s.stage_elapsed += t;
+    univ_table[s.univ_id].row_times[k][r] = t;
+    s.race_history[d.kind].time[y] += t;
+    univ_table[s.univ_id].race_total += t;
+    s.pack_states[y][r] = s.pack_id;
+    s.breakaway_states[y][r] = s.breakaway;
+    s.dropped_states[y][r] = s.dropped;
+  }
+}
+
+void ref_compute_all(const univ_relay_desc& d) {
+  relay_race_setup(d);
+  for (int k = 0; k < race_stage_count; ++k) {
+    relay_stage_setup(d, k);
+    for (int r = 0; r < course_rows[k]; ++r) {
+      ref_row_time(d, k, r);
+      ref_packs(d, k, r);
+    }
+  }
+}
+
+// ---------------- snapshots ------------------------------------------------------
+
+struct snapshot {
+  std::vector<char> runners, teams, eikyou, eikyou2, order, keys, leaders;
+  int next_draw = 0;
+  void take() {
+    auto grab = [](std::vector<char>& v, const void* p, size_t n) {
+      v.resize(n);
+      std::memcpy(v.data(), p, n);
+    };
+    grab(runners, senshu_univ_table, sizeof senshu_univ_table);
+    grab(teams, univ_table, sizeof univ_table);
+    grab(eikyou, eikyou_table, sizeof eikyou_table);
+    grab(eikyou2, eikyou2_table, sizeof eikyou2_table);
+    grab(order, univ_row_order, sizeof univ_row_order);
+    grab(keys, univ_sort_keys, sizeof univ_sort_keys);
+    grab(leaders, pack_leader_ids, sizeof pack_leader_ids);
+  }
+  void restore() const {
+    std::memcpy(senshu_univ_table, runners.data(), runners.size());
+    std::memcpy(univ_table, teams.data(), teams.size());
+    std::memcpy(eikyou_table, eikyou.data(), eikyou.size());
+    std::memcpy(eikyou2_table, eikyou2.data(), eikyou2.size());
+  }
+};
+
+class RelayEngine : public ::testing::Test {
+ protected:
+  void SetUp() override { relay_kit_start(); }
+  void TearDown() override { relay_kit_stop(); }
+  relay_game_dir dir;
+};
+
+struct engine_case {
+  const char* stem;
+  uint64_t seed;
+  int weather, wind;  // -1: as the seed gives
+};
+
+TEST_F(RelayEngine, FastRowsGiveTheSameBytesAndDrawsAsThePlainAlgorithm) {
+  const engine_case cases[] = {
+      {"ekiden10", 1, -1, -1}, {"ekiden10", 2, 3, 0}, {"ekiden11", 3, -1, -1},
+      {"ekiden11", 4, 2, 3},   {"ekiden01", 5, 4, 4}, {"ekiden01", 6, 1, 1},
+  };
+  auto whole = std::make_unique<snapshot>();
+  auto fast = std::make_unique<snapshot>();
+  auto plain = std::make_unique<snapshot>();
+  for (const engine_case& c : cases) {
+    SCOPED_TRACE(std::string(c.stem) + " seed " + std::to_string(c.seed));
+    const univ_relay_desc& d = relay_by_stem(c.stem);
+    build_relay_world(c.seed);
+    if (c.weather >= 0) weather_class = c.weather;
+    if (c.wind >= 0) wind_class = c.wind;
+    ASSERT_TRUE(load_course_relay(d));
+    place_all_entries(d);
+    whole->take();
+
+    rand_seed(static_cast<uint32_t>(c.seed));
+    relay_compute_all(d);
+    fast->take();
+    fast->next_draw = rand_upto(1 << 30);
+
+    whole->restore();
+    rand_seed(static_cast<uint32_t>(c.seed));
+    ref_compute_all(d);
+    plain->take();
+    plain->next_draw = rand_upto(1 << 30);
+
+    EXPECT_EQ(fast->next_draw, plain->next_draw) << "the draws differ";
+    EXPECT_TRUE(fast->runners == plain->runners) << "runner records differ";
+    EXPECT_TRUE(fast->teams == plain->teams) << "university records differ";
+    EXPECT_TRUE(fast->eikyou == plain->eikyou) << "time-loss records differ";
+    EXPECT_TRUE(fast->eikyou2 == plain->eikyou2);
+    EXPECT_TRUE(fast->order == plain->order);
+    EXPECT_TRUE(fast->keys == plain->keys);
+    EXPECT_TRUE(fast->leaders == plain->leaders);
+    // the race really ran: every team in it has a positive total
+    for (int u = 0; u < UNIV_COUNT; ++u)
+      if (univ_table[u].*d.flag == 1) {
+        EXPECT_GT(univ_table[u].race_total, 1000.0);
+      }
+  }
+}
+
+// A one-stage world of three identical runners of three universities.
+void tiny_world(int stage_index, int rows) {
+  build_relay_world(11);
+  for (int u = 0; u < UNIV_COUNT; ++u) univ_table[u].in_ekiden11 = u < 3;
+  for (int i = 0; i < SENSHU_UNIV_COUNT; ++i) relay_set_entry(senshu_univ_table[i], URACE_EKIDEN11, NOT_RUN);
+  race_stage_count = stage_index + 1;
+  for (int k = 0; k <= stage_index; ++k) {
+    course_rows[k] = rows;
+    for (int r = 0; r < rows; ++r) course_elevation[k][r] = 0.0;
+  }
+  weather_class = 0;
+  wind_class = 0;
+  for (int u = 0; u < 3; ++u) {
+    senshu_univ_rec& s = senshu_univ_table[u * SENSHU_PER_UNIV];
+    s.grade = 1;
+    s.curve_a = 6e-7;
+    s.curve_b = 0.16;
+    s.injured = 0;
+    s.fatigue = 0;
+    s.condition = 100;
+    s.temper = 0;  // no break-away draws succeed
+    s.charisma = 10 + 40 * u;
+    s.spurt = 50;
+    for (int y = 0; y < 4; ++y) s.race_history[URACE_EKIDEN11].stage_or_entry[y] = NOT_RUN;
+    relay_set_entry(s, URACE_EKIDEN11, stage_index);
+    univ_table[u].target_place = 20;
+  }
+}
+
+TEST_F(RelayEngine, FlatRowOfAFitRunnerInAPackIsTheStageSpeed) {
+  tiny_world(0, 100);
+  relay_race_setup(relay_ekiden11);
+  relay_stage_setup(relay_ekiden11, 0);
+  relay_row(relay_ekiden11, 0, 0);
+  const senshu_univ_rec& s = senshu_univ_table[2 * SENSHU_PER_UNIV];  // the pack's leader
+  ASSERT_EQ(s.pack_leader, 1);
+  EXPECT_DOUBLE_EQ(s.stage_times[0][0], 100.0 / s.base_speed);
+  // the slope thresholds count as flat
+  for (double slope : {0.0000001, -0.0000001}) {
+    course_elevation[0][1] = slope;
+    relay_row(relay_ekiden11, 0, 1);
+    EXPECT_DOUBLE_EQ(s.stage_times[0][1], 100.0 / s.base_speed) << slope;
+  }
+}
+
+TEST_F(RelayEngine, PacksFormFromTheHeadsKeyWithinTheWindow) {
+  struct pack_case {
+    int stage;             // 0: stage 1 (window 7 s), 1: a later stage (3 s)
+    int expected_pack[3];  // pack number of the runners with keys +0, +2, +4
+    int expected_leader;   // runner index (highest charisma of the pack)
+  } cases[] = {{1, {1, 1, 0}, 1}, {0, {1, 1, 1}, 2}};
+  for (const pack_case& c : cases) {
+    SCOPED_TRACE(c.stage);
+    tiny_world(c.stage, 100);
+    relay_race_setup(relay_ekiden11);
+    for (int u = 0; u < 3; ++u) univ_table[u].race_total = 1000.0 + 2.0 * u;
+    relay_stage_setup(relay_ekiden11, c.stage);
+    relay_row(relay_ekiden11, c.stage, 0);
+    for (int u = 0; u < 3; ++u)
+      EXPECT_EQ(senshu_univ_table[u * SENSHU_PER_UNIV].pack_states[0][0], c.expected_pack[u]) << u;
+    EXPECT_EQ(pack_leader_ids[1], c.expected_leader * SENSHU_PER_UNIV);
+    // the members end the row 0.01 s, 0.02 s ... behind their leader
+    const int leader = c.expected_leader * SENSHU_PER_UNIV;
+    const double lead_end = 1000.0 + 2.0 * c.expected_leader + senshu_univ_table[leader].stage_times[0][0];
+    double c_next = 0.01;
+    for (int u = 0; u < 3; ++u) {
+      if (c.expected_pack[u] == 0 || u == c.expected_leader) continue;
+      EXPECT_NEAR(univ_table[u].race_total, lead_end + c_next, 1e-9) << u;
+      c_next += 0.01;
+    }
+  }
+}
+
+TEST_F(RelayEngine, SpurtNeverMakesARowShorterThanOneSecond) {
+  tiny_world(0, 4);  // a stage of 8 rows or fewer is spurt from its first row
+  for (int u = 0; u < 3; ++u) {
+    senshu_univ_rec& s = senshu_univ_table[u * SENSHU_PER_UNIV];
+    s.spurt = 99;
+    s.curve_a = 1e-9;
+    s.curve_b = -0.1;  // about 2 s a row before the spurt
+  }
+  relay_race_setup(relay_ekiden11);
+  relay_stage_setup(relay_ekiden11, 0);
+  for (int r = 0; r < 4; ++r) relay_row(relay_ekiden11, 0, r);
+  for (int r = 0; r < 4; ++r) {
+    const senshu_univ_rec& s = senshu_univ_table[0];
+    EXPECT_GE(s.stage_times[0][r], 1.0 - 1e-12) << r;
+    EXPECT_LT(s.stage_times[0][r], 1.1) << r;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,481 @@
+// Whole races through the race routine: history files byte by byte, the
+// chronicle lines, the invariants of the results, the refused inputs, the
+// previous-edition loader and the golden results of each relay.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "kit/cp932.h"
+#include "kit/headless.h"
+#include "kit/kit.h"
+#include "relay_test_util.h"
+#include "world/world.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class RelayFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    relay_kit_start();
+    chronology_all_runners = 0;
+  }
+  void TearDown() override { relay_kit_stop(); }
+
+  // Builds the world, enters every university and runs the race routine on holiday.
+  void run_race(const univ_relay_desc& d, uint64_t seed, bool build = true) {
+    if (build) build_relay_world(seed);
+    ASSERT_TRUE(load_course_relay(d));
+    place_all_entries(d);
+    vacation_active = 1;
+    event_computed = 0;
+    rand_seed(static_cast<uint32_t>(seed));
+    univ_ekiden_race(d);
+  }
+  std::string kako(const univ_relay_desc& d, const char* file) const {
+    return dir.file(std::string("data/kako/") + d.stem + "/" + file);
+  }
+  relay_game_dir dir;
+};
+
+template <class T>
+T at(const std::vector<char>& bytes, size_t offset) {
+  T v;
+  std::memcpy(&v, bytes.data() + offset, sizeof v);
+  return v;
+}
+
+std::vector<nenpyou_line> read_lines(const std::string& path) {
+  std::vector<char> b = read_file(path);
+  std::vector<nenpyou_line> lines(b.size() / sizeof(nenpyou_line));
+  if (!lines.empty()) std::memcpy(lines.data(), b.data(), lines.size() * sizeof(nenpyou_line));
+  return lines;
+}
+
+std::string utf8(const char* cp932) { return cp932_to_utf8(cp932); }
+
+int winner_of_stage(const univ_relay_desc& d, int s) {
+  for (int i = 0; i < SENSHU_UNIV_COUNT; ++i)
+    if (relay_entry(senshu_univ_table[i], d.kind) == s && *relay_place_slot(senshu_univ_table[i], d.kind) == 0) return i;
+  return -1;
+}
+
+// Results that must hold after any race.
+void check_invariants(const univ_relay_desc& d) {
+  // places follow the totals; universities not in the race have no place
+  std::vector<std::pair<double, int>> ran;
+  for (int u = 0; u < UNIV_COUNT; ++u) {
+    const univ_rec& t = univ_table[u];
+    const race_place_history_entry& h = t.race_place_history[d.kind];
+    if (t.*d.flag != 1) {
+      EXPECT_EQ(h.place[0], -1) << u;
+      EXPECT_EQ(h.total[0], 360001.0) << u;
+      continue;
+    }
+    ran.push_back({t.race_total, u});
+    double sum = 0;
+    for (int k = 0; k < race_stage_count; ++k)
+      for (int r = 0; r < course_rows[k]; ++r) {
+        const double rt = t.row_times[k][r];
+        ASSERT_TRUE(std::isfinite(rt) && rt > 0) << u << " " << k << " " << r;
+        sum += rt;
+      }
+    EXPECT_NEAR(sum, t.race_total, 1e-6 * t.race_total);
+  }
+  std::stable_sort(ran.begin(), ran.end());
+  for (size_t p = 0; p < ran.size(); ++p) EXPECT_EQ(univ_table[ran[p].second].race_place_history[d.kind].place[0], int(p));
+  // stage places follow the stage times, one runner a stage per university
+  for (int k = 0; k < race_stage_count; ++k) {
+    std::vector<std::pair<double, int>> st;
+    for (int i = 0; i < SENSHU_UNIV_COUNT; ++i)
+      if (relay_entry(senshu_univ_table[i], d.kind) == k) st.push_back({*relay_time_slot(senshu_univ_table[i], d.kind), i});
+    EXPECT_EQ(int(st.size()), int(ran.size())) << k;
+    std::stable_sort(st.begin(), st.end());
+    for (size_t p = 0; p < st.size(); ++p) EXPECT_EQ(*relay_place_slot(senshu_univ_table[st[p].second], d.kind), int(p));
+    // the stage record and its flag agree
+    const rekidai_univ_stage_top10_entry& top = rekidai_univ_stage_top10[d.kind];
+    const bool fell = top.year[k][0] == game_year && top.time[k][0] == trunc_i32(st[0].first);
+    EXPECT_EQ(kukan_shin_flags[k], fell ? 1 : 0) << k;
+    for (int j = 0; j + 1 < 10; ++j) EXPECT_LE(top.time[k][j], top.time[k][j + 1]);
+  }
+  // seeds only for universities that ran, in the seeded places
+  for (int u = 0; u < UNIV_COUNT; ++u) {
+    const univ_rec& t = univ_table[u];
+    const int p = t.race_place_history[d.kind].place[0];
+    const int seeded = (p >= 0 && p < d.seed_places) ? 1 : 0;
+    if (d.kind == URACE_EKIDEN11) {
+      EXPECT_EQ(t.seed_ekiden11, seeded) << u;
+    }
+    if (d.kind == URACE_EKIDEN01) {
+      EXPECT_EQ(t.seed_ekiden01, seeded) << u;
+      EXPECT_EQ(t.in_ekiden10, seeded) << u;
+      if (p == 0) {
+        EXPECT_EQ(t.target_place, 0);
+      }
+      if (p >= 10 || p < 0) {
+        EXPECT_EQ(t.target_place, 9);
+      }
+    }
+  }
+}
+
+TEST_F(RelayFiles, EachRelayWritesItsFilesByteForByte) {
+  struct relay_case {
+    const univ_relay_desc* d;
+    long long last_size;
+  } cases[] = {{&relay_ekiden10, 5562900}, {&relay_ekiden11, 8791860}, {&relay_ekiden01, 13097140}};
+  for (const relay_case& c : cases) {
+    const univ_relay_desc& d = *c.d;
+    SCOPED_TRACE(d.stem);
+    run_race(d, 100 + d.race_code);
+    ASSERT_NE(game_mode, MODE_QUIT);
+    EXPECT_EQ(event_computed, 1);
+    check_invariants(d);
+
+    // ---- last.dat ----
+    std::vector<char> last = read_file(kako(d, "last.dat"));
+    ASSERT_EQ((long long)last.size(), c.last_size);
+    EXPECT_EQ(last_dat_size(d.compact_runners), c.last_size);
+    EXPECT_EQ(at<int32_t>(last, 0), game_year);
+    EXPECT_EQ(at<int32_t>(last, 4), race_stage_count);
+    EXPECT_EQ(std::memcmp(last.data() + 8, course_elevation, sizeof course_elevation), 0);
+    EXPECT_EQ(std::memcmp(last.data() + 48008, course_rows, sizeof course_rows), 0);
+    EXPECT_EQ(at<int32_t>(last, 48088), weather_class);
+    EXPECT_EQ(at<int32_t>(last, 48092), wind_class);
+    int slot = 0;
+    for (int i = 0; i < SENSHU_UNIV_COUNT; ++i) {
+      const senshu_univ_rec& s = senshu_univ_table[i];
+      if (relay_entry(s, d.kind) == NOT_RUN) continue;
+      const size_t off = 48096 + size_t(slot) * sizeof(senshu_univ_rec);
+      ASSERT_LT(slot, d.compact_runners);
+      EXPECT_EQ(at<int32_t>(last, off + offsetof(senshu_univ_rec, tsuusan_id)), s.tsuusan_id);
+      // written before the race's fatigue was added
+      EXPECT_EQ(at<int32_t>(last, off + offsetof(senshu_univ_rec, fatigue)), s.fatigue - d.fatigue_added);
+      const size_t hist = off + offsetof(senshu_univ_rec, race_history) + d.kind * sizeof(univ_race_history_entry);
+      EXPECT_EQ(at<double>(last, hist + 16 + 8 * (s.grade - 1)), *relay_time_slot(const_cast<senshu_univ_rec&>(s), d.kind));
+      ++slot;
+    }
+    EXPECT_EQ(slot, d.compact_runners);
+    const size_t univ_off = 48096 + size_t(d.compact_runners) * sizeof(senshu_univ_rec);
+    for (int u = 0; u < UNIV_COUNT; ++u) {
+      const size_t off = univ_off + size_t(u) * sizeof(univ_rec);
+      EXPECT_EQ(std::memcmp(last.data() + off + offsetof(univ_rec, name), univ_table[u].name, NAME_LEN), 0);
+      EXPECT_EQ(at<int32_t>(last, off + offsetof(univ_rec, race_place_history) + d.kind * 1200),
+                univ_table[u].race_place_history[d.kind].place[0]);
+    }
+    EXPECT_EQ(at<int32_t>(last, c.last_size - 84), 1);  // first edition: the meet record falls
+    for (int k = 0; k < 20; ++k) EXPECT_EQ(at<int32_t>(last, c.last_size - 80 + 4 * k), k < race_stage_count ? 1 : 0);
+
+    // ---- the previous-edition tables hold this race, compact ----
+    EXPECT_EQ(last_race_year, game_year);
+    EXPECT_EQ(last_senshu_univ_table[0].tsuusan_id, at<int32_t>(last, 48096));
+    EXPECT_EQ(last_senshu_univ_table[d.compact_runners].grade, 0);
+    EXPECT_EQ(last_senshu_univ_table[d.compact_runners].race_history[d.kind].stage_or_entry[0], -1);
+
+    // ---- time-loss files ----
+    std::vector<char> ek = read_file(kako(d, "eikyou.dat"));
+    ASSERT_EQ(ek.size(), 4805160u);
+    EXPECT_EQ(std::memcmp(ek.data(), eikyou_table, ek.size()), 0);
+    EXPECT_EQ(file_size(kako(d, "eikyou2.dat")), 1253520);
+    int w0 = winner_of_stage(d, 0);
+    ASSERT_GE(w0, 0);
+    const eikyou_rec& e = *reinterpret_cast<const eikyou_rec*>(ek.data() + size_t(w0) * 184);
+    EXPECT_EQ(e.runner, w0);
+    EXPECT_EQ(e.kukan, 0);
+    EXPECT_DOUBLE_EQ(e.run_time, *relay_time_slot(senshu_univ_table[w0], d.kind));
+    const eikyou_rec& idle = *reinterpret_cast<const eikyou_rec*>(ek.data() + 26114 * 184);
+    EXPECT_EQ(idle.runner, -1);
+    EXPECT_EQ(idle.kukan, -1);
+
+    // ---- comparison records: the file has this race's records, the start copy had none ----
+    std::vector<char> hk = read_file(kako(d, "hikakukiroku.dat"));
+    std::vector<char> hk_last = read_file(kako(d, "hikakukiroku_last.dat"));
+    ASSERT_EQ(hk.size(), 96697u);
+    ASSERT_EQ(hk_last.size(), 96697u);
+    EXPECT_EQ(at<int32_t>(hk_last, 48000), 0);
+    EXPECT_EQ(std::memcmp(&hikakukiroku, hk_last.data(), 96697), 0) << "the live copy is the start copy again";
+    for (int k = 0; k < race_stage_count; ++k) {
+      const int w = winner_of_stage(d, k);
+      const senshu_univ_rec& s = senshu_univ_table[w];
+      EXPECT_EQ(at<int32_t>(hk, 48000 + 4 * k), game_year);
+      EXPECT_EQ(std::memcmp(hk.data() + 48080 + 13 * k, s.name, NAME_LEN), 0);
+      EXPECT_EQ(std::memcmp(hk.data() + 48340 + 13 * k, univ_table[s.univ_id].name, NAME_LEN), 0);
+      EXPECT_EQ(at<int32_t>(hk, 48600 + 4 * k), s.grade);
+      EXPECT_EQ(std::memcmp(hk.data() + 2400 * k, s.stage_times[s.grade - 1], 8 * course_rows[k]), 0);
+    }
+    const univ_rec& W = univ_table[univ_finish_order[0]];
+    EXPECT_EQ(at<int32_t>(hk, 96680), game_year);
+    EXPECT_EQ(std::memcmp(hk.data() + 96684, W.name, NAME_LEN), 0);
+    EXPECT_EQ(std::memcmp(hk.data() + 48680 + 2400 * (race_stage_count - 1), W.row_times[race_stage_count - 1],
+                          8 * course_rows[race_stage_count - 1]),
+              0);
+
+    // ---- winners list ----
+    std::vector<char> win = read_file(kako(d, "rekidaiyuushou.dat"));
+    ASSERT_EQ(win.size(), 25u);
+    EXPECT_EQ(at<int32_t>(win, 0), game_year);
+    EXPECT_EQ(std::memcmp(win.data() + 4, W.name, NAME_LEN), 0);
+    EXPECT_EQ(at<double>(win, 17), W.race_place_history[d.kind].total[0]);
+
+    // ---- chronicle lines ----
+    std::vector<nenpyou_line> ek_lines = read_lines(dir.file("data/kako/nenpyou_ekiden.dat"));
+    ASSERT_EQ(file_size(dir.file("data/kako/nenpyou_ekiden.dat")) % 113, 0);
+    ASSERT_GE(ek_lines.size(), size_t(2 + d.teams + race_stage_count));
+    const nenpyou_line* first = &ek_lines[ek_lines.size() - (2 + d.teams + race_stage_count)];
+    char heading[101];
+    std::snprintf(heading, sizeof heading, d.heading, weather_names[weather_class], wind_names[wind_class]);
+    EXPECT_EQ(int32_t(first[0].tag), game_year);
+    EXPECT_EQ(int32_t(first[0].month), game_month);
+    EXPECT_STREQ(first[0].text, heading);
+    const int32_t wt = trunc_i32(W.race_total);
+    char line1[101];
+    std::snprintf(line1, sizeof line1, "総合%2d位 %s大学 %d時間%02d分%02d秒 ※大会新", 1, W.name, wt / 3600,
+                  (wt % 3600) / 60, wt % 60);
+    EXPECT_EQ(int32_t(first[1].tag), -1);
+    EXPECT_EQ(utf8(first[1].text), utf8(line1));
+    EXPECT_EQ(std::string(first[2].text).find("※大会新"), std::string::npos);
+    const nenpyou_line& stage1 = first[1 + d.teams];
+    EXPECT_NE(std::string(stage1.text).find(" 1区区間賞 "), std::string::npos) << utf8(stage1.text);
+    EXPECT_NE(std::string(stage1.text).find("※区間新"), std::string::npos);
+    EXPECT_EQ(int32_t(first[1 + d.teams + race_stage_count].tag), -2);
+
+    // coach career of the player's university (he runs every relay here)
+    std::vector<nenpyou_line> career = read_lines(dir.file("data/kantokukeireki.dat"));
+    const int extra = d.half_lines ? 2 : 0;
+    const size_t entry = 3 + extra + race_stage_count;
+    ASSERT_GE(career.size(), entry);
+    const nenpyou_line* ce = &career[career.size() - entry];
+    EXPECT_STREQ(ce[0].text, heading);
+    EXPECT_NE(std::string(ce[1].text).find("総合"), std::string::npos);
+    if (d.half_lines) {
+      EXPECT_EQ(std::string(ce[2].text).rfind("前半区間 ", 0), 0u) << utf8(ce[2].text);
+    }
+    EXPECT_EQ(std::string(ce[2 + extra].text).rfind("1区 通過順位 ", 0), 0u) << utf8(ce[2 + extra].text);
+    EXPECT_EQ(int32_t(ce[entry - 1].tag), -2);
+    // a university that did not run
+    for (int u = 0; u < UNIV_COUNT; ++u) {
+      if (univ_table[u].*d.flag == 1) continue;
+      char path[64];
+      std::snprintf(path, sizeof path, "data/kako/nenpyou_univ%d.dat", u);
+      std::vector<nenpyou_line> ul = read_lines(dir.file(path));
+      ASSERT_GE(ul.size(), 3u);
+      char no[101];
+      std::snprintf(no, sizeof no, "%s大学は出場できず", univ_table[u].name);
+      EXPECT_STREQ(ul[ul.size() - 2].text, no);
+      break;
+    }
+    // runner logs: only the player's runners (the setting is off)
+    for (int i = 0; i < SENSHU_UNIV_COUNT; ++i) {
+      if (relay_entry(senshu_univ_table[i], d.kind) == NOT_RUN) continue;
+      char path[64];
+      std::snprintf(path, sizeof path, "data/tenki/n_s_univ%d.dat", i);
+      if (senshu_univ_table[i].univ_id == player_univ) {
+        std::vector<nenpyou_line> rl = read_lines(dir.file(path));
+        ASSERT_GE(rl.size(), 4u);
+        const nenpyou_line* l = &rl[rl.size() - 4];
+        EXPECT_EQ(int32_t(l[0].tag), -1);
+        EXPECT_EQ(std::strlen(l[0].text), 86u);
+        EXPECT_EQ(int32_t(l[3].tag), -2);
+        EXPECT_NE(std::string(l[1].text).find("チームは"), std::string::npos);
+      } else {
+        EXPECT_FALSE(fs::exists(dir.file(path))) << path;
+      }
+    }
+  }
+}
+
+TEST_F(RelayFiles, ASecondEditionAppendsAndComparesWithTheFirst) {
+  const univ_relay_desc& d = relay_ekiden10;
+  run_race(d, 7);
+  std::vector<char> first_records = read_file(kako(d, "hikakukiroku.dat"));
+  const long long chronicle = file_size(dir.file("data/kako/nenpyou_ekiden.dat"));
+
+  // the same call again in the same turn touches nothing
+  auto runners_before = read_file(kako(d, "last.dat"));
+  univ_ekiden_race(d);
+  EXPECT_EQ(file_size(dir.file("data/kako/nenpyou_ekiden.dat")), chronicle);
+  EXPECT_EQ(file_size(kako(d, "rekidaiyuushou.dat")), 25);
+
+  game_year += 1;
+  run_race(d, 8, false);
+  EXPECT_EQ(file_size(kako(d, "rekidaiyuushou.dat")), 50);
+  EXPECT_EQ(read_file(kako(d, "hikakukiroku_last.dat")), first_records);
+  EXPECT_GT(file_size(dir.file("data/kako/nenpyou_ekiden.dat")), chronicle);
+  check_invariants(d);
+}
+
+TEST_F(RelayFiles, FullFormHoldsEveryRunnerAtHisId) {
+  const univ_relay_desc& d = relay_ekiden10;
+  build_relay_world(9);
+  game_flags[GF_COMPACT_LAST_DAT] = 0;
+  run_race(d, 9, false);
+  ASSERT_EQ(file_size(kako(d, "last.dat")), 88439540);
+  EXPECT_EQ(last_dat_size(SENSHU_UNIV_COUNT), 88439540);
+  for (int i : {0, 777, 1599}) {
+    EXPECT_EQ(last_senshu_univ_table[i].tsuusan_id, senshu_univ_table[i].tsuusan_id);
+    EXPECT_EQ(relay_entry(last_senshu_univ_table[i], d.kind), relay_entry(senshu_univ_table[i], d.kind));
+  }
+}
+
+TEST_F(RelayFiles, MissingFameTableStopsBeforeAnythingIsWritten) {
+  const univ_relay_desc& d = relay_ekiden11;
+  fs::remove(dir.file("data/meisei/ekiden11.txt"));
+  run_race(d, 12);
+  EXPECT_EQ(game_mode, MODE_QUIT);
+  EXPECT_EQ(event_computed, 0);
+  EXPECT_TRUE(kit_headless::saw_text("ekiden11.txtの読み込みに失敗"));
+  EXPECT_FALSE(fs::exists(kako(d, "last.dat")));
+  EXPECT_FALSE(fs::exists(kako(d, "hikakukiroku_last.dat")));
+  EXPECT_FALSE(fs::exists(dir.file("data/kako/nenpyou_ekiden.dat")));
+  EXPECT_FALSE(fs::exists(dir.file("data/kantokukeireki.dat")));
+  game_mode = MODE_RUNNING;
+}
+
+TEST_F(RelayFiles, IncompleteEntriesAreRefusedAtTheStart) {
+  const univ_relay_desc& d = relay_ekiden10;
+  build_relay_world(13);
+  ASSERT_TRUE(load_course_relay(d));
+  place_all_entries(d);
+  // one university loses its stage-3 runner
+  for (int i = 0; i < SENSHU_UNIV_COUNT; ++i)
+    if (univ_table[senshu_univ_table[i].univ_id].in_ekiden10 == 1 && relay_entry(senshu_univ_table[i], d.kind) == 2) {
+      relay_set_entry(senshu_univ_table[i], d.kind, NOT_RUN);
+      break;
+    }
+  vacation_active = 1;
+  univ_ekiden_race(d);
+  EXPECT_EQ(game_mode, MODE_QUIT);
+  EXPECT_FALSE(fs::exists(kako(d, "hikakukiroku_last.dat")));
+  bool named = false;
+  for (const auto& f : kit_headless::frames())
+    for (const auto& t : f.texts)
+      if (t.text.find("3区の選手が0名") != std::string::npos) named = true;
+  EXPECT_TRUE(named);
+  game_mode = MODE_RUNNING;
+}
+
+TEST_F(RelayFiles, AFailedWriteIsReportedOnce) {
+  const univ_relay_desc& d = relay_ekiden10;
+  fs::create_directories(kako(d, "eikyou.dat"));
+  fs::create_directories(kako(d, "rekidaiyuushou.dat"));
+  kit_headless::reset();
+  for (int i = 0; i < 400; ++i) kit_headless::key(DIK_SPACE);  // ends the message page
+  run_race(d, 14);
+  int pages = 0;
+  for (const auto& f : kit_headless::frames())
+    for (const auto& t : f.texts)
+      if (t.text.find("書き込みに失敗") != std::string::npos) {
+        ++pages;
+        EXPECT_NE(t.text.find("eikyou.dat"), std::string::npos) << t.utf8();
+      }
+  EXPECT_EQ(pages, 1);
+  EXPECT_EQ(event_computed, 1);
+  EXPECT_EQ(file_size(kako(d, "eikyou2.dat")), 1253520);  // the others are still written
+}
+
+TEST_F(RelayFiles, ComparisonRecordsOfAnotherRaceAreNotCarriedOver) {
+  std::memset(&hikakukiroku, 0x5A, sizeof hikakukiroku);
+  hikakukiroku_load(relay_ekiden11);  // no file
+  EXPECT_EQ(hikakukiroku.meet_record_year, 0);
+  EXPECT_EQ(hikakukiroku.stage_record_years[3], 0);
+  EXPECT_EQ(hikakukiroku.stage_record_holders[3][0], '\0');
+  EXPECT_EQ(hikakukiroku.stage_record_rows[0][0], 360001.0);
+  // a new game writes the empty files of all three relays
+  ASSERT_TRUE(univ_relay_reset_comparison_files());
+  for (const char* stem : {"ekiden01", "ekiden10", "ekiden11"})
+    for (const char* f : {"hikakukiroku.dat", "hikakukiroku_last.dat"}) {
+      std::vector<char> b = read_file(dir.file(std::string("data/kako/") + stem + "/" + f));
+      ASSERT_EQ(b.size(), 96697u);
+      EXPECT_EQ(std::memcmp(b.data(), &hikakukiroku, b.size()), 0);
+    }
+}
+
+TEST_F(RelayFiles, PreviousEditionLoaderRefusesAWrongFile) {
+  std::memset(last_univ_table, 0x11, sizeof last_univ_table);
+  last_race_year = 1234;
+  game_flags[GF_COMPACT_LAST_DAT] = 1;
+  fs::create_directories(dir.file("data/kako/ekiden11"));
+  {
+    std::ofstream f(dir.file("data/kako/ekiden11/last.dat"), std::ios::binary);
+    std::vector<char> wrong(8791860 - 1, 0);
+    f.write(wrong.data(), wrong.size());
+  }
+  load_last_race_univ(11);
+  EXPECT_EQ(game_mode, MODE_QUIT);
+  EXPECT_TRUE(kit_headless::saw_text("data/kako/ekiden11/last.datの読み込みに失敗"));
+  EXPECT_EQ(last_race_year, 1234);
+  EXPECT_EQ(last_univ_table[0].name[0], 0x11);
+  // a compact-sized file while the game keeps full files is refused as well
+  game_mode = MODE_RUNNING;
+  game_flags[GF_COMPACT_LAST_DAT] = 0;
+  {
+    std::ofstream f(dir.file("data/kako/ekiden11/last.dat"), std::ios::binary);
+    std::vector<char> compact(8791860, 0);
+    f.write(compact.data(), compact.size());
+  }
+  load_last_race_univ(11);
+  EXPECT_EQ(game_mode, MODE_QUIT);
+  EXPECT_EQ(last_race_year, 1234);
+  // an unknown race code: no message, the program ends
+  game_mode = MODE_RUNNING;
+  load_last_race_univ(99);
+  EXPECT_EQ(game_mode, MODE_QUIT);
+  game_mode = MODE_RUNNING;
+  game_flags[GF_COMPACT_LAST_DAT] = 1;
+}
+
+// ---- golden results ------------------------------------------------------------------
+
+class RelayGolden : public RelayFiles {};
+
+std::string result_text(const univ_relay_desc& d) {
+  std::ostringstream o;
+  char buf[160];
+  for (int p = 0; p < UNIV_COUNT; ++p) {
+    const int u = univ_finish_order[p];
+    const univ_rec& t = univ_table[u];
+    if (t.*d.flag != 1) continue;
+    std::snprintf(buf, sizeof buf, "place %d univ %d total %.17g\n", p + 1, u, t.race_total);
+    o << buf;
+  }
+  for (int k = 0; k < race_stage_count; ++k)
+    for (int i = 0; i < SENSHU_UNIV_COUNT; ++i) {
+      senshu_univ_rec& s = senshu_univ_table[i];
+      if (relay_entry(s, d.kind) != k) continue;
+      std::snprintf(buf, sizeof buf, "stage %d univ %d runner %d place %d time %.17g\n", k + 1, s.univ_id, i,
+                    *relay_place_slot(s, d.kind) + 1, *relay_time_slot(s, d.kind));
+      o << buf;
+    }
+  return o.str();
+}
+
+TEST_F(RelayGolden, SeededRacesGiveTheCommittedResults) {
+  for (const univ_relay_desc* d : {&relay_ekiden10, &relay_ekiden11, &relay_ekiden01}) {
+    SCOPED_TRACE(d->stem);
+    run_race(*d, 42);
+    ASSERT_EQ(event_computed, 1);
+    const std::string got = result_text(*d);
+    const std::string fixture = std::string(QV_FIXTURES) + "/univ_ekiden/golden_" + d->stem + ".txt";
+    if (std::getenv("QV_UPDATE_GOLDEN")) {
+      std::ofstream(fixture, std::ios::binary) << got;
+      continue;
+    }
+    std::vector<char> want = read_file(fixture);
+    ASSERT_FALSE(want.empty()) << "missing fixture " << fixture;
+    EXPECT_EQ(got, std::string(want.begin(), want.end()));
+  }
+}
+
+}  // namespace
