@@ -1,0 +1,177 @@
+// The course loader: the number grammar of the stage-count and slope files,
+// the echo files, the refused courses and their messages; the fame table.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "kit/headless.h"
+#include "kit/kit.h"
+#include "relay_test_util.h"
+#include "world/world.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class RelayCourse : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    relay_kit_start();
+    game_mode = MODE_RUNNING;
+  }
+  void TearDown() override {
+    relay_kit_stop();
+    game_mode = MODE_RUNNING;
+  }
+  void write(const std::string& relative, const std::string& bytes) {
+    fs::create_directories(fs::path(dir.file(relative)).parent_path());
+    std::ofstream(dir.file(relative), std::ios::binary) << bytes;
+  }
+  void stages(const std::string& text) { write("data/kukansuu/tc/kukansuu.txt", text); }
+  void slope(int n, const std::string& text) {
+    char name[64];
+    std::snprintf(name, sizeof name, "data/hyoukousa/tc/%02d.txt", n);
+    write(name, text);
+  }
+  std::string echo(int n) {
+    char name[64];
+    std::snprintf(name, sizeof name, "data/hyoukousa/tc/test%02d.txt", n);
+    std::vector<char> b = read_file(dir.file(name));
+    return std::string(b.begin(), b.end());
+  }
+  bool load() { return load_course("tc", "kukansuu.txtの読み込みに失敗", "/hyoukousa/tc/%02d.txtの読み込みに失敗", "x"); }
+  relay_game_dir dir;
+};
+
+TEST_F(RelayCourse, StageCountTakesTheLastValueAndIsCutAtTwenty) {
+  struct count_case {
+    const char* text;
+    int before, expected;
+  } cases[] = {
+      {"8\n", 3, 8}, {"3,8", 3, 8}, {"25", 3, 20}, {"0", 3, 0}, {"abc\r\n\n", 7, 7}, {" +5 stages\r\n", 1, 5},
+      {"1-2", 3, 1},
+  };
+  for (int n = 1; n <= 20; ++n) slope(n, "0.001\n");
+  for (const count_case& c : cases) {
+    SCOPED_TRACE(c.text);
+    race_stage_count = c.before;
+    stages(c.text);
+    ASSERT_TRUE(load());
+    EXPECT_EQ(race_stage_count, c.expected);
+  }
+}
+
+TEST_F(RelayCourse, SlopeLinesBecomeRowsAndAreEchoed) {
+  struct slope_case {
+    const char* text;
+    int rows;
+    double slot0, slot1;
+    const char* echo;
+  } cases[] = {
+      {"0.01\n-0.02\n", 2, 0.01, -0.02,
+       "kukanbangou=0 gyousuu=0 0.0100000000\nkukanbangou=0 gyousuu=1 -0.0200000000\n"},
+      {"0.01\n-0.02", 1, 0.01, -0.02, nullptr},  // the last line counts only with its line end
+      {"0.01\r\n-0.02\r\n", 2, 0.01, -0.02, nullptr},
+      {"0.05,0.07\n", 1, 0.07, 0.0, "kukanbangou=0 gyousuu=0 0.0500000000,kukanbangou=0 gyousuu=0 0.0700000000\n"},
+      {" -.04 %\n", 1, -0.04, 0.0, nullptr},  // only digits, '-' and '.' are kept
+      {"0.03\n\n", 2, 0.03, 0.0, nullptr},  // a blank line keeps the slot's earlier slope
+  };
+  stages("1\n");
+  for (const slope_case& c : cases) {
+    SCOPED_TRACE(c.text);
+    course_elevation[0][0] = course_elevation[0][1] = 0.0;
+    slope(1, c.text);
+    ASSERT_TRUE(load());
+    EXPECT_EQ(course_rows[0], c.rows);
+    EXPECT_DOUBLE_EQ(course_elevation[0][0], c.slot0);
+    EXPECT_DOUBLE_EQ(course_elevation[0][1], c.slot1);
+    if (c.echo) {
+      EXPECT_EQ(echo(1), c.echo);
+    }
+  }
+  // at most 300 rows
+  std::string many;
+  for (int i = 0; i < 350; ++i) many += "0.001\n";
+  slope(1, many);
+  ASSERT_TRUE(load());
+  EXPECT_EQ(course_rows[0], 300);
+  std::string e = echo(1);
+  EXPECT_EQ(std::count(e.begin(), e.end(), '\n'), 300);
+}
+
+TEST_F(RelayCourse, MissingSlopeFileNamesItsNumberAndKeepsTheStagesRead) {
+  stages("5\n");
+  slope(1, "0.01\n0.01\n");
+  slope(2, "0.02\n");
+  fs::remove(dir.file("data/hyoukousa/tc/03.txt"));
+  EXPECT_FALSE(load());
+  EXPECT_EQ(game_mode, MODE_QUIT);
+  EXPECT_TRUE(kit_headless::saw_text("/hyoukousa/tc/03.txtの読み込みに失敗"));
+  EXPECT_EQ(course_rows[0], 2);
+  EXPECT_EQ(course_rows[1], 1);
+}
+
+TEST_F(RelayCourse, UnsoundCoursesAreRefusedWithTheFileNamed) {
+  struct bad_case {
+    const char* count;
+    const char* slope1;
+    const char* message;
+  } cases[] = {
+      {"-2\n", "0.01\n", "data/kukansuu/tc/kukansuu.txtの区間数が不正です(-2)"},
+      {"1\n", "0.01\n0.35\n", "data/hyoukousa/tc/01.txtの2行目の勾配が範囲外です"},
+      {"1\n", "-0.25\n", "data/hyoukousa/tc/01.txtの1行目の勾配が範囲外です"},
+  };
+  for (const bad_case& c : cases) {
+    SCOPED_TRACE(c.message);
+    game_mode = MODE_RUNNING;
+    stages(c.count);
+    slope(1, c.slope1);
+    EXPECT_FALSE(load());
+    EXPECT_EQ(game_mode, MODE_QUIT);
+    EXPECT_TRUE(kit_headless::saw_text(c.message));
+  }
+  game_mode = MODE_RUNNING;
+  fs::remove(dir.file("data/kukansuu/tc/kukansuu.txt"));
+  EXPECT_FALSE(load());
+  EXPECT_TRUE(kit_headless::saw_text("kukansuu.txtの読み込みに失敗"));
+}
+
+TEST_F(RelayCourse, AnEchoThatCannotBeWrittenDoesNotStopTheLoad) {
+  stages("1\n");
+  slope(1, "0.01\n0.02\n");
+  fs::create_directories(dir.file("data/hyoukousa/tc/test01.txt"));  // a folder in its place
+  EXPECT_TRUE(load());
+  EXPECT_EQ(game_mode, MODE_RUNNING);
+  EXPECT_EQ(course_rows[0], 2);
+}
+
+TEST_F(RelayCourse, ShippedCoursesLoad) {
+  struct shipped {
+    const char* stem;
+    int stages, first_rows;
+  } cases[] = {{"ekiden10", 6, 80}, {"ekiden11", 8, 95}, {"ekiden01", 10, 213}, {"yosen01", 1, 211},
+               {"half03", 1, 211}, {"ekidenkoukou", 7, 100}, {"ekidenima", 6, 80}};
+  for (const shipped& c : cases) {
+    SCOPED_TRACE(c.stem);
+    ASSERT_TRUE(load_course(c.stem, "a", "b", "c"));
+    EXPECT_EQ(race_stage_count, c.stages);
+    EXPECT_EQ(course_rows[0], c.first_rows);
+  }
+}
+
+TEST_F(RelayCourse, FameTableGivesOneValuePerLine) {
+  write("data/meisei/t.txt", "400\r\n320,330\n\nx\n50");
+  int32_t points[40];
+  std::memset(points, 0, sizeof points);
+  ASSERT_TRUE(read_number_table("data/meisei/t.txt", points, 40));
+  const int32_t expected[6] = {400, 330, 0, 0, 50, 0};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(points[i], expected[i]) << i;
+  EXPECT_FALSE(read_number_table("data/meisei/none.txt", points, 40));
+}
+
+}  // namespace

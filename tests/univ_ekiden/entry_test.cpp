@@ -1,0 +1,207 @@
+// Entry routines: the computer placements and the player's entry screen driven
+// by a script (sorting, paging, stage cells, the refused incomplete order,
+// leaving and coming back through 進む).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include "kit/cp932.h"
+#include "kit/headless.h"
+#include "kit/kit.h"
+#include "relay_test_util.h"
+#include "world/world.h"
+
+namespace {
+
+class RelayEntry : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    relay_kit_start(0);
+    kit_headless::record_frames(2000);
+    build_relay_world(21);
+    list_twenty_rows = 0;
+    list_page = 0;
+    roster_sort_key = 5;
+    best_or_latest = 0;
+    game_mode = MODE_RUNNING;
+  }
+  void TearDown() override {
+    relay_kit_stop();
+    game_mode = MODE_RUNNING;
+  }
+  relay_game_dir dir;
+};
+
+bool frame_has(const kit_headless::Frame& f, const char* cp932) { return f.find(cp932) != nullptr; }
+
+int count_frames_with(const char* cp932) {
+  int n = 0;
+  for (const auto& f : kit_headless::frames()) n += frame_has(f, cp932) ? 1 : 0;
+  return n;
+}
+
+TEST_F(RelayEntry, ComputerPlacementFillsEveryStageOnceWithHealthyRunnersFirst) {
+  for (const univ_relay_desc* d : {&relay_ekiden10, &relay_ekiden11, &relay_ekiden01}) {
+    SCOPED_TRACE(d->stem);
+    ASSERT_TRUE(load_course_relay(*d));
+    // a free slot with a stale entry must never run
+    relay_set_entry(senshu_univ_table[38], d->kind, 0);
+    place_all_entries(*d);
+    char msg[200];
+    EXPECT_TRUE(relay_check_entries(*d, msg, sizeof msg)) << cp932_to_utf8(msg);
+    for (int u = 0; u < UNIV_COUNT; ++u) {
+      if (univ_table[u].*d->flag != 1) continue;
+      int healthy_left = 0, injured_in = 0;
+      for (int i = u * 40; i < u * 40 + 40; ++i) {
+        const senshu_univ_rec& r = senshu_univ_table[i];
+        if (r.grade == 0) {
+          EXPECT_EQ(relay_entry(r, d->kind), NOT_RUN);
+          continue;
+        }
+        const bool in = relay_entry(r, d->kind) != NOT_RUN;
+        if (!in && r.injured == 0) ++healthy_left;
+        if (in && r.injured == 1) ++injured_in;
+      }
+      EXPECT_EQ(injured_in, 0) << u;  // injured runners sort last and are never needed here
+      EXPECT_GT(healthy_left, 0) << u;
+    }
+  }
+  // November: each university's fastest at 18 km with tenacity runs 7区
+  const int u = [] {
+    for (int v = 0; v < UNIV_COUNT; ++v)
+      if (univ_table[v].in_ekiden11 == 1) return v;
+    return 0;
+  }();
+  ASSERT_TRUE(load_course_relay(relay_ekiden11));
+  place_all_entries(relay_ekiden11);
+  int best = -1;
+  double best_t = 1e18;
+  for (int i = u * 40; i < u * 40 + 40; ++i) {
+    const senshu_univ_rec& r = senshu_univ_table[i];
+    if (r.grade == 0 || r.injured == 1) continue;
+    const double d = 18000;
+    const double t = r.curve_a * d * d + r.curve_b * d + distance_base_time(d) + r.spurt * (-0.32653061224489793) +
+                     (99 - r.tenacity) * 0.9183676530612246;
+    if (t < best_t) best_t = t, best = i;
+  }
+  EXPECT_EQ(relay_entry(senshu_univ_table[best], URACE_EKIDEN11), 6);
+}
+
+TEST_F(RelayEntry, NewYearUsualPlacementPutsTheBestClimberOn5kuAmongTheTenFastest) {
+  ASSERT_TRUE(load_course_relay(relay_ekiden01));
+  place_all_entries(relay_ekiden01);
+  const int u = player_univ;
+  std::vector<std::pair<double, int>> order;
+  for (int i = u * 40; i < u * 40 + 40; ++i) {
+    const senshu_univ_rec& r = senshu_univ_table[i];
+    if (r.grade == 0) continue;
+    const double d = 21097.5;
+    double h = r.injured == 1 ? 360001.0
+                              : r.curve_a * d * d + r.curve_b * d + distance_base_time(d) +
+                                    (99 - r.tenacity) * 1.8665819387755103 + r.spurt * (-0.32653061224489793);
+    order.push_back({h, i});
+  }
+  std::stable_sort(order.begin(), order.end());
+  int climber = order[0].second;
+  for (int j = 0; j < 10; ++j)
+    if (senshu_univ_table[order[j].second].uphill > senshu_univ_table[climber].uphill) climber = order[j].second;
+  EXPECT_EQ(relay_entry(senshu_univ_table[climber], URACE_EKIDEN01), 4);
+  std::set<int> stages;
+  for (int i = u * 40; i < u * 40 + 40; ++i)
+    if (relay_entry(senshu_univ_table[i], URACE_EKIDEN01) != NOT_RUN)
+      stages.insert(relay_entry(senshu_univ_table[i], URACE_EKIDEN01));
+  EXPECT_EQ(stages.size(), 10u);
+}
+
+TEST_F(RelayEntry, PlayerScreenSortsPagesRefusesLeavesAndComesBack) {
+  const univ_relay_desc& d = relay_ekiden11;
+  const int pitch = 18;
+  kit_headless::wait_text("次の画面で出場選手を決定してください");  // the entry panel
+  kit_headless::key(DIK_SPACE);
+  kit_headless::click_text("大会へ進む＞＞");  // nothing entered yet: refused
+  kit_headless::wait_text("1区の選手が現在0名選択されています");
+  kit_headless::key(DIK_SPACE);
+  kit_headless::click_text("学年順");
+  // rows 0..7 on stages 1..8: row r is clicked r + 1 times (left: next stage)
+  for (int r = 0; r < 8; ++r)
+    for (int c = 0; c <= r; ++c) kit_headless::click(10, 50 + pitch * r + 8);
+  // row 8: a right click turns 不出場 into the last stage, a second left click back to 不出場
+  kit_headless::click(10, 50 + pitch * 8 + 8, MOUSE_RIGHT);
+  kit_headless::click(10, 50 + pitch * 8 + 8);
+  kit_headless::click_text("20人表示へ");
+  kit_headless::key(DIK_DOWN);
+  kit_headless::wait_text("↑↓で頁切替 2頁目");
+  kit_headless::click_text("40人表示へ");
+  kit_headless::click_text("学校画面");  // leave the entry for another screen
+
+  entry_screen_open = 0;
+  univ_entry(d);
+  ASSERT_FALSE(kit_headless::guard_tripped()) << kit_headless::guard_message();
+  EXPECT_EQ(game_mode, MODE_RUNNING);
+  EXPECT_EQ(game_screen, SCREEN_SCHOOL);
+  EXPECT_EQ(entry_screen_open, 1);
+  EXPECT_EQ(count_frames_with("次の画面で出場選手を決定してください"), 1);
+  EXPECT_EQ(count_frames_with("1区の選手が現在0名選択されています"), 1);
+
+  // sorted fourth-years first, ties by id, free slots last
+  for (int k = 0; k + 1 < 40; ++k) {
+    const senshu_univ_rec& a = senshu_univ_table[list_row_ids[k]];
+    const senshu_univ_rec& b = senshu_univ_table[list_row_ids[k + 1]];
+    ASSERT_EQ(a.univ_id, player_univ);
+    EXPECT_TRUE(4 - a.grade < 4 - b.grade || (a.grade == b.grade && list_row_ids[k] < list_row_ids[k + 1])) << k;
+  }
+  for (int r = 0; r < 9; ++r)
+    EXPECT_EQ(relay_entry(senshu_univ_table[list_row_ids[r]], d.kind), r < 8 ? r : NOT_RUN) << r;
+  // the page of 20 rows and its bottom panel
+  const kit_headless::Frame* paged = nullptr;
+  for (const auto& f : kit_headless::frames())
+    if (frame_has(f, "↑↓で頁切替 2頁目")) paged = &f;
+  ASSERT_NE(paged, nullptr);
+  char first_on_stage1[40];
+  std::snprintf(first_on_stage1, sizeof first_on_stage1, "%s(%d)", senshu_univ_table[list_row_ids[0]].name,
+                senshu_univ_table[list_row_ids[0]].grade);
+  const kit_headless::Text* t = paged->find(first_on_stage1);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->x, 50);
+  EXPECT_EQ(t->y, 700);
+  int labels = 0;  // the eight stage labels of the November list's bottom panel
+  for (const auto& tx : paged->texts)
+    if ((tx.y == 700 || tx.y == 740) && tx.x % 200 == 10) ++labels;
+  EXPECT_EQ(labels, 8);
+  EXPECT_TRUE(paged->has("8区"));
+
+  // back through 進む: no panel, no new placement, the entries as left
+  kit_headless::reset();
+  kit_headless::record_frames(2000);
+  kit_headless::wait_text("大会へ進む＞＞");
+  kit_headless::click_text("大会へ進む＞＞");
+  kit_headless::wait_pumps(400);
+  game_mode = MODE_RUNNING;
+  univ_entry(d);
+  EXPECT_FALSE(kit_headless::guard_tripped()) << kit_headless::guard_message();
+  EXPECT_EQ(game_mode, MODE_RUNNING);
+  EXPECT_EQ(count_frames_with("次の画面で出場選手を決定してください"), 0);
+  EXPECT_EQ(count_frames_with("区の選手が現在"), 0);
+  for (int r = 0; r < 8; ++r) EXPECT_EQ(relay_entry(senshu_univ_table[list_row_ids[r]], d.kind), r);
+}
+
+TEST_F(RelayEntry, OnHolidayThePlayersUniversityRunsTheComputerPlacementWithoutAPage) {
+  vacation_active = 1;
+  entry_screen_open = 0;
+  kit_headless::wait_pumps(50);
+  univ_entry(relay_ekiden10);
+  EXPECT_EQ(game_mode, MODE_RUNNING);
+  EXPECT_EQ(count_frames_with("次の画面で出場選手を決定してください"), 0);
+  char msg[200];
+  EXPECT_TRUE(relay_check_entries(relay_ekiden10, msg, sizeof msg)) << cp932_to_utf8(msg);
+  int mine = 0;
+  for (int i = 0; i < SENSHU_UNIV_COUNT; ++i)
+    if (senshu_univ_table[i].univ_id == player_univ && relay_entry(senshu_univ_table[i], URACE_EKIDEN10) != NOT_RUN)
+      ++mine;
+  EXPECT_EQ(mine, 6);
+  vacation_active = 0;
+}
+
+}  // namespace
