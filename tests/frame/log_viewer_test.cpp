@@ -224,7 +224,9 @@ TEST(ChangeHistory, LinesHoldEveryItemWhole) {
       std::string line = r[i].text.c_str();
       lines += line;
       bool at_item_end = std::find(ends.begin(), ends.end(), lines.size()) != ends.end();
-      if (!at_item_end) EXPECT_GE(line.size(), 99u) << "Ver0." << e.minor;
+      if (!at_item_end) {
+        EXPECT_GE(line.size(), 99u) << "Ver0." << e.minor;
+      }
       ++i;
     }
     EXPECT_EQ(lines, items) << "Ver0." << e.minor;
