@@ -1,11 +1,10 @@
 // Course files: the stage count and one slope file per stage, read with the
 // number grammar of the shipped number files, into the course arrays.
-#include <cerrno>
-#include <climits>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
+#include <vector>
 
+#include "frame/text_grammar.h"
 #include "kit/gamefs.h"
 #include "kit/kit.h"
 #include "univ_ekiden/relay.h"
@@ -47,13 +46,15 @@ field_end read_field(FILE* f, char (&text)[FIELD_MAX + 1], bool* has_digit) {
   }
 }
 
-// atoi without its overflow: saturates at the int range.
-int32_t to_int(const char* s) {
-  errno = 0;
-  long long v = std::strtoll(s, nullptr, 10);
-  if (v > INT32_MAX) return INT32_MAX;
-  if (v < INT32_MIN) return INT32_MIN;
-  return static_cast<int32_t>(v);
+// The whole file; false when it cannot be opened.
+bool read_whole(const char* relative, std::vector<unsigned char>* out) {
+  FILE* f = game_fopen(relative, "rb");
+  if (!f) return false;
+  unsigned char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out->insert(out->end(), buf, buf + n);
+  std::fclose(f);
+  return true;
 }
 
 void fail_page(const char* text, int n) {
@@ -67,18 +68,9 @@ void fail_page(const char* text, int n) {
 }  // namespace
 
 bool read_number_table(const char* relative, int32_t* out, int max_lines) {
-  FILE* f = game_fopen(relative, "rb");
-  if (!f) return false;
-  char text[FIELD_MAX + 1];
-  bool digit = false;
-  int line = 0;
-  while (line < max_lines) {
-    field_end e = read_field(f, text, &digit);
-    if (digit) out[line] = to_int(text);
-    if (e == END_LINE) ++line;
-    if (e == END_FILE) break;
-  }
-  std::fclose(f);
+  std::vector<unsigned char> data;
+  if (!read_whole(relative, &data)) return false;
+  parse_number_table_int(data.data(), data.size(), out, sizeof(int32_t), max_lines);
   return true;
 }
 
@@ -86,20 +78,13 @@ bool load_course(const char* stem, const char* count_fail, const char* slope_fai
   (void)echo_fail;  // the echo files are best effort: a failure to write one is not reported
   char path[128];
   std::snprintf(path, sizeof path, "data/kukansuu/%s/kukansuu.txt", stem);
-  FILE* f = game_fopen(path, "rb");
-  if (!f) {
+  std::vector<unsigned char> data;
+  if (!read_whole(path, &data)) {
     fail_page(count_fail, 0);
     return false;
   }
-  char text[FIELD_MAX + 1];
-  bool digit = false;
   int32_t count = race_stage_count;
-  for (;;) {
-    field_end e = read_field(f, text, &digit);
-    if (digit) count = to_int(text);
-    if (e == END_FILE) break;
-  }
-  std::fclose(f);
+  parse_number_single_int(data.data(), data.size(), &count);
   if (count < 0) {
     char msg[160];
     std::snprintf(msg, sizeof msg, "data/kukansuu/%s/kukansuu.txtの区間数が不正です(%d)", stem, count);
@@ -119,13 +104,15 @@ bool load_course(const char* stem, const char* count_fail, const char* slope_fai
     char echo_path[128];
     std::snprintf(echo_path, sizeof echo_path, "data/hyoukousa/%s/test%02d.txt", stem, k + 1);
     FILE* echo = game_fopen(echo_path, "wb");
+    char text[FIELD_MAX + 1];
+    bool digit = false;
     int r = 0, rows = 0;
     bool bad = false;
     int bad_row = 0;
     while (rows < MAX_ROWS) {
       field_end e = read_field(in, text, &digit);
       if (digit) {
-        double v = std::strtod(text, nullptr);
+        double v = field_to_double(text);
         if (!(std::fabs(v) <= COURSE_SLOPE_LIMIT)) {
           bad = true;
           bad_row = r + 1;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "frame/settings.h"
 #include "world/records.h"
 
 // ---- the family descriptor ---------------------------------------------------------
@@ -108,13 +109,8 @@ extern int32_t stage_rank_10000[RACE_KOUKOU_SLOTS][MAX_STAGES];
 extern int32_t stage_rank_half[RACE_KOUKOU_SLOTS][MAX_STAGES];
 extern int32_t target_place_in_race[UNIV_COUNT];
 
-// ---- settings and list state this subsystem reads (owned by the frame and the hub
-// screens; defaults here until those are linked in) ----------------------------------------
-extern int32_t fatigue_factor_a, fatigue_factor_b, condition_factor_a, condition_factor_b;
-extern double muri_group_factor, muri_front_factor;
-extern uint8_t chronology_all_runners;
-extern int32_t souryoku_hyoji;
-extern int32_t ai_kakuritu01;
+// ---- list state of the university rosters and entry lists (shared with the hub
+// screens; defaults here until those are linked in) ------------------------------------------
 extern int32_t list_twenty_rows, list_page, ai_view, ai_sort_active, ai_sort_column;
 
 // ---- course -------------------------------------------------------------------------------

@@ -97,8 +97,9 @@ void runner_row_time(const univ_relay_desc& d, int id, int k, int r, int n, doub
   }
   const double T = t;
   const double injury = s.injured == 1 ? 0.2 : 0.0;
-  const double fatigue = s.fatigue * 0.0003 * fatigue_factor_a / factor_divisor(fatigue_factor_b);
-  const double condition = (100 - s.condition) * 0.0003 * condition_factor_a / factor_divisor(condition_factor_b);
+  const double fatigue = s.fatigue * 0.0003 * bl_settei[BL_FATIGUE_A] / factor_divisor(bl_settei[BL_FATIGUE_B]);
+  const double condition =
+      (100 - s.condition) * 0.0003 * bl_settei[BL_CONDITION_A] / factor_divisor(bl_settei[BL_CONDITION_B]);
   const double wind = wind_coefficient(wind_class, s.wind_res);
   const double heat = heat_coefficient(weather_class, s.heat_res);
   double cold = 0.0;

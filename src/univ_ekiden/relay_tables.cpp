@@ -29,18 +29,8 @@ int32_t stage_rank_10000[RACE_KOUKOU_SLOTS][MAX_STAGES];
 int32_t stage_rank_half[RACE_KOUKOU_SLOTS][MAX_STAGES];
 int32_t target_place_in_race[UNIV_COUNT];
 
-// Settings and list state owned by the frame and the hub screens. These weak
-// defaults (the values every new installation starts with) give way to the
-// owners' definitions once those are linked in.
-__attribute__((weak)) int32_t fatigue_factor_a = 1;
-__attribute__((weak)) int32_t fatigue_factor_b = 1;
-__attribute__((weak)) int32_t condition_factor_a = 1;
-__attribute__((weak)) int32_t condition_factor_b = 1;
-__attribute__((weak)) double muri_group_factor = 8 * 0.1;
-__attribute__((weak)) double muri_front_factor = 14 * 0.1;
-__attribute__((weak)) uint8_t chronology_all_runners = 0;
-__attribute__((weak)) int32_t souryoku_hyoji = 1;
-__attribute__((weak)) int32_t ai_kakuritu01 = 20;
+// List state shared with the hub screens' rosters. These weak defaults give way
+// to the hub screens' definitions once those are linked in.
 __attribute__((weak)) int32_t list_twenty_rows = 0;
 __attribute__((weak)) int32_t list_page = 0;
 __attribute__((weak)) int32_t ai_view = 0;

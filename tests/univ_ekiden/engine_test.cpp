@@ -59,8 +59,8 @@ void ref_row_time(const univ_relay_desc& d, int k, int r) {
     }
     double T = t;
     double injury = s.injured == 1 ? 0.2 : 0;
-    double fatigue = s.fatigue * 0.0003 * fatigue_factor_a / fatigue_factor_b;
-    double condition = (100 - s.condition) * 0.0003 * condition_factor_a / condition_factor_b;
+    double fatigue = s.fatigue * 0.0003 * bl_settei[BL_FATIGUE_A] / bl_settei[BL_FATIGUE_B];
+    double condition = (100 - s.condition) * 0.0003 * bl_settei[BL_CONDITION_A] / bl_settei[BL_CONDITION_B];
     double wind = ref_wind(wind_class, s.wind_res);
     double heat = ref_heat(weather_class, s.heat_res);
     double cold = 0;

@@ -46,8 +46,8 @@ TEST_F(RelayEntry, ComputerPlacementFillsEveryStageOnceWithHealthyRunnersFirst) 
   for (const univ_relay_desc* d : {&relay_ekiden10, &relay_ekiden11, &relay_ekiden01}) {
     SCOPED_TRACE(d->stem);
     ASSERT_TRUE(load_course_relay(*d));
-    // a free slot with a stale entry must never run
-    relay_set_entry(senshu_univ_table[38], d->kind, 0);
+    // a free slot with stale entries in every school year must never run
+    for (int y = 0; y < 4; ++y) senshu_univ_table[38].race_history[d->kind].stage_or_entry[y] = 0;
     place_all_entries(*d);
     char msg[200];
     EXPECT_TRUE(relay_check_entries(*d, msg, sizeof msg)) << cp932_to_utf8(msg);

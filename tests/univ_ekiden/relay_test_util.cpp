@@ -97,7 +97,7 @@ void build_relay_world(uint64_t seed) {
   entry_screen_open = 0;
   player_univ = 3;
   // the settings at their defaults, whatever the frame's start-up would read
-  fatigue_factor_a = fatigue_factor_b = condition_factor_a = condition_factor_b = 1;
+  bl_settei[BL_CONDITION_A] = bl_settei[BL_CONDITION_B] = bl_settei[BL_FATIGUE_A] = bl_settei[BL_FATIGUE_B] = 1;
   muri_group_factor = 8 * 0.1;
   muri_front_factor = 14 * 0.1;
   souryoku_hyoji = 1;
