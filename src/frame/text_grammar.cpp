@@ -104,6 +104,9 @@ int parse_name_list(const unsigned char* data, size_t size, char* first, size_t 
     bool line_feed = i < size && data[i] == '\n';
     if (line_feed) ++i;
     if (end > start && data[end - 1] == '\r') --end;
+    // A NUL byte ends the text (the field is NUL-padded; nothing after it is kept).
+    const void* nul = std::memchr(data + start, 0, end - start);
+    if (nul) end = static_cast<size_t>(static_cast<const unsigned char*>(nul) - data);
     size_t len = cut_at_boundary(data + start, end - start, LIST_NAME_BYTES);
     char* field = first + static_cast<size_t>(slot) * stride;
     std::memset(field, 0, LIST_NAME_BYTES + 1);

@@ -6,7 +6,7 @@
 // Name list: a line ends at LF (a CR before it is dropped) or at the end of
 // the data; a byte 0xFF counts as the end of the data. Line n goes into slot n;
 // a line longer than 12 bytes keeps its first 12 bytes, cut at a character
-// boundary. A last line without a LF is kept.
+// boundary. A last line without a LF is kept. A NUL byte ends a line's text.
 //
 // Number table: fields end at ',', LF or the end of the data (or after 100
 // bytes without a separator). Only '0'-'9', '-' and '.' are kept. A field counts

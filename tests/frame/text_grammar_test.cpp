@@ -58,6 +58,7 @@ TEST(NameListGrammar, LinesGoToSlotsInOrder) {
       {"over-long line keeps its first 12 bytes", "1234567890123456\nX\n", 2, {"123456789012", "X"}, 2},
       {"cut falls on a character boundary", "a駅伝駅伝駅伝駅\nX\n", 2, {"a駅伝駅伝駅", "X"}, 2},
       {"a CR inside a line stays", "A\rB\n", 1, {"A\rB"}, 1},
+      {"a NUL ends the text, the line goes on", std::string("AB\0CD\nE\n", 8), 2, {"AB", "E"}, 2},
       {"empty data", "", 2, {"old", "old"}, 0},
   };
   for (const Case& c : cases) {
