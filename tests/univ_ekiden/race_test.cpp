@@ -385,6 +385,40 @@ TEST_F(RelayFiles, AFailedWriteIsReportedOnce) {
   EXPECT_EQ(file_size(kako(d, "eikyou2.dat")), 1253520);  // the others are still written
 }
 
+TEST_F(RelayFiles, EscapeEndsTheHolidayAndTheResultFollows) {
+  kit_headless::reset();
+  kit_headless::record_frames(4000);
+  kit_headless::key_down(DIK_ESCAPE);  // held while the first stages are computed
+  kit_headless::wait_text("ルンルン休暇を中断して復帰しました！");
+  kit_headless::key_up(DIK_ESCAPE);
+  kit_headless::key(DIK_SPACE);
+  kit_headless::wait_text("進む(ENTER)＞＞");
+  kit_headless::key(DIK_RETURN);
+  run_race(relay_ekiden10, 15);
+  EXPECT_FALSE(kit_headless::guard_tripped()) << kit_headless::guard_message();
+  EXPECT_EQ(vacation_active, 0);
+  EXPECT_EQ(event_computed, 1);
+  EXPECT_NE(game_mode, MODE_QUIT);
+  // the result page lists the ten universities in finishing order
+  const kit_headless::Frame* result = nullptr;
+  for (const auto& f : kit_headless::frames())
+    if (f.has("進む(ENTER)＞＞")) result = &f;
+  ASSERT_NE(result, nullptr);
+  const univ_rec& w = univ_table[univ_finish_order[0]];
+  char first[80];
+  const int32_t t = trunc_i32(w.race_total);
+  std::snprintf(first, sizeof first, " 1位 %s大学 %d時間%02d分%02d秒", w.name, t / 3600, (t % 3600) / 60, t % 60);
+  EXPECT_TRUE(result->has(first)) << result->dump();
+  EXPECT_TRUE(result->has("10位 "));
+  EXPECT_FALSE(result->has("11位 "));
+  // the holiday lines were drawn only while it lasted
+  int holiday_pages = 0;
+  for (const auto& f : kit_headless::frames())
+    if (f.has("ルンルン休暇中(ESCキーで中断)")) ++holiday_pages;
+  EXPECT_GE(holiday_pages, 1);
+  EXPECT_LT(holiday_pages, race_stage_count);
+}
+
 TEST_F(RelayFiles, ComparisonRecordsOfAnotherRaceAreNotCarriedOver) {
   std::memset(&hikakukiroku, 0x5A, sizeof hikakukiroku);
   hikakukiroku_load(relay_ekiden11);  // no file
