@@ -325,3 +325,34 @@ TEST_F(MenuTest, TeamManagementFlipsItsSwitches) {
   EXPECT_EQ(game_flags[GF_NO_KOUKOU_COACHING], 0);
   EXPECT_EQ(game_flags[GF_NO_UNIV_COACHING], 0);
 }
+
+TEST_F(MenuTest, AnEntryCutShortByTheClosingWindowStoresNothing) {
+  // Digits typed but never confirmed: the window goes away during the prompt.
+  struct Case {
+    void (*screen)();
+    int32_t* global;
+    int file;
+    int x, y;  // a value box to click first, or -1
+  } cases[] = {
+      {limit_index_settings, &genkai_chokumen_sisuu, SETTEI_GENKAI, -1, -1},
+      {injury_settings, &kega_threshold, SETTEI_KEGA, -1, -1},
+      {overexertion_settings, &muri_group, SETTEI_MURI, 20, 245},
+      {growth_type_settings, &seichou_rate[0], SETTEI_SEICHOU, 161, 151},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    start_kit();
+    *c.global = 33;
+    game_mode = MODE_TITLE;
+    if (c.x >= 0) {
+      wait_pumps(1);
+      click(c.x, c.y);
+    }
+    wait_pumps(3);
+    type("12");
+    c.screen();
+    EXPECT_EQ(*c.global, 33) << settei_path(c.file);
+    EXPECT_EQ(file_size_of(folder->file(settei_path(c.file))), -1) << settei_path(c.file);
+  }
+}
