@@ -204,4 +204,20 @@ TEST_F(RelayEntry, OnHolidayThePlayersUniversityRunsTheComputerPlacementWithoutA
   vacation_active = 0;
 }
 
+TEST_F(RelayEntry, NewYearEntryDrawsOnceForEveryUniversity) {
+  vacation_active = 1;
+  entry_screen_open = 0;
+  kit_headless::wait_pumps(50);
+  rand_seed(77);
+  univ_entry(relay_ekiden01);
+  const int after_entry = rand_upto(1000000);
+  rand_seed(77);
+  for (int u = 0; u < UNIV_COUNT; ++u) rand_upto(99);
+  EXPECT_EQ(after_entry, rand_upto(1000000));
+  EXPECT_EQ(count_frames_with("コンピュータの学校は、"), 0);  // no explanation on holiday
+  char msg[200];
+  EXPECT_TRUE(relay_check_entries(relay_ekiden01, msg, sizeof msg)) << cp932_to_utf8(msg);
+  vacation_active = 0;
+}
+
 }  // namespace

@@ -419,6 +419,32 @@ TEST_F(RelayFiles, EscapeEndsTheHolidayAndTheResultFollows) {
   EXPECT_LT(holiday_pages, race_stage_count);
 }
 
+TEST_F(RelayFiles, CompactFileKeepsItsSizeWhenFewerRunnersAreEntered) {
+  const univ_relay_desc& d = relay_ekiden10;
+  build_relay_world(16);
+  ASSERT_TRUE(load_course_relay(d));
+  place_all_entries(d);
+  // one university fewer: 54 runners entered for 60 records
+  int dropped = -1;
+  for (int u = 0; u < UNIV_COUNT && dropped < 0; ++u)
+    if (univ_table[u].in_ekiden10 == 1 && u != player_univ) dropped = u;
+  for (int i = dropped * 40; i < dropped * 40 + 40; ++i) relay_set_entry(senshu_univ_table[i], d.kind, NOT_RUN);
+  fs::create_directories(dir.file("data/kako/ekiden10"));
+  std::memset(&senshu_univ_table[1599].name, 0x7F, 4);  // bytes that must not leak into the blank records
+  ASSERT_TRUE(write_last_dat(d));
+  std::vector<char> last = read_file(kako(d, "last.dat"));
+  ASSERT_EQ(last.size(), 5562900u);
+  const size_t blank = 48096 + size_t(54) * sizeof(senshu_univ_rec);
+  EXPECT_TRUE(std::all_of(last.begin() + blank, last.begin() + blank + 6 * sizeof(senshu_univ_rec),
+                          [](char c) { return c == 0; }));
+  load_last_race_univ(d.race_code);
+  ASSERT_NE(game_mode, MODE_QUIT);
+  EXPECT_NE(last_senshu_univ_table[53].grade, 0);
+  EXPECT_EQ(relay_entry(last_senshu_univ_table[54], d.kind), NOT_RUN);
+  EXPECT_EQ(last_senshu_univ_table[54].race_history[d.kind].stage_or_entry[0], NOT_RUN);
+  EXPECT_EQ(last_senshu_univ_table[54].race_history[d.kind].place[0], NOT_RUN);
+}
+
 TEST_F(RelayFiles, ComparisonRecordsOfAnotherRaceAreNotCarriedOver) {
   std::memset(&hikakukiroku, 0x5A, sizeof hikakukiroku);
   hikakukiroku_load(relay_ekiden11);  // no file
