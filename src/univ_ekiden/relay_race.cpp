@@ -158,7 +158,7 @@ void univ_ekiden_race(const univ_relay_desc& d) {
   write_eikyou_files(d);
   relay_close_meet_record(d);
   relay_close_team_records(d);
-  write_last_dat(d);
+  const bool last_written = write_last_dat(d);
   append_rekidaiyuushou(d);
   relay_close_fatigue(d);
   relay_close_seeds(d);
@@ -166,7 +166,7 @@ void univ_ekiden_race(const univ_relay_desc& d) {
   if (!relay_close_runner_logs(d)) return;
   relay_close_fame(d, fame);
   hikakukiroku_restore(d);
-  if (!relay_close_chronicles(d)) return;
+  if (!relay_close_chronicles(d, last_written)) return;
   relay_close_rank_transition(d);
   relay_close_best_time_ranks(d);
 

@@ -319,10 +319,17 @@ struct passing_table {
 passing_table g_pass;
 int32_t g_first_runner[MAX_STAGES][UNIV_COUNT];
 
+// From the tables of the file just written (or, when it could not be written,
+// from the live tables, which hold the same rows and flags).
+const univ_rec* g_pass_teams = last_univ_table;
+const int32_t* g_pass_rows = last_course_rows;
+int g_pass_stages = 0;
+
 void build_passing_table(const univ_relay_desc& d) {
-  const int stages = std::min(std::max(last_race_stage_count, 0), MAX_STAGES);
+  const int stages = std::min(std::max(g_pass_stages, 0), MAX_STAGES);
+  const int32_t* last_course_rows = g_pass_rows;
   for (int u = 0; u < UNIV_COUNT; ++u) {
-    const univ_rec& t = last_univ_table[u];
+    const univ_rec& t = g_pass_teams[u];
     double s = t.*d.flag == 1 ? 0.0 : NO_RACE_TIME_F;
     for (int k = 0; k < stages; ++k) {
       const int n = std::min(std::max(last_course_rows[k], 0), MAX_ROWS);
@@ -369,7 +376,7 @@ void univ_entry_lines(const univ_relay_desc& d, int u, std::vector<nenpyou_line>
       }
     }
     const int stages = std::min(std::max(race_stage_count, 0), MAX_STAGES);
-    const int last_stages = std::min(std::max(last_race_stage_count, 0), MAX_STAGES);
+    const int last_stages = std::min(std::max(g_pass_stages, 0), MAX_STAGES);
     for (int s = 0; s < stages; ++s) {
       {
         const int i = g_first_runner[s][u];
@@ -399,7 +406,7 @@ void build_first_runners(const univ_relay_desc& d) {
 
 }  // namespace
 
-bool relay_close_chronicles(const univ_relay_desc& d) {
+bool relay_close_chronicles(const univ_relay_desc& d, bool last_dat_written) {
   std::vector<nenpyou_line> lines;
   // relay chronicle
   lines.push_back(make_line(game_year, d.heading, weather_name(), wind_name()));
@@ -436,8 +443,18 @@ bool relay_close_chronicles(const univ_relay_desc& d) {
   lines.push_back(make_line(NENPYOU_TAG_BLANK, "%s", ""));
   append_nenpyou_lines("data/kako/nenpyou_ekiden.dat", lines);
 
-  // the file just written, read once for every passing line
-  load_last_race_univ(d.race_code);
+  // the file just written, read once for every passing line; a file that could
+  // not be written has been reported already
+  if (last_dat_written) {
+    load_last_race_univ(d.race_code);
+    g_pass_teams = last_univ_table;
+    g_pass_rows = last_course_rows;
+    g_pass_stages = last_race_stage_count;
+  } else {
+    g_pass_teams = univ_table;
+    g_pass_rows = course_rows;
+    g_pass_stages = race_stage_count;
+  }
   build_passing_table(d);
   build_first_runners(d);
 

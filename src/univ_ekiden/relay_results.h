@@ -13,8 +13,9 @@ void relay_close_targets(const univ_relay_desc& d);
 // Runner log lines; false when the window went away (game_mode 1).
 bool relay_close_runner_logs(const univ_relay_desc& d);
 void relay_close_fame(const univ_relay_desc& d, const int32_t* fame_points);
-// Relay chronicle, coach career and university chronicles; false when the window went away.
-bool relay_close_chronicles(const univ_relay_desc& d);
+// Relay chronicle, coach career and university chronicles (the passing places
+// from the previous-edition file when it was written); false when the window went away.
+bool relay_close_chronicles(const univ_relay_desc& d, bool last_dat_written);
 void relay_close_rank_transition(const univ_relay_desc& d);
 void relay_close_best_time_ranks(const univ_relay_desc& d);
 

@@ -370,6 +370,7 @@ TEST_F(RelayFiles, AFailedWriteIsReportedOnce) {
   const univ_relay_desc& d = relay_ekiden10;
   fs::create_directories(kako(d, "eikyou.dat"));
   fs::create_directories(kako(d, "rekidaiyuushou.dat"));
+  fs::create_directories(kako(d, "last.dat"));
   kit_headless::reset();
   for (int i = 0; i < 400; ++i) kit_headless::key(DIK_SPACE);  // ends the message page
   run_race(d, 14);
@@ -382,6 +383,12 @@ TEST_F(RelayFiles, AFailedWriteIsReportedOnce) {
       }
   EXPECT_EQ(pages, 1);
   EXPECT_EQ(event_computed, 1);
+  EXPECT_NE(game_mode, MODE_QUIT);  // no second report from the previous-edition loader
+  EXPECT_FALSE(kit_headless::saw_text("last.datの読み込みに失敗"));
+  // the passing lines still come from this race
+  std::vector<nenpyou_line> career = read_lines(dir.file("data/kantokukeireki.dat"));
+  ASSERT_GE(career.size(), 9u);
+  EXPECT_EQ(std::string(career[2].text).rfind("1区 通過順位 ", 0), 0u) << cp932_to_utf8(career[2].text);
   EXPECT_EQ(file_size(kako(d, "eikyou2.dat")), 1253520);  // the others are still written
 }
 
