@@ -17,13 +17,6 @@ void placeholder_race() {
 
 }  // namespace
 
-void ekiden10_entry() { placeholder_entry(); }
-void ekiden10_race() { placeholder_race(); }
-void ekiden11_entry() { placeholder_entry(); }
-void ekiden11_race() { placeholder_race(); }
-void ekiden01_entry() { placeholder_entry(); }
-void ekiden01_race() { placeholder_race(); }
-
 void univ_5000m_entry() { placeholder_entry(); }
 void univ_5000m_race() { placeholder_race(); }
 void univ_10000m_entry() { placeholder_entry(); }
