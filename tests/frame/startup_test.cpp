@@ -153,8 +153,12 @@ TEST_F(StartupTest, MissingOrRejectedListShowsItsMessageAndEndsCleanly) {
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->find(c.message)->x, 100);
     EXPECT_EQ(f->find(c.message)->y, 100);
-    // Nothing after the failing list: no title page, no settings files.
+    // Start-up order: the folders and the change history come before the
+    // lists; the colours, the settings and the title page after them.
+    EXPECT_EQ(file_size_of(folder->file("data/henkourireki.dat")), 34691);
+    EXPECT_TRUE(std::filesystem::is_directory(folder->file("data/kako/tikutaikai")));
     EXPECT_FALSE(saw_text("Quorvantel"));
+    EXPECT_EQ(file_size_of(folder->file("settei/unicolor.dat")), -1);
     EXPECT_EQ(file_size_of(folder->file("settei/murisettei.dat")), -1);
     // A rejected id list stores none of its ids.
     if (!std::strstr(c.file, "name_tiku")) {
