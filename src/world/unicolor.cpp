@@ -43,15 +43,21 @@ bool load_set(const char* path, int32_t (&set)[UC_COMPONENTS][N], int r, int g, 
 int clamp_byte(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
 void tint_material(int model, int material, int r, int g, int b) {
-  float fr = static_cast<float>(clamp_byte(r)) / 255.1f;
-  float fg = static_cast<float>(clamp_byte(g)) / 255.1f;
-  float fb = static_cast<float>(clamp_byte(b)) / 255.1f;
-  model_diffuse(model, material, float_color(fr * 0.5f, fg * 0.5f, fb * 0.5f, 1.0f));
-  model_specular(model, material, float_color(fr, fg, fb, 1.0f));
-  model_ambient(model, material, float_color(fr * 0.25f, fg * 0.25f, fb * 0.25f, 1.0f));
+  unicolor_shade shade = unicolor_material(r, g, b);
+  model_diffuse(model, material, shade.diffuse);
+  model_specular(model, material, shade.specular);
+  model_ambient(model, material, shade.ambient);
 }
 
 }  // namespace
+
+unicolor_shade unicolor_material(int r, int g, int b) {
+  float fr = static_cast<float>(clamp_byte(r)) / 255.1f;
+  float fg = static_cast<float>(clamp_byte(g)) / 255.1f;
+  float fb = static_cast<float>(clamp_byte(b)) / 255.1f;
+  return unicolor_shade{float_color(fr * 0.5f, fg * 0.5f, fb * 0.5f, 1.0f), float_color(fr, fg, fb, 1.0f),
+                        float_color(fr * 0.25f, fg * 0.25f, fb * 0.25f, 1.0f)};
+}
 
 void unicolor_set_defaults() { set_all(unicolor, 0, 255, 0); }
 void unicolor_koukou_set_defaults() { set_all(unicolor_koukou, 0, 0, 180); }

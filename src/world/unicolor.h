@@ -18,6 +18,16 @@ bool unicolor_koukou_save();
 void unicolor_set_defaults();
 void unicolor_koukou_set_defaults();
 
+#include "kit/kit_3d.h"
+
+// The three material colours of one uniform colour (components 0..255,
+// clamped): colour / 255.1 in single precision, diffuse x 0.5, specular x 1,
+// ambient x 0.25, alpha 1.
+struct unicolor_shade {
+  kit_fcolor diffuse, specular, ambient;
+};
+unicolor_shade unicolor_material(int r, int g, int b);
+
 // Tints one runner figure: material 1 takes the upper colour, material 2 the
 // lower one (diffuse x 0.5, specular x 1, ambient x 0.25 of colour / 255.1).
 void unicolor_tint_model(int model, int r1, int g1, int b1, int r2, int g2, int b2);

@@ -95,3 +95,23 @@ TEST(Unicolor, UnwritableFileKeepsTheColours) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Unicolor, MaterialColoursDivideBy255Point1) {
+  unicolor_shade full = unicolor_material(255, 0, 180);
+  EXPECT_FLOAT_EQ(full.diffuse.r, 255.0f / 255.1f * 0.5f);
+  EXPECT_LT(full.diffuse.r, 0.5f);
+  EXPECT_NEAR(full.diffuse.r, 0.4998f, 1e-4);
+  EXPECT_FLOAT_EQ(full.specular.r, 255.0f / 255.1f);
+  EXPECT_FLOAT_EQ(full.ambient.r, 255.0f / 255.1f * 0.25f);
+  EXPECT_FLOAT_EQ(full.diffuse.g, 0.0f);
+  EXPECT_FLOAT_EQ(full.specular.b, 180.0f / 255.1f);
+  EXPECT_FLOAT_EQ(full.ambient.a, 1.0f);
+  // out-of-range components (a damaged colour file) are clamped
+  unicolor_shade odd = unicolor_material(-5, 300, 0);
+  EXPECT_FLOAT_EQ(odd.specular.r, 0.0f);
+  EXPECT_FLOAT_EQ(odd.specular.g, 255.0f / 255.1f);
+}
+
+}  // namespace
