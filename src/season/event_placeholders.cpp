@@ -3,10 +3,9 @@
 // computes no result: an entry routine marks its set-up done and goes on to
 // the race as during the holiday, a prediction goes on, a race routine marks
 // its race computed. Delete a definition here when the real routine exists.
+#include "season/event_placeholders.h"
 #include "season/event_routines.h"
 #include "world/world_tables.h"
-
-namespace {
 
 void placeholder_entry() {
   if (entry_screen_open == 0) entry_screen_open = 1;
@@ -14,8 +13,6 @@ void placeholder_entry() {
 void placeholder_race() {
   if (event_computed == 0) event_computed = 1;
 }
-
-}  // namespace
 
 void univ_5000m_entry() { placeholder_entry(); }
 void univ_5000m_race() { placeholder_race(); }
