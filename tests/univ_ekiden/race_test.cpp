@@ -127,6 +127,10 @@ void check_invariants(const univ_relay_desc& d) {
       if (p >= 10 || p < 0) {
         EXPECT_EQ(t.target_place, 9);
       }
+      if (p >= 1 && p < 10) {  // one to five places better than this year's, at least 1位
+        EXPECT_GE(t.target_place, std::max(0, p - 5)) << u;
+        EXPECT_LE(t.target_place, p - 1) << u;
+      }
     }
   }
 }
