@@ -356,3 +356,29 @@ TEST_F(MenuTest, AnEntryCutShortByTheClosingWindowStoresNothing) {
     EXPECT_EQ(file_size_of(folder->file(settei_path(c.file))), -1) << settei_path(c.file);
   }
 }
+
+TEST_F(MenuTest, ClicksJustOutsideTheBoxesDoNothing) {
+  to_title_menu();
+  for (auto [x, y] : {std::pair{401, 28}, {129, 28}, {695, 408}, {961, 208}, {929, 108}, {413, 756},
+                      {401, 108}, {400, 37}, {800, 99}})
+    click(x, y);
+  wait_pumps(5);
+  wait_text("【情報】");
+  EXPECT_EQ(run_game(), 0);
+  for (const Frame& f : frames())
+    if (!f.has("Hit Any Key")) {
+      EXPECT_TRUE(f.has("【情報】")) << f.dump();
+    }
+}
+
+TEST_F(MenuTest, ContinueWithoutASaveStaysOnTheMenu) {
+  to_title_menu();
+  click_text("つづきから始める");
+  wait_text("セーブデータが見つかりません");
+  key(DIK_SPACE);
+  wait_text("新規スタート");
+  EXPECT_EQ(run_game(), 0);
+  EXPECT_EQ(load_failed, 1);
+  const Frame* last = &frames().back();
+  EXPECT_TRUE(last->has("つづきから始める"));
+}
