@@ -187,3 +187,19 @@ void course_info_ekiden();
 // ---- race tools this subsystem calls (placeholders until the race tools exist) ---------------
 double ai_predict_stage_time(int runner, int stage);
 void ai_stage_assignment_screen();
+
+// ---- New-Year race rules and pre-race pages (placeholders until they exist: each
+// leaves the race as it is) ---------------------------------------------------------------------
+// The call request, team target and orders pages after the course is loaded;
+// false when the program must end.
+bool ekiden01_prerace_pages_placeholder();
+// The start-dash page at the first row of stage 1; false when the program must end.
+bool ekiden01_start_dash_page_placeholder();
+// The ranking of the universities at row 0 of every stage from the second on.
+void ekiden01_stage_ranking_placeholder(int k);
+// The order, call and start-dash effects on a runner's row time right after the slope term.
+double ekiden01_order_effects_placeholder(int runner, int k, int r, double row_time);
+// The start pack pace, after the pack leaders of row 0 of stage 1.
+void ekiden01_start_pack_placeholder();
+// True when an order of the runner's university fired for the stage (no first-half push then).
+bool ekiden01_order_fired_placeholder(int runner, int k);

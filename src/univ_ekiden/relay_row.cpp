@@ -95,6 +95,7 @@ void runner_row_time(const univ_relay_desc& d, int id, int k, int r, int n, doub
   } else {
     t = 100.0 / v;
   }
+  if (d.kind == URACE_EKIDEN01) t = ekiden01_order_effects_placeholder(id, k, r, t);
   const double T = t;
   const double injury = s.injured == 1 ? 0.2 : 0.0;
   const double fatigue = s.fatigue * 0.0003 * bl_settei[BL_FATIGUE_A] / factor_divisor(bl_settei[BL_FATIGUE_B]);
@@ -237,6 +238,7 @@ void relay_row(const univ_relay_desc& d, int k, int r) {
       s.stage_elapsed = NOT_RUNNING_KEY;
     }
     for (int j = 0; j < P; ++j) senshu_univ_table[g_run_ids[j]].pack_leader = 0;
+    if (d.kind == URACE_EKIDEN01 && k >= 1) ekiden01_stage_ranking_placeholder(k);
   }
 
   // ---- each runner's own time over the row ----
@@ -316,6 +318,7 @@ void relay_row(const univ_relay_desc& d, int k, int r) {
     const int cur = pack_leader_ids[m];
     if (cur < 0 || rec(id).charisma > rec(cur).charisma) pack_leader_ids[m] = id;
   }
+  if (d.kind == URACE_EKIDEN01 && k == 0 && r == 0) ekiden01_start_pack_placeholder();
   if (any_pack) {
     for (int i = 0; i < P; ++i) {
       const int m = rec(order[i]).pack_id;
@@ -414,6 +417,7 @@ void relay_row(const univ_relay_desc& d, int k, int r) {
       const int id = order[i];
       senshu_univ_rec& s = rec(id);
       if (s.pack_id != 0 || !(univ_table[s.univ_id].target_place < i)) continue;
+      if (d.kind == URACE_EKIDEN01 && ekiden01_order_fired_placeholder(id, k)) continue;
       const double g = rand_upto(s.temper) * 0.01;
       s.row_time = s.row_time - g;
       s.fade_debt += g * muri_front_factor;
