@@ -7,6 +7,14 @@ cd "$(dirname "$0")"
 jobs=$(nproc)
 cmake --preset debug-asan >/dev/null
 cmake --build --preset debug-asan -j "$jobs"
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+# Leaks are checked by the kit's tests (see tests/CMakeLists.txt); elsewhere
+# the exit scan of the world tables would cost seconds per test process.
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build/asan -j "$jobs" --output-on-failure "$@"
+
+# Bounded fuzz runs of the file readers (clang's libFuzzer).
+if command -v clang++ >/dev/null; then
+  ./fuzz_frame/run.sh 20
+  ./fuzz/run.sh 20
+fi
