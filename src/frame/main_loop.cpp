@@ -2,6 +2,7 @@
 #include "frame/input.h"
 #include "frame/placeholders.h"
 #include "kit/kit.h"
+#include "season/turn.h"
 #include "world/game_state.h"
 #include "world/save_load.h"
 
@@ -43,7 +44,7 @@ void game_main_root() {
       return;
     }
     if (game_mode == MODE_PROCESS_TURN) {
-      process_turn_placeholder();
+      process_turn();
     } else if (game_mode == MODE_TITLE) {
       menu_screen();
     } else if (game_mode < MODE_RUNNING) {
