@@ -1,6 +1,7 @@
 #include "frame/frame.h"
 #include "frame/input.h"
 #include "frame/placeholders.h"
+#include "world/new_game.h"
 #include "frame/settings.h"
 #include "kit/kit.h"
 #include "records/text_line_viewer.h"
@@ -217,7 +218,7 @@ void menu_screen() {
       return;
     }
     if (!running && hit(240, 100, 400, 116)) {
-      start_new_game_placeholder();
+      start_new_game();
       return;
     }
     if (hit(240, 20, 400, 36)) {

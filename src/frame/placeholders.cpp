@@ -51,31 +51,6 @@ void viewer_placeholder(const char* name) {
 
 }  // namespace
 
-void start_new_game_placeholder() {
-  game_year = 1;
-  game_month = 4;
-  game_day = 5;
-  vacation_active = 0;
-  entry_screen_open = 0;
-  nenpyouichi_henkourireki = 0;
-  game_mode = MODE_RUNNING;
-  game_screen = SCREEN_NEWS;
-}
-
-void process_turn_placeholder() {
-  if (game_day < 25) {
-    game_day += 10;
-  } else {
-    game_day = 5;
-    game_month = game_month % 12 + 1;
-    if (game_month == 4) ++game_year;
-  }
-  if (vacation_active == 1 && game_year >= vacation_until_year && game_month == vacation_until_month)
-    vacation_active = 0;
-  game_mode = MODE_RUNNING;
-  if (vacation_active != 1) game_screen = SCREEN_NEWS;
-}
-
 void runner_screen_placeholder() { hub_placeholder(TOP_BAR_RUNNER, "選手画面"); }
 void school_screen_placeholder() { hub_placeholder(TOP_BAR_SCHOOL, "学校画面"); }
 void news_screen_placeholder() { hub_placeholder(TOP_BAR_NEWS, "ニュース"); }

@@ -4,12 +4,6 @@
 // replaces the call with its own routine and deletes the stand-in.
 #pragma once
 
-// New game (world set-up): leaves a running game at 5 April of year 1 with the
-// news screen selected (game_mode 10, game_screen 3).
-void start_new_game_placeholder();
-// Turn processor: advances the calendar one turn, ends the holiday at its
-// target month, and returns with game_mode 10 (news screen unless on holiday).
-void process_turn_placeholder();
 // Hub screens and the records screen: a page with the top bar that leaves
 // by its labels (and 進む / Enter).
 void runner_screen_placeholder();

@@ -56,7 +56,7 @@ TEST_F(MenuTest, EveryItemAnswersAtTheFarCornerOfItsClickBox) {
       {"無理した影響設定", 960, 566, "無理した影響調整画面", [] { click(10, 10); }},
       {"正月駅伝区間配置設定", 960, 616, "AI予測タイムの最速の組み合わせで決めるかどうか", [] { key(DIK_ESCAPE); }},
       {"変更履歴表示", 412, 764, "Ver0.63", [] { click(74, 26); }},
-      {"新規スタート", 400, 116, "（この画面は準備中です）", [] { click(32, 16); }},
+      {"新規スタート", 400, 116, "それでも新規スタートしますか？", [] { click(240, 300); }},
   };
   to_title_menu();
   for (const Case& c : cases) {
@@ -66,7 +66,7 @@ TEST_F(MenuTest, EveryItemAnswersAtTheFarCornerOfItsClickBox) {
     wait_text("【情報】");
   }
   EXPECT_EQ(run_game(), 0);
-  // The new game left a running game behind; everything else came back.
+  // Every item came back to the MENU (the new game was declined).
   EXPECT_EQ(game_mode, MODE_QUIT);
 }
 

@@ -1,0 +1,223 @@
+// The new game from the title MENU through the real program loop: the easy
+// start with its choice pages, the thorny start with its lists, and the ways
+// out that must leave the old game's history alone.
+#include <cstring>
+
+#include "frame/frame.h"
+#include "kit/cp932.h"
+#include "new_game_fixture.h"
+#include "world/new_game.h"
+#include "world/unicolor.h"
+#include "world/world_tables.h"
+
+using namespace kit_headless;
+
+namespace {
+
+// A history line the new game must not lose unless it really starts.
+const std::string kOldCareer(113, 'x');
+
+std::string name_of(const char* field) { return std::string(field, strnlen(field, NAME_LEN)); }
+
+// First school in id order whose shipped name holds `text` at a character boundary.
+int expected_school(const std::string& text) {
+  for (int s = 0; s < KOUKOU_COUNT; ++s) {
+    std::string name = shipped_line("data/name/name_koukou.txt", s);
+    for (size_t i = 0; i + text.size() <= name.size(); i += cp932_char_len(name.c_str() + i))
+      if (name.compare(i, text.size(), text) == 0) return s;
+  }
+  return -1;
+}
+
+}  // namespace
+
+TEST_F(NewGameRun, EasyStartWithEditedUniversityReachesTheNewsScreen) {
+  const std::string school_text = shipped_line("data/name/name_koukou.txt", 1000);
+  const int school = expected_school(school_text);
+  ASSERT_GE(school, 0);
+  script_to_start_kind();
+  click_text("楽ちんスタート");
+  wait_text("Quorvantelモードにしますか、通常モードにしますか？");
+  click_text("Quorvantelモード");
+  wait_text("駅伝界の頂点を目指してもよいですし、");
+  key(DIK_SPACE);
+  wait_text("この大学で決定");
+  // University 3 gives up its New-Year seed: the decision is refused.
+  click(10, 128 + 24 * 3 + 5);
+  wait_text("正月駅伝シードなしに変更する");
+  click(610, 185);
+  wait_text("正月駅伝シードありに変更する");
+  click(900, 5);
+  wait_text("正月駅伝のシード校数が 9 校になってしまっています　10校にしてください");
+  key(DIK_SPACE);
+  wait_text("この大学で決定");
+  // University 15 takes it, is renamed and recoloured, and is chosen.
+  click(10, 128 + 24 * 15 + 5);
+  wait_text("正月駅伝シードありに変更する");
+  click(610, 185);
+  wait_text("正月駅伝シードなしに変更する");
+  click(310, 40);
+  wait_text("全角6文字以内で入力してください（ESCでキャンセル、ENTERで確定）");
+  type("\b\b\b\b\b\b\b\b\b\b\b\b");
+  type("流星大\r");
+  wait_text("少々お待ちください…");
+  wait_text("この大学で決定");
+  click(310, 692);
+  wait_text("現在の選択色");
+  click(1010, 5);  // r 0, g 100, b 150
+  wait_text("現在の選択色 R=0 G=100 B=150");
+  click_text("決定");
+  wait_text("この大学で決定");
+  click(900, 5);
+  wait_text("あなたが監督をする大学は流星大でよろしいですか？");
+  click(210, 305);  // いいえ: the page again
+  wait_text("この大学で決定");
+  click(900, 5);
+  wait_text("あなたが監督をする大学は流星大でよろしいですか？");
+  click(60, 305);
+  // The high school: found by name.
+  wait_text("この高校で決定");
+  click(10, 665);
+  wait_text("検索する高校名を全角6文字以内で入力してください(ENTERで確定、ESCでキャンセル)");
+  type((school_text + "\r").c_str());
+  wait_text(("ID " + std::to_string(school)).c_str());
+  click(900, 5);
+  wait_text("あなたが監督をする高校は");
+  click(60, 305);
+  wait_text("監督(あなた)の年収(万円)を決めてください。（-5000～1000000）※1000000は百億円です。");
+  type("300\r");
+  wait_text("Hit any key or click");
+  key(DIK_SPACE);
+  wait_text("（この画面は準備中です）");
+  ng_write(folder->file("data/kantokukeireki.dat"), kOldCareer);
+  run_program();
+
+  EXPECT_TRUE(saw_text("それでも新規スタートしますか？"));
+  EXPECT_TRUE(saw_text("MENU画面の「監督するしない設定」で、高校の監督だけや大学の監督だけにすることも可能です。"));
+  EXPECT_EQ(player_univ, 15);
+  EXPECT_EQ(player_koukou, school);
+  EXPECT_EQ(name_of(univ_table[15].name), "流星大");
+  EXPECT_EQ(univ_table[15].seed_ekiden01, 1);
+  EXPECT_EQ(univ_table[15].in_ekiden10, 1);
+  EXPECT_EQ(univ_table[3].seed_ekiden01, 0);
+  EXPECT_EQ(univ_table[3].in_ekiden10, 0);
+  EXPECT_EQ(univ_table[15].coach_salary, 300);
+  EXPECT_EQ(game_flags[GF_SANDBOX_MODE], 1);
+  EXPECT_EQ(game_flags[GF_EASY_START], 1);
+  EXPECT_EQ(unicolor[UC_G1][15], 100);
+  EXPECT_EQ(unicolor[UC_B1][15], 150);
+  std::string colours = ng_read(folder->file("settei/unicolor.dat"));
+  ASSERT_EQ(colours.size(), 960u);
+  int32_t g1;
+  std::memcpy(&g1, colours.data() + 160 + 4 * 15, 4);
+  EXPECT_EQ(g1, 100);
+  EXPECT_EQ(shown_univ, 15);
+  EXPECT_EQ(shown_koukou, school);
+  EXPECT_EQ(school_screen_koukou_page, school / 20);
+  // The decision set every university's funds from its facilities.
+  for (int u = 0; u < UNIV_COUNT; ++u) {
+    auto has = [u](int row) { return facility_table[row].owned[u] == 1; };
+    EXPECT_EQ(univ_table[u].funds, 2000 + 1000 * has(1) + 1000 * has(2) + 12000 * has(3) + 5000 * has(5) +
+                                       11000 * has(6) + 600 * has(10) + 1200 * has(11))
+        << u;
+  }
+  // The old career is gone: the file starts with the appointment line.
+  expect_new_game_world(*folder);
+}
+
+TEST_F(NewGameRun, ThornyStartStripsThePlayersUniversity) {
+  const std::string school_text = shipped_line("data/name/name_koukou.txt", 1234);
+  const int school = expected_school(school_text);
+  ASSERT_GE(school, 0);
+  script_to_start_kind();
+  click_text("いばらの道スタート");
+  wait_text("最低の状態から駅伝界の頂点を目指してもよいですし、");
+  key(DIK_SPACE);
+  wait_text("※このゲームでは全国の市町村名を高校名としています");
+  click(10, 665);
+  wait_text("検索する高校名を全角6文字以内で入力してください(ENTERで確定、ESCでキャンセル)");
+  type((school_text + "\r").c_str());
+  char page_line[16];
+  std::snprintf(page_line, sizeof page_line, "%d/88", school / 20 + 1);
+  wait_text(page_line);
+  const int row_y = 176 + 24 * (school % 20) + 5;
+  click(10, row_y);
+  wait_text("あなたが監督をする高校は");
+  click(210, 305);  // いいえ: back to the list
+  wait_text(page_line);
+  click(10, row_y);
+  wait_text("あなたが監督をする高校は");
+  click(60, 305);
+  wait_text("次にあなたが監督をする大学をクリックしてください(どの大学を選んでも最初はいばらの道です)");
+  click(410, 30 + 18 * 4 + 5);
+  wait_text("あなたが監督をする大学は");
+  click(60, 305);
+  wait_text("監督(あなた)の年収(万円)を決めてください。（-5000～1000000）※1000000は百億円です。");
+  type("-5000\r");
+  wait_text("Hit any key or click");
+  key(DIK_SPACE);
+  wait_text("（この画面は準備中です）");
+  run_program();
+
+  EXPECT_EQ(player_univ, 4);
+  EXPECT_EQ(player_koukou, school);
+  EXPECT_EQ(game_flags[GF_EASY_START], 0);
+  EXPECT_EQ(game_flags[GF_SANDBOX_MODE], 0);
+  const univ_rec& mine = univ_table[4];
+  EXPECT_EQ(mine.coach_salary, -5000);
+  EXPECT_EQ(mine.funds, 1000);
+  EXPECT_EQ(mine.rijikai_yearly, 3500);
+  EXPECT_EQ(mine.obkai_left, 1000);
+  for (const facility_kind& f : facility_table) EXPECT_EQ(f.owned[4], 0);
+  // University 4 held both seeds: university 39 takes them.
+  EXPECT_EQ(mine.seed_ekiden01, 0);
+  EXPECT_EQ(mine.seed_ekiden11, 0);
+  EXPECT_EQ(mine.in_ekiden10, 0);
+  EXPECT_EQ(univ_table[39].seed_ekiden01, 1);
+  EXPECT_EQ(univ_table[39].seed_ekiden11, 1);
+  EXPECT_EQ(univ_table[39].in_ekiden10, 1);
+  EXPECT_EQ(game_flags[GF_TAIKOUSEN_DIVISION + 4], 4);
+  // The player's runners had no pre-season: no growth steps counted.
+  for (const senshu_univ_rec& r : senshu_univ_table)
+    if (r.univ_id == 4) {
+      EXPECT_EQ(r.growth_steps, 0);
+    }
+  expect_new_game_world(*folder);
+}
+
+TEST_F(NewGameRun, DecliningOrClosingBeforeTheChoicesKeepsTheOldHistory) {
+  // Declined: nothing changes. Then started and the window closed on the
+  // start-kind page: the program ends and the old career is still there.
+  wait_text("Hit Any Key");
+  key(DIK_SPACE);
+  click_text("新規スタート");
+  wait_text("それでも新規スタートしますか？");
+  click_text("やっぱりスタートしない");
+  wait_text("新規スタート");
+  click_text("新規スタート");
+  wait_text("それでも新規スタートしますか？");
+  click_text("本当にスタート");
+  wait_text("楽ちんスタートにしますか、いばらの道スタートにしますか？");
+  close_window();
+  ng_write(folder->file("data/kantokukeireki.dat"), kOldCareer);
+  ng_write(folder->file("data/tenki/n_s_univ7.dat"), kOldCareer);
+  run_program();
+  EXPECT_EQ(game_mode, MODE_QUIT);
+  EXPECT_EQ(ng_read(folder->file("data/kantokukeireki.dat")), kOldCareer);
+  EXPECT_EQ(ng_read(folder->file("data/tenki/n_s_univ7.dat")), kOldCareer);
+  EXPECT_EQ(ng_size(folder->file("data/kako/nenpyou_univ0.dat")), -1);
+}
+
+TEST_F(NewGameRun, ShortNamePartFileIsRefusedBeforeAnythingChanges) {
+  std::string mae = ng_read(folder->file("data/name/name_mae.dat"));
+  ASSERT_EQ(mae.size(), 2000u * 13);
+  ng_write(folder->file("data/name/name_mae.dat"), mae.substr(0, 1999 * 13));
+  ng_write(folder->file("data/kantokukeireki.dat"), kOldCareer);
+  script_to_start_kind();  // never comes: the message ends the program
+  run_program_expect_refusal:
+  (void)0;
+  EXPECT_EQ(game_start(), 0);
+  EXPECT_TRUE(saw_text("data/name/name_mae.datの読み込みに失敗"));
+  EXPECT_EQ(game_mode, MODE_QUIT);
+  EXPECT_EQ(ng_read(folder->file("data/kantokukeireki.dat")), kOldCareer);
+}
