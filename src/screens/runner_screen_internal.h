@@ -1,0 +1,34 @@
+// Pieces shared by the runner screen's page and its controller.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "world/records.h"
+
+namespace runner_screen_detail {
+
+// A NUL-terminated copy of a fixed name or memo field (a full field without
+// its NUL is cut at its last byte).
+template <size_t N>
+struct field_text {
+  char s[N];
+  explicit field_text(const char (&f)[N]) {
+    std::memcpy(s, f, N);
+    s[N - 1] = '\0';
+  }
+};
+template <size_t N>
+field_text<N> text_of(const char (&f)[N]) {
+  return field_text<N>(f);
+}
+
+// Ids kept within the tables (a damaged value shows runner or school 0).
+inline int32_t koukou_runner_safe(int32_t id) { return (id >= 0 && id < SENSHU_KOUKOU_COUNT) ? id : 0; }
+inline int32_t univ_runner_safe(int32_t id) { return (id >= 0 && id < SENSHU_UNIV_COUNT) ? id : 0; }
+inline int32_t koukou_safe(int32_t id) { return (id >= 0 && id < KOUKOU_COUNT) ? id : 0; }
+inline int32_t univ_safe(int32_t id) { return (id >= 0 && id < UNIV_COUNT) ? id : 0; }
+inline bool koukou_runner_ok(int32_t id) { return id >= 0 && id < SENSHU_KOUKOU_COUNT; }
+inline bool koukou_ok(int32_t id) { return id >= 0 && id < KOUKOU_COUNT; }
+
+}  // namespace runner_screen_detail
