@@ -11,7 +11,8 @@ cmake --build --preset debug-asan -j "$jobs"
 # the exit scan of the world tables would cost seconds per test process.
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir build/asan -j "$jobs" --output-on-failure "$@"
+# The long soak (label soak) runs only when asked: ctest -L soak.
+ctest --test-dir build/asan -j "$jobs" --output-on-failure -LE soak "$@"
 
 # Bounded fuzz runs of the file readers (clang's libFuzzer).
 if command -v clang++ >/dev/null; then
