@@ -119,7 +119,7 @@ int32_t game_flags[GAME_FLAG_COUNT];
 
 int32_t runner_screen_tab;
 int32_t school_screen_tab;
-int32_t school_screen_facilities;
+int32_t school_screen_facilities = 1;  // the facilities list at program start
 int32_t runner_screen_koukou_page;
 int32_t school_screen_koukou_page;
 int32_t runner_screen_univ_page;
