@@ -302,6 +302,7 @@ bool easy_start() {
 
 bool thorny_start() {
   game_flags[GF_EASY_START] = 0;
+  game_flags[GF_SANDBOX_MODE] = 0;  // not offered on this path
   new_game_setup = 1;
   if (!intro_page(true)) return false;
   if (!thorny_choose_school()) return false;

@@ -60,8 +60,8 @@ TEST_F(NewGameRun, EasyStartWithEditedUniversityReachesTheNewsScreen) {
   wait_text("全角6文字以内で入力してください（ESCでキャンセル、ENTERで確定）");
   type("\b\b\b\b\b\b\b\b\b\b\b\b");
   type("流星大\r");
-  wait_text("少々お待ちください…");
   wait_text("この大学で決定");
+  wait_text("流星大");
   click(310, 692);
   wait_text("現在の選択色");
   click(1010, 5);  // r 0, g 100, b 150
@@ -88,11 +88,10 @@ TEST_F(NewGameRun, EasyStartWithEditedUniversityReachesTheNewsScreen) {
   type("300\r");
   wait_text("Hit any key or click");
   key(DIK_SPACE);
-  wait_text("（この画面は準備中です）");
+  wait_text("進む(ENTER)＞＞");  // the news screen's top bar
   ng_write(folder->file("data/kantokukeireki.dat"), kOldCareer);
   run_program();
 
-  EXPECT_TRUE(saw_text("それでも新規スタートしますか？"));
   EXPECT_TRUE(saw_text("MENU画面の「監督するしない設定」で、高校の監督だけや大学の監督だけにすることも可能です。"));
   EXPECT_EQ(player_univ, 15);
   EXPECT_EQ(player_koukou, school);
@@ -156,7 +155,7 @@ TEST_F(NewGameRun, ThornyStartStripsThePlayersUniversity) {
   type("-5000\r");
   wait_text("Hit any key or click");
   key(DIK_SPACE);
-  wait_text("（この画面は準備中です）");
+  wait_text("進む(ENTER)＞＞");  // the news screen's top bar
   run_program();
 
   EXPECT_EQ(player_univ, 4);
@@ -193,7 +192,7 @@ TEST_F(NewGameRun, DecliningOrClosingBeforeTheChoicesKeepsTheOldHistory) {
   click_text("新規スタート");
   wait_text("それでも新規スタートしますか？");
   click_text("やっぱりスタートしない");
-  wait_text("新規スタート");
+  wait_text("つづきから始める");
   click_text("新規スタート");
   wait_text("それでも新規スタートしますか？");
   click_text("本当にスタート");

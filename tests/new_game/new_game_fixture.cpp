@@ -139,12 +139,16 @@ void expect_new_game_world(const new_game_folder& folder) {
   for (int u = 0; u < UNIV_COUNT; ++u) EXPECT_EQ(univ_table[u].ikuseiryoku, v2[u]) << u;
   parse(um, v1, UNIV_COUNT);
   for (int u = 0; u < UNIV_COUNT; ++u)
-    if (u != shown_univ) EXPECT_EQ(univ_table[u].meisei, v1[u]) << u;  // the shown one may be edited
+    if (u != shown_univ) {
+      EXPECT_EQ(univ_table[u].meisei, v1[u]) << u;  // the shown one may be edited
+    }
   parse(km, v1, KOUKOU_COUNT);
   parse(ki, v2, KOUKOU_COUNT);
   for (int s = 0; s < KOUKOU_COUNT; ++s) {
     EXPECT_EQ(koukou_table[s].ikuseiryoku, v2[s]) << s;
-    if (s != player_koukou) ASSERT_EQ(koukou_table[s].meisei, v1[s]) << s;
+    if (s != player_koukou) {
+      ASSERT_EQ(koukou_table[s].meisei, v1[s]) << s;
+    }
     ASSERT_EQ(koukou_table[s].target_place, 7);
     ASSERT_EQ(koukou_table[s].ekiden_totals[KRELAY_EKIDENIMA].best_place, 998);
   }
@@ -165,7 +169,9 @@ void expect_new_game_world(const new_game_folder& folder) {
     for (int row = 7; row <= 9; ++row) EXPECT_EQ(facility_table[row].owned[u], 1) << u;
     EXPECT_GE(r.rijikai_yearly, 4000);
     EXPECT_EQ(r.rijikai_yearly, r.obkai_yearly);
-    if (u != player_univ) EXPECT_EQ(r.coach_salary, 700);
+    if (u != player_univ) {
+      EXPECT_EQ(r.coach_salary, 700);
+    }
   }
   EXPECT_EQ(luxury, 1);
   EXPECT_EQ(facility_table[11].yuukou_nensuu, 30);
@@ -198,19 +204,28 @@ void expect_new_game_world(const new_game_folder& folder) {
   size_t lines = career.size() / sizeof(nenpyou_line);
   // appointment, blank, school heading, 5 first-years, university heading, 10, blank
   ASSERT_EQ(lines, 2u + 1 + 5 + 1 + 10 + 1);
-  const nenpyou_line* l = reinterpret_cast<const nenpyou_line*>(career.data());
+  // The records are packed: copy each field out before comparing.
+  struct line {
+    int32_t tag, month, day;
+    std::string text;
+  };
+  auto at = [&career](size_t k) {
+    nenpyou_line raw;
+    std::memcpy(&raw, career.data() + k * sizeof raw, sizeof raw);
+    return line{raw.tag, raw.month, raw.day, std::string(raw.text, strnlen(raw.text, sizeof raw.text))};
+  };
   char first[200];
   std::snprintf(first, sizeof first, "あなたは%.12s大学と%.12s高校の陸上長距離チームの監督に就任しました",
                 univ_table[player_univ].name, koukou_table[player_koukou].name);
-  EXPECT_STREQ(l[0].text, first);
-  EXPECT_EQ(l[0].tag, 1);
-  EXPECT_EQ(l[0].month, 4);
-  EXPECT_EQ(l[0].day, 5);
-  EXPECT_EQ(l[1].tag, NENPYOU_TAG_BLANK);
-  EXPECT_EQ(l[2].tag, 1);
-  EXPECT_EQ(l[3].tag, NENPYOU_TAG_CONTINUATION);
-  EXPECT_NE(std::string(l[9].text).find("出身高校不明"), std::string::npos);
-  EXPECT_EQ(l[lines - 1].tag, NENPYOU_TAG_BLANK);
+  EXPECT_EQ(at(0).text, first);
+  EXPECT_EQ(at(0).tag, 1);
+  EXPECT_EQ(at(0).month, 4);
+  EXPECT_EQ(at(0).day, 5);
+  EXPECT_EQ(at(1).tag, NENPYOU_TAG_BLANK);
+  EXPECT_EQ(at(2).tag, 1);
+  EXPECT_EQ(at(3).tag, NENPYOU_TAG_CONTINUATION);
+  EXPECT_NE(at(9).text.find("出身高校不明"), std::string::npos);
+  EXPECT_EQ(at(lines - 1).tag, NENPYOU_TAG_BLANK);
   EXPECT_EQ(ng_size(folder.file("data/kako/nenpyou_koukou1740.dat")), 7 * 113);
   EXPECT_EQ(ng_size(folder.file("data/kako/nenpyou_univ39.dat")), 12 * 113);
   EXPECT_EQ(ng_size(folder.file("data/tenki/n_s_koukou26114.dat")), 0);
