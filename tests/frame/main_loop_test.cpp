@@ -62,7 +62,7 @@ TEST_F(MainLoopTest, HolidayDisplayAlternatesWithTurnsUntilEscape) {
   wait_text("ルンルン休暇を中断して復帰しました！");
   key_up(DIK_ESCAPE);
   key(DIK_SPACE);
-  wait_text("（この画面は準備中です）");  // the news screen
+  wait_text("進む(ENTER)＞＞");  // the news screen
   game_main_root();
   EXPECT_FALSE(guard_tripped()) << guard_message();
   EXPECT_EQ(vacation_active, 0);
