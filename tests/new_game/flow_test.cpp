@@ -6,6 +6,7 @@
 #include "frame/frame.h"
 #include "kit/cp932.h"
 #include "new_game_fixture.h"
+#include "season/season_settings.h"
 #include "world/new_game.h"
 #include "world/unicolor.h"
 #include "world/world_tables.h"
@@ -13,9 +14,6 @@
 using namespace kit_headless;
 
 namespace {
-
-// A history line the new game must not lose unless it really starts.
-const std::string kOldCareer(113, 'x');
 
 std::string name_of(const char* field) { return std::string(field, strnlen(field, NAME_LEN)); }
 
@@ -79,20 +77,17 @@ TEST_F(NewGameRun, EasyStartWithEditedUniversityReachesTheNewsScreen) {
   wait_text("この高校で決定");
   click(10, 665);
   wait_text("検索する高校名を全角6文字以内で入力してください(ENTERで確定、ESCでキャンセル)");
-  type((school_text + "\r").c_str());
+  type((school_text + "\r").c_str());  // the search goes on once this Enter is released
   wait_text(("ID " + std::to_string(school)).c_str());
   click(900, 5);
   wait_text("あなたが監督をする高校は");
   click(60, 305);
   wait_text("監督(あなた)の年収(万円)を決めてください。（-5000～1000000）※1000000は百億円です。");
   type("300\r");
-  wait_text("Hit any key or click");
-  key(DIK_SPACE);
-  wait_text("進む(ENTER)＞＞");  // the news screen's top bar
-  ng_write(folder->file("data/kantokukeireki.dat"), kOldCareer);
+  script_hint_to_news();
+  write_old_history(*folder);
   run_program();
 
-  EXPECT_TRUE(saw_text("MENU画面の「監督するしない設定」で、高校の監督だけや大学の監督だけにすることも可能です。"));
   EXPECT_EQ(player_univ, 15);
   EXPECT_EQ(player_koukou, school);
   EXPECT_EQ(name_of(univ_table[15].name), "流星大");
@@ -102,26 +97,22 @@ TEST_F(NewGameRun, EasyStartWithEditedUniversityReachesTheNewsScreen) {
   EXPECT_EQ(univ_table[3].in_ekiden10, 0);
   EXPECT_EQ(univ_table[15].coach_salary, 300);
   EXPECT_EQ(game_flags[GF_SANDBOX_MODE], 1);
-  EXPECT_EQ(game_flags[GF_EASY_START], 1);
+  EXPECT_EQ(unicolor[UC_R1][15], 0);
   EXPECT_EQ(unicolor[UC_G1][15], 100);
   EXPECT_EQ(unicolor[UC_B1][15], 150);
   std::string colours = ng_read(folder->file("settei/unicolor.dat"));
   ASSERT_EQ(colours.size(), 960u);
-  int32_t g1;
+  int32_t g1, g1_other;
   std::memcpy(&g1, colours.data() + 160 + 4 * 15, 4);
+  std::memcpy(&g1_other, colours.data() + 160 + 4 * 14, 4);
   EXPECT_EQ(g1, 100);
-  EXPECT_EQ(shown_univ, 15);
-  EXPECT_EQ(shown_koukou, school);
-  EXPECT_EQ(school_screen_koukou_page, school / 20);
-  // The decision set every university's funds from its facilities.
-  for (int u = 0; u < UNIV_COUNT; ++u) {
-    auto has = [u](int row) { return facility_table[row].owned[u] == 1; };
-    EXPECT_EQ(univ_table[u].funds, 2000 + 1000 * has(1) + 1000 * has(2) + 12000 * has(3) + 5000 * has(5) +
-                                       11000 * has(6) + 600 * has(10) + 1200 * has(11))
-        << u;
-  }
-  // The old career is gone: the file starts with the appointment line.
-  expect_new_game_world(*folder);
+  EXPECT_EQ(g1_other, 255);  // the other universities keep the default green
+  // Every runner of the other universities had his pre-season.
+  for (const senshu_univ_rec& r : senshu_univ_table)
+    if (r.grade == 4) {
+      ASSERT_GT(r.growth_steps, 0);
+    }
+  expect_new_game_world(*folder, false);
 }
 
 TEST_F(NewGameRun, ThornyStartStripsThePlayersUniversity) {
@@ -153,70 +144,122 @@ TEST_F(NewGameRun, ThornyStartStripsThePlayersUniversity) {
   click(60, 305);
   wait_text("監督(あなた)の年収(万円)を決めてください。（-5000～1000000）※1000000は百億円です。");
   type("-5000\r");
-  wait_text("Hit any key or click");
-  key(DIK_SPACE);
-  wait_text("進む(ENTER)＞＞");  // the news screen's top bar
+  script_hint_to_news();
+  write_old_history(*folder);
+  game_flags[GF_SANDBOX_MODE] = 1;  // left by an earlier game: not offered here
   run_program();
 
   EXPECT_EQ(player_univ, 4);
   EXPECT_EQ(player_koukou, school);
-  EXPECT_EQ(game_flags[GF_EASY_START], 0);
   EXPECT_EQ(game_flags[GF_SANDBOX_MODE], 0);
-  const univ_rec& mine = univ_table[4];
-  EXPECT_EQ(mine.coach_salary, -5000);
-  EXPECT_EQ(mine.funds, 1000);
-  EXPECT_EQ(mine.rijikai_yearly, 3500);
-  EXPECT_EQ(mine.obkai_left, 1000);
-  for (const facility_kind& f : facility_table) EXPECT_EQ(f.owned[4], 0);
+  EXPECT_EQ(univ_table[4].coach_salary, -5000);
   // University 4 held both seeds: university 39 takes them.
-  EXPECT_EQ(mine.seed_ekiden01, 0);
-  EXPECT_EQ(mine.seed_ekiden11, 0);
-  EXPECT_EQ(mine.in_ekiden10, 0);
+  EXPECT_EQ(univ_table[4].seed_ekiden01, 0);
+  EXPECT_EQ(univ_table[4].seed_ekiden11, 0);
+  EXPECT_EQ(univ_table[4].in_ekiden10, 0);
   EXPECT_EQ(univ_table[39].seed_ekiden01, 1);
   EXPECT_EQ(univ_table[39].seed_ekiden11, 1);
   EXPECT_EQ(univ_table[39].in_ekiden10, 1);
-  EXPECT_EQ(game_flags[GF_TAIKOUSEN_DIVISION + 4], 4);
-  // The player's runners had no pre-season: no growth steps counted.
+  // The player's runners had no pre-season. A growth call gains only now and
+  // then: most older runners of the other teams have gained, none of his.
+  int older = 0, grown = 0;
   for (const senshu_univ_rec& r : senshu_univ_table)
-    if (r.univ_id == 4) {
-      EXPECT_EQ(r.growth_steps, 0);
+    if (r.univ_id == 4 || r.grade == 1) {
+      ASSERT_EQ(r.growth_steps, 0);
+    } else {
+      ++older;
+      grown += r.growth_steps > 0;
     }
-  expect_new_game_world(*folder);
+  EXPECT_GT(grown, older * 3 / 4);
+  older = grown = 0;
+  for (const senshu_koukou_rec& r : senshu_koukou_table)
+    if (r.koukou_id == school || r.grade == 1) {
+      ASSERT_EQ(r.growth_steps, 0);
+    } else {
+      ++older;
+      grown += r.growth_steps > 0;
+    }
+  EXPECT_GT(grown, older * 3 / 4);
+  expect_new_game_world(*folder, true);
 }
 
 TEST_F(NewGameRun, DecliningOrClosingBeforeTheChoicesKeepsTheOldHistory) {
-  // Declined: nothing changes. Then started and the window closed on the
-  // start-kind page: the program ends and the old career is still there.
+  // Declined: the world is untouched and the MENU comes back.
+  univ_table[0].meisei = 4321;
+  senshu_univ_table[0].grade = 0;
   wait_text("Hit Any Key");
   key(DIK_SPACE);
   click_text("新規スタート");
   wait_text("それでも新規スタートしますか？");
   click_text("やっぱりスタートしない");
   wait_text("つづきから始める");
-  click_text("新規スタート");
-  wait_text("それでも新規スタートしますか？");
-  click_text("本当にスタート");
-  wait_text("楽ちんスタートにしますか、いばらの道スタートにしますか？");
   close_window();
-  ng_write(folder->file("data/kantokukeireki.dat"), kOldCareer);
-  ng_write(folder->file("data/tenki/n_s_univ7.dat"), kOldCareer);
+  write_old_history(*folder);
+  run_program();
+  EXPECT_EQ(univ_table[0].meisei, 4321);
+  EXPECT_EQ(senshu_univ_table[0].grade, 0);
+  EXPECT_EQ(game_mode, MODE_QUIT);
+
+  // Started, the sandbox question answered, and the window closed on the
+  // university page: the program ends and the old history is still there.
+  restart();
+  game_flags[GF_SANDBOX_MODE] = 1;
+  script_to_start_kind();
+  click_text("楽ちんスタート");
+  wait_text("Quorvantelモードにしますか、通常モードにしますか？");
+  click_text("通常モード");
+  wait_text("Hit Any Key");
+  key(DIK_SPACE);
+  wait_text("この大学で決定");
+  close_window();
+  write_old_history(*folder);
   run_program();
   EXPECT_EQ(game_mode, MODE_QUIT);
-  EXPECT_EQ(ng_read(folder->file("data/kantokukeireki.dat")), kOldCareer);
-  EXPECT_EQ(ng_read(folder->file("data/tenki/n_s_univ7.dat")), kOldCareer);
+  EXPECT_EQ(game_flags[GF_SANDBOX_MODE], 0);
+  EXPECT_EQ(new_game_setup, 0);
+  for (const char* f : kOldHistoryFiles) EXPECT_EQ(ng_read(folder->file(f)), kOldHistory) << f;
   EXPECT_EQ(ng_size(folder->file("data/kako/nenpyou_univ0.dat")), -1);
 }
 
-TEST_F(NewGameRun, ShortNamePartFileIsRefusedBeforeAnythingChanges) {
-  std::string mae = ng_read(folder->file("data/name/name_mae.dat"));
-  ASSERT_EQ(mae.size(), 2000u * 13);
-  ng_write(folder->file("data/name/name_mae.dat"), mae.substr(0, 1999 * 13));
-  ng_write(folder->file("data/kantokukeireki.dat"), kOldCareer);
-  script_to_start_kind();  // never comes: the message ends the program
-  run_program_expect_refusal:
-  (void)0;
-  EXPECT_EQ(game_start(), 0);
-  EXPECT_TRUE(saw_text("data/name/name_mae.datの読み込みに失敗"));
-  EXPECT_EQ(game_mode, MODE_QUIT);
-  EXPECT_EQ(ng_read(folder->file("data/kantokukeireki.dat")), kOldCareer);
+// A shipped input that is missing or too short is refused with a message
+// naming it before the world or any history file is touched.
+TEST_F(NewGameRun, BadShippedInputsAreRefusedBeforeAnythingChanges) {
+  struct refusal {
+    const char* file;
+    size_t keep_bytes;  // the file is cut to this length; SIZE_MAX removes it
+  };
+  const refusal cases[] = {
+      {"data/name/name_mae.dat", 1999 * 13},
+      {"data/name/name_ato.dat", 2232 * 13 - 1},
+      {"data/meisei/shokiti.txt", SIZE_MAX},
+      {"data/ikuseiryoku/shokiti_koukou.txt", SIZE_MAX},
+  };
+  for (const refusal& c : cases) {
+    SCOPED_TRACE(c.file);
+    restart();
+    std::string path = folder->file(c.file);
+    if (c.keep_bytes == SIZE_MAX) {
+      std::remove(path.c_str());
+    } else {
+      ng_write(path, ng_read(path).substr(0, c.keep_bytes));
+    }
+    write_old_history(*folder);
+    univ_table[0].meisei = 4321;
+    senshu_univ_table[0].grade = 0;
+    koukou_table[5].meisei = 77;
+    const std::string message = std::string(c.file) + "の読み込みに失敗";
+    wait_text("Hit Any Key");
+    key(DIK_SPACE);
+    click_text("新規スタート");
+    wait_text("それでも新規スタートしますか？");
+    click_text("本当にスタート");
+    wait_text(message.c_str());
+    key(DIK_SPACE);
+    run_program();
+    EXPECT_EQ(game_mode, MODE_QUIT);
+    EXPECT_EQ(univ_table[0].meisei, 4321);
+    EXPECT_EQ(senshu_univ_table[0].grade, 0);
+    EXPECT_EQ(koukou_table[5].meisei, 77);
+    for (const char* f : kOldHistoryFiles) EXPECT_EQ(ng_read(folder->file(f)), kOldHistory) << f;
+  }
 }

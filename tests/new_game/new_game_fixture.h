@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,14 @@ long long ng_size(const std::string& path);  // -1 when missing
 
 // Line n (0-based) of a shipped CP932 name list, without its line end.
 std::string shipped_line(const char* relative, int n);
+// The values of a shipped start table (number-table text), n lines.
+std::vector<int32_t> shipped_start_table(const char* relative, int n);
+
+// History content an old game leaves behind; a new game must keep it until
+// the player has made his choices, and empty it then.
+extern const std::string kOldHistory;
+extern const char* const kOldHistoryFiles[4];
+void write_old_history(const new_game_folder& folder);
 
 // Headless program runs from the title in a fresh game folder.
 class NewGameRun : public ::testing::Test {
@@ -37,11 +46,18 @@ class NewGameRun : public ::testing::Test {
   void TearDown() override;
   // Runs game_start and checks that the whole script was used up.
   void run_program();
+  // A fresh folder and script for a second program run in the same test.
+  void restart();
   std::unique_ptr<new_game_folder> folder;
 };
 
 // Script steps from the title picture to the new game's start-kind page.
 void script_to_start_kind();
+// The steps after the salary: the hint page, then the news screen's top bar.
+void script_hint_to_news();
 
-// The world invariants of a finished new game (counts, names, start values).
-void expect_new_game_world(const new_game_folder& folder);
+// The world and files of a finished new game: runner counts, names, spurt and
+// tenacity, fame and coaching power from the start tables, facilities and
+// budgets, seeds and divisions, the record resets, the date and screen, the
+// emptied history and the first chronicle lines.
+void expect_new_game_world(const new_game_folder& folder, bool thorny);
