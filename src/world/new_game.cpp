@@ -39,8 +39,18 @@ bool read_name_parts(const char* path, char (*records)[NAME_PART_BYTES], int cou
     return false;
   }
   for (int k = 0; k < count; ++k) {
-    std::memcpy(records[k], bytes.data() + static_cast<size_t>(k) * NAME_PART_BYTES, NAME_PART_BYTES);
-    records[k][NAME_PART_BYTES - 1] = '\0';
+    char* r = records[k];
+    std::memcpy(r, bytes.data() + static_cast<size_t>(k) * NAME_PART_BYTES, NAME_PART_BYTES);
+    // The 13th byte is a NUL whatever the file holds; a first byte of a
+    // character left without its second one goes with it.
+    r[NAME_PART_BYTES - 1] = '\0';
+    size_t len = strnlen(r, NAME_PART_BYTES - 1), keep = 0;
+    while (keep < len) {
+      size_t n = cp932_is_lead(static_cast<unsigned char>(r[keep])) ? 2 : 1;
+      if (keep + n > len) break;
+      keep += n;
+    }
+    std::memset(r + keep, 0, NAME_PART_BYTES - keep);
   }
   return true;
 }

@@ -1,0 +1,164 @@
+// The new game's pieces on their own: name parts and names, the entrant
+// lotteries whatever the fames, and the school-name search.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "kit/cp932.h"
+#include "new_game_fixture.h"
+#include "season/season_settings.h"
+#include "world/new_game.h"
+#include "world/world.h"
+
+namespace {
+
+std::string name_of(const char* field) { return std::string(field, strnlen(field, NAME_LEN)); }
+
+TEST(NewGameNames, FamilySpaceGivenCutAtACharacterBoundary) {
+  struct join_case {
+    const char* family;
+    const char* given;
+    const char* name;
+  };
+  const join_case cases[] = {
+      {"山田", "太郎", "山田 太郎"},
+      {"佐々木", "一二三", "佐々木 一二"},        // 6 + 1 + 6 = 13: the last character goes whole
+      {"長谷川", "あ", "長谷川 あ"},               // 6 + 1 + 2 = 9
+      {"勅使河原", "健", "勅使河原 健"},           // 8 + 1 + 2 = 11
+      {"勅使河原", "健一", "勅使河原 健"},         // 13 bytes: cut before 一
+      {"ab", "cdefghijklmn", "ab cdefghijk"},      // single bytes: exactly 12
+      {"一二三四五六", "七", "一二三四五六"},      // the space would be byte 13
+      {"一二三四五a", "七", "一二三四五a "},       // 11 + space = 12, no room for 七
+      {"", "七", " 七"},
+  };
+  for (const join_case& c : cases) {
+    char name[NAME_LEN];
+    std::memset(name, 'x', sizeof name);
+    new_game_join_name(name, c.family, c.given);
+    EXPECT_EQ(name_of(name), c.name) << cp932_to_utf8(c.name);
+    EXPECT_EQ(name[NAME_LEN - 1], '\0');
+    EXPECT_TRUE(cp932_valid(name, strnlen(name, NAME_LEN)));
+  }
+}
+
+// Name-part records are 13 bytes; the 13th is a NUL whatever the file holds,
+// and a record whose 12th byte starts a character loses that half character.
+TEST(NewGameNames, RecordsEndAtTheirThirteenthByte) {
+  new_game_folder folder;
+  std::string mae, ato;
+  const std::string full = "一二三四五六";       // 12 bytes, 13th written as 'X'
+  const std::string split = std::string("一二三四五a") + "\x88";  // a lead byte at byte 12
+  for (int k = 0; k < NAME_MAE_RECORDS; ++k) mae += (k % 2 ? full + "X" : split + "\x9f");
+  for (int k = 0; k < NAME_ATO_RECORDS; ++k) ato += std::string("七") + std::string(11, '\0');
+  ng_write(folder.file("data/name/name_mae.dat"), mae);
+  ng_write(folder.file("data/name/name_ato.dat"), ato);
+  char message[160] = "";
+  ASSERT_TRUE(new_game_read_inputs(message, sizeof message)) << message;
+  EXPECT_EQ(std::string(new_game_input.mae[1]), full);
+  EXPECT_EQ(std::string(new_game_input.mae[0]), "一二三四五a");
+  EXPECT_EQ(std::string(new_game_input.ato[7]), "七");
+}
+
+// A lottery draw: in proportion to the weights, uniformly among the teams
+// with free places when every weight is 0, never a closed team.
+TEST(NewGameLottery, DrawsByWeightOrUniformlyAmongOpenTeams) {
+  rand_seed(7);
+  struct draw_case {
+    const char* what;
+    std::vector<int64_t> weight;
+    std::vector<unsigned char> open;
+    std::vector<double> share;  // expected share of draws per team
+  };
+  const int64_t big = 3000000000LL;  // beyond the int range: sums in 64 bits
+  const draw_case cases[] = {
+      {"weights", {1, 0, 3}, {1, 1, 1}, {0.25, 0, 0.75}},
+      {"all zero: uniform among the open", {0, 0, 0, 0}, {1, 0, 1, 1}, {1 / 3.0, 0, 1 / 3.0, 1 / 3.0}},
+      {"weights past 32 bits", {big, 0, big}, {1, 1, 1}, {0.5, 0, 0.5}},
+      {"closed teams never", {0, 5, 0}, {1, 0, 1}, {0.5, 0, 0.5}},
+  };
+  for (const draw_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int n = static_cast<int>(c.weight.size());
+    int64_t total = 0;
+    for (int t = 0; t < n; ++t) total += c.open[t] ? c.weight[t] : 0;
+    std::vector<int> hits(c.weight.size(), 0);
+    const int draws = 20000;
+    for (int k = 0; k < draws; ++k) {
+      int t = new_game_allot_draw(c.weight.data(), c.open.data(), n, total);
+      ASSERT_TRUE(t >= 0 && t < n);
+      ++hits[t];
+    }
+    for (int t = 0; t < n; ++t) EXPECT_NEAR(hits[t] / double(draws), c.share[t], 0.02) << t;
+  }
+  const int64_t none[2] = {0, 0};
+  const unsigned char closed[2] = {0, 0};
+  EXPECT_EQ(new_game_allot_draw(none, closed, 2, 0), -1);
+}
+
+// Every university draws ten first-years and every school five, whatever
+// the fames: zero, negative or huge (sums past 32 bits).
+TEST(NewGameLottery, EveryTeamGetsItsFirstYearsWhateverTheFames) {
+  new_game_folder folder;
+  rand_seed(11);
+  fill_world_constant_tables();
+  season_default_growth_table();
+  genkai_chokumen_sisuu = 33;
+  char message[160] = "";
+  ASSERT_TRUE(new_game_read_inputs(message, sizeof message)) << message;
+  new_game_setup_world();
+  struct fame_case {
+    const char* what;
+    int32_t univ_fame, koukou_fame;  // every team; team 1 gets the negative of it
+  };
+  const fame_case cases[] = {
+      {"all zero", 0, 0},
+      {"all negative", -500, -20},
+      {"huge", 2000000000, 2000000000},
+      {"one negative among positive", 300, 40},
+  };
+  for (const fame_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (univ_rec& u : univ_table) u.meisei = c.univ_fame;
+    for (koukou_rec& k : koukou_table) k.meisei = c.koukou_fame;
+    univ_table[1].meisei = -std::abs(c.univ_fame);
+    koukou_table[1].meisei = -std::abs(c.koukou_fame);
+    ASSERT_TRUE(new_game_univ_runners());
+    ASSERT_TRUE(new_game_koukou_runners());
+    int univ_first[UNIV_COUNT] = {};
+    for (const senshu_univ_rec& r : senshu_univ_table)
+      if (r.grade == 1) ++univ_first[r.univ_id];
+    for (int u = 0; u < UNIV_COUNT; ++u) ASSERT_EQ(univ_first[u], 10) << u;
+    for (int s = 0; s < KOUKOU_COUNT; ++s) ASSERT_EQ(koukou_entrant_count[s], 5) << s;
+  }
+  // The checks themselves: a university one short is named.
+  for (senshu_univ_rec& r : senshu_univ_table)
+    if (r.grade == 1 && r.univ_id == 2) {
+      r.univ_id = 3;
+      break;
+    }
+  ASSERT_FALSE(new_game_univ_allot_check(message, sizeof message));
+  EXPECT_EQ(std::string(message), "新入生の割振りに失敗、" + name_of(univ_table[2].name) + "大学割振り人数9 Hit Any Key");
+}
+
+// The search matches whole characters only: "Z" is also the second byte of
+// 校, so a byte search would stop at the first "…学校…" name.
+TEST(NewGameSearch, SchoolNamesMatchOnCharacterBoundaries) {
+  char name[32];
+  for (int s = 0; s < KOUKOU_COUNT; ++s) {
+    std::snprintf(name, sizeof name, "学校%04d", s);
+    cp932_copy(koukou_table[s].name, NAME_LEN, name);
+  }
+  cp932_copy(koukou_table[1200].name, NAME_LEN, "Zの丘");
+  cp932_copy(koukou_table[1300].name, NAME_LEN, "北Zの丘");
+  struct search_case {
+    const char* text;
+    int school;
+  };
+  const search_case cases[] = {
+      {"Z", 1200}, {"の丘", 1200}, {"北Z", 1300}, {"学校0017", 17}, {"校0", 0}, {"w", -1}, {"南", -1}, {"", -1},
+  };
+  for (const search_case& c : cases) EXPECT_EQ(koukou_name_search(c.text), c.school) << cp932_to_utf8(c.text);
+}
+
+}  // namespace
