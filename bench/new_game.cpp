@@ -1,0 +1,115 @@
+// A whole new game, headless, from the title MENU to the news screen: the
+// world set-up, both entrant lotteries, the easy start's pre-season growth of
+// every runner, the rankings, the emptied history files and the first
+// chronicle lines. The program's own start-up is measured alone as well, so
+// the new game's share is the difference. The game folder is in /dev/shm
+// when there is one.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "frame/frame.h"
+#include "kit/gamefs.h"
+#include "kit/headless.h"
+#include "kit/keys.h"
+#include "kit/kit.h"
+#include "world/world_tables.h"
+
+namespace fs = std::filesystem;
+using namespace kit_headless;
+
+namespace {
+
+struct bench_folder {
+  std::string path;
+  bench_folder() {
+    fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+    std::string templ = (base / "qv_bench_newgame_XXXXXX").string();
+    path = mkdtemp(templ.data()) ? templ : std::string();
+    fs::path src = fs::path(QV_SOURCE_DIR) / "gamedata";
+    fs::create_directories(path + "/data");
+    for (const char* d : {"data/name", "data/meisei", "data/ikuseiryoku"})
+      fs::copy(src / d, path + "/" + d, fs::copy_options::recursive);
+    fs::create_directories(path + "/settei");
+    fs::copy_file(src / "settei/windowmode.dat", path + "/settei/windowmode.dat");
+    game_set_root(path);
+  }
+  ~bench_folder() {
+    game_set_root("");
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+};
+
+void prepare_run() {
+  use();
+  reset();
+  set_guard(4000000000ull, 0);
+  record_frames(0);
+  rand_seed(2024);
+  game_mode = MODE_TITLE;
+  game_screen = SCREEN_MENU;
+  wait_text("Hit Any Key");
+  key(DIK_SPACE);
+}
+
+// The easy start with the choices as offered: university 0, school 0, salary 0.
+void script_new_game() {
+  click_text("新規スタート");
+  wait_text("それでも新規スタートしますか？");
+  click_text("本当にスタート");
+  wait_text("楽ちんスタートにしますか、いばらの道スタートにしますか？");
+  click_text("楽ちんスタート");
+  wait_text("Quorvantelモードにしますか、通常モードにしますか？");
+  click_text("通常モード");
+  wait_text("駅伝界の頂点を目指してもよいですし、");
+  key(DIK_SPACE);
+  wait_text("この大学で決定");
+  click(900, 5);
+  wait_text("あなたが監督をする大学は");
+  click(60, 305);
+  wait_text("この高校で決定");
+  click(900, 5);
+  wait_text("あなたが監督をする高校は");
+  click(60, 305);
+  wait_text("監督(あなた)の年収(万円)を決めてください。");
+  type("0\r");
+  wait_text("Hit any key or click");
+  key(DIK_SPACE);
+  wait_text("進む(ENTER)＞＞");
+}
+
+void BM_StartUpOnly(benchmark::State& state) {
+  bench_folder folder;
+  for (auto _ : state) {
+    prepare_run();
+    wait_text("新規スタート");
+    game_start();
+    if (guard_tripped() || steps_left() != 0) {
+      state.SkipWithError("the MENU was not reached");
+      break;
+    }
+  }
+  use(false);
+}
+
+void BM_WholeNewGameFromTheMenu(benchmark::State& state) {
+  bench_folder folder;
+  for (auto _ : state) {
+    prepare_run();
+    script_new_game();
+    game_start();
+    if (guard_tripped() || steps_left() != 0 || game_screen != SCREEN_NEWS || game_year != 1) {
+      state.SkipWithError("the news screen was not reached");
+      break;
+    }
+  }
+  use(false);
+}
+
+}  // namespace
+
+BENCHMARK(BM_StartUpOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_WholeNewGameFromTheMenu)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
