@@ -14,6 +14,7 @@
 #include "kit/cp932.h"
 #include "kit/gamefs.h"
 #include "season/season_settings.h"
+#include "univ_ekiden/relay.h"
 #include "world/new_game.h"
 #include "world/save_load.h"
 #include "world/world_tables.h"
@@ -78,8 +79,9 @@ std::vector<int32_t> shipped_start_table(const char* relative, int n) {
 }
 
 const std::string kOldHistory(113, 'x');
-const char* const kOldHistoryFiles[4] = {"data/kantokukeireki.dat", "data/tenki/n_s_univ7.dat",
-                                         "data/kako/nenpyou_koukou3.dat", "data/kako/ekiden01/rekidaiyuushou.dat"};
+const char* const kOldHistoryFiles[5] = {"data/kantokukeireki.dat", "data/tenki/n_s_univ7.dat",
+                                         "data/kako/nenpyou_koukou3.dat", "data/kako/ekiden01/rekidaiyuushou.dat",
+                                         "data/kako/ekiden10/hikakukiroku_last.dat"};
 
 void write_old_history(const new_game_folder& folder) {
   for (const char* f : kOldHistoryFiles) ng_write(folder.file(f), kOldHistory);
@@ -464,6 +466,15 @@ void expect_new_game_world(const new_game_folder& folder, bool thorny) {
   EXPECT_EQ(ng_size(folder.file("data/kako/ekiden01/rekidaiyuushou.dat")), 0);
   EXPECT_EQ(ng_size(folder.file("data/kako/tikutaikai/rekidaiyuushou_tikugoto10.dat")), 0);
   EXPECT_EQ(ng_size(folder.file("data/r/r2.dat")), 0);
-  EXPECT_GT(ng_size(folder.file("data/kako/ekiden01/hikakukiroku.dat")), 0);
+  // The relays' comparison files hold a record with no times in it.
+  for (const char* f : {"data/kako/ekiden01/hikakukiroku.dat", "data/kako/ekiden10/hikakukiroku_last.dat",
+                        "data/kako/ekiden11/hikakukiroku.dat"}) {
+    std::string bytes = ng_read(folder.file(f));
+    ASSERT_EQ(bytes.size(), sizeof(hikakukiroku_rec)) << f;
+    static hikakukiroku_rec cleared;
+    std::memcpy(&cleared, bytes.data(), sizeof cleared);
+    hikakukiroku_reset();
+    EXPECT_EQ(std::memcmp(&cleared, &hikakukiroku, sizeof cleared), 0) << f;
+  }
   expect_first_lines(folder);
 }

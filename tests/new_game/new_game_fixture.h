@@ -36,7 +36,7 @@ std::vector<int32_t> shipped_start_table(const char* relative, int n);
 // History content an old game leaves behind; a new game must keep it until
 // the player has made his choices, and empty it then.
 extern const std::string kOldHistory;
-extern const char* const kOldHistoryFiles[4];
+extern const char* const kOldHistoryFiles[5];
 void write_old_history(const new_game_folder& folder);
 
 // Headless program runs from the title in a fresh game folder.
