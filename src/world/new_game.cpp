@@ -84,6 +84,12 @@ bool new_game_read_inputs(char* message, size_t message_size) {
                           KOUKOU_COUNT, message, message_size);
 }
 
+bool new_game_read_name_parts(char* message, size_t message_size) {
+  new_game_inputs& in = new_game_input;
+  return read_name_parts(NAME_MAE_DAT, in.mae, NAME_MAE_RECORDS, message, message_size) &&
+         read_name_parts(NAME_ATO_DAT, in.ato, NAME_ATO_RECORDS, message, message_size);
+}
+
 void new_game_join_name(char (&name)[NAME_LEN], const char* family, const char* given) {
   char joined[2 * NAME_PART_BYTES + 2];
   size_t f = strnlen(family, NAME_PART_BYTES - 1);
@@ -401,6 +407,8 @@ void sort_univ_runners(const double* key_by_id) {
 int64_t fame_or_zero(int32_t m) { return m < 0 ? 0 : m; }
 
 }  // namespace
+
+int64_t new_game_draw_upto(int64_t max) { return draw_upto(max); }
 
 int new_game_allot_draw(const int64_t* weight, const unsigned char* open, int n, int64_t total) {
   if (total > 0) {

@@ -72,6 +72,11 @@ extern new_game_inputs new_game_input;
 // (naming the file); nothing of the world is changed either way.
 bool new_game_read_inputs(char* message, size_t message_size);
 
+// Reads only the two name-part files into new_game_input.mae / .ato (the
+// school-year turnover names its first-years from them); the same checks and
+// message as new_game_read_inputs.
+bool new_game_read_name_parts(char* message, size_t message_size);
+
 // Joins a family and a given name part into a runner's name: family, one
 // space, given, cut at a character boundary within 12 bytes, NUL-padded.
 void new_game_join_name(char (&name)[NAME_LEN], const char* family, const char* given);
@@ -90,6 +95,9 @@ void new_game_budget(int univ);
 // proportion to the weights; when every open weight is 0, uniformly among the
 // open teams. Returns the team, or -1 when no team is open.
 int new_game_allot_draw(const int64_t* weight, const unsigned char* open, int n, int64_t total);
+
+// Uniform 0..max for a max that may pass the int range (0 for max <= 0).
+int64_t new_game_draw_upto(int64_t max);
 
 // Phases of the runners: each returns false after showing the failed check's
 // message (game_mode is then 1).
