@@ -1,0 +1,312 @@
+// The school-year turnover: the invariants of a whole turnover, the fame
+// bump, the affiliation, entrant abilities, and the stops that leave the
+// turn unsaved.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "kit/headless.h"
+#include "kit/keys.h"
+#include "kit/kit.h"
+#include "school_year_fixture.h"
+#include "season/event_routines.h"
+#include "season/school_year.h"
+#include "season/turn.h"
+#include "world/world.h"
+
+namespace {
+
+std::string log_bytes(int id) { return "log of high-school runner " + std::to_string(id) + "\n"; }
+
+// Bests with many ties, so that the id order of equal times matters.
+void tie_bests() {
+  for (int id = 0; id < SENSHU_KOUKOU_COUNT; ++id) senshu_koukou_table[id].best_5000 = 820.0 + (id * 7919 % 600);
+}
+
+// The graduates that should enrol: the 400 fastest 3rd-years, ties by id.
+std::vector<int> expected_enrolled() {
+  std::vector<int> ids;
+  for (int id = 0; id < SENSHU_KOUKOU_COUNT; ++id)
+    if (senshu_koukou_table[id].grade == 3) ids.push_back(id);
+  std::stable_sort(ids.begin(), ids.end(), [](int a, int b) {
+    return senshu_koukou_table[a].best_5000 < senshu_koukou_table[b].best_5000;
+  });
+  ids.resize(400);
+  return ids;
+}
+
+}  // namespace
+
+TEST_F(SchoolYear, TurnoverInvariants) {
+  vacation_active = 1;  // as on the holiday: no pages, no recruiting
+  game_year = 3;
+  game_month = 3;
+  game_day = 25;
+  tie_bests();
+  const std::vector<int> enrolled = expected_enrolled();
+  // Every graduate has a log of his own; the archive holds an older record.
+  for (int id = 0; id < SENSHU_KOUKOU_COUNT; ++id)
+    if (senshu_koukou_table[id].grade == 3) {
+      const std::string path = "data/tenki/n_s_koukou" + std::to_string(id) + ".dat";
+      write(path.c_str(), log_bytes(id));
+    }
+  write("data/r/r.dat", std::string(R_DAT_RECORD, 'x'));
+  std::fill(nenpyouichi_senshu_univ, nenpyouichi_senshu_univ + SENSHU_UNIV_COUNT, 7);
+  std::fill(nenpyouichi_senshu_koukou, nenpyouichi_senshu_koukou + SENSHU_KOUKOU_COUNT, 7);
+  std::vector<int32_t> graduating_tsuusan;
+  for (const senshu_univ_rec& r : senshu_univ_table)
+    if (r.grade == 4) graduating_tsuusan.push_back(r.tsuusan_id);
+  const int32_t first_new_tsuusan = next_tsuusan_id;
+
+  school_year_turnover();
+  ASSERT_EQ(game_mode, MODE_PROCESS_TURN) << page_dump();
+  EXPECT_EQ(turnover_file_failures, 0);
+
+  // 10 first-years per university, 5 per school.
+  int per_univ[UNIV_COUNT] = {}, per_school[KOUKOU_COUNT] = {};
+  for (const senshu_univ_rec& r : senshu_univ_table)
+    if (r.grade == 1) ++per_univ[r.univ_id];
+  for (const senshu_koukou_rec& r : senshu_koukou_table)
+    if (r.grade == 1) ++per_school[r.koukou_id];
+  for (int u = 0; u < UNIV_COUNT; ++u) EXPECT_EQ(per_univ[u], 10) << u;
+  for (int s = 0; s < KOUKOU_COUNT; ++s) ASSERT_EQ(per_school[s], 5) << s;
+
+  // The entrants are exactly the 400 fastest graduates, in place-id order.
+  std::vector<int> got;
+  for (int id = 0; id < SENSHU_UNIV_COUNT; ++id)
+    if (senshu_univ_table[id].grade == 1) got.push_back(senshu_univ_koukou_era_table[id].self_id);
+  EXPECT_EQ(got, enrolled);
+
+  // The allotment fields name exactly those 400, with their place and university.
+  std::set<int> enrolled_set(enrolled.begin(), enrolled.end());
+  int allotted = 0;
+  for (int h = 0; h < SENSHU_KOUKOU_COUNT; ++h) {
+    const senshu_koukou_rec& r = senshu_koukou_table[h];
+    if (!enrolled_set.count(h)) {
+      EXPECT_EQ(r.allotted_univ, -1) << h;
+      EXPECT_EQ(r.allotted_slot, -1) << h;
+      continue;
+    }
+    ++allotted;
+    ASSERT_GE(r.allotted_slot, 0);
+    EXPECT_EQ(senshu_univ_koukou_era_table[r.allotted_slot].self_id, h);
+    EXPECT_EQ(r.allotted_univ, senshu_univ_table[r.allotted_slot].univ_id);
+  }
+  EXPECT_EQ(allotted, 400);
+
+  // The archive grew by the 400 graduates, in id order, stamped with the year.
+  ASSERT_EQ(size("data/r/r.dat"), static_cast<long long>(401 * R_DAT_RECORD));
+  const std::string archive = read("data/r/r.dat");
+  for (int k = 0; k < 400; ++k) {
+    senshu_univ_rec rec;
+    std::memcpy(&rec, archive.data() + (k + 1) * R_DAT_RECORD, sizeof rec);
+    EXPECT_EQ(rec.grade, 4);
+    EXPECT_EQ(rec.grad_year, 3);
+    EXPECT_EQ(rec.tsuusan_id, graduating_tsuusan[k]);
+  }
+
+  // New running ids, new logs, viewer positions back at the top.
+  int32_t expect_tsuusan = first_new_tsuusan;
+  for (int id = 0; id < SENSHU_UNIV_COUNT; ++id) {
+    const senshu_univ_rec& r = senshu_univ_table[id];
+    if (r.grade != 1) {
+      EXPECT_EQ(nenpyouichi_senshu_univ[id], 7);
+      continue;
+    }
+    EXPECT_EQ(r.tsuusan_id, expect_tsuusan++);
+    EXPECT_EQ(nenpyouichi_senshu_univ[id], 0);
+    const std::string path = "data/tenki/n_s_univ" + std::to_string(id) + ".dat";
+    EXPECT_EQ(read(path.c_str()), log_bytes(senshu_univ_koukou_era_table[id].self_id)) << id;
+  }
+  for (int id = 0; id < SENSHU_KOUKOU_COUNT; ++id) {
+    if (senshu_koukou_table[id].grade != 1) {
+      ASSERT_EQ(nenpyouichi_senshu_koukou[id], 7);
+      continue;
+    }
+    ASSERT_EQ(nenpyouichi_senshu_koukou[id], 0);
+    const std::string path = "data/tenki/n_s_koukou" + std::to_string(id) + ".dat";
+    ASSERT_EQ(size(path.c_str()), 0) << id;
+  }
+
+  // The first-years carry names drawn from the name parts, cut within 12 bytes.
+  for (const senshu_koukou_rec& r : senshu_koukou_table) {
+    if (r.grade != 1) continue;
+    ASSERT_EQ(r.name[NAME_LEN - 1], '\0');
+    ASSERT_NE(std::strchr(r.name, ' '), nullptr);
+  }
+}
+
+TEST_F(SchoolYear, EntrantSpurtAndTenacityFollowTheirRanks) {
+  vacation_active = 1;
+  game_month = 3;
+  game_day = 25;
+  school_year_turnover();
+  ASSERT_EQ(game_mode, MODE_PROCESS_TURN);
+  std::vector<int> ids;
+  for (int id = 0; id < SENSHU_UNIV_COUNT; ++id)
+    if (senshu_univ_table[id].grade == 1) ids.push_back(id);
+  ASSERT_EQ(ids.size(), 400u);
+  auto by_theory = [&](int slot) {
+    std::vector<int> v = ids;
+    std::stable_sort(v.begin(), v.end(), [slot](int a, int b) {
+      return senshu_univ_table[a].theory_times[slot] < senshu_univ_table[b].theory_times[slot];
+    });
+    return v;
+  };
+  std::vector<int> sprint = by_theory(3);
+  for (int j = 0; j < 400; ++j) EXPECT_EQ(senshu_univ_table[sprint[j]].spurt, std::max(1, 99 - j / 4)) << j;
+  std::vector<int> stamina = by_theory(4);
+  for (int l = 0; l < 400; ++l) {
+    const int32_t t = senshu_univ_table[stamina[l]].tenacity;
+    if (l < 40)
+      EXPECT_TRUE(t == 40 - l / 10 || (t >= 50 && t <= 89)) << l << " " << t;
+    else
+      EXPECT_EQ(t, std::max(1, 40 - l / 10)) << l;
+  }
+  // The levelled growth powers of the flagged entrants never pass 1500.
+  for (int id : ids) EXPECT_GE(senshu_univ_table[id].growth_base, 1680 - 1500);
+}
+
+TEST_F(SchoolYear, GraduatesOfThePlayersSchoolJoinHisUniversity) {
+  vacation_active = 1;
+  player_univ = 5;
+  player_koukou = 12;
+  // Three of the player's school's graduates are among the fastest.
+  int made = 0;
+  for (int id = 0; id < SENSHU_KOUKOU_COUNT && made < 3; ++id)
+    if (senshu_koukou_table[id].grade == 3 && senshu_koukou_table[id].koukou_id == player_koukou) {
+      senshu_koukou_table[id].best_5000 = 700.0 + made++;
+    }
+  ASSERT_EQ(made, 3);
+  school_year_turnover();
+  ASSERT_EQ(game_mode, MODE_PROCESS_TURN);
+  int from_school = 0, at_player = 0;
+  for (int id = 0; id < SENSHU_UNIV_COUNT; ++id) {
+    const senshu_univ_rec& r = senshu_univ_table[id];
+    if (r.grade != 1) continue;
+    if (r.univ_id == player_univ) ++at_player;
+    if (senshu_univ_koukou_era_table[id].koukou_id == player_koukou) {
+      ++from_school;
+      EXPECT_EQ(r.univ_id, player_univ);
+    }
+  }
+  EXPECT_EQ(from_school, 3);
+  EXPECT_EQ(at_player, 10);
+
+  // Not affiliated: nobody is moved.
+  game_flags[GF_NOT_AFFILIATED] = 1;
+  game_mode = MODE_PROCESS_TURN;
+  for (int id = 0; id < SENSHU_KOUKOU_COUNT; ++id)
+    if (senshu_koukou_table[id].grade == 3 && senshu_koukou_table[id].koukou_id == player_koukou)
+      senshu_koukou_table[id].best_5000 = 700.0;
+  rand_seed(99);
+  school_year_turnover();
+  ASSERT_EQ(game_mode, MODE_PROCESS_TURN);
+  int elsewhere = 0;
+  for (int id = 0; id < SENSHU_UNIV_COUNT; ++id)
+    if (senshu_univ_table[id].grade == 1 && senshu_univ_koukou_era_table[id].koukou_id == player_koukou &&
+        senshu_univ_table[id].univ_id != player_univ)
+      ++elsewhere;
+  EXPECT_GT(elsewhere, 0);  // with 40 universities, 5 entrants all drawn to one is unlikely
+}
+
+TEST_F(SchoolYear, FameBump) {
+  vacation_active = 1;
+  struct row {
+    int64_t last, now;
+    int32_t school_before;
+    int not_affiliated;
+    int32_t school_after;
+  } rows[] = {
+      {1000, 1000, 500, 0, 500},                            // no growth: no bump
+      {1000, 1001, 500, 0, 501},                            // 1..9 give 1
+      {1000, 1009, 500, 0, 501},
+      {1000, 1010, 500, 0, 502},                            // 10..19 give 2
+      {1000, 900, 500, 0, 500},                             // a loss gives nothing
+      {1000, 2000, 500, 1, 500},                            // not affiliated: nothing
+      {0, 2147480000, 2147470000, 0, meisei_ceiling},       // clamped after the addition
+  };
+  for (const row& c : rows) {
+    player_univ_meisei_last = static_cast<int32_t>(c.last);
+    univ_table[player_univ].meisei = static_cast<int32_t>(c.now);
+    koukou_table[player_koukou].meisei = c.school_before;
+    game_flags[GF_NOT_AFFILIATED] = c.not_affiliated;
+    EXPECT_TRUE(turnover_fame_bump());
+    EXPECT_EQ(koukou_table[player_koukou].meisei, c.school_after) << c.last << " " << c.now;
+    EXPECT_EQ(player_univ_meisei_last, c.now);
+  }
+}
+
+TEST_F(SchoolYear, FameBumpMessageWaitsForEnter) {
+  player_univ_meisei_last = 100;
+  univ_table[player_univ].meisei = 125;
+  koukou_table[player_koukou].meisei = 10;
+  restart_script();
+  kit_headless::wait_text("上昇しました(Hit Enter Key)");
+  kit_headless::key(DIK_A);
+  kit_headless::wait_pumps(3);
+  kit_headless::key(DIK_RETURN);
+  idle();
+  EXPECT_TRUE(turnover_fame_bump());
+  EXPECT_EQ(koukou_table[player_koukou].meisei, 13);
+  EXPECT_TRUE(kit_headless::saw_text("東西00大学の名声が増えたので南北0000高校の名声が 3 上昇しました(Hit Enter Key)"));
+}
+
+TEST_F(SchoolYear, FailedAllotmentStopsTheTurnUnsaved) {
+  // A stray free university place makes 401 first-years.
+  senshu_univ_table[500].grade = 0;
+  vacation_active = 1;
+  game_year = 2;
+  game_month = 3;
+  game_day = 25;
+  static int saves;
+  saves = 0;
+  season_routines.save_game = [] {
+    ++saves;
+    return true;
+  };
+  restart_script();
+  kit_headless::wait_text("Hit Any Key");
+  kit_headless::key(DIK_A);
+  idle();
+  game_mode = MODE_PROCESS_TURN;
+  process_turn();
+  EXPECT_EQ(game_mode, MODE_QUIT);
+  EXPECT_EQ(saves, 0);
+  EXPECT_TRUE(kit_headless::saw_text("新入生の割振りに失敗、合計人数401 Hit Any Key"));
+  // Nothing past the check ran: the high-school runners did not move up.
+  int third_years = 0;
+  for (const senshu_koukou_rec& r : senshu_koukou_table) third_years += r.grade == 3;
+  EXPECT_EQ(third_years, 8705);
+  EXPECT_EQ(game_month, 3);
+}
+
+TEST_F(SchoolYear, MissingNamePartsStopBeforeAnythingChanges) {
+  std::remove(folder->file("data/name/name_ato.dat").c_str());
+  vacation_active = 1;
+  restart_script();
+  kit_headless::wait_text("の読み込みに失敗");
+  kit_headless::key(DIK_A);
+  idle();
+  const int32_t before = next_tsuusan_id;
+  school_year_turnover();
+  EXPECT_EQ(game_mode, MODE_QUIT);
+  EXPECT_EQ(next_tsuusan_id, before);
+  EXPECT_TRUE(kit_headless::saw_text("data/name/name_ato.datの読み込みに失敗"));
+}
+
+TEST_F(SchoolYear, UnwritableArchiveIsReportedOnceAndTheTurnoverGoesOn) {
+  vacation_active = 1;
+  std::filesystem::remove_all(folder->file("data/r"));
+  school_year_turnover();
+  EXPECT_EQ(game_mode, MODE_PROCESS_TURN);
+  EXPECT_EQ(turnover_file_failures, 1);
+  EXPECT_TRUE(kit_headless::page().has("data/r/r.datの書き込みに失敗しました（失敗1件） Hit Any Key"));
+  int first_years = 0;
+  for (const senshu_koukou_rec& r : senshu_koukou_table) first_years += r.grade == 1;
+  EXPECT_EQ(first_years, 8705);
+}
