@@ -11,6 +11,10 @@ bool season_enter_message(int x, int y, const char* text) {
   put_text(x, y, text, color_text(), font16);
   present_frame();
   if (wait_for_press() == 0) return false;
+  return season_wait_enter();
+}
+
+bool season_wait_enter() {
   for (;;) {
     if (inactive_guard()) {
       flush_typed_chars();
