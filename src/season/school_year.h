@@ -95,9 +95,9 @@ void koukou_recruit_cancel_offer();
 
 // ---- year-end finances ----------------------------------------------------------------
 
-// The settlement of all 40 universities without any page or wait (the pages
-// of the year end are drawn by year_end_finances around it).
 void finance_screen_draw();
+// The finance screen's loop (after its first drawing), until 進む or Enter.
+void finance_screen();
 void facility_buy_screen(int row);
 void facility_dispose_screen(int row);
 // Remaining years of a facility row for a university (<= 0: expired).
