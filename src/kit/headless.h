@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,10 @@ void focus(bool active);
 void close_window();
 void wait_pumps(int n);
 void wait_text(const char* cp932);  // holds the script until the text is on the page
+// Runs `fn` when the script reaches this step (a tool measuring between
+// scripted actions, or adding the next steps: they queue behind the steps
+// already there); the game sees no input from it.
+void call(std::function<void()> fn);
 size_t steps_left();
 
 // The guard: a script step that waits longer than `max_waiting_pumps` pumps,

@@ -16,12 +16,13 @@ void kit_use_headless(bool on);
 namespace kit_headless {
 namespace {
 
-enum class StepKind { KeyDown, KeyUp, Move, Down, Up, ClickText, Wheel, Char, Focus, Close, WaitPumps, WaitText };
+enum class StepKind { KeyDown, KeyUp, Move, Down, Up, ClickText, Wheel, Char, Focus, Close, WaitPumps, WaitText, Call };
 
 struct Step {
   StepKind kind;
   int a = 0, b = 0, c = 0;
   std::string text;
+  std::function<void()> fn;
 };
 
 struct State {
@@ -187,6 +188,9 @@ class HeadlessBackend : public kit::Backend {
         done = find_on_page(step.text, &x, &y);
         break;
       }
+      case StepKind::Call:
+        if (step.fn) step.fn();
+        break;
     }
     if (done) {
       s.script.pop_front();
@@ -253,6 +257,11 @@ void focus(bool active) { push(Step{StepKind::Focus, active ? 1 : 0}); }
 void close_window() { push(Step{StepKind::Close}); }
 void wait_pumps(int n) { push(Step{StepKind::WaitPumps, n}); }
 void wait_text(const char* cp932) { push(Step{StepKind::WaitText, 0, 0, 0, cp932}); }
+void call(std::function<void()> fn) {
+  Step s{StepKind::Call};
+  s.fn = std::move(fn);
+  push(std::move(s));
+}
 size_t steps_left() { return st().script.size(); }
 
 void set_guard(uint64_t max_waiting_pumps, int64_t max_virtual_ms) {
