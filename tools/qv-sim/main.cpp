@@ -1,0 +1,114 @@
+// qv-sim: simulates whole seasons of the game without a window.
+//
+//   qv-sim --dir DIR --seed N --years Y [--all-runner-logs] [--thorny]
+//          [--checksums FILE|-] [--data GAMEDATA]
+//
+// DIR becomes a fresh game folder copied from the shipped game data (a folder
+// holding anything but a previous qv-sim folder is refused). The program then
+// runs as a player would run it; see sim_run.h. --checksums writes the
+// checksum list of the finished folder (one "crc32 size path" line a file) to
+// FILE, or to standard output after the JSON lines with "-": two runs with the
+// same options give the same list.
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "sim_files.h"
+#include "sim_run.h"
+
+#ifndef QV_GAMEDATA_DIR
+#define QV_GAMEDATA_DIR "gamedata"
+#endif
+
+namespace {
+
+int usage(const char* why) {
+  if (why) std::fprintf(stderr, "qv-sim: %s\n", why);
+  std::fprintf(stderr,
+               "usage: qv-sim --dir DIR --seed N --years Y [--all-runner-logs] [--thorny]\n"
+               "              [--checksums FILE|-] [--data GAMEDATA]\n");
+  return 64;
+}
+
+bool parse_number(const char* text, long long lo, long long hi, long long& value) {
+  if (!text || !*text) return false;
+  errno = 0;
+  char* end = nullptr;
+  long long v = std::strtoll(text, &end, 10);
+  if (errno != 0 || *end != '\0' || v < lo || v > hi) return false;
+  value = v;
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  sim_options options;
+  std::string checksums, gamedata = QV_GAMEDATA_DIR;
+  bool have_dir = false, have_seed = false, have_years = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+    long long n = 0;
+    if (arg == "--dir" && value) {
+      options.dir = value;
+      have_dir = !options.dir.empty();
+      ++i;
+    } else if (arg == "--seed" && value) {
+      if (!parse_number(value, 0, UINT32_MAX, n)) return usage("--seed takes a number 0..4294967295");
+      options.seed = static_cast<uint32_t>(n);
+      have_seed = true;
+      ++i;
+    } else if (arg == "--years" && value) {
+      if (!parse_number(value, 1, 10000, n)) return usage("--years takes a number 1..10000");
+      options.years = static_cast<int>(n);
+      have_years = true;
+      ++i;
+    } else if (arg == "--checksums" && value) {
+      checksums = value;
+      ++i;
+    } else if (arg == "--data" && value) {
+      gamedata = value;
+      ++i;
+    } else if (arg == "--all-runner-logs") {
+      options.all_runner_logs = true;
+    } else if (arg == "--thorny") {
+      options.thorny = true;
+    } else {
+      return usage(("unknown or incomplete option " + arg).c_str());
+    }
+  }
+  if (!have_dir || !have_seed || !have_years) return usage("--dir, --seed and --years are required");
+
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  std::string dir = fs::absolute(options.dir, ec).lexically_normal().string();
+  if (!checksums.empty() && checksums != "-") checksums = fs::absolute(checksums, ec).string();
+  std::string error;
+  if (!sim_prepare_folder(dir, fs::absolute(gamedata, ec).string(), error)) {
+    std::fprintf(stderr, "qv-sim: %s\n", error.c_str());
+    return 2;
+  }
+  if (::chdir(dir.c_str()) != 0) {
+    std::fprintf(stderr, "qv-sim: cannot enter %s: %s\n", dir.c_str(), std::strerror(errno));
+    return 2;
+  }
+  options.dir = dir;
+  int rc = sim_run(options, stdout);
+  if (rc != 0 || checksums.empty()) return rc;
+
+  std::string list = sim_checksum_list(".");
+  FILE* f = checksums == "-" ? stdout : std::fopen(checksums.c_str(), "w");
+  if (!f || std::fwrite(list.data(), 1, list.size(), f) != list.size() || (f != stdout && std::fclose(f) != 0)) {
+    std::fprintf(stderr, "qv-sim: cannot write the checksum list to %s\n", checksums.c_str());
+    return 2;
+  }
+  std::fflush(stdout);
+  return 0;
+}

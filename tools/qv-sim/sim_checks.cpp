@@ -1,0 +1,248 @@
+#include "sim_checks.h"
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <unordered_set>
+
+#include "kit/cp932.h"
+#include "season/turn.h"
+#include "season/turn_logs.h"
+#include "world/game_state.h"
+#include "world/records.h"
+#include "world/save_load.h"
+#include "world/time_model.h"
+#include "world/world_tables.h"
+
+namespace {
+
+std::string fail(const char* format, ...) {
+  char line[512];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(line, sizeof line, format, args);
+  va_end(args);
+  return line;
+}
+
+// A name field: NUL-terminated within its bytes, not empty, whole CP932.
+bool name_ok(const char* field, size_t bytes) {
+  size_t len = strnlen(field, bytes);
+  return len > 0 && len < bytes && cp932_valid(field, len);
+}
+
+std::string printable(const char* field, size_t bytes) {
+  std::string out;
+  for (size_t i = 0; i < bytes && field[i]; ++i) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(field[i]));
+    out += hex;
+  }
+  return out.empty() ? "(empty)" : out;
+}
+
+// A time in seconds: a finite number, not negative.
+bool time_ok(double t) { return std::isfinite(t) && t >= 0; }
+
+constexpr size_t LINE = sizeof(nenpyou_line);
+constexpr size_t R_DAT_RECORD = sizeof(senshu_univ_rec) + sizeof(senshu_koukou_rec) + sizeof(int32_t);
+static_assert(LINE == 113);
+static_assert(R_DAT_RECORD == 72540);
+
+bool starts_with(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+bool ends_with(const std::string& s, const char* suffix) {
+  size_t n = std::strlen(suffix);
+  return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
+}
+
+// Files made of 113-byte chronicle lines.
+bool is_line_file(const std::string& p) {
+  if (p == "data/kantokukeireki.dat" || p == "data/henkourireki.dat") return true;
+  if (ends_with(p, ".dat") && (starts_with(p, "data/tenki/n_s_univ") || starts_with(p, "data/tenki/n_s_koukou")))
+    return true;
+  return starts_with(p, "data/kako/nenpyou_") && ends_with(p, ".dat");
+}
+
+std::string check_univ_runner(int id) {
+  const senshu_univ_rec& r = senshu_univ_table[id];
+  if (r.grade < 1 || r.grade > 4) return fail("university runner %d: grade %d outside 1..4", id, r.grade);
+  if (r.univ_id < 0 || r.univ_id >= UNIV_COUNT)
+    return fail("university runner %d: university id %d outside 0..%d", id, r.univ_id, UNIV_COUNT - 1);
+  if (r.tsuusan_id < 0 || r.tsuusan_id >= next_tsuusan_id)
+    return fail("university runner %d: running id %d outside 0..%d", id, r.tsuusan_id, next_tsuusan_id - 1);
+  if (!name_ok(r.name, NAME_LEN))
+    return fail("university runner %d: name is not valid CP932 text (%s)", id, printable(r.name, NAME_LEN).c_str());
+  if (!std::isfinite(r.curve_a) || !std::isfinite(r.curve_b))
+    return fail("university runner %d: time curve not finite (a %g, b %g)", id, r.curve_a, r.curve_b);
+  static const double distances[] = {1500, 5000, 10000, 21097.5, 42195};
+  for (double d : distances) {
+    double t = univ_theory_time(id, d);
+    if (!(std::isfinite(t) && t > 0)) return fail("university runner %d: time over %g m is %g", id, d, t);
+  }
+  for (int k = 0; k < 5; ++k)
+    if (r.theory_times[k] <= 0)
+      return fail("university runner %d: theoretical time %d is %d", id, k, r.theory_times[k]);
+  const int32_t bests[] = {r.best_5000, r.best_10000, r.best_half, r.latest_5000, r.latest_10000, r.latest_half};
+  for (int k = 0; k < 6; ++k)
+    if (bests[k] <= 0) return fail("university runner %d: best/latest time %d is %d", id, k, bests[k]);
+  for (int kind = 0; kind < URACE_KINDS; ++kind)
+    for (int g = 0; g < 4; ++g)
+      if (!time_ok(r.race_history[kind].time[g]))
+        return fail("university runner %d: race %d time of year %d is %g", id, kind, g + 1,
+                    r.race_history[kind].time[g]);
+  for (int kind = 0; kind < 3; ++kind)
+    for (int g = 0; g < 4; ++g)
+      if (!time_ok(r.taikousen[kind].taikousen_time[g]))
+        return fail("university runner %d: league time %d of year %d is %g", id, kind, g + 1,
+                    r.taikousen[kind].taikousen_time[g]);
+  for (int g = 0; g < 4; ++g)
+    for (int row = 0; row < MAX_ROWS; ++row)
+      if (!time_ok(r.stage_times[g][row]))
+        return fail("university runner %d: stage row %d of year %d is %g", id, row, g + 1, r.stage_times[g][row]);
+  if (r.tenacity < 1 || r.tenacity > 99 || r.spurt < 1 || r.spurt > 99)
+    return fail("university runner %d: tenacity %d / spurt %d outside 1..99", id, r.tenacity, r.spurt);
+  return "";
+}
+
+std::string check_koukou_runner(int id) {
+  const senshu_koukou_rec& r = senshu_koukou_table[id];
+  if (r.grade < 1 || r.grade > 3) return fail("high-school runner %d: grade %d outside 1..3", id, r.grade);
+  if (r.koukou_id < 0 || r.koukou_id >= KOUKOU_COUNT)
+    return fail("high-school runner %d: school id %d outside 0..%d", id, r.koukou_id, KOUKOU_COUNT - 1);
+  if (!name_ok(r.name, NAME_LEN))
+    return fail("high-school runner %d: name is not valid CP932 text (%s)", id, printable(r.name, NAME_LEN).c_str());
+  if (!std::isfinite(r.curve_a) || !std::isfinite(r.curve_b))
+    return fail("high-school runner %d: time curve not finite (a %g, b %g)", id, r.curve_a, r.curve_b);
+  static const double distances[] = {1500, 5000, 10000};
+  for (double d : distances) {
+    double t = koukou_model_time(id, d);
+    if (!(std::isfinite(t) && t > 0)) return fail("high-school runner %d: time over %g m is %g", id, d, t);
+  }
+  const double bests[] = {r.entrance_1500, r.best_1500, r.best_5000, r.best_10000};
+  for (int k = 0; k < 4; ++k)
+    if (!(std::isfinite(bests[k]) && bests[k] > 0))
+      return fail("high-school runner %d: best time %d is %g", id, k, bests[k]);
+  for (int relay = 0; relay < KRELAY_KINDS; ++relay) {
+    koukou_relay_history h = koukou_history(const_cast<senshu_koukou_rec&>(r), relay);
+    for (int g = 0; g < 3; ++g)
+      if (!time_ok(h.time[g]))
+        return fail("high-school runner %d: relay %d time of year %d is %g", id, relay, g + 1, h.time[g]);
+  }
+  for (int g = 0; g < 3; ++g)
+    if (!time_ok(r.zentai_5000_time[g]) || !time_ok(r.zentai_1500_time[g]))
+      return fail("high-school runner %d: meet time of year %d is %g / %g", id, g + 1, r.zentai_5000_time[g],
+                  r.zentai_1500_time[g]);
+  for (int g = 0; g < 3; ++g)
+    for (int row = 0; row < MAX_ROWS; ++row)
+      if (!time_ok(r.stage_times[g][row]))
+        return fail("high-school runner %d: stage row %d of year %d is %g", id, row, g + 1, r.stage_times[g][row]);
+  return "";
+}
+
+template <typename Team>
+std::string check_history(const char* what, int id, const Team& t, int kinds) {
+  for (int kind = 0; kind < kinds; ++kind)
+    for (int e = 0; e < HISTORY_EDITIONS; ++e)
+      if (!time_ok(t.race_place_history[kind].total[e]))
+        return fail("%s %d: race %d total of edition %d is %g", what, id, kind, e, t.race_place_history[kind].total[e]);
+  return "";
+}
+
+}  // namespace
+
+std::string sim_check_world() {
+  if (game_year < 1 || game_month < 1 || game_month > 12 || (game_day != 5 && game_day != 15 && game_day != 25))
+    return fail("calendar: date %d/%d/%d is not a turn date", game_year, game_month, game_day);
+  if (player_univ < 0 || player_univ >= UNIV_COUNT) return fail("player university %d out of range", player_univ);
+  if (player_koukou < 0 || player_koukou >= KOUKOU_COUNT) return fail("player school %d out of range", player_koukou);
+
+  for (int u = 0; u < UNIV_COUNT; ++u) {
+    const univ_rec& t = univ_table[u];
+    if (!name_ok(t.name, NAME_LEN))
+      return fail("university %d: name is not valid CP932 text (%s)", u, printable(t.name, NAME_LEN).c_str());
+    if (t.meisei > meisei_ceiling) return fail("university %d: fame %d above the ceiling", u, t.meisei);
+    std::string e = check_history("university", u, t, UNIV_PLACE_HISTORY_KINDS);
+    if (!e.empty()) return e;
+  }
+  for (int k = 0; k < KOUKOU_COUNT; ++k) {
+    const koukou_rec& t = koukou_table[k];
+    if (!name_ok(t.name, NAME_LEN))
+      return fail("high school %d: name is not valid CP932 text (%s)", k, printable(t.name, NAME_LEN).c_str());
+    if (t.todoufuken_id < 0 || t.todoufuken_id >= TODOUFUKEN_COUNT)
+      return fail("high school %d: prefecture id %d out of range", k, t.todoufuken_id);
+    if (t.meisei > meisei_ceiling) return fail("high school %d: fame %d above the ceiling", k, t.meisei);
+    std::string e = check_history("high school", k, t, KRELAY_KINDS);
+    if (!e.empty()) return e;
+  }
+  for (int p = 0; p < TODOUFUKEN_COUNT; ++p)
+    if (!name_ok(todoufuken_table[p].name, NAME_LEN)) return fail("prefecture %d: name is not valid CP932 text", p);
+  for (int t = 0; t < TIKU_COUNT; ++t)
+    if (!name_ok(tiku_table[t].name, NAME_LEN)) return fail("region %d: name is not valid CP932 text", t);
+
+  static int univ_count[UNIV_COUNT][5];
+  std::memset(univ_count, 0, sizeof univ_count);
+  std::unordered_set<int32_t> running_ids;
+  running_ids.reserve(SENSHU_UNIV_COUNT * 2);
+  for (int id = 0; id < SENSHU_UNIV_COUNT; ++id) {
+    std::string e = check_univ_runner(id);
+    if (!e.empty()) return e;
+    const senshu_univ_rec& r = senshu_univ_table[id];
+    if (!running_ids.insert(r.tsuusan_id).second)
+      return fail("university runner %d: running id %d used twice", id, r.tsuusan_id);
+    ++univ_count[r.univ_id][r.grade];
+  }
+  for (int u = 0; u < UNIV_COUNT; ++u)
+    for (int g = 1; g <= 4; ++g)
+      if (univ_count[u][g] != 10)
+        return fail("team size: university %d has %d runners in year %d (10 expected)", u, univ_count[u][g], g);
+
+  static int koukou_count[KOUKOU_COUNT][4];
+  std::memset(koukou_count, 0, sizeof koukou_count);
+  for (int id = 0; id < SENSHU_KOUKOU_COUNT; ++id) {
+    std::string e = check_koukou_runner(id);
+    if (!e.empty()) return e;
+    const senshu_koukou_rec& r = senshu_koukou_table[id];
+    ++koukou_count[r.koukou_id][r.grade];
+  }
+  for (int k = 0; k < KOUKOU_COUNT; ++k)
+    for (int g = 1; g <= 3; ++g)
+      if (koukou_count[k][g] != 5)
+        return fail("team size: high school %d has %d runners in year %d (5 expected)", k, koukou_count[k][g], g);
+
+  for (int id = 0; id < SENSHU_UNIV_COUNT; ++id) {
+    int32_t k = senshu_univ_koukou_era_table[id].koukou_id;
+    if (k < -1 || k >= KOUKOU_COUNT)
+      return fail("university runner %d: high-school era school id %d out of range", id, k);
+  }
+  return "";
+}
+
+std::string sim_check_files(const std::vector<sim_file>& files, bool expect_save) {
+  for (const sim_file& f : files) {
+    if (is_line_file(f.path) && f.size % LINE != 0)
+      return fail("file %s: %llu bytes is not a whole number of %zu-byte lines", f.path.c_str(),
+                  static_cast<unsigned long long>(f.size), LINE);
+    if (f.path == "data/tenki/tenki.dat" && f.size % sizeof(tenki_rec) != 0)
+      return fail("file %s: %llu bytes is not a whole number of %zu-byte weather records", f.path.c_str(),
+                  static_cast<unsigned long long>(f.size), sizeof(tenki_rec));
+    if (f.path == "data/r/r.dat" && f.size % R_DAT_RECORD != 0)
+      return fail("file %s: %llu bytes is not a whole number of %zu-byte graduate records", f.path.c_str(),
+                  static_cast<unsigned long long>(f.size), R_DAT_RECORD);
+    if (starts_with(f.path, "save/") && ends_with(f.path, ".tmp"))
+      return fail("file %s: a temporary save file was left behind", f.path.c_str());
+  }
+  if (expect_save) {
+    for (int k = 0; k < SAVE_FILE_COUNT; ++k) {
+      std::string path = save_file_path(k);
+      const sim_file* found = nullptr;
+      for (const sim_file& f : files)
+        if (f.path == path) found = &f;
+      if (!found) return fail("save file %s is missing", path.c_str());
+      if (found->size != save_file_size(k))
+        return fail("save file %s: %llu bytes, %zu expected", path.c_str(),
+                    static_cast<unsigned long long>(found->size), save_file_size(k));
+    }
+  }
+  return "";
+}

@@ -1,0 +1,338 @@
+#include "sim_run.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "frame/frame.h"
+#include "kit/cp932.h"
+#include "kit/headless.h"
+#include "kit/keys.h"
+#include "kit/kit.h"
+#include "season/turn.h"
+#include "sim_checks.h"
+#include "sim_files.h"
+#include "world/game_state.h"
+
+using namespace kit_headless;
+
+namespace {
+
+constexpr int kMaxHolidayYears = 50;  // the holiday prompt's range
+
+// Where a measured span starts.
+struct mark {
+  double wall = 0, cpu = 0;
+  int64_t written = 0;
+  int turn_index = 0;
+};
+
+struct totals {
+  int years = 0, turns = 0;
+  double wall = 0, cpu = 0, seq_wall = 0;
+  int64_t written = 0;
+  int64_t files = 0;
+  int messages = 0;
+};
+
+const sim_options* opt = nullptr;
+FILE* json = nullptr;
+mark since;
+std::vector<sim_file> listing;
+totals sum;
+bool (*real_save_game)() = nullptr;
+int messages_this_year = 0;  // message pages answered during the holiday
+
+int turn_index() { return (game_year * 12 + (game_month - 1)) * 3 + game_day / 10; }
+
+mark now() {
+  mark m;
+  m.wall = sim_wall_seconds();
+  m.cpu = sim_cpu_seconds();
+  m.written = sim_bytes_written();
+  m.turn_index = turn_index();
+  return m;
+}
+
+// Starts a measured span: the holiday begins with the next turn.
+void start_span() {
+  listing = sim_list_files(".");
+  since = now();
+}
+
+// The turn processor saves the game at the end of every school year (the
+// turn whose new date is 5 April): the year is measured and checked there.
+bool save_and_close_year() {
+  bool saved = real_save_game();
+  mark end = now();
+  int year = game_year - 1;
+  int turns = end.turn_index - since.turn_index;
+  double wall = end.wall - since.wall, cpu = end.cpu - since.cpu;
+  int64_t written = end.written >= 0 && since.written >= 0 ? end.written - since.written : -1;
+
+  std::vector<sim_file> after = sim_list_files(".");
+  int files = sim_changed_files(listing, after);
+  listing = std::move(after);
+  std::string broken = sim_check_world();
+  if (broken.empty()) broken = sim_check_files(listing, true);
+  if (broken.empty() && !saved) broken = "the yearly save failed";
+  if (!broken.empty()) {
+    std::fflush(json);
+    std::fprintf(stderr, "qv-sim: invariant broken after school year %d (%d/%d/%d): %s\n", year, game_year,
+                 game_month, game_day, broken.c_str());
+    std::fflush(stderr);
+    std::_Exit(3);
+  }
+
+  double seq = written > 0 ? sim_sequential_write_seconds(".", static_cast<uint64_t>(written)) : 0;
+  std::fprintf(json,
+               "{\"year\":%d,\"turns\":%d,\"wall_s\":%.3f,\"cpu_s\":%.3f,\"bytes_written\":%" PRId64
+               ",\"files_written\":%d,\"peak_rss_kb\":%" PRId64
+               ",\"seq_write_s\":%.3f,\"ratio_to_seq\":%.2f,\"messages\":%d}\n",
+               year, turns, wall, cpu, written, files, sim_peak_rss_kb(), seq, seq > 0 ? wall / seq : 0.0,
+               messages_this_year);
+  std::fflush(json);
+  ++sum.years;
+  sum.turns += turns;
+  sum.wall += wall;
+  sum.cpu += cpu;
+  sum.written += std::max<int64_t>(written, 0);
+  sum.files += files;
+  sum.seq_wall += std::max(seq, 0.0);
+  sum.messages += messages_this_year;
+  messages_this_year = 0;
+  since = now();  // the next year starts here, after the tool's own work
+  return saved;
+}
+
+// ---- the script -------------------------------------------------------------------
+
+void script_title() {
+  wait_text("Hit Any Key");
+  key(DIK_SPACE);
+  wait_text("新規スタート");
+}
+
+void script_all_runner_logs() {
+  click_text("選手年表記録設定");
+  wait_text("自分の学校の選手だけ記録する");
+  click_text("全選手記録する");
+  wait_text("全選手記録する になりました。");
+  key(DIK_SPACE);
+  wait_text("新規スタート");
+}
+
+void script_salary_and_hint() {
+  wait_text("監督(あなた)の年収(万円)を決めてください。");
+  type("0\r");  // the volunteer coach the page suggests
+  wait_text("Hit any key or click");
+  key(DIK_SPACE);
+}
+
+void script_easy_start() {
+  click_text("楽ちんスタート");
+  wait_text("Quorvantelモードにしますか、通常モードにしますか？");
+  click_text("通常モード");
+  wait_text("駅伝界の頂点を目指してもよいですし、");
+  key(DIK_SPACE);
+  wait_text("この大学で決定");
+  click(10, 128 + 5);  // the first university of the list
+  wait_text("この大学で決定");
+  click_text("この大学で決定");
+  wait_text("あなたが監督をする大学は");
+  click_text("はい");
+  wait_text("この高校で決定");
+  click(10, 176 + 5);  // the first school of the list's first page
+  wait_text("この高校で決定");
+  click_text("この高校で決定");
+  wait_text("あなたが監督をする高校は");
+  click_text("はい");
+  script_salary_and_hint();
+}
+
+void script_thorny_start() {
+  click_text("いばらの道スタート");
+  wait_text("最低の状態から駅伝界の頂点を目指してもよいですし、");
+  key(DIK_SPACE);
+  wait_text("※このゲームでは全国の市町村名を高校名としています");
+  click(10, 176 + 5);  // the first school of the list's first page
+  wait_text("あなたが監督をする高校は");
+  click_text("はい");
+  wait_text("次にあなたが監督をする大学をクリックしてください");
+  click(410, 30 + 5);  // the first university
+  wait_text("あなたが監督をする大学は");
+  click_text("はい");
+  script_salary_and_hint();
+}
+
+void script_new_game() {
+  click_text("新規スタート");
+  wait_text("それでも新規スタートしますか？");
+  click_text("本当にスタート");
+  wait_text("楽ちんスタートにしますか、いばらの道スタートにしますか？");
+  if (opt->thorny) script_thorny_start();
+  else script_easy_start();
+}
+
+// From a top-bar screen to the MENU of the running game.
+void script_to_menu() {
+  wait_text("進む(ENTER)＞＞");
+  click_text("MENU");
+  wait_text("ルンルン休暇");
+}
+
+// ---- the holiday ----------------------------------------------------------------
+// While the holiday runs the script is a poll that runs at every message pump:
+// it answers the end message, and also any other message page the game
+// stops on (a player on holiday would press a key too); those are reported.
+// A page that a key does not move on ends the run.
+
+constexpr uint64_t kWaitingPumps = 30000;  // the same page this long: the game waits for a key
+
+struct holiday_poll_state {
+  int chunks_left = 0;  // holidays still to arm after this one
+  uint64_t seen_presents = 0;
+  uint64_t pumps_at_present = 0;
+  bool answered = false;  // a key was pressed on the page now shown
+} holiday;
+
+void script_next_holiday_or_quit();
+
+std::string page_text(const Frame& f) {
+  std::string out;
+  for (const Text& t : f.texts) {
+    if (!out.empty()) out += " / ";
+    out += t.utf8();
+  }
+  return out;
+}
+
+void holiday_poll() {
+  uint64_t presents = present_count();
+  uint64_t pumps = pump_count();
+  if (presents != holiday.seen_presents) {
+    holiday.seen_presents = presents;
+    holiday.pumps_at_present = pumps;
+    holiday.answered = false;
+    Frame f = page();
+    if (f.has("ルンルン休暇から復帰しました！")) {
+      key(DIK_SPACE);
+      script_next_holiday_or_quit();
+      return;
+    }
+    if (vacation_active != 1 && f.has("進む(ENTER)＞＞")) {  // ended without the message being seen
+      script_next_holiday_or_quit();
+      return;
+    }
+  } else if (pumps - holiday.pumps_at_present > kWaitingPumps) {
+    std::string shown = page_text(page());
+    if (holiday.answered) {
+      std::fprintf(stderr, "qv-sim: the game stopped on a page at %d/%d/%d that no key moves on: %s\n", game_year,
+                   game_month, game_day, shown.c_str());
+      close_window();
+      return;
+    }
+    std::fprintf(stderr, "qv-sim: answered a message at %d/%d/%d during the holiday: %s\n", game_year, game_month,
+                 game_day, shown.c_str());
+    ++messages_this_year;
+    holiday.answered = true;
+    holiday.pumps_at_present = pumps;
+    key(DIK_SPACE);
+  }
+  call(holiday_poll);
+}
+
+void script_holiday(int years) {
+  script_to_menu();
+  click_text("ルンルン休暇");
+  wait_text("何年後（0～50）までスキップしますか？");
+  type((std::to_string(years) + "\r").c_str());
+  wait_text("の何月（1～12）までスキップしますか？");
+  type("4\r");  // April: the school year starts on 5 April
+  call([] {
+    start_span();
+    holiday.seen_presents = present_count();
+    holiday.pumps_at_present = pump_count();
+    holiday.answered = false;
+    holiday_poll();
+  });
+}
+
+void script_quit() {
+  script_to_menu();
+  click_text("終了");
+  wait_text("本当に終了しますか？");
+  click_text("本当に終了");
+}
+
+void script_next_holiday_or_quit() {
+  if (holiday.chunks_left > 0) {
+    int years = std::min(holiday.chunks_left, kMaxHolidayYears);
+    holiday.chunks_left -= years;
+    script_holiday(years);
+  } else {
+    script_quit();
+  }
+}
+
+std::string last_page() {
+  const auto& frames = kit_headless::frames();
+  return frames.empty() ? std::string("(nothing presented)") : frames.back().dump();
+}
+
+}  // namespace
+
+int sim_run(const sim_options& options, FILE* out) {
+  opt = &options;
+  json = out;
+  sum = totals{};
+  double run_start = sim_wall_seconds();
+
+  use();
+  reset();
+  record_frames(4);
+  set_guard(2000000, 0);  // a scripted page that never comes (the holiday poll never waits)
+  rand_seed(options.seed);
+  real_save_game = season_routines.save_game;
+  season_routines.save_game = save_and_close_year;
+
+  script_title();
+  if (options.all_runner_logs) script_all_runner_logs();
+  script_new_game();
+  holiday.chunks_left = options.years;
+  script_next_holiday_or_quit();
+
+  int rc = game_start();
+  season_routines.save_game = real_save_game;
+
+  if (rc != 0 || guard_tripped() || steps_left() != 0 || sum.years != options.years) {
+    std::fprintf(stderr,
+                 "qv-sim: the program ended after %d of %d school years (exit %d, %zu script steps left)%s%s\n"
+                 "last page:\n%s",
+                 sum.years, options.years, rc, steps_left(), guard_tripped() ? ": " : "",
+                 guard_tripped() ? guard_message().c_str() : "", last_page().c_str());
+    return 2;
+  }
+  std::vector<sim_file> files = sim_list_files(".");
+  std::string broken = sim_check_files(files, true);
+  if (!broken.empty()) {
+    std::fprintf(stderr, "qv-sim: invariant broken after quitting: %s\n", broken.c_str());
+    return 3;
+  }
+  uint64_t folder_bytes = 0;
+  for (const sim_file& f : files) folder_bytes += f.size;
+  double years_per_s = sum.wall > 0 ? sum.years / sum.wall : 0;
+  std::fprintf(out,
+               "{\"total\":true,\"years\":%d,\"turns\":%d,\"wall_s\":%.3f,\"cpu_s\":%.3f,\"bytes_written\":%" PRId64
+               ",\"files_written\":%" PRId64 ",\"peak_rss_kb\":%" PRId64
+               ",\"seq_write_s\":%.3f,\"ratio_to_seq\":%.2f,\"years_per_s\":%.4f,\"bytes_per_year\":%" PRId64
+               ",\"folder_bytes\":%" PRIu64 ",\"folder_files\":%zu,\"messages\":%d,\"run_wall_s\":%.3f}\n",
+               sum.years, sum.turns, sum.wall, sum.cpu, sum.written, sum.files, sim_peak_rss_kb(), sum.seq_wall,
+               sum.seq_wall > 0 ? sum.wall / sum.seq_wall : 0.0, years_per_s,
+               sum.years > 0 ? sum.written / sum.years : int64_t(0), folder_bytes, files.size(),
+               sum.messages, sim_wall_seconds() - run_start);
+  std::fflush(out);
+  return 0;
+}

@@ -1,0 +1,24 @@
+// One simulated run: the real program, started through game_start with the
+// headless kit and driven by scripted input exactly as a player would drive
+// it: a new game from the MENU, the holiday armed for the years asked, the
+// holiday's end message answered and the program left through the quit page.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+struct sim_options {
+  std::string dir;        // the game folder (prepared by the caller); the run works inside it
+  uint32_t seed = 1;
+  int years = 1;
+  bool all_runner_logs = false;  // "全選手記録する" set from the MENU before the new game
+  bool thorny = false;           // いばらの道スタート instead of 楽ちんスタート
+};
+
+// Runs the program in the current working directory (the game folder).
+// Prints one JSON line per simulated school year and a totals line to `out`;
+// returns the exit code: 0 when every year ran and every invariant held, 3
+// after the first broken invariant (named on stderr), 2 when the program
+// ended early or the script got stuck.
+int sim_run(const sim_options& options, FILE* out);
