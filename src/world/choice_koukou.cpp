@@ -185,13 +185,13 @@ int koukou_page_input() {
     search();
     return 1;
   }
-  if (key_held(DIK_UP)) {
+  if (!inactive_guard() && key_held(DIK_UP)) {
     shown_koukou = s == 0 ? KOUKOU_COUNT - 1 : s - 1;
     school_screen_koukou_page = shown_koukou / 20;
     wait_ms(200);
     return 1;
   }
-  if (key_held(DIK_DOWN)) {
+  if (!inactive_guard() && key_held(DIK_DOWN)) {
     shown_koukou = s == KOUKOU_COUNT - 1 ? 0 : s + 1;
     school_screen_koukou_page = shown_koukou / 20;
     wait_ms(200);
@@ -268,10 +268,9 @@ void choose_koukou() {
   for (;;) {
     int r = koukou_page_input();
     if (gone() || r == 2) return;
-    if (r == 1) {
-      choose_koukou_draw();
-      continue;
-    }
+    if (r == 1) choose_koukou_draw();
+    // Every pass pumps, handled or not: a held key or button is seen
+    // released before it can act again.
     if (!screen_idle()) return;
   }
 }

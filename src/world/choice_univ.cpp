@@ -461,10 +461,9 @@ void choose_university() {
   for (;;) {
     int r = univ_page_input();
     if (gone() || r == 2) return;
-    if (r == 1) {
-      choose_university_draw();
-      continue;
-    }
+    if (r == 1) choose_university_draw();
+    // Every pass pumps, handled or not: a held key or button is seen
+    // released before it can act again.
     if (!screen_idle()) return;
   }
 }

@@ -216,6 +216,7 @@ bool thorny_choose_school() {
       }
       if (gone() || !screen_idle()) return false;
     }
+    if (gone() || !screen_idle()) return false;  // a held page button pages once per pass
   }
 }
 

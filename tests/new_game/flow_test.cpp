@@ -40,6 +40,11 @@ TEST_F(NewGameRun, EasyStartWithEditedUniversityReachesTheNewsScreen) {
   wait_text("駅伝界の頂点を目指してもよいですし、");
   key(DIK_SPACE);
   wait_text("この大学で決定");
+  key(DIK_UP);  // wraps to the last university and its page
+  wait_text("ID 39");
+  wait_text("2/2");
+  key(DIK_DOWN);
+  wait_text("ID 0");
   // University 3 gives up its New-Year seed: the decision is refused.
   click(10, 128 + 24 * 3 + 5);
   wait_text("正月駅伝シードなしに変更する");
@@ -75,6 +80,8 @@ TEST_F(NewGameRun, EasyStartWithEditedUniversityReachesTheNewsScreen) {
   click(60, 305);
   // The high school: found by name.
   wait_text("この高校で決定");
+  key(DIK_DOWN);
+  wait_text("ID 1");
   click(10, 665);
   wait_text("検索する高校名を全角6文字以内で入力してください(ENTERで確定、ESCでキャンセル)");
   type((school_text + "\r").c_str());  // the search goes on once this Enter is released
@@ -124,6 +131,8 @@ TEST_F(NewGameRun, ThornyStartStripsThePlayersUniversity) {
   wait_text("最低の状態から駅伝界の頂点を目指してもよいですし、");
   key(DIK_SPACE);
   wait_text("※このゲームでは全国の市町村名を高校名としています");
+  click(10, 110);  // 前頁 from the first page wraps to the last
+  wait_text("88/88");
   click(10, 665);
   wait_text("検索する高校名を全角6文字以内で入力してください(ENTERで確定、ESCでキャンセル)");
   type((school_text + "\r").c_str());

@@ -95,7 +95,7 @@ void NewGameRun::SetUp() {
 void NewGameRun::restart() {
   folder.reset();
   reset();
-  set_guard(30000, 0);
+  set_guard(30000, 3600000);  // an hour of virtual time: a run that never ends fails
   record_frames(64);
   rand_seed(20261212);
   folder = std::make_unique<new_game_folder>();
