@@ -1,0 +1,202 @@
+// qv-sim's own checks: a sound small world passes, and each kind of broken
+// invariant is caught and named; the folder preparation never empties a
+// folder that qv-sim did not make.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+
+#include "season_world.h"
+#include "sim_checks.h"
+#include "sim_files.h"
+#include "world/game_state.h"
+#include "world/save_load.h"
+#include "world/world_tables.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The records the fault cases touch, kept off the stack.
+struct touched_records {
+  senshu_univ_rec univ_runner[2];
+  senshu_koukou_rec koukou_runner;
+  univ_rec univ;
+  koukou_rec koukou;
+};
+
+class SimWorldChecks : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    season_world_build(4242);
+    for (int p = 0; p < TODOUFUKEN_COUNT; ++p) std::snprintf(todoufuken_table[p].name, NAME_LEN, "県%02d", p);
+    for (int t = 0; t < TIKU_COUNT; ++t) std::snprintf(tiku_table[t].name, NAME_LEN, "地区%02d", t);
+    next_tsuusan_id = SENSHU_UNIV_COUNT;
+  }
+  void SetUp() override {
+    saved = std::make_unique<touched_records>();
+    std::memcpy(saved->univ_runner, &senshu_univ_table[5], sizeof saved->univ_runner);
+    std::memcpy(&saved->koukou_runner, &senshu_koukou_table[7], sizeof saved->koukou_runner);
+    std::memcpy(&saved->univ, &univ_table[3], sizeof saved->univ);
+    std::memcpy(&saved->koukou, &koukou_table[9], sizeof saved->koukou);
+  }
+  void TearDown() override {
+    std::memcpy(&senshu_univ_table[5], saved->univ_runner, sizeof saved->univ_runner);
+    std::memcpy(&senshu_koukou_table[7], &saved->koukou_runner, sizeof saved->koukou_runner);
+    std::memcpy(&univ_table[3], &saved->univ, sizeof saved->univ);
+    std::memcpy(&koukou_table[9], &saved->koukou, sizeof saved->koukou);
+  }
+  std::unique_ptr<touched_records> saved;
+};
+
+TEST_F(SimWorldChecks, SoundWorldPasses) { EXPECT_EQ(sim_check_world(), ""); }
+
+TEST_F(SimWorldChecks, EachBrokenInvariantIsNamed) {
+  struct fault {
+    const char* what;
+    std::function<void()> apply;
+    const char* named;
+  };
+  const double nan = std::nan("");
+  const fault faults[] = {
+      {"grade out of range", [] { senshu_univ_table[5].grade = 5; }, "university runner 5: grade 5 outside 1..4"},
+      {"team of eleven", [] { senshu_univ_table[5].univ_id = (senshu_univ_table[5].univ_id + 1) % UNIV_COUNT; },
+       "team size: university"},
+      {"NaN curve", [nan] { senshu_univ_table[6].curve_b = nan; }, "university runner 6: time curve not finite"},
+      {"negative race time", [] { senshu_univ_table[5].race_history[URACE_EKIDEN10].time[1] = -3.0; },
+       "university runner 5: race 1 time of year 2 is -3"},
+      {"running id twice", [] { senshu_univ_table[6].tsuusan_id = senshu_univ_table[5].tsuusan_id; },
+       "running id 5 used twice"},
+      {"school id out of range", [] { senshu_koukou_table[7].koukou_id = KOUKOU_COUNT; },
+       "high-school runner 7: school id 1741"},
+      {"cut name", [] { std::memcpy(senshu_koukou_table[7].name, "走\x81", 4); },
+       "high-school runner 7: name is not valid CP932"},
+      {"unterminated name", [] { std::memset(senshu_koukou_table[7].name, 'a', NAME_LEN); },
+       "high-school runner 7: name is not valid CP932"},
+      {"infinite best", [] { senshu_koukou_table[7].best_10000 = INFINITY; }, "high-school runner 7: best time 3"},
+      {"NaN relay total", [nan] { univ_table[3].race_place_history[2].total[40] = nan; },
+       "university 3: race 2 total of edition 40"},
+      {"fame above the ceiling", [] { koukou_table[9].meisei = 2147483000; }, "high school 9: fame 2147483000"},
+  };
+  for (const fault& f : faults) {
+    f.apply();
+    std::string found = sim_check_world();
+    EXPECT_NE(found.find(f.named), std::string::npos) << f.what << ": got \"" << found << "\"";
+    TearDown();
+  }
+  EXPECT_EQ(sim_check_world(), "");
+}
+
+std::vector<sim_file> save_listing() {
+  std::vector<sim_file> files;
+  for (int k = 0; k < SAVE_FILE_COUNT; ++k) files.push_back(sim_file{save_file_path(k), save_file_size(k)});
+  return files;
+}
+
+TEST(SimFileChecks, LogsWholeLinesAndSavesExact) {
+  std::vector<sim_file> files = save_listing();
+  files.push_back({"data/tenki/n_s_univ12.dat", 113 * 40});
+  files.push_back({"data/kako/nenpyou_koukou3.dat", 0});
+  files.push_back({"data/tenki/tenki.dat", 20 * 36});
+  files.push_back({"data/kako/ekiden01/last.dat", 13097141});  // not a line file
+  EXPECT_EQ(sim_check_files(files, true), "");
+
+  struct fault {
+    sim_file file;
+    const char* named;
+  };
+  const fault faults[] = {
+      {{"data/tenki/n_s_koukou26114.dat", 113 * 3 + 50}, "data/tenki/n_s_koukou26114.dat: 389 bytes"},
+      {{"data/kantokukeireki.dat", 112}, "data/kantokukeireki.dat: 112 bytes"},
+      {{"data/kako/nenpyou_ekiden.dat", 1}, "data/kako/nenpyou_ekiden.dat"},
+      {{"data/tenki/tenki.dat", 21}, "weather records"},
+      {{"data/r/r.dat", 72540 + 4}, "graduate records"},
+      {{"save/save2.dat.tmp", 10}, "temporary save"},
+  };
+  for (const fault& f : faults) {
+    std::vector<sim_file> broken = files;
+    broken.push_back(f.file);
+    EXPECT_NE(sim_check_files(broken, true).find(f.named), std::string::npos) << f.file.path;
+  }
+
+  std::vector<sim_file> short_save = files;
+  short_save[SAVE_FILE_SAVE2].size -= 1;
+  EXPECT_NE(sim_check_files(short_save, true).find(std::string("save file ") + save_file_path(SAVE_FILE_SAVE2)),
+            std::string::npos);
+  std::vector<sim_file> no_save(files.begin() + SAVE_FILE_COUNT, files.end());
+  EXPECT_NE(sim_check_files(no_save, true).find("is missing"), std::string::npos);
+  EXPECT_EQ(sim_check_files(no_save, false), "");
+}
+
+// A scratch area under /dev/shm (else the temporary folder).
+struct scratch {
+  fs::path root;
+  scratch() {
+    fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+    std::string templ = (base / "qv-sim-prep-XXXXXX").string();
+    root = mkdtemp(templ.data());
+  }
+  ~scratch() {
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+};
+
+void write(const fs::path& p, const std::string& bytes) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << bytes;
+}
+
+TEST(SimFolder, TakesNewEmptyOrOwnFoldersOnly) {
+  scratch s;
+  fs::path data = s.root / "gamedata";
+  write(data / "data/name/name_univ.txt", "u\r\n");
+  write(data / "settei/windowmode.dat", std::string(1, '\0'));
+  std::string error;
+
+  // A new folder: created and filled.
+  fs::path fresh = s.root / "a/b";
+  ASSERT_TRUE(sim_prepare_folder(fresh.string(), data.string(), error)) << error;
+  EXPECT_TRUE(fs::exists(fresh / "data/name/name_univ.txt"));
+  EXPECT_TRUE(fs::exists(fresh / SIM_MARK_FILE));
+  // Its listing leaves out qv-sim's own mark.
+  std::vector<sim_file> listed = sim_list_files(fresh.string());
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_EQ(listed[0].path, "data/name/name_univ.txt");
+  EXPECT_EQ(listed[1].path, "settei/windowmode.dat");
+
+  // A previous run's folder: emptied, then filled again.
+  write(fresh / "save/save.dat", "old");
+  ASSERT_TRUE(sim_prepare_folder(fresh.string(), data.string(), error)) << error;
+  EXPECT_FALSE(fs::exists(fresh / "save/save.dat"));
+  EXPECT_TRUE(fs::exists(fresh / "settei/windowmode.dat"));
+
+  // An empty folder is taken.
+  fs::create_directories(s.root / "empty");
+  EXPECT_TRUE(sim_prepare_folder((s.root / "empty").string(), data.string(), error)) << error;
+
+  // A folder with anything else in it, or a plain file, is refused untouched.
+  fs::path foreign = s.root / "mine";
+  write(foreign / "notes.txt", "keep me");
+  EXPECT_FALSE(sim_prepare_folder(foreign.string(), data.string(), error));
+  EXPECT_NE(error.find("did not make"), std::string::npos) << error;
+  EXPECT_TRUE(fs::exists(foreign / "notes.txt"));
+  EXPECT_FALSE(fs::exists(foreign / "data"));
+  EXPECT_FALSE(sim_prepare_folder((foreign / "notes.txt").string(), data.string(), error));
+
+  // Game data without the name lists is refused before anything is made.
+  EXPECT_FALSE(sim_prepare_folder((s.root / "c").string(), (s.root / "nothing").string(), error));
+  EXPECT_FALSE(fs::exists(s.root / "c"));
+}
+
+TEST(SimFolder, ChangedFilesCountNewAndRewrittenOnes) {
+  std::vector<sim_file> before = {{"a", 10, 1, 100}, {"b", 10, 2, 100}, {"c", 10, 3, 100}};
+  std::vector<sim_file> after = {{"a", 10, 1, 100}, {"b", 20, 2, 200}, {"c", 10, 9, 100}, {"d", 0, 4, 300}};
+  EXPECT_EQ(sim_changed_files(before, after), 3);  // b appended, c replaced by a rename, d new
+}
+
+}  // namespace
