@@ -1,14 +1,17 @@
-# Runs qv-sim RUNS times (1 or 2) with the same seed in fresh folders under
-# /dev/shm (else the temporary folder), checks its exit code and its yearly
-# lines, and with two runs that both checksum lists are identical. Each
-# folder is removed as soon as its run is over.
-#   -DQV_SIM=path -DNAME=tag -DYEARS=n -DSEED=n -DRUNS=1|2 [-DEXTRA=opt;opt]
+# Runs qv-sim RUNS times (1 or 2) with the same seed in fresh folders, checks
+# its exit code and its yearly lines, and with two runs that both checksum
+# lists are identical. Each folder is removed as soon as its run is over.
+# The folders go to /dev/shm when it has room for a run (a container's small
+# default /dev/shm does not), else to WORK (the test's build folder).
+#   -DQV_SIM=path -DWORK=dir -DNAME=tag -DYEARS=n -DSEED=n -DRUNS=1|2 [-DEXTRA=opt;opt]
+set(base ${WORK})
 if(EXISTS /dev/shm)
-  set(base /dev/shm)
-elseif(DEFINED ENV{TMPDIR})
-  set(base $ENV{TMPDIR})
-else()
-  set(base /tmp)
+  execute_process(COMMAND df -Pk /dev/shm OUTPUT_VARIABLE df_out RESULT_VARIABLE df_rc)
+  if(df_rc EQUAL 0 AND df_out MATCHES "\n[^ ]+ +[0-9]+ +[0-9]+ +([0-9]+)")
+    if(CMAKE_MATCH_1 GREATER 4000000)  # kB: a run needs up to about 1.5 GB
+      set(base /dev/shm)
+    endif()
+  endif()
 endif()
 string(RANDOM LENGTH 10 tag)
 
