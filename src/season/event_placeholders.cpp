@@ -52,6 +52,3 @@ void ekiden_ai_prediction() {}
 void yosen11_prediction() {}
 void yosen01_prediction() {}
 
-void summer_camp() {
-  if (entry_screen_open == 0) entry_screen_open = 1;
-}

@@ -93,6 +93,10 @@ bool koukou_recruit_event();
 void koukou_recruit_negotiation();
 void koukou_recruit_cancel_offer();
 
+// After a number or text entry ended with Enter: until that Enter is
+// released. False (game_mode 1) when the window went away.
+bool school_year_enter_up();
+
 // ---- year-end finances ----------------------------------------------------------------
 
 void finance_screen_draw();

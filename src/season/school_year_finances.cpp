@@ -27,6 +27,12 @@ int32_t clamp32(int64_t v, int64_t lo = INT32_MIN, int64_t hi = INT32_MAX) {
 
 bool wait_enter() { return season_wait_enter(); }
 
+bool enter_up() {
+  if (school_year_enter_up()) return true;
+  game_mode = MODE_QUIT;
+  return false;
+}
+
 // A "Hit Enter Key" wait: a key or click, then Enter; nothing on holiday.
 bool hit_enter_wait() {
   if (vacation_active == 1) return true;
@@ -207,11 +213,7 @@ void beg(int32_t& left, int32_t& total, const char* refusal) {
     game_mode = MODE_QUIT;
     return;
   }
-  if (how != ENTRY_ENTERED || amount < 1 || amount > left) return;
-  if (!wait_enter()) {
-    game_mode = MODE_QUIT;
-    return;
-  }
+  if (how != ENTRY_ENTERED || amount < 1 || amount > left || !enter_up()) return;
   total = clamp32(static_cast<int64_t>(total) + amount, INT32_MIN, FUNDS_LIMIT);
   t.funds = clamp32(static_cast<int64_t>(t.funds) + amount);
   left -= amount;
@@ -229,11 +231,7 @@ void change_salary() {
     game_mode = MODE_QUIT;
     return;
   }
-  if (how != ENTRY_ENTERED || value < -5000 || value > 1000000) return;
-  if (!wait_enter()) {
-    game_mode = MODE_QUIT;
-    return;
-  }
+  if (how != ENTRY_ENTERED || value < -5000 || value > 1000000 || !enter_up()) return;
   t.coach_salary = value;
 }
 
@@ -268,6 +266,12 @@ void buy_page_draw(int row) {
 }
 
 }  // namespace
+
+bool school_year_enter_up() {
+  while (key_held(DIK_RETURN) != 0)
+    if (!screen_idle()) return false;
+  return true;
+}
 
 int32_t facility_years_left(int row, int univ) {
   const facility_kind& f = facility_table[row];
@@ -403,7 +407,6 @@ void finance_screen() {
       if (game_mode == MODE_QUIT) return;
       finance_screen_draw();
       click_pause();
-      continue;
     }
     if (!screen_idle()) return;
   }

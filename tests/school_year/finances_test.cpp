@@ -147,6 +147,9 @@ TEST_F(SchoolYear, FinanceScreenBuysAndGivesUp) {
   facility_table[FACILITY_SCOUT].owned[0] = 1;
   facility_table[FACILITY_SCOUT].bought_year[0] = game_year;
   univ_table[0].funds = 12000;
+  univ_table[0].coach_salary = 700;
+  univ_table[0].rijikai_left = 500;
+  game_flags[GF_RIJIKAI_ONEDARI_TOTAL] = 1000;
   restart_script();
   kit_headless::wait_text("年収変更");
   // The RC dormitory: 10000 of 12000; the old dormitory goes without refund.
@@ -167,6 +170,15 @@ TEST_F(SchoolYear, FinanceScreenBuysAndGivesUp) {
   kit_headless::click(720, 378);
   kit_headless::wait_text("全く資金は戻ってきませんが、それでもよいですか？");
   kit_headless::click(420, 608);
+  // The salary, then begging the board within its allowance.
+  kit_headless::wait_text("年収変更");
+  kit_headless::click_text("年収変更");
+  kit_headless::wait_text("現在の年収は700万円ですが");
+  kit_headless::type("300\r");
+  kit_headless::wait_text("年収変更");
+  kit_headless::click_text("理事会におねだりをする");
+  kit_headless::wait_text("いくらおねだりしますか？。（1～500）（ESCキーでキャンセル）");
+  kit_headless::type("200\r");
   kit_headless::wait_text("年収変更");
   kit_headless::key(DIK_RETURN);
   idle();
@@ -176,7 +188,10 @@ TEST_F(SchoolYear, FinanceScreenBuysAndGivesUp) {
   game_mode = MODE_PROCESS_TURN;
   finance_screen();
   EXPECT_EQ(game_mode, MODE_PROCESS_TURN) << page_dump();
-  EXPECT_EQ(univ_table[0].funds, 2000);
+  EXPECT_EQ(univ_table[0].funds, 2000 + 200);
+  EXPECT_EQ(univ_table[0].rijikai_left, 300);
+  EXPECT_EQ(game_flags[GF_RIJIKAI_ONEDARI_TOTAL], 1200);
+  EXPECT_EQ(univ_table[0].coach_salary, 300);
   EXPECT_EQ(facility_table[2].owned[0], 1);
   EXPECT_EQ(facility_table[2].bought_year[0], game_year);
   EXPECT_EQ(facility_table[1].owned[0], 0);
