@@ -25,6 +25,7 @@ namespace {
 struct touched_records {
   senshu_univ_rec univ_runner[2];
   senshu_koukou_rec koukou_runner;
+  senshu_koukou_rec era;
   univ_rec univ;
   koukou_rec koukou;
 };
@@ -41,12 +42,14 @@ class SimWorldChecks : public ::testing::Test {
     saved = std::make_unique<touched_records>();
     std::memcpy(saved->univ_runner, &senshu_univ_table[5], sizeof saved->univ_runner);
     std::memcpy(&saved->koukou_runner, &senshu_koukou_table[7], sizeof saved->koukou_runner);
+    std::memcpy(&saved->era, &senshu_univ_koukou_era_table[5], sizeof saved->era);
     std::memcpy(&saved->univ, &univ_table[3], sizeof saved->univ);
     std::memcpy(&saved->koukou, &koukou_table[9], sizeof saved->koukou);
   }
   void TearDown() override {
     std::memcpy(&senshu_univ_table[5], saved->univ_runner, sizeof saved->univ_runner);
     std::memcpy(&senshu_koukou_table[7], &saved->koukou_runner, sizeof saved->koukou_runner);
+    std::memcpy(&senshu_univ_koukou_era_table[5], &saved->era, sizeof saved->era);
     std::memcpy(&univ_table[3], &saved->univ, sizeof saved->univ);
     std::memcpy(&koukou_table[9], &saved->koukou, sizeof saved->koukou);
   }
@@ -80,6 +83,12 @@ TEST_F(SimWorldChecks, EachBrokenInvariantIsNamed) {
       {"infinite best", [] { senshu_koukou_table[7].best_10000 = INFINITY; }, "high-school runner 7: best time 3"},
       {"NaN relay total", [nan] { univ_table[3].race_place_history[2].total[40] = nan; },
        "university 3: race 2 total of edition 40"},
+      {"high-school era of a graduate without a name",
+       [] {
+         senshu_univ_koukou_era_table[5].koukou_id = 3;
+         senshu_univ_koukou_era_table[5].name[0] = '\0';
+       },
+       "university runner 5: high-school era name"},
       {"fame above the ceiling", [] { koukou_table[9].meisei = 2147483000; }, "high school 9: fame 2147483000"},
   };
   for (const fault& f : faults) {

@@ -211,9 +211,12 @@ std::string sim_check_world() {
         return fail("team size: high school %d has %d runners in year %d (5 expected)", k, koukou_count[k][g], g);
 
   for (int id = 0; id < SENSHU_UNIV_COUNT; ++id) {
-    int32_t k = senshu_univ_koukou_era_table[id].koukou_id;
-    if (k < -1 || k >= KOUKOU_COUNT)
-      return fail("university runner %d: high-school era school id %d out of range", id, k);
+    const senshu_koukou_rec& era = senshu_univ_koukou_era_table[id];
+    if (era.koukou_id < -1 || era.koukou_id >= KOUKOU_COUNT)
+      return fail("university runner %d: high-school era school id %d out of range", id, era.koukou_id);
+    if (era.koukou_id >= 0 && !name_ok(era.name, NAME_LEN))
+      return fail("university runner %d: high-school era name is not valid CP932 text (%s)", id,
+                  printable(era.name, NAME_LEN).c_str());
   }
   return "";
 }
