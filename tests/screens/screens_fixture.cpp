@@ -13,7 +13,7 @@ namespace {
 void start_headless_kit() {
   kit_headless::use();
   kit_headless::reset();
-  kit_headless::set_guard(3000000, 0);
+  kit_headless::set_guard(20000, 0);
   kit_headless::record_frames(400);
   set_screen_mode(1024, 768, 16, 60);
   ASSERT_EQ(kit_start(), 0);
