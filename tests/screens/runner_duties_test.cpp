@@ -11,18 +11,8 @@
 
 using namespace kit_headless;
 
-namespace {
-
 // School s of the season world holds runners s, s + 1741, ...: ids below 8705
 // are in year 3, then year 2; the player's school is 0.
-void show_koukou_runner(int32_t id) {
-  runner_screen_tab = 0;
-  shown_senshu_koukou = id;
-  shown_koukou = senshu_koukou_table[id].koukou_id;
-  game_screen = SCREEN_RUNNER;
-}
-
-}  // namespace
 
 using RunnerDuties = ScreensTest;
 

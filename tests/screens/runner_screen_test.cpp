@@ -11,24 +11,11 @@
 
 using namespace kit_headless;
 
-namespace {
-
 // The season world: university u holds runners u, u + 40, ..., u + 1560 (ten
 // per year, year 4 first by id); school s holds s, s + 1741, ... (15 runners,
 // ids below 8705 in year 3, then year 2, from 17410 year 1).
-void show_univ_runner(int32_t id) {
-  runner_screen_tab = 1;
-  shown_senshu_univ = id;
-  shown_univ = senshu_univ_table[id].univ_id;
-  game_screen = SCREEN_RUNNER;
-}
 
-void show_koukou_runner(int32_t id) {
-  runner_screen_tab = 0;
-  shown_senshu_koukou = id;
-  shown_koukou = senshu_koukou_table[id].koukou_id;
-  game_screen = SCREEN_RUNNER;
-}
+namespace {
 
 std::string field(const char* bytes) { return std::string(bytes); }
 

@@ -75,6 +75,20 @@ void ScreensTest::run_screen(void (*screen)()) {
   expect_script_done();
 }
 
+void show_univ_runner(int32_t id) {
+  runner_screen_tab = 1;
+  shown_senshu_univ = id;
+  shown_univ = senshu_univ_table[id].univ_id;
+  game_screen = SCREEN_RUNNER;
+}
+
+void show_koukou_runner(int32_t id) {
+  runner_screen_tab = 0;
+  shown_senshu_koukou = id;
+  shown_koukou = senshu_koukou_table[id].koukou_id;
+  game_screen = SCREEN_RUNNER;
+}
+
 const kit_headless::Frame* last_frame_with(const char* cp932) {
   const auto& frames = kit_headless::frames();
   for (auto it = frames.rbegin(); it != frames.rend(); ++it)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,11 @@ class ScreensTest : public ::testing::Test {
   void expect_script_done();
   std::unique_ptr<season_temp_folder> folder;
 };
+
+// Opens the runner screen (game_screen 1) on a runner and his team, on the
+// university or the high-school tab.
+void show_univ_runner(int32_t id);
+void show_koukou_runner(int32_t id);
 
 // The last kept frame that holds the text, or nullptr.
 const kit_headless::Frame* last_frame_with(const char* cp932);
