@@ -60,8 +60,10 @@ constexpr int RECRUIT_LIST_COUNT = 8705;
 constexpr int RECRUIT_PAGES = 436;
 
 // The negotiation chance: success when draw(own + other - 1) >= other.
+// `certain` marks a runner nobody drew (100 % whatever the fames).
 struct recruit_chance {
   int64_t own, other;
+  bool certain;
   int percent() const;  // own x 100 / (own + other); 0 when the total is 0
   bool draw() const;    // never succeeds with a total of 0
 };
@@ -87,6 +89,13 @@ void univ_recruit_senshu_card_draw();
 void univ_recruit_senshu_card_view();
 void univ_recruit_koukou_card_draw();
 void univ_recruit_koukou_card_view();
+
+// PLACEHOLDERS for the high-school ekiden history pages of the school card
+// (school id, koukou_ekiden_kind): a page naming the view, left by any key.
+void koukou_last_summary_view_placeholder(int koukou, int kind);
+void koukou_school_records_view_placeholder(int kind);
+void koukou_last_results_view_placeholder(int koukou, int kind);
+void koukou_meet_records_view_placeholder(int kind);
 
 // The high-school recruiting event (new first-years); false when game_mode became 1.
 bool koukou_recruit_event();

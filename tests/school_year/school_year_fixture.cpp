@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "frame/settings.h"
 #include "kit/gamefs.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
@@ -37,6 +38,7 @@ void SchoolYear::SetUp() {
 void SchoolYear::TearDown() {
   season_routines_reset();
   season_settings_defaults();
+  kakutoku_max = 25;
   folder.reset();
   kit_end();
   kit_headless::use(false);

@@ -16,6 +16,7 @@
 #include "season/event_routines.h"
 #include "season/school_year.h"
 #include "season/turn.h"
+#include "world/time_model.h"
 #include "world/world.h"
 
 namespace {
@@ -309,4 +310,28 @@ TEST_F(SchoolYear, UnwritableArchiveIsReportedOnceAndTheTurnoverGoesOn) {
   int first_years = 0;
   for (const senshu_koukou_rec& r : senshu_koukou_table) first_years += r.grade == 1;
   EXPECT_EQ(first_years, 8705);
+}
+
+TEST_F(SchoolYear, SchoolDayTurnoverRunsBothRecruitingEvents) {
+  vacation_active = 0;
+  restart_script();
+  kit_headless::wait_text("来月大学に入学する選手を獲得する最終チャンスが巡ってきました。");
+  kit_headless::key(DIK_RETURN);
+  kit_headless::wait_text("まだ交渉回数が残っていますが本当にスカウトを終了してよろしいですか？");
+  kit_headless::key(DIK_RETURN);
+  kit_headless::wait_text("来月高校に入学する選手を獲得する最終チャンスが巡ってきました。");
+  kit_headless::key(DIK_RETURN);
+  kit_headless::wait_text("まだ交渉回数が残っていますが本当にスカウトを終了してよろしいですか？");
+  kit_headless::key(DIK_RETURN);
+  idle();
+  school_year_turnover();
+  ASSERT_EQ(game_mode, MODE_PROCESS_TURN) << page_dump();
+  EXPECT_EQ(recruit_sort_key, -1);  // the high-school event's own order
+  // The graduates were shown on the university scale, the first-years are back on theirs.
+  for (int id = 0; id < SENSHU_KOUKOU_COUNT; id += 97)
+    EXPECT_EQ(senshu_koukou_table[id].speed_rank, senshu_koukou_1500_rank(id));
+  int per_univ[UNIV_COUNT] = {};
+  for (const senshu_univ_rec& r : senshu_univ_table)
+    if (r.grade == 1) ++per_univ[r.univ_id];
+  for (int u = 0; u < UNIV_COUNT; ++u) EXPECT_EQ(per_univ[u], 10);
 }
