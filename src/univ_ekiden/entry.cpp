@@ -84,6 +84,9 @@ void check_entrant_count(const univ_relay_desc& d) {
   for (int u = 0; u < UNIV_COUNT; ++u)
     if (univ_table[u].*d.flag == 1) ++teams;
   if (teams * race_stage_count == d.compact_runners) return;
+  // On the holiday nobody is there to read it, and a page waiting for a key
+  // would stop the holiday: the race copes with fewer teams on its own.
+  if (vacation_active == 1) return;
   char msg[200];
   std::snprintf(msg, sizeof msg, "出場校数%d×区間数%dが前回大会ファイルの%d人と合いません", teams, race_stage_count,
                 d.compact_runners);

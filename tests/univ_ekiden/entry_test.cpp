@@ -204,6 +204,29 @@ TEST_F(RelayEntry, OnHolidayThePlayersUniversityRunsTheComputerPlacementWithoutA
   vacation_active = 0;
 }
 
+TEST_F(RelayEntry, TeamCountMismatchIsShownToThePlayerButNeverStopsTheHoliday) {
+  game_flags[GF_COMPACT_LAST_DAT] = 1;
+  for (int u = 0; u < UNIV_COUNT; ++u)
+    if (u != player_univ && univ_table[u].*relay_ekiden10.flag == 1) {
+      univ_table[u].*relay_ekiden10.flag = 0;  // one team short of the compact file
+      break;
+    }
+  for (int holiday = 1; holiday >= 0; --holiday) {
+    SCOPED_TRACE(holiday);
+    const int shown_before = count_frames_with("前回大会ファイル");
+    vacation_active = holiday;
+    entry_screen_open = 0;
+    game_flags[GF_NO_UNIV_COACHING] = 1;  // no entry page after the check
+    kit_headless::wait_pumps(50);
+    if (!holiday) kit_headless::key(DIK_SPACE);
+    univ_entry(relay_ekiden10);
+    EXPECT_EQ(game_mode, MODE_RUNNING);
+    EXPECT_EQ(count_frames_with("前回大会ファイル") > shown_before, holiday == 0);
+  }
+  game_flags[GF_NO_UNIV_COACHING] = 0;
+  game_flags[GF_COMPACT_LAST_DAT] = 0;
+}
+
 TEST_F(RelayEntry, NewYearEntryDrawsOnceForEveryUniversity) {
   vacation_active = 1;
   entry_screen_open = 0;
