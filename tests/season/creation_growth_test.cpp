@@ -290,6 +290,139 @@ TEST_F(SeasonRunners, FourthYearGainFromYearTwo) {
   game_year = 1;
 }
 
+// The size of a growth step: coaching, the growth power, the owned facilities'
+// training effect and the growth pattern's power for the school year. The
+// same seed is replayed to learn the draw X the step used, and the gain must
+// be the formula's for that X.
+TEST_F(SeasonRunners, GrowthStepGainFromCoachingFacilitiesAndPattern) {
+  struct {
+    int32_t facility_a, facility_b;  // ikusei_kouka of two rows university 1 owns
+    int32_t pattern, grade, power;   // seichou_power[pattern][grade - 1]
+    int32_t year;
+  } cases[] = {
+      {0, 0, 0, 2, 100, 1},    // I 200 + G 80 only
+      {20, 30, 0, 2, 100, 1},  // facilities add F = 50 to the draw and the sum
+      {0, 0, 5, 1, 250, 1},    // a strong first-year pattern
+      {0, 0, 5, 3, 30, 1},     // the same pattern in a weak year
+      {20, 0, 7, 4, 170, 1},   // a 4th-year in year 1: no bonus
+      {20, 0, 7, 4, 170, 3},   // from year 2: x 66 / 57
+  };
+  for (auto& c : cases) {
+    std::memset(facility_table, 0, sizeof facility_table);
+    facility_table[2].owned[1] = 1;
+    facility_table[2].ikusei_kouka = c.facility_a;
+    facility_table[9].owned[1] = 1;
+    facility_table[9].ikusei_kouka = c.facility_b;
+    facility_table[4].owned[2] = 1;  // another university's row counts nothing
+    facility_table[4].ikusei_kouka = 1000;
+    seichou_power[c.pattern][c.grade - 1] = c.power;
+    game_year = c.year;
+    const int64_t I = 200, M = 0, G = 1680 - 1600, F = c.facility_a + c.facility_b;
+    int checked = 0;
+    for (uint32_t seed = 1; checked < 40; ++seed) {
+      rand_seed(seed);
+      if (rand_upto(999) >= 60) continue;  // this seed makes no growth step
+      const int64_t X = rand_upto(static_cast<int>(I + M + G + F));
+      int64_t gain = static_cast<int64_t>(0.2 * static_cast<double>(M + I + X + G + F)) * c.power / 100;
+      if (c.grade == 4 && c.year >= 2) gain = gain * 66 / 57;
+      rand_seed(seed);
+      set_univ_runner(77, 1650, 5000, 1650, c.grade);
+      seichou_pattern[77] = c.pattern;
+      senshu_univ_growth(77);
+      ASSERT_EQ(senshu_univ_table[77].growth_steps, 1);
+      ASSERT_EQ(5000 - headroom(senshu_univ_table[77]), gain)
+          << "F " << F << " P " << c.power << " grade " << c.grade << " year " << c.year << " X " << X;
+      ++checked;
+    }
+  }
+  std::memset(facility_table, 0, sizeof facility_table);
+  season_default_growth_table();
+  game_year = 1;
+}
+
+// Games saved before the newer formula: a smaller draw, the limit from the
+// growth base, an aptitude step of 1..50 toward the target and the headroom
+// rescaled against the ceiling 2850.
+TEST_F(SeasonRunners, OlderFormulaGrowthStep) {
+  game_flags[GF_NEW_FORMULA_FLAG] = 0;
+  facility_table[3].owned[1] = 1;
+  facility_table[3].ikusei_kouka = 40;
+  const int64_t S = static_cast<int64_t>(0.1 * (200 + 0 + 40));  // I, M, F
+  struct {
+    int32_t g, target, growth_base;
+    int64_t room;  // above the curve of the growth base
+  } cases[] = {
+      {1600, 1650, 1600, 1000},  // below the target: the aptitude rises
+      {1660, 1565, 1620, 600},   // above it: the aptitude falls
+      {1600, 1650, 1600, 5},     // at the limit: a hit, 0..10 above it
+  };
+  for (auto& c : cases) {
+    int checked = 0, hits = 0;
+    for (uint32_t seed = 1; checked < 40; ++seed) {
+      rand_seed(seed);
+      if (rand_upto(999) >= 60) continue;
+      const int64_t X = rand_upto(static_cast<int>(S));
+      const int64_t gain = (X + S) * 100 / 100;  // pattern 0, 2nd year: 100 %
+      set_univ_runner(78, c.g, 0, c.target);
+      senshu_univ_rec& r = senshu_univ_table[78];
+      r.growth_base = c.growth_base;
+      const int64_t E = limit_curve(c.growth_base, r.limit_offset);
+      r.curve_a = static_cast<double>(E + c.room) * 1e-9;
+      rand_seed(seed);
+      senshu_univ_growth(78);
+      ASSERT_EQ(r.growth_steps, 1);
+      const int32_t m = aptitude(r);
+      if (c.g < c.target) {
+        ASSERT_GE(m, c.g + 1);
+        ASSERT_LE(m, c.g + 50);
+      } else {
+        ASSERT_LE(m, c.g - 1);
+        ASSERT_GE(m, c.g - 50);
+      }
+      int64_t h = c.room - gain;
+      if (h < 0) {
+        ASSERT_EQ(r.limit_hits, 1);
+        if (r.limit_breaks > 0) continue;  // the break moves the curve; its own test covers that
+        ++hits;
+        const int64_t cm = limit_curve(m, r.limit_offset);
+        const int64_t rescaled = power(r) - cm;
+        ASSERT_GE(rescaled, 0);
+        ASSERT_LE(rescaled, 11);
+      } else {
+        ASSERT_EQ(r.limit_hits, 0);
+        const int64_t cm = limit_curve(m, r.limit_offset);
+        const int64_t expected =
+            cm + static_cast<int64_t>(static_cast<double>(h) / (2850.0 - E) * (2850.0 - static_cast<double>(cm)));
+        ASSERT_NEAR(static_cast<double>(power(r)), static_cast<double>(expected), 1.0) << "seed " << seed;
+      }
+      ++checked;
+    }
+    if (c.room < S) {
+      EXPECT_EQ(hits, checked) << "every step from 5 above the limit hits it";
+    }
+  }
+  std::memset(facility_table, 0, sizeof facility_table);
+}
+
+TEST_F(SeasonRunners, BreakOfAFastRunnerOnlyLowersTheLimit) {
+  // A runner whose limit is already below the standard curve (base power
+  // value below 0): a break leaves his power as it is and only moves the curve.
+  int breaks = 0;
+  for (uint32_t seed = 1; breaks < 40; ++seed) {
+    rand_seed(seed);
+    set_univ_runner(79, 1600, 0, 1650);
+    senshu_univ_rec& r = senshu_univ_table[79];
+    r.limit_offset = 98000.0;
+    r.curve_a = static_cast<double>(limit_curve(1600, r.limit_offset)) * 1e-9;
+    senshu_univ_growth(79);
+    if (r.limit_breaks == 0) continue;
+    ++breaks;
+    ASSERT_LE(base_power_value(r), -100);
+    ASSERT_GE(headroom(r), 25) << "0..10 above the old curve, which is 25..100 above the new one";
+    ASSERT_LE(headroom(r), 111);
+  }
+}
+
 TEST_F(SeasonRunners, SpecialTrainingRaisesOneTraitOnly) {
   // Results seen over many turns: the gain rule by setting, the cap at 99, and
   // 99 from the rare 開眼.

@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <array>
 #include <cstring>
 #include <filesystem>
 
@@ -36,6 +37,14 @@ std::vector<line_read> lines_of(const std::string& bytes) {
   return out;
 }
 
+// The 20-byte weather records of a file: year, month, day, weather, wind.
+std::vector<std::array<int32_t, 5>> tenki_records(const std::string& bytes) {
+  EXPECT_EQ(bytes.size() % 20, 0u);
+  std::vector<std::array<int32_t, 5>> out(bytes.size() / 20);
+  for (size_t i = 0; i < out.size(); ++i) std::memcpy(out[i].data(), bytes.data() + 20 * i, 20);
+  return out;
+}
+
 std::vector<std::string> seq(std::initializer_list<const char*> names) {
   return std::vector<std::string>(names.begin(), names.end());
 }
@@ -64,17 +73,27 @@ TEST_F(SeasonTurn, OrdinaryTurnRunsEveryStep) {
   EXPECT_EQ(game_month, 12);
   EXPECT_EQ(game_day, 15);
   // The weather record carries the turn just processed.
-  std::string tenki = read("data/tenki/tenki.dat");
-  ASSERT_EQ(tenki.size(), 20u);
-  int32_t rec[5];
-  std::memcpy(rec, tenki.data(), 20);
-  EXPECT_EQ(rec[0], 1);
-  EXPECT_EQ(rec[1], 12);
-  EXPECT_EQ(rec[2], 5);
-  EXPECT_EQ(rec[3], 4);
-  EXPECT_EQ(rec[4], 2);
-  // Per-runner logs of the player's runners only, dated with the new date.
-  auto univ0 = lines_of(read("data/tenki/n_s_univ0.dat"));
+  EXPECT_EQ(tenki_records(read("data/tenki/tenki.dat")), (std::vector<std::array<int32_t, 5>>{{1, 12, 5, 4, 2}}));
+  // Per-runner logs of the player's runners only, dated with the new date:
+  // 113-byte records (i32 tag, i32 month, i32 day, 101 bytes of text).
+  const std::string univ0_bytes = read("data/tenki/n_s_univ0.dat");
+  ASSERT_EQ(univ0_bytes.size(), 5u * 113);
+  ASSERT_EQ(read("data/tenki/n_s_koukou0.dat").size(), 4u * 113);
+  auto i32_at = [&](size_t at) {
+    int32_t v;
+    std::memcpy(&v, univ0_bytes.data() + at, 4);
+    return v;
+  };
+  EXPECT_EQ(i32_at(0), 1);
+  EXPECT_EQ(i32_at(4), 12);
+  EXPECT_EQ(i32_at(8), 15);
+  EXPECT_EQ(univ0_bytes.substr(12, std::strlen("東西00大学 ")), "東西00大学 ");
+  EXPECT_EQ(i32_at(113), -1);
+  EXPECT_EQ(i32_at(113 + 4), 12);
+  EXPECT_EQ(univ0_bytes.substr(113 + 12, std::strlen("基本走力")), "基本走力");
+  EXPECT_EQ(i32_at(4 * 113), -2);
+  EXPECT_EQ(univ0_bytes[4 * 113 + 12], '\0');
+  auto univ0 = lines_of(univ0_bytes);
   ASSERT_EQ(univ0.size(), 5u);
   EXPECT_EQ(univ0[0].tag, 1);
   EXPECT_EQ(univ0[0].month, 12);
@@ -116,6 +135,67 @@ TEST_F(SeasonTurn, MarchSplashStaysLonger) {
   EXPECT_TRUE(last.has("1年3月下旬"));
   EXPECT_TRUE(last.has("今日は卒業記念に高校３年生と一緒に練習すれば…"));
   EXPECT_GE(kit_headless::now_ms(), 5000);
+}
+
+// What each step finds when the turnover and the save run: auto mode before
+// the turnover, growth and the weather log after it; the save last, after
+// the date advance, the new-entrant lists, condition, the runner logs, the
+// resets and the fame clamp, and before the splash.
+TEST_F(SeasonTurn, StepsRunInTheirOrder) {
+  set_date(2, 3, 25);
+  game_flags[GF_AUTO_MODE] = 1;
+  game_flags[GF_AUTO_TRAIN_TARGET] = 17410;   // a first-year of the player's school
+  game_flags[GF_AUTO_RECRUIT_TARGET] = 17411;  // a first-year of school 1
+  vacation_active = 0;
+  entry_screen_open = 1;
+  univ_table[2].meisei = 2147483000;
+  // Enter for any page that waits (a training-together result, a limit break).
+  restart_script();
+  for (int i = 0; i < 32; ++i) {
+    kit_headless::key_down(DIK_RETURN);
+    kit_headless::key_up(DIK_RETURN);
+  }
+  idle();
+  int64_t steps_before = 0;
+  for (const senshu_univ_rec& r : senshu_univ_table) steps_before += r.growth_steps;
+  bool turnover_seen = false, save_seen = false;
+  turn_actions["school_year_turnover"] = [&] {
+    turnover_seen = true;
+    EXPECT_EQ(train_together_done, 1) << "auto mode first";
+    EXPECT_EQ(recruit_done, 1);
+    int64_t steps = 0;
+    for (const senshu_univ_rec& r : senshu_univ_table) steps += r.growth_steps;
+    EXPECT_EQ(steps, steps_before) << "growth after the turnover";
+    EXPECT_FALSE(exists("data/tenki/tenki.dat")) << "the weather log after the turnover";
+    EXPECT_EQ(game_month, 3);
+  };
+  turn_actions["save_game"] = [&] {
+    save_seen = true;
+    EXPECT_EQ(game_year, 2);
+    EXPECT_EQ(game_month, 4);
+    EXPECT_EQ(game_day, 5);
+    auto tenki = tenki_records(read("data/tenki/tenki.dat"));
+    ASSERT_EQ(tenki.size(), 1u);
+    EXPECT_EQ(tenki[0][1], 3) << "logged before the date advance";
+    EXPECT_EQ(tenki[0][2], 25);
+    EXPECT_EQ(lines_of(read("data/kantokukeireki.dat")).front().day, 5);
+    // The log carries the state after growth and condition of this turn.
+    nenpyou_line now[5];
+    univ_runner_log_entry(0, now);
+    auto logged = lines_of(read("data/tenki/n_s_univ0.dat"));
+    ASSERT_EQ(logged.size(), 5u);
+    EXPECT_EQ(logged[0].text, std::string(now[0].text));
+    EXPECT_EQ(entry_screen_open, 0) << "resets before the save";
+    EXPECT_EQ(train_together_done, 0);
+    EXPECT_EQ(univ_table[2].meisei, meisei_ceiling) << "the fame clamp before the save";
+    EXPECT_FALSE(kit_headless::saw_text("2年4月上旬")) << "the splash comes last";
+  };
+  turn();
+  EXPECT_TRUE(turnover_seen);
+  EXPECT_TRUE(save_seen);
+  EXPECT_EQ(turn_calls, seq({"school_year_turnover", "save_game"}));
+  EXPECT_TRUE(kit_headless::frames().back().has("2年4月上旬"));
+  EXPECT_EQ(game_mode, MODE_RUNNING);
 }
 
 // ---- the event calendar -----------------------------------------------------------
@@ -256,6 +336,11 @@ TEST_F(SeasonTurn, FailedRoutineStopsTheTurnWithoutSaving) {
       {2, 8, 5, "summer_camp", MODE_QUIT, seq({"summer_camp"})},
       {2, 4, 5, "koukou_1500m_entry", MODE_WINDOW_GONE, seq({"koukou_1500m_entry"})},
       {2, 6, 15, "yosen11_prediction", MODE_QUIT, seq({"yosen11_entry", "yosen11_prediction"})},
+      // The first event of a two-event date: the second one never starts.
+      {2, 7, 25, "univ_half_race", MODE_WINDOW_GONE, seq({"univ_half_entry", "univ_half_race"})},
+      {2, 11, 25, "tikutaikai_race:3", MODE_QUIT,
+       seq({"univ_10000m_entry", "univ_10000m_race", "tikutaikai_entry", "tikutaikai_race:0", "tikutaikai_race:1",
+            "tikutaikai_race:2", "tikutaikai_race:3"})},
   };
   for (auto& c : cases) {
     turn_calls.clear();
