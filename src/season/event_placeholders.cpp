@@ -1,8 +1,9 @@
-// PLACEHOLDERS until the race subsystems and the school-year routines land.
-// Each one keeps the contract the turn relies on (see event_routines.h) and
-// computes no result: an entry routine marks its set-up done and goes on to
-// the race as during the holiday, a prediction goes on, a race routine marks
-// its race computed. Delete a definition here when the real routine exists.
+// PLACEHOLDERS until the university meets and qualifiers, the high-school
+// meets and relays and the pre-race predictions land. Each one keeps the
+// contract the turn relies on (see event_routines.h) and computes no result:
+// an entry routine marks its set-up done and goes on to the race as during
+// the holiday, a prediction goes on, a race routine marks its race computed.
+// Delete a definition here when the real routine exists.
 #include "season/event_placeholders.h"
 #include "season/event_routines.h"
 #include "world/world_tables.h"
