@@ -682,16 +682,39 @@ TEST(LoadRepairs, SpurtTableShape) {
     EXPECT_EQ(spurt_rank_table[i], head[i]);
     EXPECT_EQ(spurt_rank_table[1588 + i], tail[i]);
   }
-  const double means[16] = {94.5, 85.3, 78.2, 71.8, 63.5, 58.3, 52.8, 51.2,
-                            43.1, 38.4, 32.0, 31.7, 25.4, 24.9, 21.9, 19.2};
+  // Each block of 100 ranks: mean, median (the mean of the 50th and 51st
+  // smallest values), lowest and highest value.
+  struct BlockShape {
+    double mean, median;
+    int lowest, highest;
+  };
+  const BlockShape blocks[16] = {
+      {94.5, 96, 84, 99}, {85.3, 87, 50, 98}, {78.2, 80, 26, 99}, {71.8, 74, 25, 97},
+      {63.5, 69, 2, 99},  {58.3, 61, 1, 96},  {52.8, 53, 8, 94},  {51.2, 49, 8, 90},
+      {43.1, 42, 1, 98},  {38.4, 38, 1, 89},  {32.0, 26, 1, 94},  {31.7, 28, 1, 81},
+      {25.4, 19, 1, 74},  {24.9, 17, 1, 88},  {21.9, 14, 1, 88},  {19.2, 12, 1, 88},
+  };
   for (int b = 0; b < 16; ++b) {
+    int count[100] = {};
     double sum = 0;
     for (int i = 0; i < 100; ++i) {
       int v = spurt_rank_table[b * 100 + i];
-      ASSERT_TRUE(v >= 1 && v <= 99);
+      ASSERT_TRUE(v >= 1 && v <= 99) << b * 100 + i;
+      ++count[v];
       sum += v;
     }
-    EXPECT_NEAR(sum / 100, means[b], 0.05) << b;
+    auto nth_smallest = [&](int n) {  // n = 1: the smallest
+      int v = 1;
+      for (int seen = count[1]; seen < n; seen += count[v]) ++v;
+      return v;
+    };
+    int lowest = 1, highest = 99;
+    while (count[lowest] == 0) ++lowest;
+    while (count[highest] == 0) --highest;
+    EXPECT_NEAR(sum / 100, blocks[b].mean, 0.05) << "block " << b;
+    EXPECT_DOUBLE_EQ((nth_smallest(50) + nth_smallest(51)) / 2.0, blocks[b].median) << "block " << b;
+    EXPECT_EQ(lowest, blocks[b].lowest) << "block " << b;
+    EXPECT_EQ(highest, blocks[b].highest) << "block " << b;
   }
   int top = 0, bottom = 0;
   for (int v : spurt_rank_table) {
