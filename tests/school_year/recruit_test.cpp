@@ -283,3 +283,36 @@ TEST_F(SchoolYear, HighSchoolRecruitingSwapKeepsFivePerSchool) {
   EXPECT_TRUE(new_game_koukou_allot_check(message, sizeof message)) << message;
   kakutoku_max = 25;
 }
+
+TEST_F(SchoolYear, RecruitingCards) {
+  player_univ = 39;
+  turnover_univ_entrants();
+  recruit_sort_key = 104;  // the player's own school first
+  recruit_page = 0;
+  player_koukou = 7;
+  game_flags[GF_EASY_START] = 0;
+  univ_recruit_build_list();
+  const int own = koukou_sort_ids[0];
+  ASSERT_EQ(senshu_koukou_table[own].koukou_id, 7);
+  senshu_koukou_table[own].train_together_growth = 4;
+  restart_script();
+  kit_headless::wait_text(" 1頁目/436頁");
+  kit_headless::click(10, 158);  // his name: the runner card
+  kit_headless::wait_text("※スピードとスタミナのランクは大学基準で表示しています。");
+  kit_headless::click(20, 38);   // 戻る
+  kit_headless::wait_text(" 1頁目/436頁");
+  kit_headless::click(120, 158);  // his school: the school card
+  kit_headless::wait_text("名声順位・TOP7順位再計算");
+  kit_headless::click(20, 38);
+  kit_headless::wait_text(" 1頁目/436頁");
+  kit_headless::key(DIK_RETURN);
+  kit_headless::wait_text("まだ交渉回数が残っていますが本当にスカウトを終了してよろしいですか？");
+  kit_headless::key(DIK_RETURN);
+  idle();
+  game_mode = MODE_PROCESS_TURN;
+  ASSERT_TRUE(univ_recruit_event()) << page_dump();
+  EXPECT_TRUE(kit_headless::saw_text("一緒に練習成長回数4回"));
+  EXPECT_TRUE(kit_headless::saw_text("南北0007(いばらの道からのあなたが監督する高校)"));
+  EXPECT_EQ(shown_koukou, 7);
+  EXPECT_EQ(shown_senshu_koukou, own);
+}

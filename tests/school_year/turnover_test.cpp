@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/cp932.h"
 #include "kit/headless.h"
 #include "kit/keys.h"
 #include "kit/kit.h"
@@ -16,6 +17,7 @@
 #include "season/event_routines.h"
 #include "season/school_year.h"
 #include "season/turn.h"
+#include "world/new_game.h"
 #include "world/time_model.h"
 #include "world/world.h"
 
@@ -334,4 +336,21 @@ TEST_F(SchoolYear, SchoolDayTurnoverRunsBothRecruitingEvents) {
   for (const senshu_univ_rec& r : senshu_univ_table)
     if (r.grade == 1) ++per_univ[r.univ_id];
   for (int u = 0; u < UNIV_COUNT; ++u) EXPECT_EQ(per_univ[u], 10);
+}
+
+TEST_F(SchoolYear, FirstYearNamesAreCutOnACharacterBoundary) {
+  // A 10-byte family name, a space and a full-width given name would pass 12
+  // bytes in the middle of a character.
+  for (auto& part : new_game_input.mae) cp932_copy(part, NAME_PART_BYTES, "ＡＢＣＤＥ");
+  for (auto& part : new_game_input.ato) cp932_copy(part, NAME_PART_BYTES, "ＧＨ");
+  for (senshu_koukou_rec& r : senshu_koukou_table) std::memset(r.name, 'x', NAME_LEN);
+  turnover_koukou_names();
+  for (const senshu_koukou_rec& r : senshu_koukou_table) {
+    if (r.grade != 1) {
+      ASSERT_EQ(r.name[0], 'x');
+      continue;
+    }
+    ASSERT_STREQ(r.name, "ＡＢＣＤＥ ");
+    ASSERT_EQ(r.name[11], '\0');
+  }
 }
