@@ -10,6 +10,7 @@
 
 #include "frame/input.h"
 #include "kit/kit.h"
+#include "season/turn.h"
 #include "univ_ekiden/relay_files.h"
 #include "world/world.h"
 
@@ -210,14 +211,25 @@ void relay_close_targets(const univ_relay_desc& d) {
   }
 }
 
+namespace {
+
+// Fame grows in 64 bits and is held at the ceiling after every addition: a
+// fame near the top plus a large prize must not wrap around.
+void add_fame(int32_t& meisei, int32_t points) {
+  const int64_t sum = static_cast<int64_t>(meisei) + points;
+  meisei = static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, meisei_ceiling));
+}
+
+}  // namespace
+
 void relay_close_fame(const univ_relay_desc& d, const int32_t* fame_points) {
   std::memcpy(meisei_points, fame_points, sizeof meisei_points);
-  for (int p = 0; p < UNIV_COUNT; ++p) univ_table[univ_finish_order[p]].meisei += meisei_points[p];
+  for (int p = 0; p < UNIV_COUNT; ++p) add_fame(univ_table[univ_finish_order[p]].meisei, meisei_points[p]);
   for (int s = 0; s < race_stage_count; ++s) {
     for (int i = 0; i < SENSHU_UNIV_COUNT; ++i) {
       senshu_univ_rec& r = senshu_univ_table[i];
       if (relay_entry(r, d.kind) != s || *relay_place_slot(r, d.kind) != 0) continue;
-      if (r.univ_id >= 0 && r.univ_id < UNIV_COUNT) univ_table[r.univ_id].meisei += meisei_points[7];
+      if (r.univ_id >= 0 && r.univ_id < UNIV_COUNT) add_fame(univ_table[r.univ_id].meisei, meisei_points[7]);
       break;
     }
   }

@@ -8,6 +8,7 @@
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "relay_test_util.h"
+#include "univ_ekiden/relay_results.h"
 #include "world/world.h"
 
 namespace fs = std::filesystem;
@@ -82,6 +83,22 @@ TEST_F(RelayResults, ANewRecordSetsItsFlagAndTheComparisonRows) {
   int32_t year;
   std::memcpy(&year, hk.data() + 48000, 4);
   EXPECT_EQ(year, game_year);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RelayResults, FameNearTheCeilingIsHeldThereNotWrapped) {
+  int32_t points[UNIV_COUNT] = {};
+  points[0] = 50000;  // the winner's prize
+  points[1] = -2000;
+  for (int p = 0; p < UNIV_COUNT; ++p) univ_finish_order[p] = p;
+  univ_table[0].meisei = 2147480000 - 10;
+  univ_table[1].meisei = 1000;
+  relay_close_fame(relay_ekiden10, points);  // no runner ran: no stage prizes
+  EXPECT_EQ(univ_table[0].meisei, 2147480000);
+  EXPECT_EQ(univ_table[1].meisei, -1000);
 }
 
 }  // namespace
