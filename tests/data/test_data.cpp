@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/text_grammar.h"
 #include "kit/cp932.h"
 #include "text_grammar.h"
 
@@ -68,6 +69,14 @@ std::vector<std::string> name_list(const std::string& rel, int count) {
     EXPECT_EQ(list.names[i], lines[i]) << rel << " line " << i + 1 << " is longer than 12 bytes";
     EXPECT_FALSE(lines[i].empty()) << rel << " line " << i + 1 << " is empty";
   }
+  // The game's own reader stores the same names.
+  std::vector<char> fields(static_cast<size_t>(count) * 13, 0);
+  EXPECT_EQ(::parse_name_list(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), fields.data(), 13,
+                              count),
+            count)
+      << rel;
+  for (int i = 0; i < count && i < static_cast<int>(list.names.size()); ++i)
+    EXPECT_EQ(std::string(fields.data() + 13 * i), list.names[i]) << rel << " line " << i + 1;
   return list.names;
 }
 
@@ -81,6 +90,14 @@ std::vector<int> int_table(const std::string& rel, int count) {
     EXPECT_TRUE(slots[i].has_value()) << rel << " line " << i + 1 << " holds no number";
     out.push_back(slots[i].value_or(0));
   }
+  // The game's own reader takes the same values.
+  std::vector<int32_t> game(static_cast<size_t>(count), 0);
+  EXPECT_EQ(parse_number_table_int(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), game.data(),
+                                   sizeof(int32_t), count),
+            count)
+      << rel;
+  for (int i = 0; i < count && i < static_cast<int>(out.size()); ++i)
+    EXPECT_EQ(game[i], out[i]) << rel << " line " << i + 1;
   return out;
 }
 
