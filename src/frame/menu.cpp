@@ -77,15 +77,17 @@ void holiday_dialogue() {
   present_frame();
   int years = 0;
   if (!ask_number(100, 230, 50, 0, &years)) return;
-  int until_year = game_year + years;
+  // The target year is kept as soon as it is typed; only the month arms the
+  // holiday (an Escape there leaves vacation_active at 0).
+  vacation_until_year = game_year + years;
   clear_frame();
   put_text_fmt(100, 170, color_text(), font16, "現在 %d年 %d月 です", game_year, game_month);
   put_text_fmt(100, 200, color_text(), font16,
-               "%d年後である%d年の何月（1～12）までスキップしますか？（ESCキーでキャンセル）", years, until_year);
+               "%d年後である%d年の何月（1～12）までスキップしますか？（ESCキーでキャンセル）", years,
+               vacation_until_year);
   present_frame();
   int month = 0;
   if (!ask_number(100, 230, 12, 1, &month)) return;
-  vacation_until_year = until_year;
   vacation_until_month = month;
   game_screen = SCREEN_HOLIDAY;
   vacation_active = 1;

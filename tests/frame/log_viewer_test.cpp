@@ -159,7 +159,7 @@ TEST(ChangeHistory, RecordsFollowTheEntryStructure) {
                          4, 3, 2, 2, 6, 10, 1, 2, 2, 2, 2, 2, 6, 5, 1, 1, 2, 5, 1, 6, 2, 4,
                          4, 4, 2, 5, 3, 2, 1, 2, 1, 1, 4, 2, 2, 2, 1, 4, 3, 1, 1};
   size_t i = 0;
-  int headings = 0, continuations = 0, blanks = 0;
+  int headings = 0, continuations = 0, blanks = 0, long_lines = 0;
   for (int v = 0; v < 63; ++v) {
     int minor = 63 - v;
     if (v > 0) {
@@ -181,6 +181,7 @@ TEST(ChangeHistory, RecordsFollowTheEntryStructure) {
       EXPECT_GT(len, 0u);
       EXPECT_TRUE(cp932_valid(r[i].text.data(), len)) << "Ver0." << minor << " line " << k;
       EXPECT_EQ(r[i].text.find_first_not_of('\0', len), std::string::npos);
+      long_lines += len >= 98;
       (k == 0 ? headings : continuations)++;
     }
   }
@@ -188,6 +189,7 @@ TEST(ChangeHistory, RecordsFollowTheEntryStructure) {
   EXPECT_EQ(headings, 63);
   EXPECT_EQ(continuations, 182);
   EXPECT_EQ(blanks, 62);
+  EXPECT_EQ(long_lines, 100);  // most changes run on over several full lines
 
   // The lines the history keeps word for word.
   EXPECT_STREQ(r[0].text.c_str(), "正月駅伝の直前順位予想の区間別詳細の画面に各選手の能力も表示するようにした");
@@ -195,10 +197,11 @@ TEST(ChangeHistory, RecordsFollowTheEntryStructure) {
   EXPECT_EQ(std::strlen(r[1].text.c_str()), 100u);
   EXPECT_STREQ(r[2].text.c_str(), "ムの最速の組み合わせで配置する確率を設定できるようにした(初期値は20％)");
   EXPECT_STREQ(r[r.size() - 3].text.c_str(), "記録画面の現役best記録表示において、学年ごとのランキングを表示できるようにした");
+  // The entry that introduced this history ends with that line.
   bool found = false;
-  for (const fields& l : r)
-    if (l.minor == 53 && std::strcmp(l.text.c_str(), "MENU画面に「変更履歴表示」リンクを設け、バージョンアップ変更履歴を確認できるようにした") == 0)
-      found = true;
+  for (size_t k = 0; k + 1 < r.size(); ++k)
+    if (r[k].minor == 53 && r[k + 1].tag == -2)
+      found = std::strcmp(r[k].text.c_str(), "MENU画面に「変更履歴表示」リンクを設け、バージョンアップ変更履歴を確認できるようにした") == 0;
   EXPECT_TRUE(found);
   EXPECT_EQ(r.back().tag, 0);
   EXPECT_EQ(r.back().minor, 1);

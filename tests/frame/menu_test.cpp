@@ -284,6 +284,7 @@ TEST_F(MenuTest, HolidayIsRefusedDuringAnEntryAndArmedOtherwise) {
   menu_screen();
   EXPECT_FALSE(guard_tripped()) << guard_message();
   EXPECT_EQ(vacation_active, 0);
+  EXPECT_EQ(vacation_until_year, 5);  // kept once typed, but never used
   EXPECT_EQ(game_screen, SCREEN_MENU);
 
   reset();
@@ -381,4 +382,93 @@ TEST_F(MenuTest, ContinueWithoutASaveStaysOnTheMenu) {
   EXPECT_EQ(load_failed, 1);
   const Frame* last = &frames().back();
   EXPECT_TRUE(last->has("つづきから始める"));
+}
+
+TEST_F(MenuTest, RunningGameItemsAnswerAtTheFarCornerOfTheirBoxes) {
+  // The items offered only during a game. `answer` is a text of the page the
+  // item opens, or nullptr when the page belongs to another part of the game:
+  // then any page other than the MENU must have been shown.
+  struct Case {
+    const char* item;
+    int x2, y2;
+    const char* answer;
+  } cases[] = {
+      {"今のゲームに戻る", 128, 36, nullptr},
+      {"ルンルン休暇", 336, 516, "何年後（0～50）までスキップしますか？"},
+      {"卒業生表示", 336, 616, nullptr},
+      {"過去天候確認", 336, 716, nullptr},
+      {"監督としての実績", 694, 516, "表示準備中です…しばらくお待ちください"},
+      {"監督するしない設定", 694, 566, "付属高校に"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    TearDown();  // the window of the last case is gone
+    SetUp();
+    start_kit();
+    game_mode = MODE_RUNNING;
+    game_screen = SCREEN_MENU;
+    game_year = 3;
+    game_month = 7;
+    entry_screen_open = 0;
+    wait_pumps(1);
+    click(c.x2, c.y2);
+    wait_pumps(10);
+    menu_screen();  // returns when the item leaves the MENU or the script ends
+    EXPECT_FALSE(guard_tripped()) << guard_message();
+    if (c.x2 == 128) {
+      EXPECT_EQ(game_screen, SCREEN_NEWS);
+      continue;
+    }
+    EXPECT_EQ(game_screen, SCREEN_MENU);
+    if (c.answer) {
+      EXPECT_TRUE(saw_text(c.answer));
+    } else {
+      bool left = false;
+      for (const Frame& f : frames()) left = left || (!f.texts.empty() && !f.has("【情報】"));
+      EXPECT_TRUE(left);
+    }
+  }
+}
+
+TEST_F(MenuTest, ScheduleShowsTheTurnOfARunningGameOnly) {
+  start_kit();
+  struct Case {
+    int mode, day;
+    const char* date;  // nullptr: no date line
+  } cases[] = {{MODE_TITLE, 5, nullptr},
+               {MODE_RUNNING, 5, "現在3年7月上旬"},
+               {MODE_RUNNING, 15, "現在3年7月中旬"},
+               {MODE_RUNNING, 25, "現在3年7月下旬"}};
+  for (const Case& c : cases) {
+    reset();
+    game_mode = c.mode;
+    game_year = 3;
+    game_month = 7;
+    game_day = c.day;
+    key(DIK_SPACE);
+    annual_schedule_view();
+    EXPECT_FALSE(guard_tripped()) << guard_message();
+    ASSERT_FALSE(frames().empty());
+    const Frame& f = frames().back();
+    if (c.date) {
+      ASSERT_TRUE(f.has(c.date)) << f.dump();
+      EXPECT_EQ(f.find(c.date)->x, 300);
+      EXPECT_EQ(f.find(c.date)->y, 0);
+    } else {
+      EXPECT_FALSE(f.has("現在")) << f.dump();
+    }
+    // 36 rows from y 45; every even row on a dark-green band.
+    int bands = 0;
+    for (const Rect& r : f.rects) bands += r.color == pack_color(0, 50, 0) && r.fill;
+    EXPECT_EQ(bands, 18);
+    EXPECT_EQ(f.find("3月下旬")->y, 45 + 20 * 35);
+    // Rows without an event draw nothing in that column.
+    for (const char* turn : {"9月中旬", "12月上旬", "12月中旬", "1月下旬"}) {
+      int y = f.find(turn)->y;
+      for (const Text& t : f.texts) {
+        if (t.y != y) continue;
+        EXPECT_TRUE(t.x == 10 || (t.x == 150 && std::string(turn) == "9月中旬")) << t.utf8();
+      }
+    }
+  }
 }

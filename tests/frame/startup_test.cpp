@@ -113,17 +113,29 @@ TEST_F(StartupTest, PictureTitlePageAndAnyKeyGoesToTheMenu) {
 
 TEST_F(StartupTest, MissingWindowModeFileIsCreatedAndTheProgramGoesOn) {
   std::remove(folder->file("settei/windowmode.dat").c_str());
+  ChangeWindowMode(0);  // the kit's setting outlives a run: start from full screen
+  int windowed = -1;
+  call([&] { windowed = is_windowed(); });
   wait_text("Hit Any Key");
   EXPECT_EQ(run_game(), 0);
   EXPECT_EQ(read_file(folder->file("settei/windowmode.dat")), std::string(1, '\1'));
   EXPECT_EQ(window_mode, 1);
+  EXPECT_EQ(windowed, 1);
 }
 
 TEST_F(StartupTest, WindowModeByteOtherThanOneRunsFullScreen) {
-  write_file(folder->file("settei/windowmode.dat"), std::string(1, '\2'));
-  wait_text("Hit Any Key");
-  EXPECT_EQ(run_game(), 0);
-  EXPECT_EQ(window_mode, 2);
+  for (char byte : {'\0', '\2'}) {
+    TearDown();
+    SetUp();
+    write_file(folder->file("settei/windowmode.dat"), std::string(1, byte));
+    ChangeWindowMode(0);
+    int windowed = -1;
+    call([&] { windowed = is_windowed(); });
+    wait_text("Hit Any Key");
+    EXPECT_EQ(run_game(), 0);
+    EXPECT_EQ(window_mode, byte);
+    EXPECT_EQ(windowed, 0) << int(byte);
+  }
 }
 
 TEST_F(StartupTest, MissingOrRejectedListShowsItsMessageAndEndsCleanly) {
