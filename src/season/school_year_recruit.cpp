@@ -47,10 +47,14 @@ int recruit_chance::percent() const {
 }
 
 bool recruit_chance::draw() const {
-  if (certain) return true;
+  // Every negotiation takes its draw, a certain one and an empty range
+  // included, so that the later draws do not depend on the chance.
   const int64_t total = own + other;
+  const int64_t drawn = total - 1 <= 0x7fffffff ? rand_upto(static_cast<int>(std::max<int64_t>(total - 1, -1)))
+                                                : new_game_draw_upto(total - 1);
+  if (certain) return true;
   if (total <= 0) return false;
-  return new_game_draw_upto(total - 1) >= other;
+  return drawn >= other;
 }
 
 namespace {

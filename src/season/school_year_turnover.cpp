@@ -94,6 +94,35 @@ int lottery_place(int64_t* weight, unsigned char* open, int32_t* count, int n, i
   return t;
 }
 
+// Starts a runner log afresh as an empty file; false when it failed.
+bool empty_log(const char* path) {
+  FILE* f = game_fopen(path, "wb");
+  return f && std::fclose(f) == 0;
+}
+
+// Starts a runner log afresh as a copy of another, every read and write
+// checked; the target is emptied first, so a failed copy never leaves the
+// previous holder's log behind. A log is no save: plain writes keep the 400
+// copies of the day free of syncs.
+bool copy_log(const char* from, const char* to) {
+  FILE* out = game_fopen(to, "wb");
+  if (!out) return false;
+  FILE* in = game_fopen(from, "rb");
+  bool ok = in != nullptr;
+  static char buffer[1 << 16];
+  while (ok) {
+    const size_t n = std::fread(buffer, 1, sizeof buffer, in);
+    if (n > 0 && std::fwrite(buffer, 1, n, out) != n) ok = false;
+    if (n < sizeof buffer) {
+      if (std::ferror(in)) ok = false;
+      break;
+    }
+  }
+  if (in) std::fclose(in);
+  if (std::fclose(out) != 0) ok = false;
+  return ok;
+}
+
 bool univ_check() {
   char message[160];
   if (new_game_univ_allot_check(message, sizeof message)) return true;
@@ -380,26 +409,22 @@ bool turnover_runner_logs() {
     if (senshu_univ_table[id].grade != 1) continue;
     std::snprintf(path, sizeof path, "data/tenki/n_s_univ%d.dat", id);
     const senshu_koukou_rec& era = senshu_univ_koukou_era_table[id];
-    bool copied = false;
+    bool ok;
     if (era.koukou_id != -1 && era.self_id >= 0 && era.self_id < SENSHU_KOUKOU_COUNT) {
       std::snprintf(from, sizeof from, "data/tenki/n_s_koukou%d.dat", era.self_id);
-      if (game_file_exists(from)) {
-        copied = game_copy_file(from, path);
-        if (!copied) note_file_failure(path);
-      }
+      ok = game_file_exists(from) ? copy_log(from, path) : empty_log(path);
+      if (!ok) note_file_failure(path);
       if (!pump_ok()) return false;
-    }
-    if (!copied) {
-      FILE* f = game_fopen(path, "wb");
-      if (!f || std::fclose(f) != 0) note_file_failure(path);
+    } else {
+      ok = empty_log(path);
+      if (!ok) note_file_failure(path);
     }
     nenpyouichi_senshu_univ[id] = 0;
   }
   for (int id = 0; id < SENSHU_KOUKOU_COUNT; ++id) {
     if (senshu_koukou_table[id].grade != 1) continue;
     std::snprintf(path, sizeof path, "data/tenki/n_s_koukou%d.dat", id);
-    FILE* f = game_fopen(path, "wb");
-    if (!f || std::fclose(f) != 0) note_file_failure(path);
+    if (!empty_log(path)) note_file_failure(path);
     if (!pump_ok()) return false;
     nenpyouichi_senshu_koukou[id] = 0;
   }

@@ -13,6 +13,7 @@
 #include "school_year_fixture.h"
 #include "season/school_year.h"
 #include "world/new_game.h"
+#include "world/time_model.h"
 #include "world/world.h"
 
 namespace {
@@ -60,8 +61,12 @@ TEST_F(SchoolYear, RecruitChanceTable) {
     r.friendship = c.friendship;
     const recruit_chance ch = univ_recruit_chance(h, false);
     EXPECT_EQ(ch.percent(), c.percent) << c.own << " " << c.theirs << " " << c.friendship;
-    if (c.percent == 100) EXPECT_TRUE(ch.draw());
-    if (c.own == 0 && c.allotted != -1) EXPECT_FALSE(ch.draw());
+    if (c.percent == 100) {
+      EXPECT_TRUE(ch.draw());
+    }
+    if (c.own == 0 && c.allotted != -1) {
+      EXPECT_FALSE(ch.draw());
+    }
   }
   // In the list a runner drawn for the player's own university shows 100 %.
   recruit_univ_meisei[0] = 10;
@@ -78,6 +83,17 @@ TEST_F(SchoolYear, RecruitChanceTable) {
   EXPECT_EQ(koukou_recruit_chance(h, false).percent(), 9);
   r.koukou_id = 0;
   EXPECT_EQ(koukou_recruit_chance(h, true).percent(), 100);
+
+  // Every negotiation takes exactly one draw, a certain or a hopeless one too.
+  const recruit_chance draws[] = {{5, 0, true}, {0, 0, true}, {0, 0, false}, {1, 0, false}, {3, 97, false}};
+  for (const recruit_chance& ch : draws) {
+    rand_seed(7);
+    ch.draw();
+    const int next = rand_upto(1000000);
+    rand_seed(7);
+    rand_upto(99);
+    EXPECT_EQ(rand_upto(1000000), next) << ch.own << " " << ch.other << " " << ch.certain;
+  }
 }
 
 TEST_F(SchoolYear, RecruitListOrders) {
@@ -108,6 +124,52 @@ TEST_F(SchoolYear, RecruitListOrders) {
   EXPECT_EQ(senshu_koukou_table[koukou_sort_ids[0]].grade, 1);
   for (int k = 1; k < RECRUIT_LIST_COUNT; ++k)
     ASSERT_LE(senshu_koukou_table[koukou_sort_ids[k - 1]].best_1500, senshu_koukou_table[koukou_sort_ids[k]].best_1500);
+}
+
+// Every order of both lists against its key, built independently: ascending,
+// ties and the runners a filter leaves out in id order.
+TEST_F(SchoolYear, RecruitOrderKeys) {
+  player_univ = 39;
+  player_koukou = 7;
+  turnover_univ_entrants();
+  for (int h = 0; h < SENSHU_KOUKOU_COUNT; ++h) senshu_koukou_table[h].friendship = h % 101;
+  using key_of = double (*)(int);
+  auto& t = senshu_koukou_table;
+  struct order {
+    bool univ_side;
+    int key;
+    key_of value;
+  } orders[] = {
+      {true, -2, [](int h) { return senshu_koukou_table[h].best_10000; }},
+      {true, 1, [](int h) { return raw_curve_time(senshu_koukou_table[h], 1500.0); }},
+      {true, 2, [](int h) { return raw_curve_time(senshu_koukou_table[h], 42195.0); }},
+      {true, 12, [](int h) { return -static_cast<double>(senshu_koukou_table[h].recovery); }},
+      {true, 101, [](int h) { return static_cast<double>(senshu_koukou_table[h].koukou_id); }},
+      {true, 104, [](int h) { return senshu_koukou_table[h].koukou_id == 7 ? 7.0 : 360001.0; }},
+      {true, 201,
+       [](int h) {
+         const int u = senshu_koukou_table[h].allotted_univ;
+         return u != -1 ? static_cast<double>(u) : 360001.0;
+       }},
+      {true, 202, [](int h) { return senshu_koukou_table[h].allotted_univ == 39 ? 39.0 : 360001.0; }},
+      {true, 301, [](int h) { return -static_cast<double>(senshu_koukou_table[h].friendship); }},
+      {false, 1, [](int h) { return koukou_model_time(h, 1500.0); }},
+      {false, 2, [](int h) { return koukou_model_time(h, 10000.0); }},
+      {false, 104, [](int h) { return senshu_koukou_table[h].koukou_id == 7 ? 7.0 : 360001.0; }},
+  };
+  for (const order& o : orders) {
+    std::vector<int> expect;
+    for (int h = 0; h < SENSHU_KOUKOU_COUNT; ++h)
+      if (t[h].grade == (o.univ_side ? 3 : 1)) expect.push_back(h);
+    std::stable_sort(expect.begin(), expect.end(), [&o](int a, int b) { return o.value(a) < o.value(b); });
+    recruit_sort_key = o.key;
+    if (o.univ_side)
+      univ_recruit_build_list();
+    else
+      koukou_recruit_build_list();
+    EXPECT_EQ(std::vector<int>(koukou_sort_ids, koukou_sort_ids + RECRUIT_LIST_COUNT), expect)
+        << (o.univ_side ? "university list, key " : "high-school list, key ") << o.key;
+  }
 }
 
 TEST_F(SchoolYear, UniversityRecruitingWinAndLoss) {

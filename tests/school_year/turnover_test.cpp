@@ -64,10 +64,24 @@ TEST_F(SchoolYear, TurnoverInvariants) {
   for (const senshu_univ_rec& r : senshu_univ_table)
     if (r.grade == 4) graduating_tsuusan.push_back(r.tsuusan_id);
   const int32_t first_new_tsuusan = next_tsuusan_id;
+  // The runners on the runner screen graduate this year.
+  ASSERT_EQ(senshu_univ_table[shown_senshu_univ].grade, 4);
+  ASSERT_EQ(senshu_koukou_table[shown_senshu_koukou].grade, 3);
+  const int32_t shown_team = senshu_univ_table[shown_senshu_univ].univ_id;
+  const int32_t shown_school = senshu_koukou_table[shown_senshu_koukou].koukou_id;
 
   school_year_turnover();
   ASSERT_EQ(game_mode, MODE_PROCESS_TURN) << page_dump();
   EXPECT_EQ(turnover_file_failures, 0);
+
+  // They give way to the lowest-id senior of the same university and school.
+  int senior = -1, school_senior = -1;
+  for (int id = SENSHU_UNIV_COUNT - 1; id >= 0; --id)
+    if (senshu_univ_table[id].univ_id == shown_team && senshu_univ_table[id].grade == 4) senior = id;
+  for (int id = SENSHU_KOUKOU_COUNT - 1; id >= 0; --id)
+    if (senshu_koukou_table[id].koukou_id == shown_school && senshu_koukou_table[id].grade == 3) school_senior = id;
+  EXPECT_EQ(shown_senshu_univ, senior);
+  EXPECT_EQ(shown_senshu_koukou, school_senior);
 
   // 10 first-years per university, 5 per school.
   int per_univ[UNIV_COUNT] = {}, per_school[KOUKOU_COUNT] = {};
@@ -305,10 +319,17 @@ TEST_F(SchoolYear, MissingNamePartsStopBeforeAnythingChanges) {
 TEST_F(SchoolYear, UnwritableArchiveIsReportedOnceAndTheTurnoverGoesOn) {
   vacation_active = 1;
   std::filesystem::remove_all(folder->file("data/r"));
+  // Place 0 frees up for the fastest graduate, whose log cannot be copied
+  // there: a folder stands in the way.
+  ASSERT_EQ(senshu_univ_table[0].grade, 4);
+  const int fastest = expected_enrolled()[0];
+  write(("data/tenki/n_s_koukou" + std::to_string(fastest) + ".dat").c_str(), log_bytes(fastest));
+  std::filesystem::create_directories(folder->file("data/tenki/n_s_univ0.dat"));
   school_year_turnover();
   EXPECT_EQ(game_mode, MODE_PROCESS_TURN);
-  EXPECT_EQ(turnover_file_failures, 1);
-  EXPECT_TRUE(kit_headless::page().has("data/r/r.datの書き込みに失敗しました（失敗1件） Hit Any Key"));
+  EXPECT_EQ(turnover_file_failures, 2);  // the archive and that one log, each once
+  EXPECT_TRUE(kit_headless::page().has("data/r/r.datの書き込みに失敗しました（失敗2件） Hit Any Key"));
+  EXPECT_EQ(senshu_univ_koukou_era_table[0].self_id, fastest);
   int first_years = 0;
   for (const senshu_koukou_rec& r : senshu_koukou_table) first_years += r.grade == 1;
   EXPECT_EQ(first_years, 8705);
