@@ -135,6 +135,16 @@ bool edit_text(char* field, int size, const char* name, bool memo) {
 
 // ---- search ---------------------------------------------------------------------------
 
+// True when `text` holds `part` starting on a character boundary (a match that
+// would begin on the second byte of a 2-byte character does not count).
+bool contains_text(const char* text, const char* part) {
+  const size_t n = std::strlen(part);
+  for (const char* p = text;; p += cp932_char_len(p)) {
+    if (std::strncmp(p, part, n) == 0) return true;
+    if (*p == '\0') return false;
+  }
+}
+
 // Returns true when the screen must return (a runner was found, or the window went away).
 bool school_search() {
   paint_rect(0, 600, 800, 767, color_panel(), 1);
@@ -165,7 +175,7 @@ bool school_search() {
   for (int32_t id = 0; id < SENSHU_KOUKOU_COUNT; ++id) {
     const senshu_koukou_rec& r = senshu_koukou_table[id];
     if (!koukou_ok(r.koukou_id) || r.grade < 1 || r.grade > 3) continue;
-    if (std::strstr(text_of(koukou_table[r.koukou_id].name).s, search_text) == nullptr) continue;
+    if (!contains_text(text_of(koukou_table[r.koukou_id].name).s, search_text)) continue;
     shown_senshu_koukou = id;
     runner_screen_tab = 0;
     shown_koukou = r.koukou_id;

@@ -315,3 +315,23 @@ TEST_F(NewsAdvance, DutiesOnTheRunnerScreenThenTheTurn) {
   EXPECT_EQ(name->y, 30);
   EXPECT_EQ(name->font_size, 24);
 }
+
+// Enter acts on its release, and the news of the next date waits for a fresh
+// press: a key held down across the turn plays one turn only.
+TEST_F(NewsAdvance, HeldEnterPlaysOneTurn) {
+  game_flags[GF_NO_RECRUITING] = 1;
+  game_flags[GF_NO_TRAIN_TOGETHER] = 1;
+  wait_text("今日は高校生の1500m記録会が行われます。");
+  key_down(DIK_RETURN);
+  wait_pumps(100);
+  key_up(DIK_RETURN);
+  wait_text("今日は高校生の5000m記録会が行われます。");
+  key_down(DIK_RETURN);  // held on the new page: nothing until it is let go
+  wait_pumps(100);
+  run_main();
+  EXPECT_EQ(game_month, 4);
+  EXPECT_EQ(game_day, 15);
+  EXPECT_EQ(std::count(turn_calls.begin(), turn_calls.end(), "koukou_1500m_race"), 1);
+  EXPECT_EQ(std::count(turn_calls.begin(), turn_calls.end(), "koukou_5000m_race"), 0)
+      << ::testing::PrintToString(turn_calls);
+}

@@ -1,8 +1,10 @@
 // The runner screen: the training-target cycle, special training, copying a
 // training to the team, rename and memo, Up and Down through the runners.
+#include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "frame/settings.h"
 #include "screens/runner_screen.h"
 #include "screens_fixture.h"
 #include "season/growth.h"
@@ -254,4 +256,184 @@ TEST_F(RunnerScreen, EnterAndTheNextLabelOpenTheNewsOrPlayTheOpenEntry) {
   EXPECT_EQ(game_mode, MODE_PROCESS_TURN);
   EXPECT_EQ(game_screen, SCREEN_RUNNER);
   entry_screen_open = 0;
+}
+
+// ---- the page's conditional lines ----------------------------------------------------
+
+namespace {
+
+// The text drawn at (x, y) that starts with `prefix`, or nullptr.
+const Text* text_at(const Frame& f, int x, int y, const char* prefix) {
+  for (const Text& t : f.texts)
+    if (t.x == x && t.y == y && t.text.rfind(prefix, 0) == 0) return &t;
+  return nullptr;
+}
+
+const int kGrey = pack_color(200, 200, 200), kGreen = pack_color(0, 200, 0), kDim = pack_color(100, 100, 100);
+
+}  // namespace
+
+TEST_F(RunnerScreen, UniversityCardFatigueLimitBreaksSchoolAndAptitude) {
+  const int32_t hyoji = souryoku_hyoji;
+  show_univ_runner(0);
+  senshu_univ_rec& u = senshu_univ_table[0];
+  struct card_case {
+    int32_t fatigue, limit_breaks, era_school, hyoji;
+    double curve_b;
+    int fatigue_color;
+    const char* ability_prefix;  // the first ability line at (710, 20)
+  };
+  const card_case cases[] = {
+      // Fatigue at the threshold is yellow; no limit break, no known school,
+      // an aptitude index below 0 (curve_b 0.1 gives 1000 - 1450).
+      {kega_threshold, 0, -1, 1, 0.1, pack_color(255, 255, 0), "基本走力"},
+      // One below it grey; three breaks; a known school; speed and stamina letters.
+      {kega_threshold - 1, 3, 5, 0, 0.16, kGrey, "スピード"},
+  };
+  for (const card_case& c : cases) {
+    SCOPED_TRACE(c.fatigue);
+    u.fatigue = c.fatigue;
+    u.limit_breaks = c.limit_breaks;
+    u.curve_b = c.curve_b;
+    senshu_univ_koukou_era_table[0].koukou_id = c.era_school;
+    souryoku_hyoji = c.hyoji;
+    runner_screen_draw();
+    const Frame f = page();
+    char fatigue[16];
+    std::snprintf(fatigue, sizeof fatigue, "疲労%3d", c.fatigue);
+    const Text* t = text_at(f, 630, 60, fatigue);
+    ASSERT_NE(t, nullptr) << f.dump();
+    EXPECT_EQ(t->color, c.fatigue_color);
+    const Text* breaks = f.find("限界突破回数");
+    if (c.limit_breaks == 0) {
+      EXPECT_EQ(breaks, nullptr);
+    } else {
+      ASSERT_NE(breaks, nullptr);
+      EXPECT_EQ(breaks->text, "限界突破回数 3回");
+      EXPECT_EQ(breaks->x, 650);
+      EXPECT_EQ(breaks->y, 180);
+    }
+    const Text* school = text_at(f, 300, 224, "出身高校: ");
+    const Text* card = text_at(f, 550, 224, "高校時代の成績を表示");
+    ASSERT_NE(school, nullptr);
+    ASSERT_NE(card, nullptr);
+    if (c.era_school < 0) {
+      EXPECT_EQ(school->text, "出身高校: 不明");
+      EXPECT_EQ(school->color, kGrey);
+      EXPECT_EQ(card->color, kDim);
+    } else {
+      EXPECT_EQ(school->text, "出身高校: " + std::string(koukou_table[c.era_school].name));
+      EXPECT_EQ(school->color, kGreen);
+      EXPECT_EQ(card->color, kGreen);
+    }
+    const Text* ability = text_at(f, 710, 20, c.ability_prefix);
+    ASSERT_NE(ability, nullptr) << f.dump();
+    if (c.hyoji != 0) {
+      EXPECT_NE(ability->text.find("適性距離err 登り"), std::string::npos) << ability->utf8();
+    }
+  }
+  souryoku_hyoji = hyoji;
+}
+
+TEST_F(RunnerScreen, ModeLineAndAutoTargetsByTheSwitches) {
+  show_koukou_runner(0);  // a runner of the player's school
+  game_flags[GF_AUTO_TRAIN_TARGET] = 1741;
+  game_flags[GF_AUTO_RECRUIT_TARGET] = 8706;
+  train_together_done = 1;  // done this turn: dim by hand, green in auto mode
+  struct mode_case {
+    int auto_mode, no_train, no_recruit;
+    const char* line;
+    int color;
+  };
+  const mode_case cases[] = {
+      {1, 0, 0, "一緒に練習・熱烈勧誘オートモード中", kGreen},
+      {0, 0, 0, "一緒に練習・熱烈勧誘マニュアルモード中", kGreen},
+      {1, 0, 1, "一緒に練習オートモード中", kGreen},
+      {0, 0, 1, "一緒に練習マニュアルモード中", kGreen},
+      {1, 1, 0, "熱烈勧誘オートモード中", kGreen},
+      {0, 1, 0, "熱烈勧誘マニュアルモード中", kGreen},
+      {1, 1, 1, "一緒に練習・熱烈勧誘とも「しない」設定です", kGrey},
+      {0, 1, 1, "一緒に練習・熱烈勧誘とも「しない」設定です", kGrey},
+  };
+  for (const mode_case& c : cases) {
+    SCOPED_TRACE(utf8(c.line) + (c.auto_mode ? " auto" : " manual"));
+    game_flags[GF_AUTO_MODE] = c.auto_mode;
+    game_flags[GF_NO_TRAIN_TOGETHER] = c.no_train;
+    game_flags[GF_NO_RECRUITING] = c.no_recruit;
+    runner_screen_draw();
+    const Frame f = page();
+    const Text* line = text_at(f, 600, 672, "");
+    ASSERT_NE(line, nullptr) << f.dump();
+    EXPECT_EQ(line->text, c.line);
+    EXPECT_EQ(line->color, c.color);
+    const Text* train = text_at(f, 610, 702, "");
+    const Text* court = text_at(f, 610, 732, "");
+    EXPECT_EQ(train != nullptr, c.auto_mode == 1 && c.no_train == 0);
+    EXPECT_EQ(court != nullptr, c.auto_mode == 1 && c.no_recruit == 0);
+    if (train) {
+      EXPECT_EQ(train->text, "生徒01741(3) と一緒に練習中");
+    }
+    if (court) {
+      EXPECT_EQ(court->text, "生徒08706(2)南北0001 を熱烈勧誘中");
+    }
+    const Text* button = text_at(f, 300, 150, "一緒に練習");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->color, c.auto_mode == 1 ? kGreen : kDim);
+  }
+}
+
+TEST_F(RunnerScreen, ListPagesAtTheirEnds) {
+  // The school list wraps from its first page to the last (88), which holds
+  // school 1740 alone.
+  show_koukou_runner(0);
+  runner_screen_koukou_page = 0;
+  wait_pumps(3);
+  click(10, 110);  // 前頁
+  wait_text("88/88");
+  wait_pumps(5);
+  run_screen(runner_screen);
+  EXPECT_EQ(runner_screen_koukou_page, 87);
+  Frame f = page();
+  ASSERT_NE(text_at(f, 5, 152, "88/88"), nullptr) << f.dump();
+  const Text* last = text_at(f, 0, 176, "");
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last->text, std::string(koukou_table[1740].name));
+  for (int i = 1; i < 20; ++i) EXPECT_EQ(text_at(f, 0, 176 + 24 * i, ""), nullptr) << i;
+
+  // A university of twenty runners shows an empty second page of its list.
+  for (int32_t id = 3 + 800; id < SENSHU_UNIV_COUNT; id += 40) senshu_univ_table[id].grade = 0;
+  show_univ_runner(3);
+  runner_screen_runner_page = 1;
+  runner_screen_draw();
+  f = page();
+  ASSERT_NE(text_at(f, 160, 104, "2/2"), nullptr) << f.dump();
+  for (int n = 0; n < 20; ++n) EXPECT_EQ(text_at(f, 112, 128 + 24 * n, ""), nullptr) << n;
+  runner_screen_runner_page = 0;
+  runner_screen_draw();
+  f = page();
+  EXPECT_NE(text_at(f, 112, 128 + 24 * 19, ""), nullptr);
+}
+
+TEST_F(RunnerScreen, HeldTrainingTargetStepsOnEveryPass) {
+  // Holding the button on the target steps once a pass (a pause and a frame),
+  // not once a click.
+  show_univ_runner(0);
+  senshu_univ_table[0].training_target = training_target_track5000;
+  tokkun_type[0] = 0;
+  wait_pumps(3);
+  mouse_move(600, 90);
+  mouse_down(MOUSE_LEFT);
+  wait_pumps(4);
+  mouse_up(MOUSE_LEFT);
+  wait_pumps(5);
+  const int64_t start = now_ms();
+  run_screen(runner_screen);
+  int32_t target = training_target_track5000, tokkun = 0, steps = 0;
+  while (steps < 20 && (target != senshu_univ_table[0].training_target || tokkun != tokkun_type[0])) {
+    training_cycle_forward(target, tokkun);
+    ++steps;
+  }
+  EXPECT_GE(steps, 3) << senshu_univ_table[0].training_target << "/" << tokkun_type[0];
+  EXPECT_LT(steps, 20);
+  EXPECT_GE(now_ms() - start, 200 * steps);  // each step behind its 200 ms pause
 }
