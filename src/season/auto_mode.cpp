@@ -31,7 +31,8 @@ void train_together() {
   const int32_t id = game_flags[GF_AUTO_TRAIN_TARGET];
   if (!valid_runner(id)) return;  // an id outside the table is ignored; the duty stays open
   senshu_koukou_rec& r = senshu_koukou_table[id];
-  if (r.koukou_id != player_koukou) return;
+  // Growth needs a school; without one the attempts could never pay off.
+  if (r.koukou_id != player_koukou || r.koukou_id < 0 || r.koukou_id >= KOUKOU_COUNT) return;
   int draw = rand_upto(99);
   bool pays = draw < 5 || (r.grade == 3 && game_month == 3 && game_day == 25);
   if (pays) {

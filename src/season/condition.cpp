@@ -2,6 +2,7 @@
 
 #include "kit/kit.h"
 #include "season/season_settings.h"
+#include "world/time_model.h"
 #include "world/world_tables.h"
 
 void condition_walk(int32_t stability, int32_t& condition, int32_t& dir) {
@@ -52,7 +53,7 @@ void season_condition_turn() {
   for (int u = 0; u < UNIV_COUNT; ++u) bonus[u] = univ_recovery_bonus(u);
   for (senshu_univ_rec& r : senshu_univ_table) {
     int64_t b = (r.univ_id >= 0 && r.univ_id < UNIV_COUNT) ? bonus[r.univ_id] : 0;
-    int32_t k = static_cast<int32_t>((0.1 * static_cast<double>(b) + 1.0) * r.recovery / 10.0);
+    int32_t k = trunc_i32((0.1 * static_cast<double>(b) + 1.0) * r.recovery / 10.0);
     r.fatigue = fatigue_after_recovery(r.fatigue, k);
   }
   for (senshu_koukou_rec& r : senshu_koukou_table) {

@@ -274,6 +274,8 @@ void koukou_rankings_update() {
     for (int h = 0; h < SENSHU_KOUKOU_COUNT; ++h) {
       const senshu_koukou_rec& r = senshu_koukou_table[h];
       double t = dist == 0 ? r.best_1500 : dist == 1 ? r.best_5000 : r.best_10000;
+      // No time (59940, or 360001 from a race not run, or nonsense) counts as 59940.
+      if (!(t < NO_BEST_TIME_F)) t = NO_BEST_TIME_F;
       koukou_sort_ids[h] = h;
       koukou_sort_keys[h] = t;
     }

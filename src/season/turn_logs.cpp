@@ -7,6 +7,9 @@
 #include <cstring>
 #include <numeric>
 
+#include <sys/types.h>
+#include <unistd.h>
+
 #include "kit/cp932.h"
 #include "kit/gamefs.h"
 #include "kit/kit.h"
@@ -21,7 +24,17 @@ bool season_append(const char* path, const void* data, size_t size) {
     ++season_log_failures;
     return false;
   }
+  // Unbuffered, so that a failed write leaves nothing behind to be flushed
+  // later; a part written before the failure is cut off again, so the file
+  // keeps whole records.
+  std::setvbuf(f, nullptr, _IONBF, 0);
+  off_t start = -1;
+  if (std::fseek(f, 0, SEEK_END) == 0) start = ftello(f);
   bool ok = std::fwrite(data, 1, size, f) == size;
+  if (!ok && start >= 0) {
+    int cut = ftruncate(fileno(f), start);
+    (void)cut;  // nothing more to be done when even that fails
+  }
   if (std::fclose(f) != 0) ok = false;
   if (!ok) ++season_log_failures;
   return ok;

@@ -178,6 +178,127 @@ TEST_F(SeasonRunners, EnrolmentTakesTheHighSchoolRecord) {
   EXPECT_EQ(u.limit_offset, 97000.0);
 }
 
+// The draws of a new runner, replayed from the same seed in the documented
+// order: every drawn field must come from its own draw.
+struct form_draws {
+  int32_t recovery, stability, condition, dir, traits[8];
+};
+form_draws replay_form() {
+  form_draws f;
+  f.recovery = 1 + rand_upto(98);
+  f.stability = 1 + rand_upto(98);
+  f.condition = f.stability + rand_upto(100 - f.stability);
+  f.dir = rand_upto(1);
+  for (int32_t& t : f.traits) t = 1 + rand_upto(98);
+  return f;
+}
+template <class Rec>
+void expect_form(const Rec& r, const form_draws& f) {
+  ASSERT_EQ(r.recovery, f.recovery);
+  ASSERT_EQ(r.stability, f.stability);
+  ASSERT_EQ(r.condition, f.condition);
+  ASSERT_EQ(r.condition_dir, f.dir);
+  const int32_t traits[8] = {r.temper, r.charisma, r.wind_res, r.heat_res, r.cold_res, r.uphill, r.downhill, r.solo};
+  for (int i = 0; i < 8; ++i) ASSERT_EQ(traits[i], f.traits[i]) << "trait " << i;
+}
+// The newer curve draw: aptitude d, excess e, then the limit-facing draw.
+struct curve_draws {
+  int32_t d, e, growth_base;
+};
+curve_draws replay_curve() {
+  curve_draws c;
+  if (rand_upto(99) >= 1) {
+    c.d = 1601 + rand_upto(79);
+    c.e = 800 + rand_upto(1000);
+  } else {
+    c.d = 1550 + rand_upto(50);
+    c.e = 100 + rand_upto(700);
+  }
+  c.growth_base = c.d;
+  if (c.d > 1600 && rand_upto(99) < genkai_chokumen_sisuu)
+    c.growth_base = std::min<int32_t>(c.d, static_cast<int32_t>((8145 - c.e) / 4.5));
+  return c;
+}
+
+TEST_F(SeasonRunners, CreationDrawsComeInTheirOrder) {
+  seichou_rate[0] = 40;  // pattern 0 takes 0..39, pattern 1 40..49, the rest 5 each
+  seichou_rate[1] = 10;
+  for (int32_t genkai : {1, 99}) {
+    genkai_chokumen_sisuu = genkai;
+    for (uint32_t seed = 1; seed <= 60; ++seed) {
+      // University runner, newer formula.
+      game_flags[GF_NEW_FORMULA_FLAG] = 1;
+      rand_seed(seed);
+      const int r_pattern = rand_upto(99);
+      int pattern = 0;
+      for (int k = 0, sum = 0; k < 20; ++k) {
+        sum += seichou_rate[k];
+        if (r_pattern < sum) {
+          pattern = k;
+          break;
+        }
+      }
+      const curve_draws c = replay_curve();
+      const int32_t tenacity = 1 + rand_upto(98), spurt = 1 + rand_upto(98);
+      const form_draws f = replay_form();
+      const int after = rand_upto(1000000);
+      rand_seed(seed);
+      copy_name(senshu_univ_table[90].name, "A");
+      senshu_univ_init(90);
+      const senshu_univ_rec& u = senshu_univ_table[90];
+      ASSERT_EQ(seichou_pattern[90], pattern);
+      ASSERT_EQ(u.curve_b, c.d * 1e-4);
+      ASSERT_EQ(u.curve_a, static_cast<double>(limit_curve(c.d, 98470.0) + c.e) * 1e-9);
+      ASSERT_EQ(u.growth_base, c.growth_base);
+      ASSERT_EQ(u.tenacity, tenacity);
+      ASSERT_EQ(u.spurt, spurt);
+      expect_form(u, f);
+      ASSERT_EQ(rand_upto(1000000), after) << "no draw more, none less";
+
+      // University runner, older formula: absolute power, then the target draw.
+      game_flags[GF_NEW_FORMULA_FLAG] = 0;
+      rand_seed(seed);
+      rand_upto(99);  // pattern
+      int32_t d, base = 2000;
+      if (rand_upto(99) >= 2) {
+        d = 1600 + rand_upto(80);
+      } else {
+        d = 1550 + rand_upto(50);
+        base = rand_upto(99) < 50 ? 1500 : 2000;
+      }
+      const int32_t a = base + rand_upto(500);
+      int32_t growth_base = d;
+      if (d > 1620 && rand_upto(99) < genkai) growth_base = 1580 + rand_upto(40);
+      const int32_t target = rand_upto(99) < 20 ? 1500 : 1650;
+      const int32_t tenacity0 = 1 + rand_upto(98);
+      rand_seed(seed);
+      senshu_univ_init(90);
+      ASSERT_EQ(u.curve_b, d * 1e-4);
+      ASSERT_EQ(u.curve_a, a * 1e-9);
+      ASSERT_EQ(u.growth_base, growth_base);
+      ASSERT_EQ(u.training_target, target);
+      ASSERT_EQ(u.tenacity, tenacity0);
+
+      // High-school runner: always the newer curve, then the aptitude target.
+      rand_seed(seed);
+      const curve_draws k = replay_curve();
+      const int32_t aptitude_target = 1460 + rand_upto(80);
+      const form_draws kf = replay_form();
+      const int after_k = rand_upto(1000000);
+      rand_seed(seed);
+      senshu_koukou_init(91);
+      const senshu_koukou_rec& h = senshu_koukou_table[91];
+      ASSERT_EQ(h.curve_b, k.d * 1e-4);
+      ASSERT_EQ(h.curve_a, static_cast<double>(limit_curve(k.d, 99470.0) + k.e) * 1e-9);
+      ASSERT_EQ(h.growth_base, k.growth_base);
+      ASSERT_EQ(h.aptitude_target, aptitude_target);
+      expect_form(h, kf);
+      ASSERT_EQ(rand_upto(1000000), after_k);
+    }
+  }
+  game_flags[GF_NEW_FORMULA_FLAG] = 1;
+}
+
 // ---- university growth ---------------------------------------------------------------
 
 TEST(SeasonDrift, RangesPerTarget) {
@@ -253,6 +374,55 @@ TEST_F(SeasonRunners, GrowthStepHitsTheLimitAndMayBreakIt) {
     }
   }
   EXPECT_NEAR(breaks / 400.0, 0.33, 0.08);
+}
+
+// One growth step from the limit on the road target, replayed from the same
+// seed in the documented order: step draw, gain draw, limit draw, drift,
+// break draw, the limit's move, the new power, then the side gains.
+TEST_F(SeasonRunners, GrowthStepDrawsComeInTheirOrder) {
+  int steps = 0, breaks = 0;
+  for (uint32_t seed = 1; steps < 60; ++seed) {
+    rand_seed(seed);
+    if (rand_upto(999) >= 60) continue;
+    ++steps;
+    const int64_t I = 200, G = 80;
+    const int64_t X = rand_upto(static_cast<int>(I + G));
+    const int64_t gain = static_cast<int64_t>(0.2 * static_cast<double>(I + X + G));
+    ASSERT_GT(gain, 0) << "from the limit every step hits it";
+    const int64_t headroom_after = rand_upto(10);  // the hit: limit + R(10)
+    const int32_t m = 1601 + rand_upto(49);         // 1600 toward 1650: o = 49
+    double curve_a = static_cast<double>(limit_curve(m, 98470.0) + headroom_after) * 1e-9;
+    const double curve_b = m * 1e-4;
+    double offset = 98470.0;
+    int32_t limit_breaks = 0;
+    if (rand_upto(99) < 33) {
+      limit_breaks = 1;
+      offset -= 25 + rand_upto(75);
+      const int64_t b = trunc_i32(curve_b * 1e4);
+      const int64_t V = limit_curve(b, 98470.0);
+      if (trunc_i32(curve_a * 1e9) >= V) curve_a = static_cast<double>(V - 1 - rand_upto(9)) * 1e-9;
+    }
+    const int32_t solo = 50 + (rand_upto(99) < 10);
+    const int32_t tenacity = 50 + (rand_upto(99) < 30);
+    const int after = rand_upto(1000000);
+
+    rand_seed(seed);
+    set_univ_runner(83, 1600, 0, 1650);
+    senshu_univ_growth(83);
+    const senshu_univ_rec& r = senshu_univ_table[83];
+    ASSERT_EQ(r.growth_steps, 1) << "seed " << seed;
+    ASSERT_EQ(r.limit_hits, 1);
+    ASSERT_EQ(r.limit_breaks, limit_breaks);
+    ASSERT_EQ(r.limit_offset, offset);
+    ASSERT_EQ(r.curve_b, curve_b);
+    ASSERT_EQ(r.curve_a, curve_a) << "seed " << seed;
+    ASSERT_EQ(r.solo, solo);
+    ASSERT_EQ(r.tenacity, tenacity);
+    ASSERT_EQ(rand_upto(1000000), after) << "no draw more, none less";
+    breaks += limit_breaks;
+  }
+  EXPECT_GT(breaks, 5);
+  EXPECT_LT(breaks, 55);
 }
 
 TEST_F(SeasonRunners, LaterBreaksAreRarer) {
@@ -594,6 +764,8 @@ TEST(SeasonRankings, StableTiesAndPrefectureRanks) {
   // School 9 ran the 5000 m with seven runners; school 3 with one.
   for (int i = 0; i < 7; ++i) senshu_koukou_table[9 + KOUKOU_COUNT * i].best_5000 = 900.0 + i;
   senshu_koukou_table[3].best_5000 = 850.0;
+  // School 2's runners carry the other no-time value of a race not run.
+  for (int i = 0; i < 15; ++i) senshu_koukou_table[2 + KOUKOU_COUNT * i].best_5000 = 360001.0;
   koukou_rankings_update();
   EXPECT_EQ(koukou_table[5].meisei_rank_national, 0);
   EXPECT_EQ(koukou_table[100].meisei_rank_national, 1);
@@ -608,6 +780,8 @@ TEST(SeasonRankings, StableTiesAndPrefectureRanks) {
   EXPECT_EQ(koukou_table[3].top7_average[1], trunc_i32((850.0 + 6 * 59940.0) / 7));
   EXPECT_EQ(koukou_table[0].top7_rank_national[1], 2) << "no times: ranked by id after the rest";
   EXPECT_EQ(koukou_table[0].top7_average[1], 59940);
+  EXPECT_EQ(koukou_table[2].top7_rank_national[1], 4) << "360001 counts as no time (59940)";
+  EXPECT_EQ(koukou_table[2].top7_average[1], 59940);
   EXPECT_EQ(koukou_table[1740].top7_rank_national[1], KOUKOU_COUNT - 1);
   EXPECT_EQ(koukou_table[0 + 47].top7_rank_todoufuken[1], 1);
   // The work arrays keep the last sort, the 10000 m one (nobody has a time there).

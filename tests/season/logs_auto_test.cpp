@@ -253,6 +253,25 @@ TEST_F(SeasonAutoMode, TargetsThatDoNotQualifyAreLeftAlone) {
     EXPECT_EQ(train_together_done, 0);
     EXPECT_EQ(recruit_done, 0);
   }
+  // A runner without a school matching a player without one: growth could
+  // never pay off, so the duty is not attempted (it used to loop for ever).
+  const int32_t school = senshu_koukou_table[17410].koukou_id;
+  senshu_koukou_table[17410].koukou_id = -1;
+  player_koukou = -1;
+  game_flags[GF_AUTO_TRAIN_TARGET] = 17410;
+  game_flags[GF_NO_RECRUITING] = 1;
+  uint32_t seed = 1;  // one whose first draw would pay off (below 5)
+  for (;; ++seed) {
+    rand_seed(seed);
+    if (rand_upto(99) < 5) break;
+  }
+  rand_seed(seed);
+  train_together_done = 0;
+  auto_mode_duties();
+  EXPECT_EQ(train_together_done, 0);
+  senshu_koukou_table[17410].koukou_id = school;
+  player_koukou = 0;
+  game_flags[GF_NO_RECRUITING] = 0;
 }
 
 TEST_F(SeasonAutoMode, CourtingRaisesFriendshipUpToHundred) {

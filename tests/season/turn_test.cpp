@@ -3,7 +3,10 @@
 // routine, the holiday, the yearly save, and the files the turn writes.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <array>
 #include <cstring>
@@ -209,14 +212,28 @@ TEST_F(SeasonTurn, CalendarRunsTheEventsOfEachDate) {
     int month, day;
     std::vector<std::string> calls;
   } cases[] = {
+      {4, 5, seq({"koukou_1500m_entry", "koukou_1500m_race"})},
       {4, 15, seq({"koukou_5000m_entry", "koukou_5000m_race"})},
+      {4, 25, seq({"koukou_10000m_entry", "koukou_10000m_race"})},
+      {5, 5, seq({"univ_5000m_entry", "univ_5000m_race"})},
+      {5, 15, seq({"univ_10000m_entry", "univ_10000m_race"})},
       {5, 25, seq({"univ_half_entry", "univ_half_race"})},
+      {6, 5, seq({"koukou_1500m_entry", "koukou_1500m_race"})},
       {6, 15, seq({"yosen11_entry", "yosen11_prediction", "yosen11_race"})},
+      {6, 25, seq({"koukou_5000m_entry", "koukou_5000m_race"})},
+      {7, 5, seq({"univ_5000m_entry", "univ_5000m_race"})},
+      {7, 15, seq({"univ_10000m_entry", "univ_10000m_race"})},
       {7, 25, seq({"univ_half_entry", "univ_half_race", "koukou_1500m_entry", "koukou_1500m_race"})},
       {8, 5, seq({"summer_camp", "koukou_5000m_entry", "koukou_5000m_race"})},
+      {8, 15, seq({"univ_half_entry", "univ_half_race"})},
+      {8, 25, seq({"univ_10000m_entry", "univ_10000m_race"})},
       {9, 5, seq({"univ_5000m_entry", "univ_5000m_race"})},
+      {9, 15, seq({"koukou_10000m_entry", "koukou_10000m_race"})},
+      {9, 25, seq({"koukou_5000m_entry", "koukou_5000m_race"})},
       {10, 5, seq({"ekiden10_entry", "ekiden10_prediction", "ekiden10_race"})},
+      {10, 15, seq({"yosen01_entry", "yosen01_prediction", "yosen01_race"})},
       {10, 25, yosen},
+      {11, 5, seq({"ekiden11_entry", "ekiden11_prediction", "ekiden11_race"})},
       {11, 15, seq({"univ_half_entry", "univ_half_race", "koukou_5000m_entry", "koukou_5000m_race"})},
       {11, 25, tiku},
       {12, 5, {}},
@@ -225,6 +242,9 @@ TEST_F(SeasonTurn, CalendarRunsTheEventsOfEachDate) {
       {1, 5, seq({"ekiden01_entry", "ekiden_ai_prediction", "ekiden01_race"})},
       {1, 15, seq({"year_end_finances"})},
       {1, 25, {}},
+      {2, 5, seq({"koukou_1500m_entry", "koukou_1500m_race"})},
+      {2, 15, seq({"koukou_5000m_entry", "koukou_5000m_race"})},
+      {2, 25, seq({"koukou_10000m_entry", "koukou_10000m_race"})},
       {3, 5, seq({"half03_entry", "half03_race"})},
       {3, 15, seq({"ekidenima_entry", "ekidenima_race"})},
       {3, 25, seq({"school_year_turnover", "save_game"})},
@@ -529,6 +549,31 @@ TEST_F(SeasonTurn, FailedLogFileIsSkippedAndTheTurnGoesOn) {
   EXPECT_EQ(season_log_failures, 1);
   EXPECT_EQ(lines_of(read("data/tenki/n_s_univ40.dat")).size(), 5u);
   EXPECT_EQ(game_day, 15);
+}
+
+// A disk that fills up in the middle of an append: the part written is cut
+// off again, so the file keeps whole 113-byte records for its readers.
+TEST_F(SeasonTurn, ShortLogWriteLeavesWholeRecords) {
+  static nenpyou_line lines[5];
+  set_date(1, 12, 5);
+  ASSERT_EQ(univ_runner_log_entry(0, lines), 5);
+  const long long entry = sizeof lines;
+  ASSERT_TRUE(season_append("data/tenki/n_s_univ0.dat", lines, sizeof lines));
+  season_log_failures = 0;
+  rlimit old_limit;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+  rlimit small = old_limit;
+  small.rlim_cur = static_cast<rlim_t>(entry + 200);  // room for part of the next entry only
+  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool ok = season_append("data/tenki/n_s_univ0.dat", lines, sizeof lines);
+  setrlimit(RLIMIT_FSIZE, &old_limit);
+  std::signal(SIGXFSZ, old_handler);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(season_log_failures, 1);
+  EXPECT_EQ(game_file_size("data/tenki/n_s_univ0.dat"), entry);
+  ASSERT_TRUE(season_append("data/tenki/n_s_univ0.dat", lines, sizeof lines));
+  EXPECT_EQ(game_file_size("data/tenki/n_s_univ0.dat"), 2 * entry);
 }
 
 TEST_F(SeasonTurn, AllRunnersChronologyWritesEveryLog) {
