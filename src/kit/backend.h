@@ -31,6 +31,9 @@ class Backend {
   virtual bool virtual_time() const = 0;
   virtual void set_title(const char*) {}
   virtual void set_cursor(bool) {}
+  // Typed text through the input method: on only while an entry takes it.
+  virtual void text_input(bool /*on*/) {}
+  virtual void text_input_at(int /*x*/, int /*y*/) {}
   // Reads the shown picture back (tests); false when not supported.
   virtual bool read_screen(uint32_t* /*dst*/) { return false; }
 };

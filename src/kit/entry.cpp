@@ -27,10 +27,23 @@ struct Field {
 
 std::vector<Field> g_fields(kMaxFields);
 int g_focus = -1;
+bool g_modal = false;  // a number or text prompt is open
 
 Field* field(int h) {
   if (h < 0 || h >= kMaxFields || !g_fields[size_t(h)].alive) return nullptr;
   return &g_fields[size_t(h)];
+}
+
+// The input method takes the keys only while a prompt or a focused field is typing.
+void update_text_input() {
+  Backend* b = active_backend();
+  if (!b) return;
+  bool typing = g_modal;
+  if (g_focus >= 0 && g_focus < kMaxFields) {
+    const Field& f = g_fields[size_t(g_focus)];
+    typing = typing || (f.alive && f.status == 0);
+  }
+  b->text_input(typing);
 }
 
 // Removes the last character (never half of a 2-byte one).
@@ -91,6 +104,9 @@ int run_modal(int x, int y, Field& f) {
   DisplayList& dl = display_list();
   size_t mark = dl.cmds.size();
   flush_typed_chars();
+  g_modal = true;
+  update_text_input();
+  if (Backend* b = active_backend()) b->text_input_at(x, y + 18);
   int result = -1;
   for (;;) {
     display_list_truncate(mark);
@@ -105,6 +121,8 @@ int run_modal(int x, int y, Field& f) {
     sleep_ms(1);
   }
   display_list_truncate(mark);
+  g_modal = false;
+  update_text_input();
   return result;
 }
 
@@ -112,12 +130,16 @@ int run_modal(int x, int y, Field& f) {
 
 void entry_route_events() {
   Field* f = field(g_focus);
-  if (f && f->status == 0) feed(*f);
+  if (f && f->status == 0) {
+    feed(*f);
+    if (f->status != 0) update_text_input();
+  }
 }
 
 void entry_shutdown() {
   for (Field& f : g_fields) f = Field{};
   g_focus = -1;
+  g_modal = false;
 }
 
 }  // namespace kit
@@ -187,6 +209,7 @@ int text_field_focus(int h) {
   if (!field(h)) return -1;
   g_focus = h;
   flush_typed_chars();
+  update_text_input();
   return 0;
 }
 
@@ -208,6 +231,8 @@ int text_field_draw(int x, int y, int h, int) {
   Field* f = field(h);
   if (!f) return -1;
   draw_field_text(x, y, f->text, g_focus == h ? input().composition : std::string(), g_focus == h && f->status == 0);
+  if (g_focus == h)
+    if (Backend* b = active_backend()) b->text_input_at(x, y + 18);  // the candidate list below the field
   return 0;
 }
 
@@ -229,5 +254,6 @@ int text_field_free(int h) {
   if (!f) return -1;
   *f = Field{};
   if (g_focus == h) g_focus = -1;
+  update_text_input();
   return 0;
 }

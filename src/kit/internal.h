@@ -36,4 +36,6 @@ namespace kit {
 bool kit_read_screen(uint32_t* dst);
 // The SDL scan-code mapping, for tests.
 int dik_from_sdl(int sdl_scancode);
+// Whether the window passes keys through the input method now (tests).
+bool kit_text_input_active();
 }  // namespace kit

@@ -418,8 +418,11 @@ int sleep_ms(int ms) {
 int64_t kit_now_ms() { return g_backend ? g_backend->now_us() / 1000 : 0; }
 
 int rand_upto(int max) {
+  // Every call takes one output of the generator, max 0 included, so the
+  // sequence of later draws never depends on the ranges asked for.
+  uint64_t r = g_rng();
   if (max <= 0) return 0;
-  uint64_t v = static_cast<uint64_t>(g_rng()) * (static_cast<uint64_t>(max) + 1);
+  uint64_t v = r * (static_cast<uint64_t>(max) + 1);
   return static_cast<int>(v >> 32);
 }
 

@@ -93,5 +93,5 @@ int text_field_free(int field);
 int wait_ms(int ms);
 int sleep_ms(int ms);               // the 1 ms sleep of every loop (virtual when headless)
 int64_t kit_now_ms();               // the kit's clock (virtual when headless)
-int rand_upto(int max);             // uniform 0..max; max <= 0 gives 0
+int rand_upto(int max);             // uniform 0..max; max <= 0 gives 0; every call takes one draw
 void rand_seed(uint32_t seed);      // tests and the season runner seed explicitly

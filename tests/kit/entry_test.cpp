@@ -38,6 +38,34 @@ TEST_F(EntryTest, PromptNumberOutcomes) {
   }
 }
 
+TEST_F(EntryTest, PromptsDrawTheirFieldOverTheCurrentPage) {
+  clear_frame();
+  put_text(100, 200, "何区にしますか?", 0xC8C8C8, font16);
+  kit_headless::type("42");
+  kit_headless::wait_pumps(2);
+  kit_headless::type("\r");
+  ASSERT_EQ(prompt_number(100, 230, 99, 1, 1), 42);
+  const kit_headless::Frame* typing = nullptr;
+  for (const kit_headless::Frame& f : kit_headless::frames())
+    if (f.has("42")) typing = &f;
+  ASSERT_NE(typing, nullptr);
+  const kit_headless::Text* field = typing->find("42");
+  EXPECT_EQ(field->x, 100);
+  EXPECT_EQ(field->y, 230);
+  EXPECT_EQ(field->font_size, 16);  // the kit's default font
+  EXPECT_TRUE(typing->has("何区にしますか?"));
+
+  kit_headless::type("佐藤");
+  kit_headless::wait_pumps(2);
+  kit_headless::type("\r");
+  char buf[13];
+  ASSERT_EQ(prompt_text(10, 680, 12, buf, 1), 1);
+  const kit_headless::Text* name = kit_headless::frames().back().find("佐藤");
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->x, 10);
+  EXPECT_EQ(name->y, 680);
+}
+
 TEST_F(EntryTest, PromptTextStoresOnlyOnEnter) {
   char buf[13] = "old";
   kit_headless::type("佐藤\r");

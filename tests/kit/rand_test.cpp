@@ -11,6 +11,10 @@ TEST(RandUpto, MersenneTwisterScaledToTheRange) {
   EXPECT_EQ(rand_upto(9), int((581869302ull * 10) >> 32));
   EXPECT_EQ(rand_upto(1000000), int((3890346734ull * 1000001ull) >> 32));
   for (int max : {0, -1, -1000}) EXPECT_EQ(rand_upto(max), 0);
+  // A draw with max 0 still takes its output: the next draw is the second one.
+  rand_seed(5489);
+  EXPECT_EQ(rand_upto(0), 0);
+  EXPECT_EQ(rand_upto(9), int((581869302ull * 10) >> 32));
 }
 
 TEST(RandUpto, StaysInRangeAndCoversIt) {

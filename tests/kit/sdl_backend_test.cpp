@@ -36,5 +36,17 @@ TEST(SdlBackend, PresentsTheFramebufferIntoAWindow) {
   int64_t t0 = kit_now_ms();
   for (int i = 0; i < 10; ++i) present_frame();
   EXPECT_GE(kit_now_ms() - t0, 140);
+  // wait_ms returns after the whole time, not a sleep step early.
+  t0 = kit_now_ms();
+  EXPECT_EQ(wait_ms(30), 0);
+  EXPECT_GE(kit_now_ms() - t0, 30);
+  // The input method takes the keys only while a field is typing: with it on,
+  // a Japanese input mode would swallow the letter keys the screens read.
+  EXPECT_FALSE(kit::kit_text_input_active());
+  int field = text_field_new(12, 1, 0, 0, 0, 0);
+  text_field_focus(field);
+  EXPECT_TRUE(kit::kit_text_input_active());
+  text_field_free(field);
+  EXPECT_FALSE(kit::kit_text_input_active());
   kit_end();
 }

@@ -189,13 +189,13 @@ float vary(int index, int salt) {
   return static_cast<float>(h % 1000u) / 1000.0f;
 }
 
-r3d::Material material(const char* name, kit_fcolor base, float diffuse_part, float ambient_part, float spec,
-                       float power) {
+r3d::Material material(const char* name, kit_fcolor base, float diffuse_part, float ambient_part,
+                       float specular_part, float power) {
   r3d::Material m;
   m.name = name;
   m.diffuse = kit_fcolor{base.r * diffuse_part, base.g * diffuse_part, base.b * diffuse_part, 1};
   m.ambient = kit_fcolor{base.r * ambient_part, base.g * ambient_part, base.b * ambient_part, 1};
-  m.specular = kit_fcolor{spec, spec, spec, 1};
+  m.specular = kit_fcolor{specular_part, specular_part, specular_part, 1};
   m.power = power;
   return m;
 }

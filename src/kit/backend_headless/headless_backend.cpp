@@ -153,10 +153,10 @@ class HeadlessBackend : public kit::Backend {
         in.mouse_y = step.b;
         break;
       case StepKind::Down:
-        in.mouse_buttons |= step.a;
+        in.mouse_down(step.a);
         break;
       case StepKind::Up:
-        in.mouse_buttons &= ~step.a;
+        in.mouse_up(step.a);
         break;
       case StepKind::ClickText: {
         int x, y;
@@ -164,7 +164,7 @@ class HeadlessBackend : public kit::Backend {
         if (done) {
           in.mouse_x = x;
           in.mouse_y = y;
-          in.mouse_buttons |= step.a;
+          in.mouse_down(step.a);
         }
         break;
       }

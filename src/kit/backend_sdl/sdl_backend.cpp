@@ -98,7 +98,17 @@ int dik_from_sdl(int sc) {
     case SDL_SCANCODE_KP_PERIOD: return DIK_DECIMAL;
     case SDL_SCANCODE_F11: return DIK_F11;
     case SDL_SCANCODE_F12: return DIK_F12;
+    case SDL_SCANCODE_NONUSBACKSLASH: return DIK_OEM_102;
+    case SDL_SCANCODE_INTERNATIONAL1: return DIK_ABNT_C1;
     case SDL_SCANCODE_INTERNATIONAL2: return DIK_KANA;
+    case SDL_SCANCODE_LANG3: return DIK_KANA;  // separate katakana and hiragana keys
+    case SDL_SCANCODE_LANG4: return DIK_KANA;
+    case SDL_SCANCODE_KP_EQUALS: return DIK_NUMPADEQUALS;
+    case SDL_SCANCODE_PRINTSCREEN: return DIK_SYSRQ;
+    case SDL_SCANCODE_PAUSE: return DIK_PAUSE;
+    case SDL_SCANCODE_LGUI: return DIK_LWIN;
+    case SDL_SCANCODE_RGUI: return DIK_RWIN;
+    case SDL_SCANCODE_APPLICATION: return DIK_APPS;
     case SDL_SCANCODE_INTERNATIONAL4: return DIK_CONVERT;
     case SDL_SCANCODE_INTERNATIONAL5: return DIK_NOCONVERT;
     case SDL_SCANCODE_INTERNATIONAL3: return DIK_YEN;
@@ -143,7 +153,9 @@ class SdlBackend : public Backend {
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, SCREEN_W, SCREEN_H);
     if (!texture_) return fail();
     SDL_ShowCursor(cfg.cursor_shown ? SDL_ENABLE : SDL_DISABLE);
-    SDL_StartTextInput();
+    // The input method sees the keys only while a name or number is typed;
+    // otherwise it would swallow the letter keys the screens read.
+    SDL_StopTextInput();
     last_present_ = SDL_GetPerformanceCounter();
     return 0;
   }
@@ -164,79 +176,116 @@ class SdlBackend : public Backend {
   }
   void set_cursor(bool shown) override { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
 
+  void text_input(bool on) override {
+    if (on == (SDL_IsTextInputActive() == SDL_TRUE)) return;
+    if (on) {
+      SDL_StartTextInput();
+    } else {
+      SDL_StopTextInput();
+      input().composition.clear();  // an unfinished conversion goes with it
+    }
+  }
+  void text_input_at(int x, int y) override {
+    if (x == ime_x_ && y == ime_y_) return;  // drawn every frame; tell the input method once
+    ime_x_ = x;
+    ime_y_ = y;
+    if (!renderer_) return;
+    int wx = x, wy = y;  // page pixels to window pixels (full screen scales the page)
+    SDL_RenderLogicalToWindow(renderer_, static_cast<float>(x), static_cast<float>(y), &wx, &wy);
+    SDL_Rect r{wx, wy, 200, 18};
+    SDL_SetTextInputRect(&r);
+  }
+
   int pump(InputState& in) override {
     SDL_Event ev;
-    while (SDL_PollEvent(&ev)) {
-      switch (ev.type) {
-        case SDL_QUIT:
-          if (cfg_.close_button_closes) in.gone = true;
-          break;
-        case SDL_KEYDOWN: {
-          int code = dik_from_sdl(ev.key.keysym.scancode);
-          if (ev.key.repeat) {
-            // Held keys repeat only inside the entries (Backspace and the like).
-            if (code) in.entry.push_back(EntryEvent{code, {}});
-          } else {
-            in.key_down(code);
-          }
-          break;
-        }
-        case SDL_KEYUP:
-          in.key_up(dik_from_sdl(ev.key.keysym.scancode));
-          break;
-        case SDL_TEXTINPUT: {
-          std::string cp = utf8_to_cp932(ev.text.text);
-          for (size_t i = 0; i < cp.size();) {
-            size_t n = static_cast<size_t>(cp932_char_len(cp.c_str() + i));
-            in.typed(cp.substr(i, n));
-            i += n;
-          }
-          in.composition.clear();
-          break;
-        }
-        case SDL_TEXTEDITING:
-          in.composition = utf8_to_cp932(ev.edit.text);
-          break;
-        case SDL_MOUSEMOTION:
-          in.mouse_x = ev.motion.x;
-          in.mouse_y = ev.motion.y;
-          break;
-        case SDL_MOUSEBUTTONDOWN:
-          in.mouse_x = ev.button.x;
-          in.mouse_y = ev.button.y;
-          in.mouse_buttons |= mouse_bit(ev.button.button);
-          break;
-        case SDL_MOUSEBUTTONUP:
-          in.mouse_x = ev.button.x;
-          in.mouse_y = ev.button.y;
-          in.mouse_buttons &= ~mouse_bit(ev.button.button);
-          break;
-        case SDL_MOUSEWHEEL: {
-          int y = ev.wheel.y * 120;
-          if (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
-          in.wheel(y);
-          break;
-        }
-        case SDL_WINDOWEVENT:
-          switch (ev.window.event) {
-            case SDL_WINDOWEVENT_FOCUS_GAINED: in.active = true; break;
-            case SDL_WINDOWEVENT_FOCUS_LOST:
-              in.active = false;
-              in.release_all();
-              break;
-            case SDL_WINDOWEVENT_ENTER: in.mouse_inside = true; break;
-            case SDL_WINDOWEVENT_LEAVE: in.mouse_inside = false; break;
-            case SDL_WINDOWEVENT_CLOSE:
-              if (cfg_.close_button_closes) in.gone = true;
-              break;
-            default: break;
-          }
-          break;
-        default:
-          break;
-      }
+    while (SDL_PollEvent(&ev)) handle(ev, in);
+    // Full screen: while another window is active the program is held here,
+    // so races and waits do not run on unseen.
+    while (!cfg_.windowed && !cfg_.run_inactive && !in.active && !in.gone) {
+      if (SDL_WaitEventTimeout(&ev, 100)) handle(ev, in);
     }
     return in.gone ? -1 : 0;
+  }
+
+  void handle(const SDL_Event& ev, InputState& in) {
+    switch (ev.type) {
+      case SDL_QUIT:
+        if (cfg_.close_button_closes) in.gone = true;
+        break;
+      case SDL_KEYDOWN: {
+        int code = dik_from_sdl(ev.key.keysym.scancode);
+        if (ev.key.repeat) {
+          // Held keys repeat only inside the entries (Backspace and the like).
+          if (code) in.queue(EntryEvent{code, {}});
+        } else {
+          in.key_down(code);
+        }
+        break;
+      }
+      case SDL_KEYUP:
+        in.key_up(dik_from_sdl(ev.key.keysym.scancode));
+        break;
+      case SDL_TEXTINPUT: {
+        std::string cp = utf8_to_cp932(ev.text.text);
+        for (size_t i = 0; i < cp.size();) {
+          size_t n = static_cast<size_t>(cp932_char_len(cp.c_str() + i));
+          in.typed(cp.substr(i, n));
+          i += n;
+        }
+        in.composition.clear();
+        break;
+      }
+      case SDL_TEXTEDITING:
+        in.composition = utf8_to_cp932(ev.edit.text);
+        break;
+      case SDL_MOUSEMOTION:
+        in.mouse_x = ev.motion.x;
+        in.mouse_y = ev.motion.y;
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        in.mouse_x = ev.button.x;
+        in.mouse_y = ev.button.y;
+        in.mouse_down(mouse_bit(ev.button.button));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        in.mouse_x = ev.button.x;
+        in.mouse_y = ev.button.y;
+        in.mouse_up(mouse_bit(ev.button.button));
+        break;
+      case SDL_MOUSEWHEEL: {
+        int y = ev.wheel.y * 120;
+        if (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
+        in.wheel(y);
+        break;
+      }
+      case SDL_WINDOWEVENT:
+        switch (ev.window.event) {
+          case SDL_WINDOWEVENT_FOCUS_GAINED: in.active = true; break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            in.active = false;
+            in.release_all();
+            break;
+          case SDL_WINDOWEVENT_EXPOSED: show_last(); break;
+          case SDL_WINDOWEVENT_ENTER: in.mouse_inside = true; break;
+          case SDL_WINDOWEVENT_LEAVE: in.mouse_inside = false; break;
+          case SDL_WINDOWEVENT_CLOSE:
+            if (cfg_.close_button_closes) in.gone = true;
+            break;
+          default: break;
+        }
+        break;
+      default:
+        break;
+    }
+  }
+
+  // Shows the last presented page again (the window was uncovered or
+  // restored; most screens redraw only after an action).
+  void show_last() {
+    if (!renderer_ || !texture_) return;
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
   }
 
   void present() override {
@@ -279,11 +328,17 @@ class SdlBackend : public Backend {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   Uint64 last_present_ = 0;
+  int ime_x_ = -1, ime_y_ = -1;
 };
 
 }  // namespace
 
 Backend* make_sdl_backend() { return new SdlBackend(); }
+
+bool kit_text_input_active() {
+  Backend* b = active_backend();
+  return b && !b->virtual_time() && SDL_IsTextInputActive() == SDL_TRUE;
+}
 
 bool kit_read_screen(uint32_t* dst) {
   Backend* b = active_backend();
