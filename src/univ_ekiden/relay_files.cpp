@@ -18,6 +18,9 @@ namespace {
 std::string g_first_failure;
 
 hikakukiroku_rec g_hikaku_scratch;
+// The start copy of this race reached hikakukiroku_last.dat (a file left by an
+// earlier race must not be read back in its place).
+bool g_hikaku_kept = false;
 
 std::string relay_path(const univ_relay_desc& d, const char* file) {
   return std::string("data/kako/") + d.stem + "/" + file;
@@ -83,7 +86,8 @@ bool hikakukiroku_keep(const univ_relay_desc& d) {
   std::memcpy(&hikakukiroku_at_start, &hikakukiroku, sizeof hikakukiroku);
   std::string path = relay_path(d, "hikakukiroku_last.dat");
   game_block b{&hikakukiroku, sizeof hikakukiroku};
-  if (game_write_atomic(path.c_str(), &b, 1)) return true;
+  g_hikaku_kept = game_write_atomic(path.c_str(), &b, 1);
+  if (g_hikaku_kept) return true;
   relay_write_failed(path.c_str());
   return false;
 }
@@ -91,7 +95,7 @@ bool hikakukiroku_keep(const univ_relay_desc& d) {
 void hikakukiroku_restore(const univ_relay_desc& d) {
   std::string path = relay_path(d, "hikakukiroku_last.dat");
   game_block b{&g_hikaku_scratch, sizeof g_hikaku_scratch};
-  if (game_read_exact(path.c_str(), &b, 1))
+  if (g_hikaku_kept && game_read_exact(path.c_str(), &b, 1))
     std::memcpy(&hikakukiroku, &g_hikaku_scratch, sizeof hikakukiroku);
   else
     std::memcpy(&hikakukiroku, &hikakukiroku_at_start, sizeof hikakukiroku);

@@ -138,6 +138,8 @@ void relay_close_meet_record(const univ_relay_desc& d) {
   const int w = univ_finish_order[0];
   univ_rec& W = univ_table[w];
   rekidai_univ_course_record& rec = rekidai_univ_course_records[d.kind];
+  // a race in which no university ran sets no record
+  if (W.*d.flag != 1) return;
   const int32_t t = trunc_i32(W.race_total);
   if (!(t < rec.time)) return;
   rec.time = t;
@@ -163,7 +165,8 @@ void relay_close_team_records(const univ_relay_desc& d) {
       t.best_total_years[d.kind] = game_year;
     }
   }
-  univ_table[univ_finish_order[0]].ekiden_totals[d.kind].wins += 1;
+  univ_rec& W = univ_table[univ_finish_order[0]];
+  if (W.*d.flag == 1) W.ekiden_totals[d.kind].wins += 1;  // only a university that ran can win
   for (int u = 0; u < UNIV_COUNT; ++u)
     if (univ_table[u].*d.flag == 1) univ_table[u].ekiden_totals[d.kind].appearances += 1;
   for (int p = 0; p < UNIV_COUNT; ++p) {

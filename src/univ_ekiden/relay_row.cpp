@@ -318,12 +318,13 @@ void relay_row(const univ_relay_desc& d, int k, int r) {
     const int cur = pack_leader_ids[m];
     if (cur < 0 || rec(id).charisma > rec(cur).charisma) pack_leader_ids[m] = id;
   }
-  if (d.kind == URACE_EKIDEN01 && k == 0 && r == 0) ekiden01_start_pack_placeholder();
-  if (any_pack) {
+  if (any_pack)
     for (int i = 0; i < P; ++i) {
       const int m = rec(order[i]).pack_id;
       if (m > 0 && pack_leader_ids[m] == order[i]) rec(order[i]).pack_leader = 1;
     }
+  if (d.kind == URACE_EKIDEN01 && k == 0 && r == 0) ekiden01_start_pack_placeholder();
+  if (any_pack) {
 
     // ---- 6. strain of following ----
     for (int i = 0; i < P; ++i) {

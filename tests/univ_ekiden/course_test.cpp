@@ -80,6 +80,11 @@ TEST_F(RelayCourse, SlopeLinesBecomeRowsAndAreEchoed) {
       {"0.05,0.07\n", 1, 0.07, 0.0, "kukanbangou=0 gyousuu=0 0.0500000000,kukanbangou=0 gyousuu=0 0.0700000000\n"},
       {" -.04 %\n", 1, -0.04, 0.0, nullptr},  // only digits, '-' and '.' are kept
       {"0.03\n\n", 2, 0.03, 0.0, nullptr},  // a blank line keeps the slot's earlier slope
+      {"0.05.3\n", 1, 0.05, 0.0, nullptr},  // the longest number at the start of the field
+      // a field ends after its 100th character and the next one goes on in the same line
+      {"0.01                                                                                                0.02\n",
+       1, 0.02, 0.0, "kukanbangou=0 gyousuu=0 0.0100000000kukanbangou=0 gyousuu=0 0.0200000000\n"},
+      {"0.01\n\xff" "0.02\n", 1, 0.01, 0.0, "kukanbangou=0 gyousuu=0 0.0100000000\n"},  // 0xFF ends the file
   };
   stages("1\n");
   for (const slope_case& c : cases) {

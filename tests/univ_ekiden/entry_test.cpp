@@ -11,6 +11,7 @@
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "relay_test_util.h"
+#include "univ_ekiden/entry_internal.h"
 #include "world/world.h"
 
 namespace {
@@ -241,6 +242,95 @@ TEST_F(RelayEntry, NewYearEntryDrawsOnceForEveryUniversity) {
   char msg[200];
   EXPECT_TRUE(relay_check_entries(relay_ekiden01, msg, sizeof msg)) << cp932_to_utf8(msg);
   vacation_active = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// The New-Year list: the explanation page, the AI view sorted by a stage's
+// predicted time, and the ability view again with no sort label lit.
+TEST_F(RelayEntry, NewYearListSortsByAPredictedStageTimeInTheAIView) {
+  ai_view = 0;
+  ai_sort_active = 0;
+  ai_sort_column = 0;
+  vacation_active = 0;
+  entry_screen_open = 0;
+  kit_headless::wait_text("次の画面で出場選手を決定してください");
+  kit_headless::key(DIK_SPACE);
+  kit_headless::wait_text("コンピュータの学校は、20％の確率でAI予測タイムの合計が最速になる配置をしますが、");
+  kit_headless::key(DIK_SPACE);
+  kit_headless::click_text("AI予測へ");
+  kit_headless::click_text(" 3区");
+  kit_headless::click_text("能力へ");
+  kit_headless::click_text("学校画面");
+  univ_entry(relay_ekiden01);
+  ASSERT_FALSE(kit_headless::guard_tripped()) << kit_headless::guard_message();
+  EXPECT_EQ(game_screen, SCREEN_SCHOOL);
+  EXPECT_EQ(ai_view, 0);
+  EXPECT_EQ(ai_sort_active, 1);
+  EXPECT_EQ(ai_sort_column, 2);
+  // rows in ascending predicted 3区 time, ties by id
+  for (int k = 0; k + 1 < 40; ++k) {
+    const double a = ai_predict_stage_time(list_row_ids[k], 2), b = ai_predict_stage_time(list_row_ids[k + 1], 2);
+    EXPECT_TRUE(a < b || (a == b && list_row_ids[k] < list_row_ids[k + 1])) << k;
+  }
+  // the AI view after the sort: its header lit, the first row's predicted time in its column
+  const kit_headless::Frame* ai = nullptr;
+  for (const auto& f : kit_headless::frames())
+    if (frame_has(f, "能力へ") && frame_has(f, "※AI予測TIME ポンコツかもm(__)m")) ai = &f;
+  ASSERT_NE(ai, nullptr);
+  const kit_headless::Text* head = ai->find(" 3区");
+  ASSERT_NE(head, nullptr);
+  EXPECT_EQ(head->x, 395);
+  EXPECT_EQ(head->color, pack_color(200, 200, 200));
+  EXPECT_EQ(ai->find(" 4区")->color, pack_color(0, 200, 0));
+  const int32_t t = trunc_i32(ai_predict_stage_time(list_row_ids[0], 2));
+  char cell[32];
+  std::snprintf(cell, sizeof cell, "%2d分%02d秒", t / 60, t % 60);
+  bool found = false;
+  for (const auto& tx : ai->texts) found = found || (tx.x == 395 && tx.y == 50 && tx.text == cell);
+  EXPECT_TRUE(found) << ai->dump();
+  EXPECT_FALSE(ai->has("学年順"));
+  // back in the ability view the sort labels are not lit while the AI sort holds
+  const kit_headless::Frame& last = kit_headless::frames().back();
+  ASSERT_TRUE(last.has("AI予測へ"));
+  EXPECT_EQ(last.find("学年順")->color, pack_color(0, 200, 0));
+  ai_sort_active = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// The check behind "大会へ進む＞＞" names the first stage whose count is not one.
+TEST_F(RelayEntry, ValidationNamesTheFirstStageWithoutExactlyOneRunner) {
+  const univ_relay_desc& d = relay_ekiden11;
+  ASSERT_TRUE(load_course_relay(d));
+  struct check_case {
+    int stages[9];  // stage of the player's runners 0..8 (-1: not entered)
+    const char* message;
+  } cases[] = {
+      {{0, 1, 3, 4, 5, 6, 7, 7, -1}, "3区の選手が現在0名選択されています"},
+      {{0, 0, 1, 3, 4, 5, 6, 7, -1}, "1区の選手が現在2名選択されています"},
+      {{0, 1, 2, 3, 4, 5, 6, 7, -1}, nullptr},
+  };
+  for (const check_case& c : cases) {
+    SCOPED_TRACE(c.message ? c.message : "complete");
+    kit_headless::reset();
+    kit_headless::record_frames(50);
+    if (c.message) kit_headless::key(DIK_SPACE);
+    int n = 0;
+    for (int i = player_univ * 40; i < player_univ * 40 + 40; ++i)
+      relay_set_entry(senshu_univ_table[i], d.kind, senshu_univ_table[i].grade != 0 && n < 9 ? c.stages[n++] : NOT_RUN);
+    EXPECT_EQ(entry_validation(d), c.message == nullptr);
+    if (c.message) {
+      EXPECT_TRUE(kit_headless::saw_text(c.message));
+      EXPECT_EQ(count_frames_with("選択されています"), 1);  // the first bad stage only
+    } else {
+      EXPECT_FALSE(kit_headless::saw_text("選択されています"));
+    }
+  }
 }
 
 }  // namespace

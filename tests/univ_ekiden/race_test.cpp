@@ -192,7 +192,9 @@ TEST_F(RelayFiles, EachRelayWritesItsFilesByteForByte) {
     std::vector<char> ek = read_file(kako(d, "eikyou.dat"));
     ASSERT_EQ(ek.size(), 4805160u);
     EXPECT_EQ(std::memcmp(ek.data(), eikyou_table, ek.size()), 0);
-    EXPECT_EQ(file_size(kako(d, "eikyou2.dat")), 1253520);
+    std::vector<char> ek2 = read_file(kako(d, "eikyou2.dat"));
+    ASSERT_EQ(ek2.size(), 1253520u);
+    EXPECT_EQ(std::memcmp(ek2.data(), eikyou2_table, ek2.size()), 0);
     int w0 = winner_of_stage(d, 0);
     ASSERT_GE(w0, 0);
     const eikyou_rec& e = *reinterpret_cast<const eikyou_rec*>(ek.data() + size_t(w0) * 184);
@@ -268,6 +270,61 @@ TEST_F(RelayFiles, EachRelayWritesItsFilesByteForByte) {
     }
     EXPECT_EQ(std::string(ce[2 + extra].text).rfind("1区 通過順位 ", 0), 0u) << utf8(ce[2 + extra].text);
     EXPECT_EQ(int32_t(ce[entry - 1].tag), -2);
+    {
+      // the player's place over stages first..last among the 40 (no-time start for those not in the race)
+      auto place_over = [&](int first_stage, int last_stage, double* sum) {
+        std::vector<std::pair<double, int>> sums;
+        for (int u = 0; u < UNIV_COUNT; ++u) {
+          double s = univ_table[u].*d.flag == 1 ? 0.0 : 360001.0;
+          for (int k = first_stage; k <= last_stage; ++k)
+            for (int r = 0; r < course_rows[k]; ++r) s += univ_table[u].row_times[k][r];
+          sums.push_back({s, u});
+        }
+        std::stable_sort(sums.begin(), sums.end());
+        for (int p = 0; p < UNIV_COUNT; ++p)
+          if (sums[p].second == player_univ) {
+            *sum = sums[p].first;
+            return p;
+          }
+        return -1;
+      };
+      char want[101];
+      double sum = 0;
+      const int team_place = univ_table[player_univ].race_place_history[d.kind].place[0];
+      const int32_t tt = trunc_i32(univ_table[player_univ].race_place_history[d.kind].total[0]);
+      std::snprintf(want, sizeof want, "総合%d位 %s大学 %d時間%02d分%02d秒", team_place + 1, univ_table[player_univ].name,
+                    tt / 3600, (tt % 3600) / 60, tt % 60);
+      EXPECT_EQ(utf8(ce[1].text), utf8(want));
+      if (d.half_lines) {
+        const char* fmt[2] = {"前半区間 %d位  %d時間%02d分%02d秒", "後半区間 %d位  %d時間%02d分%02d秒"};
+        for (int h = 0; h < 2; ++h) {
+          const int q = place_over(5 * h, 5 * h + 4, &sum);
+          const int32_t hs = trunc_i32(sum);
+          std::snprintf(want, sizeof want, fmt[h], q + 1, hs / 3600, (hs % 3600) / 60, hs % 60);
+          EXPECT_EQ(utf8(ce[2 + h].text), utf8(want));
+        }
+      }
+      for (int k = 0; k < race_stage_count; ++k) {
+        int runner = -1;
+        for (int i = 0; i < SENSHU_UNIV_COUNT && runner < 0; ++i)
+          if (senshu_univ_table[i].univ_id == player_univ && relay_entry(senshu_univ_table[i], d.kind) == k) runner = i;
+        ASSERT_GE(runner, 0);
+        senshu_univ_rec& s = senshu_univ_table[runner];
+        const int32_t st = trunc_i32(*relay_time_slot(s, d.kind));
+        std::snprintf(want, sizeof want, "%d区 通過順位 %d位  個人区間 %d位  %s(%d) %d分%02d秒", k + 1,
+                      place_over(0, k, &sum) + 1, *relay_place_slot(s, d.kind) + 1, s.name, s.grade, st / 60, st % 60);
+        EXPECT_EQ(utf8(ce[2 + extra + k].text), utf8(want)) << k;
+        EXPECT_EQ(int32_t(ce[2 + extra + k].tag), -1);
+        // his own log line
+        std::vector<nenpyou_line> rl = read_lines(dir.file("data/tenki/n_s_univ" + std::to_string(runner) + ".dat"));
+        ASSERT_GE(rl.size(), 4u);
+        std::snprintf(want, sizeof want, d.runner_line, k + 1, *relay_place_slot(s, d.kind) + 1, st / 60, st % 60,
+                      weather_names[weather_class], wind_names[wind_class], team_place + 1);
+        EXPECT_EQ(utf8(rl[rl.size() - 3].text), utf8(want)) << k;
+        EXPECT_EQ(int32_t(rl[rl.size() - 3].month), game_month);
+        EXPECT_EQ(int32_t(rl[rl.size() - 3].day), game_day);
+      }
+    }
     // a university that did not run
     for (int u = 0; u < UNIV_COUNT; ++u) {
       if (univ_table[u].*d.flag == 1) continue;
@@ -396,6 +453,23 @@ TEST_F(RelayFiles, AFailedWriteIsReportedOnce) {
   EXPECT_EQ(file_size(kako(d, "eikyou2.dat")), 1253520);  // the others are still written
 }
 
+TEST_F(RelayFiles, AStartCopyThatCouldNotBeKeptIsNotReplacedByAnOldFile) {
+  const univ_relay_desc& d = relay_ekiden10;
+  fs::create_directories(kako(d, ""));
+  hikakukiroku_reset();
+  hikakukiroku.meet_record_year = 777;  // the copy an earlier race kept
+  ASSERT_TRUE(hikakukiroku_keep(d));
+  fs::create_directories(kako(d, "hikakukiroku_last.dat.tmp"));  // this race's copy cannot be written
+  kit_headless::reset();
+  for (int i = 0; i < 400; ++i) kit_headless::key(DIK_SPACE);  // ends the message page
+  run_race(d, 18);
+  EXPECT_EQ(event_computed, 1);
+  EXPECT_TRUE(kit_headless::saw_text("hikakukiroku_last.datの書き込みに失敗"));
+  // the live copy holds the records as they stood at this race's start: none
+  EXPECT_EQ(hikakukiroku.meet_record_year, 0);
+  EXPECT_EQ(hikakukiroku.stage_record_years[0], 0);
+}
+
 TEST_F(RelayFiles, EscapeEndsTheHolidayAndTheResultFollows) {
   kit_headless::reset();
   kit_headless::record_frames(4000);
@@ -428,6 +502,31 @@ TEST_F(RelayFiles, EscapeEndsTheHolidayAndTheResultFollows) {
     if (f.has("ルンルン休暇中(ESCキーで中断)")) ++holiday_pages;
   EXPECT_GE(holiday_pages, 1);
   EXPECT_LT(holiday_pages, race_stage_count);
+}
+
+TEST_F(RelayFiles, EscapeDuringTheRunnerLogsEndsTheHolidayOnTheNewsScreen) {
+  chronology_all_runners = 1;
+  game_screen = SCREEN_MENU;
+  kit_headless::reset();
+  kit_headless::record_frames(400);
+  kit_headless::wait_text("選手用年表に書き込み中…超絶時間がかかりますm(__)m 0");
+  kit_headless::key_down(DIK_ESCAPE);
+  kit_headless::wait_text("ルンルン休暇を中断して復帰しました！");
+  kit_headless::key_up(DIK_ESCAPE);
+  kit_headless::key(DIK_SPACE);
+  kit_headless::wait_text("進む(ENTER)＞＞");
+  kit_headless::key(DIK_RETURN);
+  run_race(relay_ekiden01, 17);
+  EXPECT_FALSE(kit_headless::guard_tripped()) << kit_headless::guard_message();
+  EXPECT_EQ(vacation_active, 0);
+  EXPECT_EQ(game_screen, SCREEN_NEWS);
+  EXPECT_EQ(event_computed, 1);
+  // every runner's log is still written
+  for (int i = 0; i < SENSHU_UNIV_COUNT; ++i)
+    if (relay_entry(senshu_univ_table[i], URACE_EKIDEN01) != NOT_RUN) {
+      EXPECT_EQ(file_size(dir.file("data/tenki/n_s_univ" + std::to_string(i) + ".dat")), 4 * 113) << i;
+    }
+  chronology_all_runners = 0;
 }
 
 TEST_F(RelayFiles, CompactFileKeepsItsSizeWhenFewerRunnersAreEntered) {

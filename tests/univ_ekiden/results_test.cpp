@@ -102,3 +102,34 @@ TEST_F(RelayResults, FameNearTheCeilingIsHeldThereNotWrapped) {
 }
 
 }  // namespace
+
+namespace {
+
+// A relay in which no university ran: nobody wins, appears, sets a record or
+// keeps a seed.
+TEST_F(RelayResults, ARaceWithoutUniversitiesHasNoWinnerRecordOrSeed) {
+  const univ_relay_desc& d = relay_ekiden11;
+  for (int u = 0; u < UNIV_COUNT; ++u) {
+    univ_table[u].in_ekiden11 = 0;
+    univ_table[u].seed_ekiden11 = 1;
+    univ_table[u].race_total = d.absent_total;
+  }
+  rekidai_univ_course_records[d.kind].time = 400000;  // an old no-time value above the absent total
+  taikai_shin_flag = 0;
+  relay_close_histories_and_order(d);
+  relay_close_meet_record(d);
+  relay_close_team_records(d);
+  relay_close_seeds(d);
+  EXPECT_EQ(taikai_shin_flag, 0);
+  EXPECT_EQ(rekidai_univ_course_records[d.kind].time, 400000);
+  EXPECT_FALSE(fs::exists(dir.file("data/kako/ekiden11/hikakukiroku.dat")));
+  for (int u = 0; u < UNIV_COUNT; ++u) {
+    const univ_rec& t = univ_table[u];
+    EXPECT_EQ(t.race_place_history[d.kind].place[0], -1) << u;
+    EXPECT_EQ(t.ekiden_totals[d.kind].wins, 0) << u;
+    EXPECT_EQ(t.ekiden_totals[d.kind].appearances, 0) << u;
+    EXPECT_EQ(t.seed_ekiden11, 0) << u;
+  }
+}
+
+}  // namespace
