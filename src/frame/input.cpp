@@ -106,6 +106,12 @@ bool screen_idle() {
   return true;
 }
 
+bool wait_enter_up() {
+  while (key_held(DIK_RETURN) != 0)
+    if (!screen_idle()) return false;
+  return true;
+}
+
 int draw_label(int x, int y, const char* text, int color) {
   put_text(x, y, text, color, font16);
   return x + text_width(text, font16);

@@ -33,6 +33,9 @@ void click_pause();
 // One idle pass of a screen loop: sleep 1 ms and pump; false (and game_mode 1)
 // when the window is gone.
 bool screen_idle();
+// After a typed entry: waits only while the Enter that ended it is still down;
+// false (and game_mode 1) when the window is gone.
+bool wait_enter_up();
 
 // ---- labels -----------------------------------------------------------------------
 // Draws a label in `font16` and returns its click box's right edge (x + advance).

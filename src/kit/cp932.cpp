@@ -144,3 +144,11 @@ bool cp932_valid(const char* s, size_t len) {
   }
   return true;
 }
+
+bool cp932_contains(const char* text, size_t len, const char* part) {
+  const size_t n = std::strlen(part);
+  const size_t end = strnlen(text, len);
+  for (size_t i = 0; i + n <= end; i += static_cast<size_t>(cp932_char_len(text + i)))
+    if (std::memcmp(text + i, part, n) == 0) return true;
+  return false;
+}

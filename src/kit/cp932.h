@@ -31,3 +31,8 @@ std::string cp932_to_utf8(const std::string& cp932);
 std::string utf8_to_cp932(const std::string& utf8);  // unmappable characters are dropped
 // True when every byte sequence of s is a valid CP932 character.
 bool cp932_valid(const char* s, size_t len);
+
+// True when the first `len` bytes of `text` (or fewer, up to a NUL) hold
+// `part` starting on a character boundary: a match that would begin on the
+// second byte of a 2-byte character does not count. An empty part matches.
+bool cp932_contains(const char* text, size_t len, const char* part);

@@ -135,16 +135,6 @@ bool edit_text(char* field, int size, const char* name, bool memo) {
 
 // ---- search ---------------------------------------------------------------------------
 
-// True when `text` holds `part` starting on a character boundary (a match that
-// would begin on the second byte of a 2-byte character does not count).
-bool contains_text(const char* text, const char* part) {
-  const size_t n = std::strlen(part);
-  for (const char* p = text;; p += cp932_char_len(p)) {
-    if (std::strncmp(p, part, n) == 0) return true;
-    if (*p == '\0') return false;
-  }
-}
-
 // Returns true when the screen must return (a runner was found, or the window went away).
 bool school_search() {
   paint_rect(0, 600, 800, 767, color_panel(), 1);
@@ -156,26 +146,13 @@ bool school_search() {
   if (prompt_text(10, 680, 12, typed, 1) != 1) return window_gone();
   std::memcpy(search_text, typed, sizeof typed);
   search_text[12] = '\0';
-  // The Enter that ended the entry is let go before the screen reads keys again.
-  bool seen_down = false;
-  for (;;) {
-    if (inactive_guard()) {
-      flush_typed_chars();
-    } else if (key_state(DIK_RETURN) == 1) {
-      seen_down = true;
-    } else if (seen_down) {
-      break;
-    }
-    sleep_ms(1);
-    if (pump_messages() == -1) {
-      game_mode = MODE_QUIT;
-      return true;
-    }
-  }
+  // The Enter that ended the entry is let go before the screen reads keys
+  // again; one already released is not waited for a second time.
+  if (!wait_enter_up()) return true;
   for (int32_t id = 0; id < SENSHU_KOUKOU_COUNT; ++id) {
     const senshu_koukou_rec& r = senshu_koukou_table[id];
     if (!koukou_ok(r.koukou_id) || r.grade < 1 || r.grade > 3) continue;
-    if (!contains_text(text_of(koukou_table[r.koukou_id].name).s, search_text)) continue;
+    if (!cp932_contains(koukou_table[r.koukou_id].name, NAME_LEN - 1, search_text)) continue;
     shown_senshu_koukou = id;
     runner_screen_tab = 0;
     shown_koukou = r.koukou_id;

@@ -122,9 +122,7 @@ void search() {
   }
   if (r != 1) return;
   cp932_copy(search_text, sizeof search_text, typed);
-  // Only while the Enter that ended the entry is still down.
-  while (key_held(DIK_RETURN) != 0)
-    if (!screen_idle()) return;
+  if (!wait_enter_up()) return;
   int s = koukou_name_search(search_text);
   if (s < 0) return;
   shown_koukou = s;

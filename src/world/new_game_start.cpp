@@ -115,13 +115,6 @@ bool intro_page(bool thorny) {
   return wait_any();
 }
 
-// Waits while Enter is still down after a typed entry.
-bool wait_enter_up() {
-  while (key_held(DIK_RETURN) != 0)
-    if (!screen_idle()) return false;
-  return true;
-}
-
 bool salary_question() {
   clear_frame();
   int grey = color_text();
@@ -390,14 +383,9 @@ void run_new_game() {
 }  // namespace
 
 int koukou_name_search(const char* text) {
-  size_t n = std::strlen(text);
-  if (n == 0) return -1;
-  for (int s = 0; s < KOUKOU_COUNT; ++s) {
-    const char* name = koukou_table[s].name;
-    size_t len = strnlen(name, NAME_LEN - 1);
-    for (size_t i = 0; i + n <= len; i += static_cast<size_t>(cp932_char_len(name + i)))
-      if (std::memcmp(name + i, text, n) == 0) return s;
-  }
+  if (text[0] == '\0') return -1;
+  for (int s = 0; s < KOUKOU_COUNT; ++s)
+    if (cp932_contains(koukou_table[s].name, NAME_LEN - 1, text)) return s;
   return -1;
 }
 
