@@ -100,3 +100,21 @@ TEST(Cp932, CutsNeverSplitACharacter) {
   EXPECT_TRUE(cp932_valid("～①", 4));
   EXPECT_FALSE(cp932_valid("\x82", 1));
 }
+
+TEST(Cp932, SearchMatchesWholeCharactersOnly) {
+  struct Case {
+    const char* text;
+    size_t len;
+    const char* part;
+    bool found;
+  } cases[] = {
+      {"純A", 12, "ア", false},  // the second byte of 純 and the A spell ア
+      {"純ア", 12, "ア", true},
+      {"A純", 12, "純", true},
+      {"ｱｲｳ", 12, "ｲｳ", true},  // 1-byte katakana step one byte at a time
+      {"駅伝", 2, "伝", false},   // beyond the length
+      {"駅伝", 12, "", true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(cp932_contains(c.text, c.len, c.part), c.found) << cp932_to_utf8(c.text) << " / " << cp932_to_utf8(c.part);
+}
