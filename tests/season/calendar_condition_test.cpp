@@ -113,7 +113,9 @@ TEST(SeasonCondition, WalkStaysBetweenStabilityAndHundred) {
       int step = before_dir == 1 ? c - before : before - c;
       if (c != stability && c != 100) {
         ASSERT_GE(step, 5) << "a step is at least 5";
-        if (stability >= 98) ASSERT_LE(step, 10);
+        if (stability >= 98) {
+          ASSERT_LE(step, 10);
+        }
       }
     }
   }

@@ -347,7 +347,9 @@ TEST_F(SeasonRunners, DriftKeepsThePowerRelativeToTheLimit) {
     set_univ_runner(70, 1600, 700, 1650);
     senshu_univ_growth(70);
     const senshu_univ_rec& r = senshu_univ_table[70];
-    if (r.growth_steps == 0) ASSERT_EQ(headroom(r), 700);
+    if (r.growth_steps == 0) {
+      ASSERT_EQ(headroom(r), 700);
+    }
   }
 }
 
