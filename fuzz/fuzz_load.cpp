@@ -10,7 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +30,14 @@ namespace {
 
 temp_game_dir* g_dir;
 std::string g_pristine;  // a copy of the intact save files
+
+// Ends the run on a finding; the game folder (two full saves in memory-backed
+// storage) is removed first, since an abort skips the exit handlers.
+[[noreturn]] void fail() {
+  delete g_dir;
+  g_dir = nullptr;
+  std::abort();
+}
 
 std::string live_path(int f) { return g_dir->file(save_file_path(f)); }
 std::string pristine_path(int f) { return g_pristine + "/" + std::to_string(f); }
@@ -62,7 +72,7 @@ void restore_files() {
       std::filesystem::rename(p + ".away", p);
       continue;
     }
-    if (::truncate(p.c_str(), static_cast<off_t>(save_file_size(it->file))) != 0) std::abort();
+    if (::truncate(p.c_str(), static_cast<off_t>(save_file_size(it->file))) != 0) fail();
     copy_range(pristine_path(it->file), p, it->offset, it->length);
   }
   g_undo.clear();
@@ -103,10 +113,10 @@ void apply_edits(const uint8_t* data, size_t size) {
       g_undo.push_back({file, true, 0, 0});
     } else if (op == 1) {  // shorten
       size_t keep = raw % full;
-      if (::truncate(p.c_str(), static_cast<off_t>(keep)) != 0) std::abort();
+      if (::truncate(p.c_str(), static_cast<off_t>(keep)) != 0) fail();
       g_undo.push_back({file, false, static_cast<off_t>(keep), full - keep});
     } else if (op == 2) {  // lengthen
-      if (::truncate(p.c_str(), static_cast<off_t>(full + 1 + raw % 64)) != 0) std::abort();
+      if (::truncate(p.c_str(), static_cast<off_t>(full + 1 + raw % 64)) != 0) fail();
       g_undo.push_back({file, false, static_cast<off_t>(full), 0});
     } else {  // overwrite
       size_t at = pick_offset(file, region, raw);
@@ -114,7 +124,7 @@ void apply_edits(const uint8_t* data, size_t size) {
       if (i + n > size) n = size - i;
       if (at + n > full) n = full - at;
       int fd = ::open(p.c_str(), O_WRONLY);
-      if (fd < 0 || ::pwrite(fd, data + i, n, static_cast<off_t>(at)) != static_cast<ssize_t>(n)) std::abort();
+      if (fd < 0 || ::pwrite(fd, data + i, n, static_cast<off_t>(at)) != static_cast<ssize_t>(n)) fail();
       ::close(fd);
       g_undo.push_back({file, false, static_cast<off_t>(at), n});
       i += n;
@@ -122,12 +132,16 @@ void apply_edits(const uint8_t* data, size_t size) {
   }
 }
 
-// First and last byte of every restored block.
+// First and last byte of every restored block (but the few values that an
+// emptied world sets to their program-start values, not to zero).
 std::vector<unsigned char*> spots() {
+  const void* start_values[] = {&course_px_per_row, &school_screen_facilities, &school_screen_tab,
+                                &roster_sort_key, &graduates_year};
   std::vector<unsigned char*> v;
   for (int f = 0; f < SAVE_FILE_COUNT; ++f)
     for (const save_block_info& b : save_blocks(f))
-      if (b.use == BLOCK_LIVE) {
+      if (b.use == BLOCK_LIVE &&
+          std::find(std::begin(start_values), std::end(start_values), b.data) == std::end(start_values)) {
         v.push_back(static_cast<unsigned char*>(b.data));
         if (b.size > 1) v.push_back(static_cast<unsigned char*>(b.data) + b.size - 1);
       }
@@ -140,16 +154,16 @@ void check_loaded_world() {
   std::string problem;
   if (!load_check_records(&problem)) {
     std::fprintf(stderr, "loaded a world with a bad record: %s\n", problem.c_str());
-    std::abort();
+    fail();
   }
   if (!in(player_univ, 0, UNIV_COUNT - 1) || !in(player_koukou, 0, KOUKOU_COUNT - 1) ||
       !in(game_month, 1, 12) || !in(race_stage_count, 0, MAX_STAGES) || !in(weather_class, 0, 4) ||
       !in(shown_senshu_koukou, 0, SENSHU_KOUKOU_COUNT - 1)) {
     std::fprintf(stderr, "loaded a world with a state value out of range\n");
-    std::abort();
+    fail();
   }
   for (int u = 0; u < UNIV_COUNT; ++u)
-    if (!in(game_flags[GF_TAIKOUSEN_DIVISION + u], 1, 4)) std::abort();  // 0 is repaired on load
+    if (!in(game_flags[GF_TAIKOUSEN_DIVISION + u], 1, 4)) fail();  // 0 is repaired on load
 }
 
 }  // namespace
@@ -159,12 +173,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fill_world_pattern(3);
   font16 = -1;
   headless_start(100);
-  if (!save_game()) std::abort();
+  if (!save_game()) fail();
   headless_stop();
   g_pristine = g_dir->path() + "/pristine";
   std::filesystem::create_directories(g_pristine);
   for (int f = 0; f < SAVE_FILE_COUNT; ++f) std::filesystem::copy_file(live_path(f), pristine_path(f));
-  std::atexit([] { delete g_dir; });
+  std::atexit([] { delete g_dir; g_dir = nullptr; });
   return 0;
 }
 
@@ -189,7 +203,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (untouched != where.size() && zero != where.size()) {
       std::fprintf(stderr, "a refused load left the world partly loaded (%zu of %zu untouched)\n", untouched,
                    where.size());
-      std::abort();
+      fail();
     }
   }
   restore_files();

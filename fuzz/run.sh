@@ -5,11 +5,23 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-20}"
-build="$root/build/fuzz_load"
+build="${QV_FUZZ_BUILD:-$root/build/fuzz_load}"
 cmake -S "$root/fuzz" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DQV_FUZZ=ON >/dev/null
 cmake --build "$build" --target fuzz_load >/dev/null
 mkdir -p "$build/corpus"
+# Seeds: one edit of every kind on every file (op, file, region, length, offset),
+# an overwrite carrying 8 bytes of data.
+if [ -z "$(ls -A "$build/corpus")" ]; then
+  for op in 0 1 2 3 4; do
+    for file in 0 1 2 3 4; do
+      for region in 0 1; do
+        printf "\\x0$op\\x0$file\\x0$region\\x08\\x10\\x27\\x00\\x00\\xff\\xff\\xff\\x7f\\x00\\x00\\x00\\x80" \
+          >"$build/corpus/seed_${op}_${file}_${region}"
+      done
+    done
+  done
+fi
 cd "$build"
 ASAN_OPTIONS=detect_leaks=0 ./fuzz_load -max_total_time="$seconds" -timeout=60 -rss_limit_mb=8192 \
-  -print_final_stats=1 corpus 2>&1 | tail -n 12
+  -len_control=0 -max_len=64 -print_final_stats=1 corpus 2>&1 | tail -n 12

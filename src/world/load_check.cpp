@@ -116,11 +116,19 @@ bool load_check_files(std::string* problem) {
   if (!in(h.i32(&shown_univ), 0, UNIV_COUNT - 1)) return c.fail(path, "shown_univ");
   if (!in(h.i32(&shown_senshu_univ), 0, SENSHU_UNIV_COUNT - 1)) return c.fail(path, "shown_senshu_univ");
   if (h.i32(&next_tsuusan_id) < 0) return c.fail(path, "next_tsuusan_id");
+  // list pages and rows that the screens turn into team and runner indexes
+  const int32_t* pages[] = {&runner_screen_univ_page, &runner_screen_runner_page, &school_screen_univ_page,
+                            &school_screen_runner_page};
+  for (const int32_t* page : pages)
+    if (!in(h.i32(page), 0, 1)) return c.fail(path, "list page");
+  if (!in(h.i32(&graduates_univ), 0, UNIV_COUNT - 1)) return c.fail(path, "graduates_univ");
+  if (!in(h.i32(&graduates_selected), 0, 9)) return c.fail(path, "graduates_selected");
   if (!in(h.i32(&race_stage_count), 0, MAX_STAGES)) return c.fail(path, "race_stage_count");
   if (!in(h.i32(&last_race_stage_count), 0, MAX_STAGES)) return c.fail(path, "last_race_stage_count");
   if (!all_in(h, course_rows, MAX_STAGES, 0, MAX_ROWS)) return c.fail(path, "course_rows");
   if (!all_in(h, last_course_rows, MAX_STAGES, 0, MAX_ROWS)) return c.fail(path, "last_course_rows");
-  if (!all_in(h, list_row_ids, 40, -1, SENSHU_UNIV_COUNT - 1)) return c.fail(path, "list_row_ids");
+  // the high-school roster shares the list rows and stores high-school runner ids there
+  if (!all_in(h, list_row_ids, 40, -1, SENSHU_KOUKOU_COUNT - 1)) return c.fail(path, "list_row_ids");
   if (!all_in(h, last_view_row_univ, 40, -1, UNIV_COUNT - 1)) return c.fail(path, "last_view_row_univ");
   for (int u = 0; u < UNIV_COUNT; ++u)
     if (!in(h.i32(game_flags, GF_TAIKOUSEN_DIVISION + u), 0, 4)) return c.fail(path, "taikousen_division");

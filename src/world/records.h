@@ -39,9 +39,12 @@ constexpr int32_t NO_RACE_TIME = 360001;         // no race time or total (int32
 constexpr double NO_RACE_TIME_F = 360001.0;      // the same in double fields
 constexpr double NOT_RUNNING_KEY = 3600001.0;    // sort key of a team or runner not running
 constexpr int32_t NOT_RUN = -1;                  // places, stages, entries, list ids
-// The first-year stage record of a university relay that nobody has set yet.
-// Writers (the new game) and readers (records screens) both use this value.
+// A university's own first-year stage record (univ_rec.freshman_stage_records)
+// that nobody has set yet, like its other stage records.
 constexpr int32_t FRESHMAN_STAGE_NO_TIME = NO_BEST_TIME;
+// The all-time first-year stage record (rekidai_univ_freshman_stage) that nobody
+// has set yet: the new game, the relays and the records screens all use 360001.
+constexpr int32_t REKIDAI_FRESHMAN_STAGE_NO_TIME = NO_RACE_TIME;
 
 // University race kinds in the order of the runner's race history.
 enum univ_race_kind : int {
@@ -479,7 +482,7 @@ struct rekidai_univ_freshman_entry {
   char univ[NAME_LEN];
 };
 struct rekidai_univ_freshman_stage_entry {
-  int32_t time[MAX_STAGES];  // FRESHMAN_STAGE_NO_TIME = none
+  int32_t time[MAX_STAGES];  // REKIDAI_FRESHMAN_STAGE_NO_TIME = none
   int32_t year[MAX_STAGES];
   char runner[MAX_STAGES][NAME_LEN];
   char univ[MAX_STAGES][NAME_LEN];

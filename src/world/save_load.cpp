@@ -383,7 +383,10 @@ bool save_game() {
       break;
     }
   }
-  if (failed || gone) {
+  // A window closed after the last file was written leaves a complete save:
+  // it is put in place like any other, and the game then ends.
+  const bool complete = !failed && written == files.size();
+  if (failed || (gone && !complete)) {
     for (size_t i = 0; i < written; ++i) discard_tmp(files[i].path);
     save_failed = 1;
     if (gone) {
@@ -404,10 +407,15 @@ bool save_game() {
   sync_dir("save");
   if (!renamed) {
     save_failed = 1;
+    if (gone) {
+      game_mode = MODE_QUIT;
+      return false;
+    }
     show_message_and_wait("セーブデータの書き換えに失敗しました Hit any key");
     return false;
   }
   save_failed = 0;
+  if (gone) game_mode = MODE_QUIT;
   return true;
 }
 
@@ -505,6 +513,12 @@ void world_clear() {
   for (int f = 0; f < SAVE_FILE_COUNT; ++f)
     for (const save_block_info& b : save_blocks(f))
       if (b.use == BLOCK_LIVE) std::memset(b.data, 0, b.size);
+  // The saved values that are not zero when the program starts.
+  course_px_per_row = 5;
+  school_screen_facilities = 1;
+  school_screen_tab = 1;
+  roster_sort_key = 5;
+  graduates_year = 2;
 }
 
 // ---- repairs ------------------------------------------------------------------------

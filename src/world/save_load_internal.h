@@ -42,7 +42,8 @@ std::vector<save_block_info> settei_blocks(int file);
 bool load_check_files(std::string* problem);
 // Checks the index fields (team, year, area) of every record of the loaded tables.
 bool load_check_records(std::string* problem);
-// Zeroes every saved table and value: the world of no game at all.
+// Zeroes every saved table and value, except the few that hold other values
+// when the program starts: the world of no game at all.
 void world_clear();
 
 // Reads one save file into the world through its block table.

@@ -118,7 +118,7 @@ int32_t save_failed;
 int32_t game_flags[GAME_FLAG_COUNT];
 
 int32_t runner_screen_tab;
-int32_t school_screen_tab;
+int32_t school_screen_tab = 1;  // the university view at program start
 int32_t school_screen_facilities = 1;  // the facilities list at program start
 int32_t runner_screen_koukou_page;
 int32_t school_screen_koukou_page;
@@ -126,12 +126,12 @@ int32_t runner_screen_univ_page;
 int32_t runner_screen_runner_page;
 int32_t school_screen_univ_page;
 int32_t school_screen_runner_page;
-int32_t roster_sort_key;
+int32_t roster_sort_key = 5;  // by school year at program start
 int32_t best_or_latest;
 int32_t records_screen_univ;
 int32_t records_screen_category;
 int32_t graduates_univ;
-int32_t graduates_year;
+int32_t graduates_year = 2;  // the first graduation year
 int32_t graduates_selected;
 int32_t last_view_stage;
 int32_t last_view_row;
@@ -225,7 +225,7 @@ void rekidai_reset() {
   for (int k = 0; k < 3; ++k) {
     rekidai_univ_freshman[k].time = NO_BEST_TIME;
     for (int s = 0; s < MAX_STAGES; ++s) {
-      rekidai_univ_freshman_stage[k].time[s] = FRESHMAN_STAGE_NO_TIME;
+      rekidai_univ_freshman_stage[k].time[s] = REKIDAI_FRESHMAN_STAGE_NO_TIME;
       for (int i = 0; i < 10; ++i) rekidai_univ_stage_top10[k].time[s][i] = NO_BEST_TIME;
     }
     for (int i = 0; i < 10; ++i) rekidai_univ_top10[k].time[i] = NO_BEST_TIME;

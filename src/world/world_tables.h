@@ -120,6 +120,7 @@ extern rekidai_univ_stage_top10_entry rekidai_univ_stage_top10[3];        // eki
 extern rekidai_univ_course_record rekidai_univ_course_records[3];         // ekiden01, 10, 11
 extern rekidai_koukou_rec rekidai_koukou;
 
-// Sets every all-time table to its empty state (times to their no-time values,
-// names empty, dates and grades 0); the new game calls it.
+// Sets every all-time table to its empty state (times to their no-time values:
+// 59940 for best times, 360001 for course records and the first-year stage
+// records; names empty, dates and grades 0); the new game calls it.
 void rekidai_reset();

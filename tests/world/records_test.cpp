@@ -46,7 +46,7 @@ TEST(AllTimeRecords, ResetGivesTheNoTimeValues) {
   rekidai_reset();
   for (int k = 0; k < 3; ++k) {
     EXPECT_EQ(rekidai_univ_freshman[k].time, 59940);
-    EXPECT_EQ(rekidai_univ_freshman_stage[k].time[19], 59940);
+    EXPECT_EQ(rekidai_univ_freshman_stage[k].time[19], 360001);  // as the new game and the records pages have it
     EXPECT_EQ(rekidai_univ_freshman_stage[k].year[19], 0);
     EXPECT_EQ(rekidai_univ_freshman_stage[k].univ[3][0], '\0');
     EXPECT_EQ(rekidai_univ_top10[k].time[9], 59940);
@@ -105,6 +105,11 @@ TEST(ConstantTables, FilledBeforeStartUp) {
   EXPECT_EQ(suited_distance_km[200], 23);
   EXPECT_EQ(suited_distance_km[250], 29);
   EXPECT_EQ(course_px_per_row, 5);
+  // screen state that does not start at zero
+  EXPECT_EQ(school_screen_facilities, 1);
+  EXPECT_EQ(school_screen_tab, 1);
+  EXPECT_EQ(roster_sort_key, 5);
+  EXPECT_EQ(graduates_year, 2);
 }
 
 }  // namespace

@@ -117,6 +117,9 @@ TEST(SaveFormat, BlockOffsets) {
 
 // ---- files on disk ------------------------------------------------------------------
 
+// Message pumps of a whole save: one before the first file, one after each save file.
+constexpr int kPumpsOfASave = 1 + SAVE_FILE_COUNT;
+
 bool read_at(const std::string& path, void* dst, size_t n, size_t offset) {
   int fd = ::open(path.c_str(), O_RDONLY);
   if (fd < 0) return false;
@@ -148,8 +151,8 @@ class canaries {
     for (int f = 0; f < SAVE_FILE_COUNT; ++f)
       for (const save_block_info& b : save_blocks(f))
         if (b.use == BLOCK_LIVE) {
-          add(static_cast<unsigned char*>(b.data));
-          if (b.size > 1) add(static_cast<unsigned char*>(b.data) + b.size - 1);
+          add(b.data, static_cast<unsigned char*>(b.data));
+          if (b.size > 1) add(b.data, static_cast<unsigned char*>(b.data) + b.size - 1);
         }
   }
   void flip() {
@@ -157,9 +160,15 @@ class canaries {
   }
   // Every spot still holds the flipped byte (the load wrote nothing) or, with
   // flipped false, the original one (the load restored every block).
+  // The world of no game: zeros, but for the values a program start sets.
   bool all_zero() const {
-    for (const auto& s : spots_)
-      if (*s.where != 0) return false;
+    const void* start_values[] = {&course_px_per_row, &school_screen_facilities, &school_screen_tab,
+                                  &roster_sort_key, &graduates_year};
+    for (const auto& s : spots_) {
+      bool start_value = false;
+      for (const void* v : start_values) start_value = start_value || s.block == v;
+      if (!start_value && *s.where != 0) return false;
+    }
     return true;
   }
   bool all(bool flipped) const {
@@ -170,10 +179,11 @@ class canaries {
 
  private:
   struct spot {
+    const void* block;
     unsigned char* where;
     unsigned char original;
   };
-  void add(unsigned char* p) { spots_.push_back(spot{p, *p}); }
+  void add(const void* block, unsigned char* p) { spots_.push_back(spot{block, p, *p}); }
   std::vector<spot> spots_;
 };
 
@@ -207,6 +217,8 @@ class SaveLoadFiles : public ::testing::Test {
   static void HighTenacityInTheSaveRedrawsSpurtAndTenacity();
   static void DamagedSavesAreRefusedWithoutTouchingTheWorld();
   static void FailedSavesKeepTheOldSave();
+  static void WindowClosedAfterTheLastFileKeepsTheNewSave();
+  static void ListRowsOfHighSchoolRunnersLoad();
 
   static std::unique_ptr<temp_game_dir> dir_;
   static bool saved_ok_;
@@ -374,6 +386,9 @@ void SaveLoadFiles::DamagedSavesAreRefusedWithoutTouchingTheWorld() {
       poke("weather 5", "save/save.dat", 167240, 5),
       poke("course_rows 301", "save/save.dat", 221684 + 4 * 3, 301),
       poke("division 5", "save/save.dat", 138088 + 4 * (GF_TAIKOUSEN_DIVISION + 39), 5),
+      poke("list row 26115", "save/save.dat", 123184 + 4 * 39, 26115),
+      poke("university list page 2", "save/save.dat", 167268, 2),
+      poke("graduates of university 40", "save/save.dat", 75008, 40),
       poke("runner grade 5", "save/save.dat", univ_runners + 100 * sizeof(senshu_univ_rec) + 28, 5, true),
       poke("runner of university 40", "save/save.dat",
            86401905 + last_runner * sizeof(senshu_univ_rec) + 20, 40, true),
@@ -399,6 +414,12 @@ void SaveLoadFiles::DamagedSavesAreRefusedWithoutTouchingTheWorld() {
     if (d.found_in_records) {
       EXPECT_TRUE(spots.all_zero());
       EXPECT_EQ(game_mode, MODE_TITLE);
+      // the empty world has the values of a program start, not zeros
+      EXPECT_EQ(course_px_per_row, 5);
+      EXPECT_EQ(school_screen_facilities, 1);
+      EXPECT_EQ(school_screen_tab, 1);
+      EXPECT_EQ(roster_sort_key, 5);
+      EXPECT_EQ(graduates_year, 2);
     } else {
       EXPECT_TRUE(spots.all(true));
       EXPECT_EQ(game_mode, before_mode);
@@ -430,6 +451,29 @@ void SaveLoadFiles::MissingGrowthPatternsAreRecreatedAsZeros() {
   for (int i = 0; i < KOUKOU_COUNT; ++i) ASSERT_EQ(nenpyouichi_koukou[i], 0) << i;
   EXPECT_EQ(file_size(path("save/save2.dat")), 6400);
   fs::rename(path("save2.keep"), path("save/save2.dat"));
+
+  // the high-school coach bonus comes from its settings file, not from the save;
+  // a missing file is created holding 0
+  int32_t saved_bonus = 0;
+  ASSERT_TRUE(read_at(path("save/save.dat"), &saved_bonus, 4, 138088 + 4 * GF_MEISHOU_BONUS_KOUKOU));
+  fs::rename(path("settei/meishousettei.dat"), path("meishou.keep"));
+  headless_start();
+  load_game();
+  headless_stop();
+  EXPECT_EQ(game_flags[GF_MEISHOU_BONUS_KOUKOU], 0);
+  int32_t created = -1;
+  EXPECT_EQ(file_size(path("settei/meishousettei.dat")), 4);
+  ASSERT_TRUE(read_at(path("settei/meishousettei.dat"), &created, 4, 0));
+  EXPECT_EQ(created, 0);
+  const int32_t bonus = saved_bonus + 3;
+  ASSERT_TRUE(write_at(path("settei/meishousettei.dat"), &bonus, 4, 0));
+  headless_start();
+  load_game();
+  headless_stop();
+  EXPECT_EQ(game_flags[GF_MEISHOU_BONUS_KOUKOU], bonus);
+  fs::remove(path("settei/meishousettei.dat"));
+  fs::rename(path("meishou.keep"), path("settei/meishousettei.dat"));
+  game_flags[GF_MEISHOU_BONUS_KOUKOU] = saved_bonus;
   headless_start();
   ASSERT_TRUE(save_game());  // puts the scroll positions back in a file
   load_game();
@@ -511,6 +555,47 @@ void SaveLoadFiles::FailedSavesKeepTheOldSave() {
   }
 }
 
+void SaveLoadFiles::WindowClosedAfterTheLastFileKeepsTheNewSave() {
+  // every file is complete when the last pump reports the window gone
+  game_year += 1;
+  game_mode = MODE_RUNNING;
+  font16 = -1;
+  headless_start(kPumpsOfASave - 1);
+  EXPECT_TRUE(save_game());
+  headless_stop();
+  EXPECT_EQ(save_failed, 0);
+  EXPECT_EQ(game_mode, MODE_QUIT);
+  int32_t year = 0;
+  ASSERT_TRUE(read_at(path("save/save.dat"), &year, 4, 167228));
+  EXPECT_EQ(year, game_year);
+  for (const std::string& f : all_save_files()) EXPECT_FALSE(fs::exists(path(f + ".tmp"))) << f;
+  // one pump fewer: the window is gone before save.dat is written, the old save stays
+  game_year += 1;
+  headless_start(kPumpsOfASave - 2);
+  EXPECT_FALSE(save_game());
+  headless_stop();
+  ASSERT_TRUE(read_at(path("save/save.dat"), &year, 4, 167228));
+  EXPECT_EQ(year, game_year - 1);
+  game_year -= 2;
+  headless_start();
+  ASSERT_TRUE(save_game());
+  headless_stop();
+}
+
+void SaveLoadFiles::ListRowsOfHighSchoolRunnersLoad() {
+  // the high-school roster leaves high-school runner ids in the list rows
+  const size_t row14 = 123184 + 4 * 14;
+  int32_t keep = 0, hs_runner = SENSHU_KOUKOU_COUNT - 1;
+  ASSERT_TRUE(read_at(path("save/save.dat"), &keep, 4, row14));
+  ASSERT_TRUE(write_at(path("save/save.dat"), &hs_runner, 4, row14));
+  headless_start();
+  load_game();
+  headless_stop();
+  ASSERT_TRUE(write_at(path("save/save.dat"), &keep, 4, row14));
+  EXPECT_EQ(load_failed, 0);
+  EXPECT_EQ(list_row_ids[14], hs_runner);
+}
+
 void SaveLoadFiles::HighTenacityInTheSaveRedrawsSpurtAndTenacity() {
   const size_t tenacity_at = 296305 + offsetof(senshu_univ_rec, tenacity);
   int32_t keep = 0, high = 150;
@@ -552,8 +637,16 @@ TEST_F(SaveLoadFiles, WrittenAndReadBack) {
     MissingGrowthPatternsAreRecreatedAsZeros();
   }
   {
+    SCOPED_TRACE("high-school runners in the list rows");
+    ListRowsOfHighSchoolRunnersLoad();
+  }
+  {
     SCOPED_TRACE("tenacity repair");
     HighTenacityInTheSaveRedrawsSpurtAndTenacity();
+  }
+  {
+    SCOPED_TRACE("window closed after the last file");
+    WindowClosedAfterTheLastFileKeepsTheNewSave();
   }
 }
 

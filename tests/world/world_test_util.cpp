@@ -136,7 +136,12 @@ void fill_world_pattern(uint64_t seed) {
   last_race_stage_count = in_range(last_race_stage_count, 0, MAX_STAGES);
   clamp_all(course_rows, 0, MAX_ROWS);
   clamp_all(last_course_rows, 0, MAX_ROWS);
-  clamp_all(list_row_ids, -1, SENSHU_UNIV_COUNT - 1);
+  clamp_all(list_row_ids, -1, SENSHU_KOUKOU_COUNT - 1);
+  for (int32_t* page : {&runner_screen_univ_page, &runner_screen_runner_page, &school_screen_univ_page,
+                        &school_screen_runner_page})
+    *page = in_range(*page, 0, 1);
+  graduates_univ = in_range(graduates_univ, 0, UNIV_COUNT - 1);
+  graduates_selected = in_range(graduates_selected, 0, 9);
   clamp_all(last_view_row_univ, -1, UNIV_COUNT - 1);
   for (int u = 0; u < UNIV_COUNT; ++u)
     game_flags[GF_TAIKOUSEN_DIVISION + u] = in_range(game_flags[GF_TAIKOUSEN_DIVISION + u], 1, 4);
