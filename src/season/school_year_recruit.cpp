@@ -50,8 +50,7 @@ bool recruit_chance::draw() const {
   // Every negotiation takes its draw, a certain one and an empty range
   // included, so that the later draws do not depend on the chance.
   const int64_t total = own + other;
-  const int64_t drawn = total - 1 <= 0x7fffffff ? rand_upto(static_cast<int>(std::max<int64_t>(total - 1, -1)))
-                                                : new_game_draw_upto(total - 1);
+  const int64_t drawn = new_game_draw_upto(total - 1);
   if (certain) return true;
   if (total <= 0) return false;
   return drawn >= other;

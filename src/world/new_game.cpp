@@ -379,9 +379,11 @@ void new_game_setup_world() {
 
 namespace {
 
-// Uniform 0..max for a max that may pass the int range.
+// Uniform 0..max for a max that may pass the int range. Like rand_upto, a
+// max of 0 (or below) still takes one output of the generator, so a lottery
+// draw costs the same whatever its total.
 int64_t draw_upto(int64_t max) {
-  if (max <= 0) return 0;
+  if (max <= 0) return rand_upto(0);
   if (max <= 0x7fffffff) return rand_upto(static_cast<int>(max));
   uint64_t hi = static_cast<uint64_t>(rand_upto(0x7fffffff));
   uint64_t lo = static_cast<uint64_t>(rand_upto(0x7fffffff));

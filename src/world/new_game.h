@@ -96,7 +96,8 @@ void new_game_budget(int univ);
 // open teams. Returns the team, or -1 when no team is open.
 int new_game_allot_draw(const int64_t* weight, const unsigned char* open, int n, int64_t total);
 
-// Uniform 0..max for a max that may pass the int range (0 for max <= 0).
+// Uniform 0..max for a max that may pass the int range (0 for max <= 0);
+// like rand_upto it always takes an output of the generator.
 int64_t new_game_draw_upto(int64_t max);
 
 // Phases of the runners: each returns false after showing the failed check's

@@ -380,6 +380,12 @@ void expect_record_resets() {
     EXPECT_EQ(k.team_records[0].time, NO_BEST_TIME_F);
     EXPECT_EQ(k.in_ekidenkoukou, 0);
   }
+  for (const rekidai_univ_freshman_stage_entry& e : rekidai_univ_freshman_stage) {
+    EXPECT_EQ(e.time[0], NO_RACE_TIME);
+    EXPECT_EQ(e.time[MAX_STAGES - 1], NO_RACE_TIME);
+  }
+  EXPECT_EQ(rekidai_univ_stage_top10[2].time[MAX_STAGES - 1][9], NO_BEST_TIME);
+  EXPECT_EQ(rekidai_univ_course_records[1].time, NO_RACE_TIME);
   EXPECT_EQ(tiku_table[10].area_history_counts[3], 998);
   EXPECT_EQ(todoufuken_table[46].course_records_time[2], NO_RACE_TIME);
   EXPECT_EQ(game_flags[GF_COMPACT_LAST_DAT], 1);

@@ -96,6 +96,43 @@ TEST(NewGameLottery, DrawsByWeightOrUniformlyAmongOpenTeams) {
   EXPECT_EQ(new_game_allot_draw(none, closed, 2, 0), -1);
 }
 
+// Every first-year's draw takes exactly one output of the generator, a total
+// of 1 (a draw of 0..0) and an all-zero lottery included, so the draws after
+// the lottery do not shift with the fames.
+TEST(NewGameLottery, EachDrawTakesOneOutputWhateverTheTotal) {
+  struct cost_case {
+    const char* what;
+    std::vector<int64_t> weight;
+    std::vector<unsigned char> open;
+  };
+  const cost_case cases[] = {
+      {"weights", {3, 0, 5}, {1, 1, 1}},
+      {"a total of 1", {0, 1, 0}, {1, 1, 1}},
+      {"all zero, one open", {0, 0}, {0, 1}},
+      {"all zero, several open", {0, 0, 0}, {1, 1, 1}},
+  };
+  for (const cost_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int64_t total = 0;
+    for (size_t t = 0; t < c.weight.size(); ++t) total += c.weight[t];
+    rand_seed(99);
+    rand_upto(0);
+    const int expected_next = rand_upto(1000000);
+    rand_seed(99);
+    int team = new_game_allot_draw(c.weight.data(), c.open.data(), static_cast<int>(c.weight.size()), total);
+    ASSERT_GE(team, 0);
+    EXPECT_TRUE(c.open[team]);
+    EXPECT_EQ(rand_upto(1000000), expected_next);
+  }
+  // The same for the plain draw: 0..0 still costs one output.
+  rand_seed(5);
+  rand_upto(0);
+  const int expected_next = rand_upto(1000000);
+  rand_seed(5);
+  EXPECT_EQ(new_game_draw_upto(0), 0);
+  EXPECT_EQ(rand_upto(1000000), expected_next);
+}
+
 // Every university draws ten first-years and every school five, whatever
 // the fames: zero, negative or huge (sums past 32 bits).
 TEST(NewGameLottery, EveryTeamGetsItsFirstYearsWhateverTheFames) {
@@ -139,6 +176,30 @@ TEST(NewGameLottery, EveryTeamGetsItsFirstYearsWhateverTheFames) {
     }
   ASSERT_FALSE(new_game_univ_allot_check(message, sizeof message));
   EXPECT_EQ(std::string(message), "新入生の割振りに失敗、" + name_of(univ_table[2].name) + "大学割振り人数9 Hit Any Key");
+}
+
+// Line k of a start table belongs to team k: its last number counts, a line
+// without one and the teams past a short file's end keep the value they had.
+TEST(NewGameStartTables, LineKGivesTeamKItsValue) {
+  new_game_folder folder;
+  std::string table = "12,34\r\n-5\nno number here\n";
+  for (int u = 3; u < 35; ++u) table += std::to_string(100 + u) + "\n";
+  ng_write(folder.file("data/meisei/shokiti.txt"), table);
+  for (univ_rec& u : univ_table) u.meisei = 777;
+  rand_seed(1);
+  char message[160] = "";
+  ASSERT_TRUE(new_game_read_inputs(message, sizeof message)) << message;
+  new_game_setup_world();
+  const std::vector<int32_t> power = shipped_start_table("data/ikuseiryoku/shokiti.txt", UNIV_COUNT);
+  struct fame_case {
+    int univ;
+    int32_t meisei;
+  };
+  const fame_case cases[] = {{0, 34}, {1, -5}, {2, 777}, {3, 103}, {34, 134}, {35, 777}, {39, 777}};
+  for (const fame_case& c : cases) {
+    EXPECT_EQ(univ_table[c.univ].meisei, c.meisei) << c.univ;
+    EXPECT_EQ(univ_table[c.univ].ikuseiryoku, power[c.univ]) << c.univ;
+  }
 }
 
 // The search matches whole characters only: "Z" is also the second byte of
