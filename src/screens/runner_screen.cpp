@@ -130,7 +130,8 @@ bool edit_text(char* field, int size, const char* name, bool memo) {
   put_text(300, 180, "少々お待ちください…", color_text(), font16);
   present_frame();
   wait_ms(1000);
-  return true;
+  // An Enter still held from the entry must not reach the screen as 進む.
+  return wait_enter_up();
 }
 
 // ---- search ---------------------------------------------------------------------------

@@ -239,6 +239,23 @@ TEST_F(RunnerScreen, UpAndDownStepThroughTheRunners) {
   EXPECT_EQ(shown_koukou, 0);
 }
 
+TEST_F(RunnerScreen, AnEnterHeldPastTheRenameIsNotTakenForNext) {
+  show_koukou_runner(0);
+  copy_name(senshu_koukou_table[0].name, "生徒00000");
+  wait_pumps(3);
+  click_text("生徒00000 (3年)");
+  wait_text("生徒00000の名前変更");
+  type("\b新");
+  key_down(DIK_RETURN);  // the Enter that ends the entry is held past the wait
+  wait_text("少々お待ちください…");
+  wait_pumps(50);
+  key_up(DIK_RETURN);
+  wait_pumps(20);
+  run_screen(runner_screen);
+  EXPECT_EQ(field(senshu_koukou_table[0].name), "生徒0000新");
+  EXPECT_EQ(game_screen, SCREEN_RUNNER);  // not the news screen
+}
+
 TEST_F(RunnerScreen, EnterAndTheNextLabelOpenTheNewsOrPlayTheOpenEntry) {
   show_koukou_runner(0);
   wait_pumps(3);
