@@ -2,6 +2,7 @@
 // read the shown pixels back.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -17,6 +18,7 @@ TEST(SdlBackend, PresentsTheFramebufferIntoAWindow) {
   set_screen_mode(1024, 768, 16, 60);
   set_window_title("Quorvantel");
   ChangeWindowMode(1);
+  set_close_button_closes(0);  // as the game runs in a window
   if (kit_start() != 0) GTEST_SKIP() << "no SDL video driver available";
   int font16 = CreateFontToHandle(nullptr, 16, -1);
   clear_frame();
@@ -48,5 +50,10 @@ TEST(SdlBackend, PresentsTheFramebufferIntoAWindow) {
   EXPECT_TRUE(kit::kit_text_input_active());
   text_field_free(field);
   EXPECT_FALSE(kit::kit_text_input_active());
+  // With the close button switched off, a termination signal still ends the
+  // program: the window reports itself gone.
+  std::raise(SIGTERM);
+  EXPECT_EQ(pump_messages(), -1);
   kit_end();
+  set_close_button_closes(1);
 }

@@ -210,7 +210,11 @@ class SdlBackend : public Backend {
   void handle(const SDL_Event& ev, InputState& in) {
     switch (ev.type) {
       case SDL_QUIT:
-        if (cfg_.close_button_closes) in.gone = true;
+        // A quit that the close button did not bring (a termination signal,
+        // the desktop session ending) always ends the program; the close
+        // button only when it is allowed to.
+        if (!close_clicked_ || cfg_.close_button_closes) in.gone = true;
+        close_clicked_ = false;
         break;
       case SDL_KEYDOWN: {
         int code = dik_from_sdl(ev.key.keysym.scancode);
@@ -269,6 +273,7 @@ class SdlBackend : public Backend {
           case SDL_WINDOWEVENT_ENTER: in.mouse_inside = true; break;
           case SDL_WINDOWEVENT_LEAVE: in.mouse_inside = false; break;
           case SDL_WINDOWEVENT_CLOSE:
+            close_clicked_ = true;
             if (cfg_.close_button_closes) in.gone = true;
             break;
           default: break;
@@ -329,6 +334,7 @@ class SdlBackend : public Backend {
   SDL_Texture* texture_ = nullptr;
   Uint64 last_present_ = 0;
   int ime_x_ = -1, ime_y_ = -1;
+  bool close_clicked_ = false;  // the quit that follows comes from the close button
 };
 
 }  // namespace
