@@ -121,6 +121,4 @@ int triple_crown_count(int univ);
 // ---- summer camp -----------------------------------------------------------------------
 
 // Shared state of the university roster lists.
-extern int32_t roster_paged;
-extern int32_t roster_page;
 void summer_camp_roster_draw();

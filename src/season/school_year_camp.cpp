@@ -13,9 +13,6 @@
 #include "world/time_model.h"
 #include "world/world_tables.h"
 
-// Shared with the hub screens' roster lists, which may define them as well.
-__attribute__((weak)) int32_t roster_paged = 1;
-__attribute__((weak)) int32_t roster_page = 0;
 
 namespace {
 
@@ -55,9 +52,9 @@ void build_rows() {
   });
 }
 
-int rows_shown() { return roster_paged == 1 ? 20 : 40; }
-int row_y(int i) { return roster_paged == 1 ? 50 + 30 * i : 50 + 18 * i; }
-int first_row() { return roster_paged == 1 ? 20 * std::clamp(roster_page, 0, 1) : 0; }
+int rows_shown() { return roster_twenty_rows == 1 ? 20 : 40; }
+int row_y(int i) { return roster_twenty_rows == 1 ? 50 + 30 * i : 50 + 18 * i; }
+int first_row() { return roster_twenty_rows == 1 ? 20 * std::clamp(roster_page, 0, 1) : 0; }
 
 int participants() {
   int c = 0;
@@ -162,7 +159,7 @@ void summer_camp_roster_draw() {
   clear_frame();
   for (const bar_label& b : kBar) put_text(b.x, 0, b.text, color_link(), font16);
   put_text(890, 0, "大会へ進む＞＞", color_link(), font16);
-  put_text(435, 0, roster_paged == 1 ? "40人表示へ" : "20人表示へ", color_link(), font16);
+  put_text(435, 0, roster_twenty_rows == 1 ? "40人表示へ" : "20人表示へ", color_link(), font16);
   put_text(0, 17, "全て参加", color_link(), font12);
   put_text(70, 17, "全て不参加", color_link(), font12);
   put_text(600, 17, "best表示", best_or_latest == 0 ? color_text() : color_link(), font12);
@@ -189,7 +186,7 @@ void summer_camp_roster_draw() {
     if (r.injured != 0) put_text(580, y, "怪我", color_error(), font16);
     put_text_fmt(630, y, color_text(), font16, "疲労%3d", r.fatigue);
   }
-  if (roster_paged == 1) {
+  if (roster_twenty_rows == 1) {
     put_text_fmt(600, 670, color_text(), font16, "↑↓で頁切替 %d頁目", roster_page + 1);
     put_text_fmt(10, 670, color_text(), font16, "%d人選択済", participants());
   } else {
@@ -239,9 +236,9 @@ void summer_camp() {
       best_or_latest = 1;
       redraw = true;
     } else if (click_in_rect(435, 0, 531, 16) == 1) {
-      roster_paged = roster_paged == 1 ? 0 : 1;
+      roster_twenty_rows = roster_twenty_rows == 1 ? 0 : 1;
       redraw = true;
-    } else if (roster_paged == 1 && (key_pressed(DIK_UP) == 1 || key_pressed(DIK_DOWN) == 1)) {
+    } else if (roster_twenty_rows == 1 && (key_pressed(DIK_UP) == 1 || key_pressed(DIK_DOWN) == 1)) {
       roster_page = roster_page == 0 ? 1 : 0;
       redraw = true;
     } else {

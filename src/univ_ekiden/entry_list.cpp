@@ -66,10 +66,10 @@ const char* letter(int cls) { return (cls >= 0 && cls < 6) ? ability_letters[cls
 
 }  // namespace
 
-int entry_pitch() { return list_twenty_rows == 1 ? 30 : 18; }
-int entry_row_count() { return list_twenty_rows == 1 ? 20 : 40; }
+int entry_pitch() { return roster_twenty_rows == 1 ? 30 : 18; }
+int entry_row_count() { return roster_twenty_rows == 1 ? 20 : 40; }
 int entry_row_runner(int row) {
-  const int idx = list_twenty_rows == 1 ? row + 20 * list_page : row;
+  const int idx = roster_twenty_rows == 1 ? row + 20 * roster_page : row;
   return (idx >= 0 && idx < 40) ? list_row_ids[idx] : -1;
 }
 
@@ -158,9 +158,9 @@ void univ_entry_list_draw(const univ_relay_desc& d) {
     paint_rect(0, 49 + pitch * i, 1023, 66 + pitch * i, color_dim(), 0);
   }
   // paging
-  if (list_twenty_rows == 1) {
+  if (roster_twenty_rows == 1) {
     put_text(d.list_button_x, 0, "40人表示へ", green, font16);
-    put_text_fmt(700, 0, grey, font16, "↑↓で頁切替 %d頁目", list_page + 1);
+    put_text_fmt(700, 0, grey, font16, "↑↓で頁切替 %d頁目", roster_page + 1);
     for (int j = 0; j < d.stages; ++j) {
       const int lx = j < 5 ? 10 + 200 * j : 10 + 200 * (j - 5);
       const int ly = j < 5 ? 700 : 740;
@@ -191,12 +191,12 @@ void univ_entry_list_draw(const univ_relay_desc& d) {
   for (int i = 0; i < SENSHU_UNIV_COUNT && k < 40; ++i) {
     const int id = univ_sort_ids[i];
     if (senshu_univ_table[id].univ_id != player_univ) continue;
-    if (list_twenty_rows == 1 && list_page == 0 && k >= 20) break;
+    if (roster_twenty_rows == 1 && roster_page == 0 && k >= 20) break;
     list_row_ids[k] = id;
     int row = k;
     ++k;
-    if (list_twenty_rows == 1) {
-      if (list_page == 1) {
+    if (roster_twenty_rows == 1) {
+      if (roster_page == 1) {
         if (row < 20) continue;
         row -= 20;
       }
@@ -368,20 +368,20 @@ entry_control_result entry_list_controls(const univ_relay_desc& d) {
     return ENTRY_CONTROL_LEFT;
   }
   if (click_in_rect(d.list_button_x, 0, d.list_button_x + 96, 16) == 1) {
-    list_twenty_rows = list_twenty_rows == 1 ? 0 : 1;
+    roster_twenty_rows = roster_twenty_rows == 1 ? 0 : 1;
     redraw_pause(d);
     return ENTRY_CONTROL_HANDLED;
   }
-  if (list_twenty_rows == 1) {
+  if (roster_twenty_rows == 1) {
     if (key_pressed(DIK_UP) == 1) {
-      list_page -= 1;
-      if (list_page < 0) list_page = 1;
+      roster_page -= 1;
+      if (roster_page < 0) roster_page = 1;
       redraw_pause(d);
       return ENTRY_CONTROL_HANDLED;
     }
     if (key_pressed(DIK_DOWN) == 1) {
-      list_page += 1;
-      if (list_page > 1) list_page = 0;
+      roster_page += 1;
+      if (roster_page > 1) roster_page = 0;
       redraw_pause(d);
       return ENTRY_CONTROL_HANDLED;
     }

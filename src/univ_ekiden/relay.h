@@ -111,7 +111,7 @@ extern int32_t target_place_in_race[UNIV_COUNT];
 
 // ---- list state of the university rosters and entry lists (shared with the hub
 // screens; defaults here until those are linked in) ------------------------------------------
-extern int32_t list_twenty_rows, list_page, ai_view, ai_sort_active, ai_sort_column;
+extern int32_t ai_view, ai_sort_active, ai_sort_column;
 
 // ---- course -------------------------------------------------------------------------------
 constexpr double COURSE_SLOPE_LIMIT = 0.2;  // |slope| of a row; steeper rows are refused

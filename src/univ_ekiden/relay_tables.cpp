@@ -29,13 +29,10 @@ int32_t stage_rank_10000[RACE_KOUKOU_SLOTS][MAX_STAGES];
 int32_t stage_rank_half[RACE_KOUKOU_SLOTS][MAX_STAGES];
 int32_t target_place_in_race[UNIV_COUNT];
 
-// List state shared with the hub screens' rosters. These weak defaults give way
-// to the hub screens' definitions once those are linked in.
-__attribute__((weak)) int32_t list_twenty_rows = 0;
-__attribute__((weak)) int32_t list_page = 0;
-__attribute__((weak)) int32_t ai_view = 0;
-__attribute__((weak)) int32_t ai_sort_active = 0;
-__attribute__((weak)) int32_t ai_sort_column = 0;
+// The New-Year list's AI view and its sort.
+int32_t ai_view = 0;
+int32_t ai_sort_active = 0;
+int32_t ai_sort_column = 0;
 
 namespace {
 bool grade_ok(const senshu_univ_rec& r) { return r.grade >= 1 && r.grade <= 4; }

@@ -101,6 +101,10 @@ extern int32_t school_screen_univ_page;     // 0..1
 extern int32_t school_screen_runner_page;   // 0..1
 extern int32_t roster_sort_key;
 extern int32_t best_or_latest;
+// Every university runner list (rosters, entry lists, the camp list): 1 = two
+// pages of 20 rows, 0 = one page of 40 rows; the page shown while paged.
+extern int32_t roster_twenty_rows;
+extern int32_t roster_page;
 extern int32_t records_screen_univ;         // 0 high-school records, 1 university records
 extern int32_t records_screen_category;
 extern int32_t graduates_univ;

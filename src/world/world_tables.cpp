@@ -128,6 +128,8 @@ int32_t school_screen_univ_page;
 int32_t school_screen_runner_page;
 int32_t roster_sort_key = 5;  // by school year at program start
 int32_t best_or_latest;
+int32_t roster_twenty_rows;
+int32_t roster_page;
 int32_t records_screen_univ;
 int32_t records_screen_category;
 int32_t graduates_univ;

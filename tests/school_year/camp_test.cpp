@@ -14,6 +14,7 @@
 namespace {
 
 void camp_date() {
+  roster_twenty_rows = 1;  // the list in two pages of 20, with the count of those chosen
   game_month = 8;
   game_day = 5;
   entry_screen_open = 0;

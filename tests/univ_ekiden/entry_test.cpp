@@ -22,8 +22,8 @@ class RelayEntry : public ::testing::Test {
     relay_kit_start(0);
     kit_headless::record_frames(2000);
     build_relay_world(21);
-    list_twenty_rows = 0;
-    list_page = 0;
+    roster_twenty_rows = 0;
+    roster_page = 0;
     roster_sort_key = 5;
     best_or_latest = 0;
     game_mode = MODE_RUNNING;
