@@ -11,6 +11,7 @@
 #include "kit/keys.h"
 #include "kit/kit.h"
 #include "kit/kit_3d.h"
+#include "screens/roster.h"
 #include "season/season_settings.h"
 #include "world/new_game.h"
 #include "world/unicolor.h"
@@ -411,7 +412,7 @@ int univ_page_input() {
     return 1;
   }
   if (click_in_rect(0, 70, 160, 86) == 1) {
-    univ_roster_view_placeholder(u);
+    univ_roster_view();  // the list of shown_univ (= u)
     return 1;
   }
   if (click_in_rect(300, 30, 492, 54) == 1) {

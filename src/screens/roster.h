@@ -1,0 +1,44 @@
+// The roster lists (所属選手タイム一覧): every runner of one university or one
+// high school with his state, traits and best or latest times, sortable by the
+// shared sort key. The list state (roster_sort_key, best_or_latest,
+// roster_twenty_rows, roster_page, list_row_ids) is shared with every other
+// runner list and never reset by a list.
+#pragma once
+
+#include <cstdint>
+
+// Draws the university roster page of `univ` (clear first, present last);
+// leaves univ_sort_ids / univ_sort_keys in the order of the current key and
+// the listed runners in list_row_ids.
+void univ_roster_draw(int32_t univ);
+// The university roster list of shown_univ until "戻る", a runner opened
+// (game_screen 1, runner_screen_tab 1) or the end of the game.
+void univ_roster_view();
+// Draws the high-school roster page of `koukou`.
+void koukou_roster_draw(int32_t koukou);
+// The high-school roster list of shown_koukou until "戻る", a runner opened
+// (game_screen 1, runner_screen_tab 0) or the end of the game.
+void koukou_roster_view();
+
+// ---- pieces both lists draw with ----------------------------------------------
+namespace roster_detail {
+
+// The sort key of one runner under roster_sort_key (smaller comes first).
+double univ_roster_key(int32_t univ_runner);
+double koukou_roster_key(int32_t koukou_runner);
+// Sorts ids[0..n) with their parallel keys ascending; equal keys keep their
+// order (the callers pass ids ascending). A NaN key counts as the largest.
+// n is at most 1600.
+void sort_ids_by_keys(int32_t* ids, double* keys, int n);
+// `count` row bands from y 49 at `pitch`: even bands dark green, all outlined.
+void draw_row_bands(int count, int pitch);
+// Fatigue, condition and the injury box of a row at y.
+void draw_state_cells(int y, int32_t fatigue, int32_t condition, int32_t injured);
+// The ten trait letters (uphill .. recovery) at x 340, 360 .. 520.
+void draw_trait_cells(int y, const int32_t (&traits)[10]);
+// "%3d分%02d秒" of a time in seconds, cut toward zero.
+void draw_time_cell(int x, int y, double seconds);
+// A head label: grey when it is the current sort key, green otherwise.
+void draw_sort_head(int key, int x, int y, const char* text, int font);
+
+}  // namespace roster_detail

@@ -1,0 +1,162 @@
+// The high-school roster list: the 15 runners of one school with state, traits
+// and best times, sorted by the shared roster_sort_key.
+#include <cstdio>
+
+#include "frame/input.h"
+#include "kit/kit.h"
+#include "screens/roster.h"
+#include "screens/runner_screen_internal.h"
+#include "world/time_model.h"
+#include "world/world_tables.h"
+
+using namespace roster_detail;
+using runner_screen_detail::text_of;
+
+namespace roster_detail {
+
+double koukou_roster_key(int32_t id) {
+  const senshu_koukou_rec& r = senshu_koukou_table[id];
+  switch (roster_sort_key) {
+    case 0: return r.best_10000;
+    case 1: return r.best_5000;
+    case 2: return r.best_1500;
+    case 5: return 3 - r.grade;
+    case 6: return koukou_model_time(id, 1500.0);
+    case 7: return koukou_model_time(id, 10000.0);
+    case 8: return -r.limit_breaks;
+    case 9: return r.fatigue;
+    case 10: return -r.condition;
+    case 11: return -r.uphill;
+    case 12: return -r.downhill;
+    case 13: return -r.solo;
+    case 14: return -r.temper;
+    case 15: return -r.charisma;
+    case 16: return -r.wind_res;
+    case 17: return -r.heat_res;
+    case 18: return -r.cold_res;
+    case 19: return -r.stability;
+    case 20: return -r.recovery;
+    default: return 0.0;  // 3 and 4 (the university list's tenacity and spurt)
+  }
+}
+
+}  // namespace roster_detail
+
+namespace {
+
+constexpr int kRows = 15;
+const char* const kTraitHeads[10] = {"登", "下", "単", "気", "カ", "風", "暑", "寒", "安", "回"};
+
+struct sort_box {
+  int key, x1, y1, x2, y2;
+};
+// In the order a pass tests them (the trait heads follow key 10, "突破" comes last).
+const sort_box kKoukouSortBoxes[] = {
+    {6, 147, 17, 183, 32}, {7, 183, 17, 219, 32}, {5, 235, 30, 283, 46}, {0, 580, 30, 664, 46},
+    {1, 670, 30, 754, 46}, {2, 760, 30, 844, 46}, {9, 220, 17, 244, 29}, {10, 260, 17, 284, 29},
+};
+
+bool ended() { return game_mode == MODE_QUIT || game_mode == MODE_WINDOW_GONE; }
+
+void draw_koukou_row(int32_t id, int y) {
+  const senshu_koukou_rec& r = senshu_koukou_table[id];
+  const int grey = color_text();
+  put_text_fmt(70, y, color_link(), font16, "%s(%d)", text_of(r.name).s, r.grade);
+  put_text(202, y, rank_letter(r.speed_rank), grey, font16);
+  put_text(212, y, rank_letter(r.stamina_rank), grey, font16);
+  draw_state_cells(y, r.fatigue, r.condition, r.injured);
+  const int32_t traits[10] = {r.uphill,   r.downhill, r.solo,    r.temper,    r.charisma,
+                              r.wind_res, r.heat_res, r.cold_res, r.stability, r.recovery};
+  draw_trait_cells(y, traits);
+  put_text_fmt(540, y, grey, font16, "%d", r.limit_breaks);
+  draw_time_cell(580, y, r.best_10000);
+  draw_time_cell(670, y, r.best_5000);
+  draw_time_cell(760, y, r.best_1500);
+  draw_sort_head(8, 536, 34, "突破", font12);
+}
+
+bool heads_clicked(int32_t koukou) {
+  int key = -1;
+  for (const sort_box& b : kKoukouSortBoxes)
+    if (click_in_rect(b.x1, b.y1, b.x2, b.y2) == 1) {
+      key = b.key;
+      break;
+    }
+  for (int i = 0; key < 0 && i < 10; ++i)
+    if (click_in_rect(336 + 20 * i, 30, 352 + 20 * i, 46) == 1) key = 11 + i;
+  if (key < 0 && click_in_rect(536, 30, 572, 46) == 1) key = 8;
+  if (key < 0) return false;
+  roster_sort_key = key;
+  koukou_roster_draw(koukou);
+  click_pause();
+  return true;
+}
+
+bool name_clicked() {
+  for (int r = 0; r < kRows; ++r) {
+    const int y = 50 + 30 * r;
+    if (click_in_rect(70, y, 198, y + 16) != 1) continue;
+    const int32_t id = list_row_ids[r];
+    if (id < 0 || id >= SENSHU_KOUKOU_COUNT) return false;
+    shown_senshu_koukou = id;
+    click_pause();
+    game_mode = MODE_RUNNING;
+    game_screen = SCREEN_RUNNER;
+    runner_screen_tab = 0;
+    shown_koukou = senshu_koukou_table[id].koukou_id;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void koukou_roster_draw(int32_t koukou) {
+  clear_frame();
+  char caption[64];
+  const bool known = koukou >= 0 && koukou < KOUKOU_COUNT;
+  std::snprintf(caption, sizeof caption, "%.12s高校の選手一覧画面です", known ? koukou_table[koukou].name : "");
+  put_text(10, 550, caption, color_text(), font24);
+  draw_back_button();
+  draw_sort_head(0, 580, 30, "best1万順", font12);
+  draw_sort_head(1, 670, 30, "best5千順", font12);
+  draw_sort_head(2, 760, 30, "best1500順", font12);
+  draw_sort_head(5, 235, 30, "学年順", font16);
+  draw_sort_head(6, 147, 17, "スピ", font12);
+  draw_sort_head(7, 183, 17, "スタ", font12);
+  draw_sort_head(9, 220, 17, "疲労", font12);
+  draw_sort_head(10, 260, 17, "調子", font12);
+  for (int i = 0; i < 10; ++i) draw_sort_head(11 + i, 336 + 20 * i, 30, kTraitHeads[i], font16);
+
+  // The school's runners in id order (a damaged table gives at most 15).
+  int n = 0;
+  for (int32_t id = 0; id < SENSHU_KOUKOU_COUNT && n < kRows; ++id) {
+    const senshu_koukou_rec& r = senshu_koukou_table[id];
+    if (r.koukou_id != koukou || r.grade < 1 || r.grade > 3) continue;
+    koukou_sort_ids[n] = id;
+    koukou_sort_keys[n] = koukou_roster_key(id);
+    ++n;
+  }
+  sort_ids_by_keys(koukou_sort_ids, koukou_sort_keys, n);
+  draw_row_bands(kRows, 30);
+  for (int k = 0; k < kRows; ++k) list_row_ids[k] = -1;
+  for (int k = 0; k < n; ++k) {
+    list_row_ids[k] = koukou_sort_ids[k];
+    draw_koukou_row(koukou_sort_ids[k], 50 + 30 * k);
+  }
+  present_frame();
+}
+
+void koukou_roster_view() {
+  const int32_t koukou = shown_koukou;
+  koukou_roster_draw(koukou);
+  screen_entry_handshake();
+  for (;;) {
+    if (ended()) return;
+    if (back_button_clicked()) return;
+    heads_clicked(koukou);
+    if (ended()) return;
+    if (name_clicked()) return;
+    if (!screen_idle()) return;
+  }
+}
