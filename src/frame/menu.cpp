@@ -5,6 +5,7 @@
 #include "frame/settings.h"
 #include "kit/kit.h"
 #include "records/text_line_viewer.h"
+#include "screens/views.h"
 #include "world/game_state.h"
 #include "world/save_load.h"
 
@@ -212,8 +213,8 @@ void menu_screen() {
         holiday_dialogue();
         return;
       }
-      if (graduates_offered() && hit(240, 600, 336, 616)) graduates_view_placeholder();
-      if (hit(240, 700, 336, 716)) tenki_history_view_placeholder();
+      if (graduates_offered() && hit(240, 600, 336, 616)) graduates_view();
+      if (hit(240, 700, 336, 716)) tenki_history_view();
     }
     if (hit(240, 400, 400, 416)) {
       window_mode_settings();

@@ -1,0 +1,371 @@
+// The graduates browser (卒業生表示): the university runners who graduated,
+// by university and graduation year, from the graduates archive
+// "data/r/r.dat" that the school-year turnover appends to on 25 March. The
+// page lists the first ten graduates found and shows the card of one of them
+// as he stood at graduation, with a link to his high-school card. Changes no
+// game data besides its own selection and buffers.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "frame/input.h"
+#include "kit/gamefs.h"
+#include "kit/keys.h"
+#include "kit/kit.h"
+#include "screens/runner_screen_internal.h"
+#include "screens/views.h"
+#include "season/growth.h"
+#include "season/school_year.h"
+#include "world/time_model.h"
+#include "world/world_tables.h"
+
+using namespace runner_screen_detail;
+
+int32_t graduates_pattern[10];
+
+namespace {
+
+// What the last search left on the page.
+enum search_end { SEARCH_FULL, SEARCH_END, SEARCH_DAMAGED, SEARCH_GONE };
+search_end last_search = SEARCH_END;
+
+// The archive record starts with the fields the search compares (through
+// grad_year); the rest of a record is skipped unless it matches.
+constexpr size_t kHead = offsetof(senshu_univ_rec, grade);
+static_assert(offsetof(senshu_univ_rec, univ_id) + 4 <= kHead && offsetof(senshu_univ_rec, grad_year) + 4 <= kHead);
+
+bool window_gone() { return game_mode == MODE_QUIT || game_mode == MODE_WINDOW_GONE; }
+
+int grey() { return color_text(); }
+int green() { return color_link(); }
+
+// Keeps the selection inside its ranges (a damaged save cannot send the page
+// outside the tables).
+void clamp_selection() {
+  if (graduates_univ < 0 || graduates_univ >= UNIV_COUNT) graduates_univ = 0;
+  if (graduates_selected < 0 || graduates_selected > 9) graduates_selected = 0;
+  if (graduates_year < 2) graduates_year = 2;
+  if (runner_screen_univ_page < 0 || runner_screen_univ_page > 1) runner_screen_univ_page = 0;
+}
+
+// Reads the archive from its start until the tenth graduate of the chosen
+// university and year, filling the view slots in archive order. The file
+// holds whole 72,540-byte records; a ragged end or a failed read is damage.
+search_end graduates_search() {
+  FILE* f = game_fopen(R_DAT, "rb");
+  if (!f) return SEARCH_END;  // no archive yet: nobody has graduated
+  const long long size = game_file_size(R_DAT);
+  const long long whole = size > 0 ? size / static_cast<long long>(R_DAT_RECORD) : 0;
+  search_end result = SEARCH_END;
+  int k = 0;
+  char* const head = reinterpret_cast<char*>(&graduate_read_buf);
+  for (long long i = 0; i < whole; ++i) {
+    if (std::fread(head, kHead, 1, f) != 1) {
+      result = SEARCH_DAMAGED;
+      break;
+    }
+    if (graduate_read_buf.univ_id == graduates_univ && graduate_read_buf.grad_year == graduates_year) {
+      int32_t pattern = 0;
+      if (std::fread(head + kHead, sizeof(senshu_univ_rec) - kHead, 1, f) != 1 ||
+          std::fread(&graduate_read_koukou_buf, sizeof(senshu_koukou_rec), 1, f) != 1 ||
+          std::fread(&pattern, sizeof pattern, 1, f) != 1) {
+        result = SEARCH_DAMAGED;
+        break;
+      }
+      std::memcpy(&graduate_view_buf[k], &graduate_read_buf, sizeof(senshu_univ_rec));
+      std::memcpy(&graduate_view_koukou_buf[k], &graduate_read_koukou_buf, sizeof(senshu_koukou_rec));
+      graduates_pattern[k] = pattern;
+      if (++k == 10) {
+        result = SEARCH_FULL;
+        break;
+      }
+    } else if (std::fseek(f, static_cast<long>(R_DAT_RECORD - kHead), SEEK_CUR) != 0) {
+      result = SEARCH_DAMAGED;
+      break;
+    }
+    if (pump_messages() == -1) {
+      result = SEARCH_GONE;
+      break;
+    }
+  }
+  if (result == SEARCH_END && size % static_cast<long long>(R_DAT_RECORD) != 0) result = SEARCH_DAMAGED;
+  std::fclose(f);
+  return result;
+}
+
+struct min_sec {
+  int m, s;
+};
+min_sec split_time(int32_t t) { return {t / 60, t - 60 * (t / 60)}; }
+min_sec split_time(double t) { return split_time(trunc_i32(t)); }
+
+const char* grade_letter(int32_t value) { return rank_letter(ability_rank(value)); }
+
+void draw_page_frame() {
+  put_text(890, 0, "戻る(ENTER)＞＞", green(), font16);
+  put_text(300, 708, "↑↓キーで選択選手変更", grey(), font16);
+  put_text_fmt(38, 104, grey(), font16, "%d/2", runner_screen_univ_page + 1);
+  put_text(0, 104, "前頁", runner_screen_univ_page == 0 ? grey() : green(), font16);
+  put_text(70, 104, "次頁", runner_screen_univ_page == 0 ? green() : grey(), font16);
+  for (int i = 0; i < 20; ++i) {
+    const int u = 20 * runner_screen_univ_page + i;
+    put_text(0, 128 + 24 * i, text_of(univ_table[u].name).s, u == graduates_univ ? grey() : green(), font16);
+  }
+  put_text(122, 65, "卒業年指定", green(), font16);
+  put_text_fmt(140, 85, grey(), font16, "%d年卒", graduates_year);
+  put_text(122, 104, "前年", green(), font16);
+  put_text(192, 104, "次年", green(), font16);
+}
+
+void draw_graduate_list() {
+  for (int n = 0; n < 10; ++n) put_text(112, 128 + 24 * n, text_of(graduate_view_buf[n].name).s, green(), font16);
+  put_text(112, 128 + 24 * graduates_selected, text_of(graduate_view_buf[graduates_selected].name).s, grey(),
+           font16);
+}
+
+const char* target_label(int32_t target) {
+  if (target == training_target_track5000) return "練習目標 トラック5千m";
+  if (target == training_target_track10000) return "練習目標 トラック1万m";
+  return "練習目標 ロード23km";
+}
+
+// One relay or race block: four rows, year 4 at the top.
+void draw_race_block(const char* heading, int x, int y, const univ_race_history_entry& h, bool relay) {
+  put_text(x, y, heading, grey(), font16);
+  for (int row = 0; row < 4; ++row) {
+    const int year = 4 - row, i = year - 1, ry = y + 24 + 24 * row;
+    put_text_fmt(x, ry, grey(), font16, "%d年", year);
+    if (relay) put_text_fmt(x + 32, ry, grey(), font16, "%2d区", h.stage_or_entry[i] + 1);
+    put_text_fmt(x + 72, ry, grey(), font16, "%2d位", h.place[i] + 1);
+    const min_sec t = split_time(h.time[i]);
+    put_text_fmt(x + (relay ? 114 : 130), ry, grey(), font16, "%02d分%02d秒", t.m, t.s);
+  }
+}
+
+void draw_league_block(const char* heading, int x, const taikousen_entry& e) {
+  put_text(x, 550, heading, grey(), font16);
+  for (int row = 0; row < 4; ++row) {
+    const int year = 4 - row, i = year - 1, ry = 574 + 24 * row;
+    put_text_fmt(x, ry, grey(), font16, "%d年", year);
+    const int32_t r = e.taikousen_result[i];
+    put_text_fmt(x + 30, ry, grey(), font16, "%d部 %d位", r / 10000, r % 10000 + 1);
+    const min_sec t = split_time(e.taikousen_time[i]);
+    put_text_fmt(x + 130, ry, grey(), font16, "%02d分%02d秒", t.m, t.s);
+  }
+}
+
+void draw_graduate_card() {
+  const senshu_univ_rec& u = graduate_view_buf[graduates_selected];
+  const senshu_koukou_rec& k = graduate_view_koukou_buf[graduates_selected];
+  put_text_fmt(300, 30, grey(), font24, "%s(%d年卒)", text_of(u.name).s, u.grad_year);
+  put_text(550, 30, text_of(univ_table[univ_safe(u.univ_id)].name).s, grey(), font24);
+  put_text_fmt(710, 20, grey(), font16, "スピード%s スタミナ%s 登り%s 下り%s", rank_letter(u.speed_rank),
+               rank_letter(u.stamina_rank), grade_letter(u.uphill), grade_letter(u.downhill));
+  put_text_fmt(710, 40, grey(), font16, "単%s 気%s カリ%s 風%s 暑%s 寒%s 安%s 回%s", grade_letter(u.solo),
+               grade_letter(u.temper), grade_letter(u.charisma), grade_letter(u.wind_res), grade_letter(u.heat_res),
+               grade_letter(u.cold_res), grade_letter(u.stability), grade_letter(u.recovery));
+  const int32_t power = base_power_value(u);
+  put_text_fmt(710, 60, grey(), font16, "基本走力%s(%d)", rank_letter(base_power_class(power)), power);
+  put_text_fmt(300, 60, grey(), font16, "通算ID %d", u.tsuusan_id);
+  min_sec t = split_time(u.entrance_5000);
+  put_text_fmt(300, 84, grey(), font16, "入学時5千%3d分%02d秒", t.m, t.s);
+  put_text(550, 84, target_label(u.training_target), grey(), font16);
+  struct line {
+    const char* format;
+    int x, y;
+    int32_t time;
+    int date;  // row of record_dates
+  };
+  const line lines[6] = {
+      {"直近5千%3d分%02d秒(%d年%d月%d日)", 300, 108, u.latest_5000, 3},
+      {"直近1万%3d分%02d秒(%d年%d月%d日)", 300, 132, u.latest_10000, 4},
+      {"直近ハーフ%3d分%02d秒(%d年%d月%d日)", 300, 156, u.latest_half, 5},
+      {"best5千%3d分%02d秒(%d年%d月%d日)", 650, 108, u.best_5000, 0},
+      {"best1万%3d分%02d秒(%d年%d月%d日)", 650, 132, u.best_10000, 1},
+      {"bestハーフ%3d分%02d秒(%d年%d月%d日)", 650, 156, u.best_half, 2},
+  };
+  for (const line& l : lines) {
+    t = split_time(l.time);
+    const int32_t* d = u.record_dates[l.date];
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    put_text_fmt(l.x, l.y, grey(), font16, l.format, t.m, t.s, d[0], d[1], d[2]);
+#pragma GCC diagnostic pop
+  }
+  put_text(300, 204, "メモ：", grey(), font16);
+  put_text(348, 204, text_of(u.memo).s, grey(), font16);
+  // Only a school inside the table is named and linked (-1: none recorded).
+  if (koukou_ok(k.koukou_id)) {
+    put_text_fmt(300, 224, grey(), font16, "出身高校: %s", text_of(koukou_table[k.koukou_id].name).s);
+    put_text(550, 224, "高校時代の成績を表示", green(), font16);
+  } else {
+    put_text(300, 224, "出身高校: 不明", grey(), font16);
+    put_text(550, 224, "高校時代の成績を表示", color_dim(), font16);
+  }
+  draw_race_block("10月駅伝", 300, 250, u.race_history[URACE_EKIDEN10], true);
+  draw_race_block("11月駅伝", 559, 250, u.race_history[URACE_EKIDEN11], true);
+  draw_race_block("正月駅伝", 818, 250, u.race_history[URACE_EKIDEN01], true);
+  draw_race_block("11月駅伝予選", 300, 400, u.race_history[URACE_YOSEN11], false);
+  draw_race_block("正月駅伝予選", 559, 400, u.race_history[URACE_YOSEN01], false);
+  draw_race_block("学生ハーフ", 818, 400, u.race_history[URACE_HALF03], false);
+  draw_league_block("対校戦5000", 300, u.taikousen[0]);
+  draw_league_block("対校戦10000", 559, u.taikousen[1]);
+  draw_league_block("対校戦ハーフ", 818, u.taikousen[2]);
+  t = split_time(u.entrance_5000);
+  put_text_fmt(120, 610, grey(), font16, "入学時%02d分%02d秒", t.m, t.s);
+  t = split_time(u.theory_times[0]);
+  put_text_fmt(0, 670, grey(), font16, "理論値5000m  %02d分%02d秒", t.m, t.s);
+  t = split_time(u.theory_times[1]);
+  put_text_fmt(0, 690, grey(), font16, "理論値10000m %02d分%02d秒", t.m, t.s);
+  t = split_time(u.theory_times[2]);
+  put_text_fmt(0, 710, grey(), font16, "理論値ハーフ %02d分%02d秒", t.m, t.s);
+  if (u.tenacity <= 99) put_text_fmt(570, 710, grey(), font16, "長距離粘り%2d　スパート力%2d", u.tenacity, u.spurt);
+  put_text_fmt(0, 730, grey(), font16, "実力変化回数 %d回", u.growth_steps);
+  struct trait {
+    const char* format;
+    int x;
+    int32_t value;
+  };
+  const trait traits[9] = {
+      {"回復力%2d", 250, u.recovery},   {"安定感%2d", 330, u.stability}, {"気強さ%2d", 410, u.temper},
+      {"カリス%2d", 490, u.charisma},   {"風耐性%2d", 570, u.wind_res},  {"暑耐性%2d", 650, u.heat_res},
+      {"寒耐性%2d", 730, u.cold_res},   {"登り適性%2d", 810, u.uphill},  {"下り適性%2d", 900, u.downhill},
+  };
+  for (const trait& tr : traits) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    put_text_fmt(tr.x, 730, grey(), font16, tr.format, tr.value);
+#pragma GCC diagnostic pop
+  }
+  put_text_fmt(0, 750, grey(), font16, "限界突破回数 %d回", u.limit_breaks);
+  put_text_fmt(170, 750, grey(), font16, "限界直面回数 %d回", u.limit_hits);
+  put_text_fmt(470, 750, grey(), font16, "単独走%2d", u.solo);
+  put_text_fmt(650, 750, grey(), font16, "成長タイプ%2d", graduates_pattern[graduates_selected]);
+}
+
+// The year question of "卒業年指定". False when the browser is to close
+// (Escape, or the window went away).
+bool ask_graduation_year() {
+  clear_frame();
+  const int last = game_year > 2 ? game_year : 2;
+  put_text_fmt(100, 200, grey(), font16,
+               "何年（2～%d）卒業の選手を表示しますか？（ESCキーでキャンセル、ENTERで確定）", game_year);
+  present_frame();
+  int how = ENTRY_GONE;
+  const int v = prompt_number(100, 230, last, 2, 1, &how);
+  if (how == ENTRY_CANCELLED) return false;
+  if (how != ENTRY_ENTERED) {
+    game_mode = MODE_QUIT;
+    return false;
+  }
+  graduates_year = v;
+  // The Enter that ended the entry must not act as "戻る(ENTER)".
+  if (!wait_enter_up()) return false;
+  graduates_draw();
+  wait_ms(300);
+  return !window_gone();
+}
+
+// Redraws after a change; false when the window went away.
+bool redraw_and_pause() {
+  graduates_draw();
+  if (window_gone()) return false;
+  click_pause();
+  return true;
+}
+
+}  // namespace
+
+bool graduates_page_full() { return last_search == SEARCH_FULL; }
+
+void graduates_draw() {
+  clamp_selection();
+  clear_frame();
+  put_text(240, 372, "走り込み中です…", grey(), font16);
+  present_frame();
+  last_search = graduates_search();
+  if (last_search == SEARCH_GONE) {
+    game_mode = MODE_QUIT;
+    return;
+  }
+  clear_frame();
+  draw_page_frame();
+  if (last_search == SEARCH_DAMAGED) put_text(300, 30, "data/r/r.datの読み込みに失敗", color_error(), font16);
+  if (last_search == SEARCH_FULL) {
+    draw_graduate_list();
+    draw_graduate_card();
+  }
+  present_frame();
+}
+
+void graduates_view() {
+  graduates_draw();
+  if (window_gone()) return;
+  screen_entry_handshake();
+  for (;;) {
+    if (window_gone()) return;
+    if (click_in_rect(890, 0, 1023, 16) == 1) {
+      click_pause();
+      return;
+    }
+    if (key_pressed(DIK_RETURN) == 1) {
+      click_pause();
+      return;
+    }
+    if (window_gone()) return;
+    // The high-school card only of a graduate on the page with a known school.
+    if (graduates_page_full() && koukou_ok(graduate_view_koukou_buf[graduates_selected].koukou_id) &&
+        click_in_rect(550, 224, 742, 240) == 1) {
+      graduate_koukou_card_draw();
+      while (!window_gone() && click_in_rect(10, 30, 90, 46) != 1)
+        if (!screen_idle()) return;
+      if (window_gone()) return;
+      graduates_draw();
+      continue;
+    }
+    // A held arrow steps once per redraw and pause.
+    while (key_held(DIK_UP) == 1) {
+      graduates_selected = graduates_selected <= 0 ? 9 : graduates_selected - 1;
+      if (!redraw_and_pause() || !screen_idle()) return;
+    }
+    while (key_held(DIK_DOWN) == 1) {
+      graduates_selected = graduates_selected >= 9 ? 0 : graduates_selected + 1;
+      if (!redraw_and_pause() || !screen_idle()) return;
+    }
+    if (click_in_rect(0, 104, 32, 120) == 1 && runner_screen_univ_page > 0) {
+      --runner_screen_univ_page;
+      if (!redraw_and_pause()) return;
+    }
+    if (click_in_rect(70, 104, 102, 120) == 1 && runner_screen_univ_page < 1) {
+      ++runner_screen_univ_page;
+      if (!redraw_and_pause()) return;
+    }
+    for (int j = 0; j < 20; ++j) {
+      const int y = 128 + 24 * j;
+      if (click_in_rect(0, y, 96, y + 16) == 1) {
+        graduates_univ = 20 * runner_screen_univ_page + j;
+        if (!redraw_and_pause()) return;
+        break;
+      }
+    }
+    if (click_in_rect(122, 104, 154, 120) == 1 && graduates_year > 2) {
+      --graduates_year;
+      if (!redraw_and_pause()) return;
+    }
+    if (click_in_rect(192, 104, 224, 120) == 1 && graduates_year < INT32_MAX) {
+      ++graduates_year;
+      if (!redraw_and_pause()) return;
+    }
+    for (int n = 0; n < 10; ++n) {
+      const int y = 128 + 24 * n;
+      if (click_in_rect(112, y, 256, y + 16) == 1) {
+        graduates_selected = n;
+        if (!redraw_and_pause()) return;
+        break;
+      }
+    }
+    if (click_in_rect(122, 65, 218, 81) == 1 && !ask_graduation_year()) return;
+    if (!screen_idle()) return;
+  }
+}
