@@ -2,8 +2,10 @@
 #include "frame/input.h"
 #include "frame/placeholders.h"
 #include "kit/kit.h"
+#include "screens/hub_extras.h"
 #include "screens/news.h"
 #include "screens/runner_screen.h"
+#include "screens/school_screen.h"
 #include "season/turn.h"
 #include "world/game_state.h"
 #include "world/save_load.h"
@@ -23,9 +25,9 @@ void dispatch_screen() {
   switch (game_screen) {
     case SCREEN_MENU: menu_screen(); break;
     case SCREEN_RUNNER: runner_screen(); break;
-    case SCREEN_SCHOOL: school_screen_placeholder(); break;
+    case SCREEN_SCHOOL: school_screen(); break;
     case SCREEN_NEWS: news_screen(); break;
-    case SCREEN_LAST_RACE: last_race_menu_placeholder(); break;
+    case SCREEN_LAST_RACE: last_race_menu(); break;
     case SCREEN_RECORDS: records_screen_placeholder(); break;
     case SCREEN_HOLIDAY: holiday_progress_display(); break;
     default:

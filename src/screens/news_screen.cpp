@@ -3,6 +3,7 @@
 #include "frame/input.h"
 #include "kit/kit.h"
 #include "records/text_line_viewer.h"
+#include "screens/hub_extras.h"
 #include "screens/news.h"
 #include "screens/news_results.h"
 #include "world/world_tables.h"
@@ -16,7 +17,7 @@ bool koukou_runner_id_ok(int32_t id) { return id >= 0 && id < SENSHU_KOUKOU_COUN
 // The sections of the upper area of the date; false when the drawing was abandoned.
 bool news_sections() {
   const int32_t m = game_month, d = game_day;
-  if (m == 4 && d == 5) return news_new_entrant_rankings_placeholder();
+  if (m == 4 && d == 5) return news_new_entrant_rankings();
   if ((m == 5 || m == 8) && d == 5) {
     news_intro_lines();
     return true;
@@ -31,7 +32,7 @@ bool news_sections() {
   if (m == 12 && d == 5) return news_koukou_relay_results_placeholder(2);
   if (m == 1 && d == 5) return news_koukou_relay_results_placeholder(1);
   if (m == 1 && d == 15) return news_univ_relay_results_placeholder(1);
-  if ((m == 1 && d == 25) || m == 2 || (m == 3 && d != 25)) return news_trait_rankings_placeholder();
+  if ((m == 1 && d == 25) || m == 2 || (m == 3 && d != 25)) return news_trait_rankings();
   if (m == 3 && d == 25) return news_koukou_relay_results_placeholder(3);
   return true;
 }

@@ -8,9 +8,12 @@
 #include "kit/cp932.h"
 #include "kit/kit.h"
 #include "records/text_line_viewer.h"
+#include "screens/roster.h"
+#include "screens/hub_extras.h"
 #include "screens/runner_screen.h"
 #include "screens/runner_screen_internal.h"
 #include "screens/screen_placeholders.h"
+#include "screens/views.h"
 #include "season/growth.h"
 #include "season/season_settings.h"
 #include "world/new_game.h"
@@ -275,7 +278,7 @@ bool koukou_tab_pass(int& list_position) {
     if (!ok) return true;
   }
   if (click_in_rect(0, 70, 160, 86) == 1) {
-    koukou_roster_view_placeholder();
+    koukou_roster_view();
     return true;
   }
   if (click_in_rect(0, 128, 80, 144) == 1) {
@@ -336,7 +339,7 @@ bool univ_tab_pass(int& list_position) {
     return true;
   }
   if (click_in_rect(550, 224, 742, 240) == 1 && koukou_ok(era_school)) {
-    senshu_koukou_card_draw_placeholder();
+    senshu_koukou_card_draw();
     for (;;) {
       if (click_in_rect(10, 30, 90, 46) == 1 || game_mode == MODE_QUIT) break;
       sleep_ms(1);
@@ -347,7 +350,7 @@ bool univ_tab_pass(int& list_position) {
     }
   }
   if (click_in_rect(0, 70, 160, 86) == 1) {
-    univ_roster_view_placeholder(shown_univ);
+    univ_roster_view();
     return true;
   }
   if (click_in_rect(550, 30, 694, 54) == 1) {
@@ -560,8 +563,8 @@ void runner_screen() {
       return;
     }
     if (game_flags[GF_SANDBOX_MODE] == 1 && click_in_rect(430, 0, 510, 16) == 1) {
-      if (runner_screen_tab == 0) sandbox_edit_koukou_runner_placeholder();
-      else sandbox_edit_univ_runner_placeholder();
+      if (runner_screen_tab == 0) sandbox_edit_koukou_runner();
+      else sandbox_edit_univ_runner();
     }
     if (click_in_rect(0, 50, 32, 66) == 1) {
       runner_screen_tab = 0;

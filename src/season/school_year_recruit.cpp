@@ -15,6 +15,7 @@
 #include "frame/settings.h"
 #include "kit/keys.h"
 #include "kit/kit.h"
+#include "screens/hub_extras.h"
 #include "season/runner_creation.h"
 #include "season/school_year.h"
 #include "season/season_pages.h"
@@ -381,7 +382,7 @@ bool search_clicked(int x1, int y1, int x2, int y2, bool& redraw) {
 bool shift_held() { return key_held(DIK_LSHIFT) != 0 || key_held(DIK_RSHIFT) != 0; }
 
 // Stand-in for the previous-editions screen while it is opened from the event.
-void recruit_last_race_menu_placeholder() {
+[[maybe_unused]] void recruit_last_race_menu_placeholder() {
   clear_frame();
   put_text(0, 0, "選手獲得画面に戻る", color_link(), font16);
   put_text(100, 300, "前回大会画面（準備中）", color_text(), font16);
@@ -395,7 +396,7 @@ void recruit_last_race_menu_placeholder() {
 
 void open_last_races() {
   scouting_return = 1;
-  recruit_last_race_menu_placeholder();
+  last_race_menu();
   scouting_return = 0;
 }
 
