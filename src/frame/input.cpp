@@ -2,6 +2,7 @@
 
 #include "kit/kit.h"
 #include "world/game_state.h"
+#include "world/world_tables.h"
 
 int color_text() { return pack_color(200, 200, 200); }
 int color_link() { return pack_color(0, 200, 0); }
@@ -178,6 +179,37 @@ const top_bar_label kTopBar[TOP_BAR_COUNT] = {
 void draw_top_bar(int shown) {
   for (int i = 0; i < TOP_BAR_COUNT; ++i)
     put_text(kTopBar[i].x, 0, kTopBar[i].text, i == shown ? color_text() : color_link(), font16);
+}
+
+bool top_bar_exit(int shown) {
+  static const int32_t kScreens[TOP_BAR_COUNT] = {SCREEN_MENU,    SCREEN_RUNNER, SCREEN_SCHOOL, SCREEN_LAST_RACE,
+                                                  SCREEN_RECORDS, -1,            SCREEN_NEWS,   -1};
+  for (int i = 0; i < TOP_BAR_COUNT; ++i) {
+    if (i == shown || i == TOP_BAR_COACH_CAREER || (i == TOP_BAR_NEXT && shown == TOP_BAR_NEWS)) continue;
+    const bool clicked = click_in_rect(kTopBar[i].x, 0, kTopBar[i].x2, 16) == 1;
+    if (i == TOP_BAR_NEXT) {
+      if (!clicked && key_pressed(DIK_RETURN) != 1) continue;
+      click_pause();
+      if (entry_screen_open == 1) game_mode = MODE_PROCESS_TURN;
+      else game_screen = SCREEN_NEWS;
+      return true;
+    }
+    if (!clicked) continue;
+    click_pause();
+    game_screen = kScreens[i];
+    if (i == TOP_BAR_RUNNER) {
+      if (shown_senshu_univ >= 0 && shown_senshu_univ < SENSHU_UNIV_COUNT) {
+        const int32_t u = senshu_univ_table[shown_senshu_univ].univ_id;
+        if (u >= 0 && u < UNIV_COUNT) shown_univ = u;
+      }
+      if (shown_senshu_koukou >= 0 && shown_senshu_koukou < SENSHU_KOUKOU_COUNT) {
+        const int32_t k = senshu_koukou_table[shown_senshu_koukou].koukou_id;
+        if (k >= 0 && k < KOUKOU_COUNT) shown_koukou = k;
+      }
+    }
+    return true;
+  }
+  return false;
 }
 
 int top_bar_clicked(int shown) {

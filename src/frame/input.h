@@ -79,3 +79,10 @@ void draw_top_bar(int shown);
 // The first label clicked (left button), in bar order, except `shown`; Enter
 // pressed and released counts as TOP_BAR_NEXT. TOP_BAR_NONE when nothing.
 int top_bar_clicked(int shown);
+// The exits of the hub screens' top bar, tested in bar order: every label but
+// `shown` and 監督実績 (which each screen opens itself) leaves for its screen,
+// 選手画面 showing the schools of the runners last shown; 進む(ENTER) or Enter
+// plays the turn while an event's entry is open and opens the news otherwise
+// (the news screen plays the turn itself: there 進む is not an exit). True,
+// after the click pause, when an exit was taken: the screen returns.
+bool top_bar_exit(int shown);

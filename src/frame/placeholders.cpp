@@ -40,24 +40,9 @@ void hub_placeholder(int shown, const char* name) {
   }
 }
 
-void viewer_placeholder(const char* name) {
-  clear_frame();
-  put_text_fmt(100, 200, color_text(), font16, "%s（準備中です）", name);
-  put_text(100, 240, "Hit Any Key", color_text(), font16);
-  present_frame();
-  wait_for_press();
-  click_pause();
-}
-
 }  // namespace
 
-void runner_screen_placeholder() { hub_placeholder(TOP_BAR_RUNNER, "選手画面"); }
-void school_screen_placeholder() { hub_placeholder(TOP_BAR_SCHOOL, "学校画面"); }
-void news_screen_placeholder() { hub_placeholder(TOP_BAR_NEWS, "ニュース"); }
-void last_race_menu_placeholder() { hub_placeholder(TOP_BAR_LAST_RACE, "前回大会"); }
 void records_screen_placeholder() { hub_placeholder(TOP_BAR_RECORDS, "記録画面"); }
-void graduates_view_placeholder() { viewer_placeholder("卒業生表示"); }
-void tenki_history_view_placeholder() { viewer_placeholder("過去天候確認"); }
 void init_stage_time_predictor_weights_placeholder() {}
 void stage_instruction_defaults_fill_placeholder() {}
 double camera_distance_placeholder() { return 10.0; }

@@ -4,16 +4,9 @@
 // replaces the call with its own routine and deletes the stand-in.
 #pragma once
 
-// Hub screens and the records screen: a page with the top bar that leaves
-// by its labels (and 進む / Enter).
-void runner_screen_placeholder();
-void school_screen_placeholder();
-void news_screen_placeholder();
-void last_race_menu_placeholder();
+// The records screen: a page with the top bar that leaves by its labels (and
+// 進む / Enter).
 void records_screen_placeholder();
-// MENU viewers of the hub screens: a page that returns on any key or click.
-void graduates_view_placeholder();
-void tenki_history_view_placeholder();
 // Race tools: fills the stage-time prediction weights (nothing yet).
 void init_stage_time_predictor_weights_placeholder();
 // New-Year relay stage orders: their start-up defaults (nothing yet).

@@ -199,33 +199,7 @@ void last_race_menu() {
         coach_career_view();
         click_pause();
       }
-      struct bar_exit {
-        int x1, x2;
-        int32_t screen;
-      };
-      static const bar_exit exits[] = {
-          {0, 32, SCREEN_MENU},     {50, 114, SCREEN_RUNNER}, {130, 194, SCREEN_SCHOOL},
-          {290, 354, SCREEN_RECORDS}, {810, 874, SCREEN_NEWS},
-      };
-      for (const bar_exit& e : exits) {
-        if (click_in_rect(e.x1, 0, e.x2, 16) == 1) {
-          click_pause();
-          game_screen = e.screen;
-          if (e.screen == SCREEN_RUNNER) {
-            if (shown_senshu_univ >= 0 && shown_senshu_univ < SENSHU_UNIV_COUNT)
-              shown_univ = senshu_univ_table[shown_senshu_univ].univ_id;
-            if (shown_senshu_koukou >= 0 && shown_senshu_koukou < SENSHU_KOUKOU_COUNT)
-              shown_koukou = senshu_koukou_table[shown_senshu_koukou].koukou_id;
-          }
-          return;
-        }
-      }
-      if (click_in_rect(890, 0, 1023, 16) == 1 || key_pressed(DIK_RETURN) == 1) {
-        click_pause();
-        if (entry_screen_open == 1) game_mode = MODE_PROCESS_TURN;
-        else game_screen = SCREEN_NEWS;
-        return;
-      }
+      if (top_bar_exit(TOP_BAR_LAST_RACE)) return;
       if (window_gone()) return;
     }
     if (!screen_idle()) return;

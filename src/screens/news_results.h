@@ -21,6 +21,3 @@ bool news_yosen01_result_placeholder();
 // High-school relays by koukou_ekiden_kind: 0 yosenkoukou (5 November),
 // 1 ekidenkoukou (5 January), 2 tikutaikai (5 December), 3 ekidenima (25 March).
 bool news_koukou_relay_results_placeholder(int32_t koukou_ekiden_kind);
-// Rankings: the new entrants (5 April) and the traits (25 January to 15 March).
-bool news_new_entrant_rankings_placeholder();
-bool news_trait_rankings_placeholder();

@@ -64,12 +64,3 @@ bool news_koukou_relay_results_placeholder(int32_t koukou_ekiden_kind) {
   return ok;
 }
 
-bool news_new_entrant_rankings_placeholder() {
-  pending_note("新入生ランキング");
-  return true;
-}
-
-bool news_trait_rankings_placeholder() {
-  pending_note("能力ランキング");
-  return true;
-}

@@ -179,34 +179,7 @@ void news_screen() {
       click_pause();
       if (!news_screen_draw()) return;
     }
-    if (click_in_rect(0, 0, 32, 16) == 1) {
-      click_pause();
-      game_screen = SCREEN_MENU;
-      return;
-    }
-    if (click_in_rect(50, 0, 114, 16) == 1) {
-      click_pause();
-      game_screen = SCREEN_RUNNER;
-      if (shown_senshu_univ >= 0 && shown_senshu_univ < SENSHU_UNIV_COUNT)
-        shown_univ = senshu_univ_table[shown_senshu_univ].univ_id;
-      if (koukou_runner_id_ok(shown_senshu_koukou)) shown_koukou = senshu_koukou_table[shown_senshu_koukou].koukou_id;
-      return;
-    }
-    if (click_in_rect(130, 0, 194, 16) == 1) {
-      click_pause();
-      game_screen = SCREEN_SCHOOL;
-      return;
-    }
-    if (click_in_rect(210, 0, 274, 16) == 1) {
-      click_pause();
-      game_screen = SCREEN_LAST_RACE;
-      return;
-    }
-    if (click_in_rect(290, 0, 354, 16) == 1) {
-      click_pause();
-      game_screen = SCREEN_RECORDS;
-      return;
-    }
+    if (top_bar_exit(TOP_BAR_NEWS)) return;
     if (click_in_rect(890, 0, 1023, 16) == 1) {
       news_advance();
       return;

@@ -23,8 +23,10 @@ void koukou_roster_view();
 // ---- pieces both lists draw with ----------------------------------------------
 namespace roster_detail {
 
-// The sort key of one runner under roster_sort_key (smaller comes first).
+// The sort key of one runner under roster_sort_key, or under the given key
+// 0..20 (smaller comes first). The relays' entry lists sort by it as well.
 double univ_roster_key(int32_t univ_runner);
+double univ_roster_key(int32_t univ_runner, int32_t key);
 double koukou_roster_key(int32_t koukou_runner);
 // Sorts ids[0..n) with their parallel keys ascending; equal keys keep their
 // order (the callers pass ids ascending). A NaN key counts as the largest.

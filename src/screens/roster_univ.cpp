@@ -75,10 +75,12 @@ void draw_sort_head(int key, int x, int y, const char* text, int font) {
   put_text(x, y, text, roster_sort_key == key ? color_text() : color_link(), font);
 }
 
-double univ_roster_key(int32_t id) {
+double univ_roster_key(int32_t id) { return univ_roster_key(id, roster_sort_key); }
+
+double univ_roster_key(int32_t id, int32_t key) {
   const senshu_univ_rec& r = senshu_univ_table[id];
   const bool latest = best_or_latest == 1;
-  switch (roster_sort_key) {
+  switch (key) {
     case 0: return latest ? r.latest_half : r.best_half;
     case 1: return latest ? r.latest_10000 : r.best_10000;
     case 2: return latest ? r.latest_5000 : r.best_5000;

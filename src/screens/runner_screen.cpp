@@ -12,7 +12,6 @@
 #include "screens/hub_extras.h"
 #include "screens/runner_screen.h"
 #include "screens/runner_screen_internal.h"
-#include "screens/screen_placeholders.h"
 #include "screens/views.h"
 #include "season/growth.h"
 #include "season/season_settings.h"
@@ -167,29 +166,6 @@ bool school_search() {
   return false;
 }
 
-// ---- auto mode ---------------------------------------------------------------------
-
-void auto_mode_toggle() {
-  int32_t& mode = game_flags[GF_AUTO_MODE];
-  mode = mode == 0 ? 1 : 0;
-  const char* lines[4];
-  if (mode == 1) {
-    lines[0] = "一緒に練習・熱烈勧誘をオートモードに切り替えました";
-    lines[1] = "毎ターン「一緒に練習」「熱烈勧誘」をクリックしなくても自動で勧誘・練習します。";
-    lines[2] = "一緒に練習・熱烈勧誘する選手を変更するには、";
-  } else {
-    lines[0] = "一緒に練習・熱烈勧誘をマニュアルモードに切り替えました";
-    lines[1] = "毎ターン「一緒に練習」「熱烈勧誘」をクリックする必要があります。";
-    lines[2] = "一緒に練習・熱烈勧誘するには、";
-  }
-  lines[3] = "練習・勧誘したい選手の選手画面で「一緒に練習」「熱烈勧誘」をクリックしてください。";
-  paint_rect(200, 350, 1000, 530, color_panel(), 1);
-  for (int i = 0; i < 4; ++i) put_text(210, 360 + 25 * i, lines[i], color_text(), font16);
-  put_text(500, 500, "Hit any key or click", color_text(), font16);
-  present_frame();
-  wait_for_press();
-  wait_ms(400);
-}
 
 bool auto_target_button(int32_t id) {
   const senshu_koukou_rec& r = senshu_koukou_table[id];
@@ -243,7 +219,7 @@ bool koukou_tab_pass(int& list_position) {
   senshu_koukou_rec& r = senshu_koukou_table[rid];
   const bool autom = game_flags[GF_AUTO_MODE] == 1;
   if (click_in_rect(0, 660, 80, 676) == 1 && school_search()) return true;
-  if (click_in_rect(600, 672, 1023, 688) == 1) auto_mode_toggle();
+  if (click_in_rect(600, 672, 1023, 688) == 1) auto_mode_switch();
   if (autom && click_in_rect(610, 702, 1023, 718) == 1 && koukou_runner_ok(game_flags[GF_AUTO_TRAIN_TARGET])) {
     show_koukou_runner(game_flags[GF_AUTO_TRAIN_TARGET]);
     runner_screen_tab = 0;
@@ -424,6 +400,30 @@ bool univ_tab_pass(int& list_position) {
 
 }  // namespace
 
+bool auto_mode_switch() {
+  int32_t& mode = game_flags[GF_AUTO_MODE];
+  mode = mode == 0 ? 1 : 0;
+  const char* lines[4];
+  if (mode == 1) {
+    lines[0] = "一緒に練習・熱烈勧誘をオートモードに切り替えました";
+    lines[1] = "毎ターン「一緒に練習」「熱烈勧誘」をクリックしなくても自動で勧誘・練習します。";
+    lines[2] = "一緒に練習・熱烈勧誘する選手を変更するには、";
+  } else {
+    lines[0] = "一緒に練習・熱烈勧誘をマニュアルモードに切り替えました";
+    lines[1] = "毎ターン「一緒に練習」「熱烈勧誘」をクリックする必要があります。";
+    lines[2] = "一緒に練習・熱烈勧誘するには、";
+  }
+  lines[3] = "練習・勧誘したい選手の選手画面で「一緒に練習」「熱烈勧誘」をクリックしてください。";
+  paint_rect(200, 350, 1000, 530, color_panel(), 1);
+  for (int i = 0; i < 4; ++i) put_text(210, 360 + 25 * i, lines[i], color_text(), font16);
+  put_text(500, 500, "Hit any key or click", color_text(), font16);
+  present_frame();
+  const bool ok = wait_for_press() != 0;
+  if (!ok) game_mode = MODE_QUIT;
+  wait_ms(400);
+  return ok;
+}
+
 void training_cycle_forward(int32_t& target, int32_t& tokkun) {
   if (tokkun == 0) {
     if (target == training_target_track5000) target = training_target_track10000;
@@ -541,27 +541,7 @@ void runner_screen() {
       coach_career_view();
       click_pause();
     }
-    struct bar_exit {
-      int x1, x2;
-      int32_t screen;
-    };
-    static const bar_exit exits[] = {
-        {0, 32, SCREEN_MENU}, {130, 194, SCREEN_SCHOOL}, {210, 274, SCREEN_LAST_RACE},
-        {290, 354, SCREEN_RECORDS}, {810, 874, SCREEN_NEWS},
-    };
-    for (const bar_exit& e : exits) {
-      if (click_in_rect(e.x1, 0, e.x2, 16) == 1) {
-        click_pause();
-        game_screen = e.screen;
-        return;
-      }
-    }
-    if (click_in_rect(890, 0, 1023, 16) == 1 || key_pressed(DIK_RETURN) == 1) {
-      click_pause();
-      if (entry_screen_open == 1) game_mode = MODE_PROCESS_TURN;
-      else game_screen = SCREEN_NEWS;
-      return;
-    }
+    if (top_bar_exit(TOP_BAR_RUNNER)) return;
     if (game_flags[GF_SANDBOX_MODE] == 1 && click_in_rect(430, 0, 510, 16) == 1) {
       if (runner_screen_tab == 0) sandbox_edit_koukou_runner();
       else sandbox_edit_univ_runner();

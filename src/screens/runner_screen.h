@@ -27,6 +27,9 @@ void training_cycle_back(int32_t& target, int32_t& tokkun);
 void training_copy_to_team(int32_t model);
 
 // ---- the duties of the turn ----------------------------------------------------
+// Turns auto mode on or off and explains the new mode in a panel over the
+// page until a key or click. False when the window went away (game_mode 1).
+bool auto_mode_switch();
 // 一緒に練習 with a runner of the player's school (manual mode), with its
 // messages. False when the window went away (game_mode is then 1).
 bool train_together_manual(int32_t koukou_runner);

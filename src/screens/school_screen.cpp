@@ -115,29 +115,6 @@ void koukou_race_labels() {
 
 // ---- auto mode ---------------------------------------------------------------------------
 
-void auto_mode_switch() {
-  int32_t& mode = game_flags[GF_AUTO_MODE];
-  mode = mode == 1 ? 0 : 1;
-  const char* lines[4];
-  if (mode == 1) {
-    lines[0] = "一緒に練習・熱烈勧誘をオートモードに切り替えました";
-    lines[1] = "毎ターン「一緒に練習」「熱烈勧誘」をクリックしなくても自動で勧誘・練習します。";
-    lines[2] = "一緒に練習・熱烈勧誘する選手を変更するには、";
-  } else {
-    lines[0] = "一緒に練習・熱烈勧誘をマニュアルモードに切り替えました";
-    lines[1] = "毎ターン「一緒に練習」「熱烈勧誘」をクリックする必要があります。";
-    lines[2] = "一緒に練習・熱烈勧誘するには、";
-  }
-  lines[3] = "練習・勧誘したい選手の選手画面で「一緒に練習」「熱烈勧誘」をクリックしてください。";
-  paint_rect(200, 350, 1000, 530, color_panel(), 1);
-  for (int i = 0; i < 4; ++i) put_text(210, 360 + 25 * i, lines[i], color_text(), font16);
-  put_text(500, 500, "Hit any key or click", color_text(), font16);
-  present_frame();
-  if (wait_for_press() == 0) game_mode = MODE_QUIT;
-  wait_ms(400);
-  school_screen_draw();
-}
-
 // Opens the runner screen on an auto-mode target (ignored when the saved id
 // is not a runner).
 bool open_auto_target(int32_t id) {
@@ -231,7 +208,10 @@ bool univ_view_pass() {
 
 bool koukou_view_pass() {
   const bool own = shown_koukou == player_koukou;
-  if (own && click_in_rect(600, 550, 1023, 566) == 1) auto_mode_switch();
+  if (own && click_in_rect(600, 550, 1023, 566) == 1) {
+    auto_mode_switch();
+    school_screen_draw();
+  }
   if (gone()) return true;
   if (own && game_flags[GF_AUTO_MODE] == 1) {
     if (click_in_rect(610, 580, 1023, 596) == 1 && open_auto_target(game_flags[GF_AUTO_TRAIN_TARGET])) return true;
@@ -330,41 +310,7 @@ void school_screen() {
       coach_career_view();
       redraw_and_pause();
     }
-    if (click_in_rect(0, 0, 32, 16) == 1) {
-      click_pause();
-      game_screen = SCREEN_MENU;
-      return;
-    }
-    if (click_in_rect(50, 0, 114, 16) == 1) {
-      click_pause();
-      game_screen = SCREEN_RUNNER;
-      const int32_t u = senshu_univ_table[univ_runner_safe(shown_senshu_univ)].univ_id;
-      const int32_t k = senshu_koukou_table[koukou_runner_safe(shown_senshu_koukou)].koukou_id;
-      if (u >= 0 && u < UNIV_COUNT) shown_univ = u;
-      if (koukou_ok(k)) shown_koukou = k;
-      return;
-    }
-    if (click_in_rect(210, 0, 274, 16) == 1) {
-      click_pause();
-      game_screen = SCREEN_LAST_RACE;
-      return;
-    }
-    if (click_in_rect(290, 0, 354, 16) == 1) {
-      click_pause();
-      game_screen = SCREEN_RECORDS;
-      return;
-    }
-    if (click_in_rect(810, 0, 874, 16) == 1) {
-      click_pause();
-      game_screen = SCREEN_NEWS;
-      return;
-    }
-    if (click_in_rect(890, 0, 1023, 16) == 1 || key_pressed(DIK_RETURN) == 1) {
-      click_pause();
-      if (entry_screen_open == 1) game_mode = MODE_PROCESS_TURN;
-      else game_screen = SCREEN_NEWS;
-      return;
-    }
+    if (top_bar_exit(TOP_BAR_SCHOOL)) return;
     if (click_in_rect(0, 50, 32, 66) == 1) {
       runner_screen_tab = 0;
       school_screen_tab = 0;

@@ -35,9 +35,6 @@ int32_t recruit_row_runner[20];
 int32_t recruit_row_school[20];
 int32_t recruit_shift_school = -1;
 int32_t offer_list[8705];
-// 1 while the previous-editions screen is open from the university event
-// (read by the hub screens, which may define it as well).
-__attribute__((weak)) int32_t scouting_return = 0;
 
 // ---- chances ------------------------------------------------------------------------
 
@@ -380,19 +377,6 @@ bool search_clicked(int x1, int y1, int x2, int y2, bool& redraw) {
 }
 
 bool shift_held() { return key_held(DIK_LSHIFT) != 0 || key_held(DIK_RSHIFT) != 0; }
-
-// Stand-in for the previous-editions screen while it is opened from the event.
-[[maybe_unused]] void recruit_last_race_menu_placeholder() {
-  clear_frame();
-  put_text(0, 0, "選手獲得画面に戻る", color_link(), font16);
-  put_text(100, 300, "前回大会画面（準備中）", color_text(), font16);
-  present_frame();
-  screen_entry_handshake();
-  for (;;) {
-    if (game_mode == MODE_QUIT || click_in_rect(0, 0, 160, 16) == 1) return;
-    if (!screen_idle()) return;
-  }
-}
 
 void open_last_races() {
   scouting_return = 1;

@@ -6,6 +6,7 @@
 
 #include "frame/input.h"
 #include "kit/kit.h"
+#include "screens/roster.h"
 #include "univ_ekiden/entry_internal.h"
 #include "univ_ekiden/relay_results.h"
 #include "world/world.h"
@@ -29,37 +30,14 @@ int32_t trait_value(const senshu_univ_rec& r, int i) {
   }
 }
 
-double key6(const senshu_univ_rec& r) {
-  return souryoku_hyoji == 0 ? static_cast<double>(r.theory_times[3]) : static_cast<double>(base_power_value(r));
-}
-double key7(const senshu_univ_rec& r) {
-  return souryoku_hyoji == 0 ? static_cast<double>(r.theory_times[4]) : static_cast<double>(trunc_i32(-10000.0 * r.curve_b));
-}
-
 double sort_key(const univ_relay_desc& d, int id) {
-  const senshu_univ_rec& r = senshu_univ_table[id];
   if (d.kind == URACE_EKIDEN01 && ai_sort_active == 1) {
-    if (ai_sort_column == 16) return key6(r);
-    if (ai_sort_column == 17) return key7(r);
+    // The AI view's two ability columns sort as the list's keys 6 and 7.
+    if (ai_sort_column == 16) return roster_detail::univ_roster_key(id, 6);
+    if (ai_sort_column == 17) return roster_detail::univ_roster_key(id, 7);
     return ai_predict_stage_time(id, ai_sort_column);
   }
-  const bool latest = best_or_latest == 1;
-  switch (roster_sort_key) {
-    case 0: return latest ? r.latest_half : r.best_half;
-    case 1: return latest ? r.latest_10000 : r.best_10000;
-    case 2: return latest ? r.latest_5000 : r.best_5000;
-    case 3: return -r.tenacity;
-    case 4: return -r.spurt;
-    case 5: return 4 - r.grade;
-    case 6: return key6(r);
-    case 7: return key7(r);
-    case 8: return -r.limit_breaks;
-    case 9: return r.fatigue;
-    case 10: return -r.condition;
-    default:
-      if (roster_sort_key >= 11 && roster_sort_key <= 20) return -trait_value(r, roster_sort_key - 11);
-      return 0.0;
-  }
+  return roster_detail::univ_roster_key(id);
 }
 
 const char* letter(int cls) { return (cls >= 0 && cls < 6) ? ability_letters[cls] : "E"; }

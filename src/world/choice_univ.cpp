@@ -468,28 +468,3 @@ void choose_university() {
     if (!screen_idle()) return;
   }
 }
-
-void univ_roster_view_placeholder(int univ) {
-  clear_frame();
-  put_text(0, 18, "戻る", color_link(), font16);
-  put_text_fmt(100, 18, color_text(), font16, "%.12s大学 所属選手（一覧表示は準備中です）", univ_table[univ].name);
-  int row = 0;
-  for (int i = 0; i < SENSHU_UNIV_COUNT && row < 40; ++i) {
-    const senshu_univ_rec& r = senshu_univ_table[i];
-    if (r.univ_id != univ || r.grade < 1 || r.grade > 4) continue;
-    list_row_ids[row] = i;
-    put_text_fmt(20 + 500 * (row / 20), 50 + 30 * (row % 20), color_text(), font16, "%d年 %.12s", r.grade, r.name);
-    ++row;
-  }
-  for (; row < 40; ++row) list_row_ids[row] = -1;
-  present_frame();
-  screen_entry_handshake();
-  for (;;) {
-    if (gone()) return;
-    if (click_in_rect(0, 18, 32, 34) == 1) return;
-    if (!screen_idle()) {
-      game_mode = MODE_WINDOW_GONE;
-      return;
-    }
-  }
-}

@@ -25,10 +25,6 @@ void choose_university_draw();
 void choose_koukou();
 void choose_koukou_draw();
 
-// The roster page of a university opened from the university choice page.
-// Stands in for the hub screens' roster view until it is in the game: shows
-// the 40 runners of the university and returns on "戻る".
-void univ_roster_view_placeholder(int univ);
 
 // The school-name search of the school lists: the first school in id order
 // whose name holds the text starting at a character boundary; -1 when none.
