@@ -77,30 +77,6 @@ void draw_koukou_relay_block(const koukou_block& b, const char* heading, const i
   }
 }
 
-void draw_koukou_results(senshu_koukou_rec& r) {
-  static const koukou_block yosen = {"年末駅伝予選", 300, 250, {300, 332, 372, 430}, "%3d位"};
-  static const koukou_block zenkoku = {"年末駅伝", 559, 250, {559, 591, 631, 673}, "%2d位"};
-  static const koukou_block tiku = {nullptr, 300, 400, {300, 332, 372, 430}, "%3d位"};
-  static const koukou_block ima = {"居間駅伝", 559, 400, {559, 591, 631, 689}, "%3d位"};
-  static const koukou_block z1500 = {"全体1500", 300, 550, {300, -1, 356, 430}, "%5d位"};
-  static const koukou_block z5000 = {"全体5000", 559, 550, {559, -1, 615, 689}, "%5d位"};
-  draw_koukou_relay_block(yosen, yosen.heading, r.yosenkoukou_place, r.yosenkoukou_time, r.yosenkoukou_stage);
-  draw_koukou_relay_block(zenkoku, zenkoku.heading, r.ekidenkoukou_place, r.ekidenkoukou_time, r.ekidenkoukou_stage);
-  char region[64];
-  const char* region_name = "";
-  if (koukou_ok(r.koukou_id)) {
-    int32_t p = koukou_table[r.koukou_id].todoufuken_id;
-    if (p >= 0 && p < TODOUFUKEN_COUNT) {
-      int32_t t = todoufuken_table[p].tiku_id;
-      if (t >= 0 && t < TIKU_COUNT) region_name = tiku_table[t].name;
-    }
-  }
-  std::snprintf(region, sizeof region, "%.12s地区大会", region_name);
-  draw_koukou_relay_block(tiku, region, r.tikutaikai_place, r.tikutaikai_time, r.tikutaikai_stage);
-  draw_koukou_relay_block(ima, ima.heading, r.ekidenima_place, r.ekidenima_time, r.ekidenima_stage);
-  draw_koukou_relay_block(z1500, z1500.heading, r.zentai_1500_place, r.zentai_1500_time, nullptr);
-  draw_koukou_relay_block(z5000, z5000.heading, r.zentai_5000_place, r.zentai_5000_time, nullptr);
-}
 
 void draw_mode_line() {
   const bool no_train = game_flags[GF_NO_TRAIN_TOGETHER] == 1, no_recruit = game_flags[GF_NO_RECRUITING] == 1;
@@ -192,17 +168,7 @@ void draw_koukou_layout() {
   put_text_fmt(300, 60, grey(), font16, "ID %d", rid);
   draw_state_line(r, 820, 60);
   draw_memo(r);
-  min_sec t = split_time(r.entrance_1500);
-  put_text_fmt(300, 84, grey(), font16, "入学時1500%3d分%02d秒", t.m, t.s);
-  t = split_time(r.best_1500);
-  put_text_fmt(300, 108, grey(), font16, "best1500%3d分%02d秒(%d年%d月%d日)", t.m, t.s, r.record_dates[1][0],
-               r.record_dates[1][1], r.record_dates[1][2]);
-  t = split_time(r.best_5000);
-  put_text_fmt(650, 108, grey(), font16, "best5千%3d分%02d秒(%d年%d月%d日)", t.m, t.s, r.record_dates[0][0],
-               r.record_dates[0][1], r.record_dates[0][2]);
-  t = split_time(r.best_10000);
-  put_text_fmt(650, 132, grey(), font16, "best1万%3d分%02d秒(%d年%d月%d日)", t.m, t.s, r.record_dates[2][0],
-               r.record_dates[2][1], r.record_dates[2][2]);
+  draw_koukou_bests(r);
   draw_koukou_results(r);
 }
 
@@ -393,6 +359,50 @@ void draw_univ_layout() {
 }
 
 }  // namespace
+
+namespace runner_screen_detail {
+
+void draw_koukou_bests(const senshu_koukou_rec& r) {
+  // record_dates: best 5000, best 1500, best 10000.
+  min_sec t = split_time(r.entrance_1500);
+  put_text_fmt(300, 84, grey(), font16, "入学時1500%3d分%02d秒", t.m, t.s);
+  t = split_time(r.best_1500);
+  put_text_fmt(300, 108, grey(), font16, "best1500%3d分%02d秒(%d年%d月%d日)", t.m, t.s, r.record_dates[1][0],
+               r.record_dates[1][1], r.record_dates[1][2]);
+  t = split_time(r.best_5000);
+  put_text_fmt(650, 108, grey(), font16, "best5千%3d分%02d秒(%d年%d月%d日)", t.m, t.s, r.record_dates[0][0],
+               r.record_dates[0][1], r.record_dates[0][2]);
+  t = split_time(r.best_10000);
+  put_text_fmt(650, 132, grey(), font16, "best1万%3d分%02d秒(%d年%d月%d日)", t.m, t.s, r.record_dates[2][0],
+               r.record_dates[2][1], r.record_dates[2][2]);
+}
+
+void draw_koukou_results(const senshu_koukou_rec& r) {
+  static const koukou_block yosen = {"年末駅伝予選", 300, 250, {300, 332, 372, 430}, "%3d位"};
+  static const koukou_block zenkoku = {"年末駅伝", 559, 250, {559, 591, 631, 673}, "%2d位"};
+  static const koukou_block tiku = {nullptr, 300, 400, {300, 332, 372, 430}, "%3d位"};
+  static const koukou_block ima = {"居間駅伝", 559, 400, {559, 591, 631, 689}, "%3d位"};
+  static const koukou_block z1500 = {"全体1500", 300, 550, {300, -1, 356, 430}, "%5d位"};
+  static const koukou_block z5000 = {"全体5000", 559, 550, {559, -1, 615, 689}, "%5d位"};
+  draw_koukou_relay_block(yosen, yosen.heading, r.yosenkoukou_place, r.yosenkoukou_time, r.yosenkoukou_stage);
+  draw_koukou_relay_block(zenkoku, zenkoku.heading, r.ekidenkoukou_place, r.ekidenkoukou_time, r.ekidenkoukou_stage);
+  char region[64];
+  const char* region_name = "";
+  if (koukou_ok(r.koukou_id)) {
+    int32_t p = koukou_table[r.koukou_id].todoufuken_id;
+    if (p >= 0 && p < TODOUFUKEN_COUNT) {
+      int32_t t = todoufuken_table[p].tiku_id;
+      if (t >= 0 && t < TIKU_COUNT) region_name = tiku_table[t].name;
+    }
+  }
+  std::snprintf(region, sizeof region, "%.12s地区大会", region_name);
+  draw_koukou_relay_block(tiku, region, r.tikutaikai_place, r.tikutaikai_time, r.tikutaikai_stage);
+  draw_koukou_relay_block(ima, ima.heading, r.ekidenima_place, r.ekidenima_time, r.ekidenima_stage);
+  draw_koukou_relay_block(z1500, z1500.heading, r.zentai_1500_place, r.zentai_1500_time, nullptr);
+  draw_koukou_relay_block(z5000, z5000.heading, r.zentai_5000_place, r.zentai_5000_time, nullptr);
+}
+
+}  // namespace runner_screen_detail
 
 int univ_runner_order(int32_t univ, int32_t (&ids)[40]) {
   int n = 0;

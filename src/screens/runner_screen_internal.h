@@ -31,4 +31,10 @@ inline int32_t univ_safe(int32_t id) { return (id >= 0 && id < UNIV_COUNT) ? id 
 inline bool koukou_runner_ok(int32_t id) { return id >= 0 && id < SENSHU_KOUKOU_COUNT; }
 inline bool koukou_ok(int32_t id) { return id >= 0 && id < KOUKOU_COUNT; }
 
+// The high-school card's blocks, shared by the runner screen and the card of a
+// runner's high-school years: the 1500 m at entrance and the three bests, and
+// the results of the relays and the all-school meets by school year.
+void draw_koukou_bests(const senshu_koukou_rec& r);
+void draw_koukou_results(const senshu_koukou_rec& r);
+
 }  // namespace runner_screen_detail
