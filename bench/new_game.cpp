@@ -15,6 +15,7 @@
 #include "kit/headless.h"
 #include "kit/keys.h"
 #include "kit/kit.h"
+#include "test_support.h"
 #include "world/world_tables.h"
 
 namespace fs = std::filesystem;
@@ -22,25 +23,10 @@ using namespace kit_headless;
 
 namespace {
 
-struct bench_folder {
-  std::string path;
-  bench_folder() {
-    fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-    std::string templ = (base / "qv_bench_newgame_XXXXXX").string();
-    path = mkdtemp(templ.data()) ? templ : std::string();
-    fs::path src = fs::path(QV_SOURCE_DIR) / "gamedata";
-    fs::create_directories(path + "/data");
-    for (const char* d : {"data/name", "data/meisei", "data/ikuseiryoku"})
-      fs::copy(src / d, path + "/" + d, fs::copy_options::recursive);
-    fs::create_directories(path + "/settei");
-    fs::copy_file(src / "settei/windowmode.dat", path + "/settei/windowmode.dat");
-    game_set_root(path);
-  }
-  ~bench_folder() {
-    game_set_root("");
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
+// The shipped names and start tables in a scratch game folder.
+struct bench_folder : qvtest::game_dir {
+  bench_folder()
+      : game_dir("qv_bench_newgame", {"data/name", "data/meisei", "data/ikuseiryoku", "settei/windowmode.dat"}) {}
 };
 
 void prepare_run() {

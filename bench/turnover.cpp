@@ -29,7 +29,7 @@ struct bench_world {
     kit_start();
     font16 = CreateFontToHandle(nullptr, 16, -1, -1, -1, -1, 0, -1);
     font24 = CreateFontToHandle(nullptr, 24, -1, -1, -1, -1, 0, -1);
-    game_set_root(folder.path);
+    game_set_root(folder.path());
     game_make_dirs("data/r");
     game_make_dirs("data/name");
     for (const char* part : {"data/name/name_mae.dat", "data/name/name_ato.dat"})

@@ -16,50 +16,6 @@
 
 namespace fs = std::filesystem;
 
-game_folder::game_folder(bool figures) {
-  std::string base = fs::is_directory("/dev/shm") ? "/dev/shm" : fs::temp_directory_path().string();
-  std::string templ = base + "/qv_frame_XXXXXX";
-  std::vector<char> buf(templ.begin(), templ.end());
-  buf.push_back('\0');
-  if (!mkdtemp(buf.data())) throw std::runtime_error("mkdtemp");
-  path_ = buf.data();
-  fs::path src = fs::path(QV_SOURCE_DIR) / "gamedata";
-  fs::create_directories(path_ + "/data");
-  fs::copy(src / "data/name", path_ + "/data/name", fs::copy_options::recursive);
-  fs::create_directories(path_ + "/settei");
-  fs::copy_file(src / "settei/windowmode.dat", path_ + "/settei/windowmode.dat");
-  if (figures) {
-    fs::create_directory_symlink(src / "mmd", path_ + "/mmd");
-    fs::create_directory_symlink(src / "gazou", path_ + "/gazou");
-  }
-  game_set_root(path_);
-}
-
-game_folder::~game_folder() {
-  game_set_root("");
-  std::error_code ec;
-  fs::remove_all(path_, ec);
-}
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void write_file(const std::string& path, const std::string& bytes) {
-  fs::create_directories(fs::path(path).parent_path());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-long long file_size_of(const std::string& path) {
-  std::error_code ec;
-  auto n = fs::file_size(path, ec);
-  return ec ? -1 : static_cast<long long>(n);
-}
-
 std::string i32_bytes(std::initializer_list<int32_t> values) {
   std::string s;
   for (int32_t v : values) s.append(reinterpret_cast<const char*>(&v), 4);

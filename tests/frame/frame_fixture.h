@@ -10,26 +10,20 @@
 
 #include "kit/headless.h"
 #include "kit/kit.h"
+#include "test_support.h"
 
-// A fresh game folder (under /dev/shm when present) made from gamedata/: the
-// name lists and settei/windowmode.dat are copied; the figures and images are
-// linked when `figures` is true. It is the game root while it lives.
-class game_folder {
+// A fresh game folder made from gamedata/: the name lists and
+// settei/windowmode.dat are copied; the figures and images are linked when
+// `figures` is true. It is the game root while it lives.
+class game_folder : public qvtest::game_dir {
  public:
-  explicit game_folder(bool figures = false);
-  ~game_folder();
-  game_folder(const game_folder&) = delete;
-  game_folder& operator=(const game_folder&) = delete;
-  const std::string& path() const { return path_; }
-  std::string file(const char* relative) const { return path_ + "/" + relative; }
-
- private:
-  std::string path_;
+  explicit game_folder(bool figures = false)
+      : game_dir("qv_frame", {"data/name", "settei/windowmode.dat"}, figures) {}
 };
 
-std::string read_file(const std::string& path);  // "" when missing
-void write_file(const std::string& path, const std::string& bytes);
-long long file_size_of(const std::string& path);  // -1 when missing
+using qvtest::file_size;
+using qvtest::read_file;
+using qvtest::write_file;
 std::string i32_bytes(std::initializer_list<int32_t> values);
 
 // Game folder plus a headless script; the kit is started by game_start itself

@@ -86,5 +86,5 @@ TEST_F(MainLoopTest, QuitPageAtTheTitleSavesNothing) {
   const Frame* f = last_frame_with("本当に終了しますか？");
   ASSERT_NE(f, nullptr);
   EXPECT_FALSE(f->has("なお、終了時にデータは自動保存されます。"));
-  EXPECT_EQ(file_size_of(folder->file("save/save.dat")), -1);
+  EXPECT_EQ(file_size(folder->file("save/save.dat")), -1);
 }

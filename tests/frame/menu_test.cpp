@@ -354,7 +354,7 @@ TEST_F(MenuTest, AnEntryCutShortByTheClosingWindowStoresNothing) {
     type("12");
     c.screen();
     EXPECT_EQ(*c.global, 33) << settei_path(c.file);
-    EXPECT_EQ(file_size_of(folder->file(settei_path(c.file))), -1) << settei_path(c.file);
+    EXPECT_EQ(file_size(folder->file(settei_path(c.file))), -1) << settei_path(c.file);
   }
 }
 

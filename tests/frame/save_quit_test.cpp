@@ -25,7 +25,7 @@ TEST_F(FrameSave, QuitDuringAGameSavesEveryFileThenEnds) {
   EXPECT_EQ(game_mode, MODE_QUIT);
   EXPECT_EQ(save_failed, 0);
   for (int f = 0; f < SAVE_FILE_COUNT; ++f)
-    EXPECT_EQ(file_size_of(folder->file(save_file_path(f))), static_cast<long long>(save_file_size(f)))
+    EXPECT_EQ(file_size(folder->file(save_file_path(f))), static_cast<long long>(save_file_size(f)))
         << save_file_path(f);
 }
 

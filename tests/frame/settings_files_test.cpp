@@ -29,7 +29,7 @@ TEST_F(SettingsFiles, SizesFollowTheLayouts) {
   for (int f = 0; f < SETTEI_FILE_COUNT; ++f) {
     EXPECT_EQ(settei_size(f), sizes[f]) << settei_path(f);
     EXPECT_FALSE(settei_read(f)) << settei_path(f);  // missing: created
-    EXPECT_EQ(file_size_of(folder->file(settei_path(f))), sizes[f]) << settei_path(f);
+    EXPECT_EQ(file_size(folder->file(settei_path(f))), sizes[f]) << settei_path(f);
     EXPECT_TRUE(settei_read(f)) << settei_path(f);
   }
 }

@@ -46,11 +46,11 @@ TEST_F(StartupTest, FirstRunWritesEverySettingsFileWithItsDefaults) {
       {"settei/seichouryokusettei.dat", seichou},
   };
   for (const Want& w : wants) EXPECT_EQ(read_file(folder->file(w.path)), w.bytes) << w.path;
-  EXPECT_EQ(file_size_of(folder->file("settei/unicolor.dat")), 960);
-  EXPECT_EQ(file_size_of(folder->file("settei/unicolor_koukou.dat")), 41784);
+  EXPECT_EQ(file_size(folder->file("settei/unicolor.dat")), 960);
+  EXPECT_EQ(file_size(folder->file("settei/unicolor_koukou.dat")), 41784);
   EXPECT_EQ(unicolor[UC_G1][0], 255);
   EXPECT_EQ(unicolor_koukou[UC_B2][1740], 180);
-  EXPECT_EQ(file_size_of(folder->file("data/henkourireki.dat")), 34691);
+  EXPECT_EQ(file_size(folder->file("data/henkourireki.dat")), 34691);
   EXPECT_DOUBLE_EQ(muri_group_factor, 0.8);
   EXPECT_DOUBLE_EQ(muri_front_factor, 1.4);
 
@@ -167,11 +167,11 @@ TEST_F(StartupTest, MissingOrRejectedListShowsItsMessageAndEndsCleanly) {
     EXPECT_EQ(f->find(c.message)->y, 100);
     // Start-up order: the folders and the change history come before the
     // lists; the colours, the settings and the title page after them.
-    EXPECT_EQ(file_size_of(folder->file("data/henkourireki.dat")), 34691);
+    EXPECT_EQ(file_size(folder->file("data/henkourireki.dat")), 34691);
     EXPECT_TRUE(std::filesystem::is_directory(folder->file("data/kako/tikutaikai")));
     EXPECT_FALSE(saw_text("Quorvantel"));
-    EXPECT_EQ(file_size_of(folder->file("settei/unicolor.dat")), -1);
-    EXPECT_EQ(file_size_of(folder->file("settei/murisettei.dat")), -1);
+    EXPECT_EQ(file_size(folder->file("settei/unicolor.dat")), -1);
+    EXPECT_EQ(file_size(folder->file("settei/murisettei.dat")), -1);
     // A rejected id list stores none of its ids.
     if (!std::strstr(c.file, "name_tiku")) {
       EXPECT_EQ(todoufuken_table[0].tiku_id, 5);

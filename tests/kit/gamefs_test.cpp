@@ -7,21 +7,13 @@
 
 #include "kit/cp932.h"
 #include "kit/gamefs.h"
+#include "test_support.h"
 
 namespace {
 
-struct TempGame {
-  std::string dir;
-  TempGame() {
-    char tmpl[] = "/tmp/qv_fs_XXXXXX";
-    dir = mkdtemp(tmpl);
-    game_set_root(dir);
-  }
-  ~TempGame() {
-    game_set_root("");
-    std::string cmd = "rm -rf " + dir;
-    (void)std::system(cmd.c_str());
-  }
+// An empty scratch game folder.
+struct TempGame : qvtest::game_dir {
+  TempGame() : game_dir("qv_fs") {}
 };
 
 std::string read_all(const char* rel) {

@@ -107,7 +107,7 @@ TEST_F(NewGameRun, EasyStartWithEditedUniversityReachesTheNewsScreen) {
   EXPECT_EQ(unicolor[UC_R1][15], 0);
   EXPECT_EQ(unicolor[UC_G1][15], 100);
   EXPECT_EQ(unicolor[UC_B1][15], 150);
-  std::string colours = ng_read(folder->file("settei/unicolor.dat"));
+  std::string colours = read_file(folder->file("settei/unicolor.dat"));
   ASSERT_EQ(colours.size(), 960u);
   int32_t g1, g1_other;
   std::memcpy(&g1, colours.data() + 160 + 4 * 15, 4);
@@ -226,8 +226,8 @@ TEST_F(NewGameRun, DecliningOrClosingBeforeTheChoicesKeepsTheOldHistory) {
   EXPECT_EQ(game_mode, MODE_QUIT);
   EXPECT_EQ(game_flags[GF_SANDBOX_MODE], 0);
   EXPECT_EQ(new_game_setup, 0);
-  for (const char* f : kOldHistoryFiles) EXPECT_EQ(ng_read(folder->file(f)), kOldHistory) << f;
-  EXPECT_EQ(ng_size(folder->file("data/kako/nenpyou_univ0.dat")), -1);
+  for (const char* f : kOldHistoryFiles) EXPECT_EQ(read_file(folder->file(f)), kOldHistory) << f;
+  EXPECT_EQ(file_size(folder->file("data/kako/nenpyou_univ0.dat")), -1);
 }
 
 // A shipped input that is missing or too short is refused with a message
@@ -250,7 +250,7 @@ TEST_F(NewGameRun, BadShippedInputsAreRefusedBeforeAnythingChanges) {
     if (c.keep_bytes == SIZE_MAX) {
       std::remove(path.c_str());
     } else {
-      ng_write(path, ng_read(path).substr(0, c.keep_bytes));
+      write_file(path, read_file(path).substr(0, c.keep_bytes));
     }
     write_old_history(*folder);
     univ_table[0].meisei = 4321;
@@ -269,6 +269,6 @@ TEST_F(NewGameRun, BadShippedInputsAreRefusedBeforeAnythingChanges) {
     EXPECT_EQ(univ_table[0].meisei, 4321);
     EXPECT_EQ(senshu_univ_table[0].grade, 0);
     EXPECT_EQ(koukou_table[5].meisei, 77);
-    for (const char* f : kOldHistoryFiles) EXPECT_EQ(ng_read(folder->file(f)), kOldHistory) << f;
+    for (const char* f : kOldHistoryFiles) EXPECT_EQ(read_file(folder->file(f)), kOldHistory) << f;
   }
 }

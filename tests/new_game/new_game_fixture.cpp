@@ -22,49 +22,8 @@
 namespace fs = std::filesystem;
 using namespace kit_headless;
 
-new_game_folder::new_game_folder() {
-  std::string base = fs::is_directory("/dev/shm") ? "/dev/shm" : fs::temp_directory_path().string();
-  std::string templ = base + "/qv_newgame_XXXXXX";
-  std::vector<char> buf(templ.begin(), templ.end());
-  buf.push_back('\0');
-  if (!mkdtemp(buf.data())) throw std::runtime_error("mkdtemp");
-  path_ = buf.data();
-  fs::path src = fs::path(QV_SOURCE_DIR) / "gamedata";
-  fs::create_directories(path_ + "/data");
-  for (const char* d : {"data/name", "data/meisei", "data/ikuseiryoku"})
-    fs::copy(src / d, path_ + "/" + d, fs::copy_options::recursive);
-  fs::create_directories(path_ + "/settei");
-  fs::copy_file(src / "settei/windowmode.dat", path_ + "/settei/windowmode.dat");
-  game_set_root(path_);
-}
-
-new_game_folder::~new_game_folder() {
-  game_set_root("");
-  std::error_code ec;
-  fs::remove_all(path_, ec);
-}
-
-std::string ng_read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void ng_write(const std::string& path, const std::string& bytes) {
-  fs::create_directories(fs::path(path).parent_path());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-long long ng_size(const std::string& path) {
-  std::error_code ec;
-  auto n = fs::file_size(path, ec);
-  return ec ? -1 : static_cast<long long>(n);
-}
-
 std::string shipped_line(const char* relative, int n) {
-  std::istringstream in(ng_read((fs::path(QV_SOURCE_DIR) / "gamedata" / relative).string()));
+  std::istringstream in(read_file((fs::path(QV_SOURCE_DIR) / "gamedata" / relative).string()));
   std::string line;
   for (int k = 0; k <= n; ++k) std::getline(in, line);
   if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -72,7 +31,7 @@ std::string shipped_line(const char* relative, int n) {
 }
 
 std::vector<int32_t> shipped_start_table(const char* relative, int n) {
-  std::string s = ng_read((fs::path(QV_SOURCE_DIR) / "gamedata" / relative).string());
+  std::string s = read_file((fs::path(QV_SOURCE_DIR) / "gamedata" / relative).string());
   std::vector<int32_t> v(static_cast<size_t>(n), 0);
   parse_number_table_int(reinterpret_cast<const unsigned char*>(s.data()), s.size(), v.data(), 4, n);
   return v;
@@ -84,7 +43,7 @@ const char* const kOldHistoryFiles[5] = {"data/kantokukeireki.dat", "data/tenki/
                                          "data/kako/ekiden10/hikakukiroku_last.dat"};
 
 void write_old_history(const new_game_folder& folder) {
-  for (const char* f : kOldHistoryFiles) ng_write(folder.file(f), kOldHistory);
+  for (const char* f : kOldHistoryFiles) write_file(folder.file(f), kOldHistory);
 }
 
 void NewGameRun::SetUp() {
@@ -140,7 +99,7 @@ struct line {
 };
 
 std::vector<line> read_lines(const std::string& path) {
-  std::string bytes = ng_read(path);
+  std::string bytes = read_file(path);
   EXPECT_EQ(bytes.size() % sizeof(nenpyou_line), 0u) << path;
   std::vector<line> out;
   for (size_t at = 0; at + sizeof(nenpyou_line) <= bytes.size(); at += sizeof(nenpyou_line)) {
@@ -422,11 +381,11 @@ void expect_first_lines(const new_game_folder& folder) {
   char path[64];
   for (int s = 0; s < KOUKOU_COUNT; ++s) {
     std::snprintf(path, sizeof path, "data/kako/nenpyou_koukou%d.dat", s);
-    ASSERT_EQ(ng_size(folder.file(path)), 7 * 113) << s;
+    ASSERT_EQ(file_size(folder.file(path)), 7 * 113) << s;
   }
   for (int u = 0; u < UNIV_COUNT; ++u) {
     std::snprintf(path, sizeof path, "data/kako/nenpyou_univ%d.dat", u);
-    ASSERT_EQ(ng_size(folder.file(path)), 12 * 113) << u;
+    ASSERT_EQ(file_size(folder.file(path)), 12 * 113) << u;
   }
   std::snprintf(path, sizeof path, "data/kako/nenpyou_koukou%d.dat", player_koukou);
   std::vector<line> mine = read_lines(folder.file(path));
@@ -467,15 +426,15 @@ void expect_new_game_world(const new_game_folder& folder, bool thorny) {
   EXPECT_EQ(player_univ_meisei_last, univ_table[player_univ].meisei);
 
   // The old history is gone, the first lines are there.
-  EXPECT_EQ(ng_size(folder.file("data/tenki/n_s_univ7.dat")), 0);
-  EXPECT_EQ(ng_size(folder.file("data/tenki/n_s_koukou26114.dat")), 0);
-  EXPECT_EQ(ng_size(folder.file("data/kako/ekiden01/rekidaiyuushou.dat")), 0);
-  EXPECT_EQ(ng_size(folder.file("data/kako/tikutaikai/rekidaiyuushou_tikugoto10.dat")), 0);
-  EXPECT_EQ(ng_size(folder.file("data/r/r2.dat")), 0);
+  EXPECT_EQ(file_size(folder.file("data/tenki/n_s_univ7.dat")), 0);
+  EXPECT_EQ(file_size(folder.file("data/tenki/n_s_koukou26114.dat")), 0);
+  EXPECT_EQ(file_size(folder.file("data/kako/ekiden01/rekidaiyuushou.dat")), 0);
+  EXPECT_EQ(file_size(folder.file("data/kako/tikutaikai/rekidaiyuushou_tikugoto10.dat")), 0);
+  EXPECT_EQ(file_size(folder.file("data/r/r2.dat")), 0);
   // The relays' comparison files hold a record with no times in it.
   for (const char* f : {"data/kako/ekiden01/hikakukiroku.dat", "data/kako/ekiden10/hikakukiroku_last.dat",
                         "data/kako/ekiden11/hikakukiroku.dat"}) {
-    std::string bytes = ng_read(folder.file(f));
+    std::string bytes = read_file(folder.file(f));
     ASSERT_EQ(bytes.size(), sizeof(hikakukiroku_rec)) << f;
     static hikakukiroku_rec cleared;
     std::memcpy(&cleared, bytes.data(), sizeof cleared);

@@ -11,22 +11,17 @@
 
 #include "kit/headless.h"
 #include "kit/kit.h"
+#include "test_support.h"
 
-class new_game_folder {
+class new_game_folder : public qvtest::game_dir {
  public:
-  new_game_folder();
-  ~new_game_folder();
-  new_game_folder(const new_game_folder&) = delete;
-  new_game_folder& operator=(const new_game_folder&) = delete;
-  std::string file(const char* relative) const { return path_ + "/" + relative; }
-
- private:
-  std::string path_;
+  new_game_folder()
+      : game_dir("qv_newgame", {"data/name", "data/meisei", "data/ikuseiryoku", "settei/windowmode.dat"}) {}
 };
 
-std::string ng_read(const std::string& path);  // "" when missing
-void ng_write(const std::string& path, const std::string& bytes);
-long long ng_size(const std::string& path);  // -1 when missing
+using qvtest::file_size;
+using qvtest::read_file;
+using qvtest::write_file;
 
 // Line n (0-based) of a shipped CP932 name list, without its line end.
 std::string shipped_line(const char* relative, int n);

@@ -51,8 +51,8 @@ TEST(NewGameNames, RecordsEndAtTheirThirteenthByte) {
   const std::string split = std::string("一二三四五a") + "\x88";  // a lead byte at byte 12
   for (int k = 0; k < NAME_MAE_RECORDS; ++k) mae += (k % 2 ? full + "X" : split + "\x9f");
   for (int k = 0; k < NAME_ATO_RECORDS; ++k) ato += std::string("七") + std::string(11, '\0');
-  ng_write(folder.file("data/name/name_mae.dat"), mae);
-  ng_write(folder.file("data/name/name_ato.dat"), ato);
+  write_file(folder.file("data/name/name_mae.dat"), mae);
+  write_file(folder.file("data/name/name_ato.dat"), ato);
   char message[160] = "";
   ASSERT_TRUE(new_game_read_inputs(message, sizeof message)) << message;
   EXPECT_EQ(std::string(new_game_input.mae[1]), full);
@@ -184,7 +184,7 @@ TEST(NewGameStartTables, LineKGivesTeamKItsValue) {
   new_game_folder folder;
   std::string table = "12,34\r\n-5\nno number here\n";
   for (int u = 3; u < 35; ++u) table += std::to_string(100 + u) + "\n";
-  ng_write(folder.file("data/meisei/shokiti.txt"), table);
+  write_file(folder.file("data/meisei/shokiti.txt"), table);
   for (univ_rec& u : univ_table) u.meisei = 777;
   rand_seed(1);
   char message[160] = "";

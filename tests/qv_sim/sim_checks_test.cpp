@@ -13,6 +13,7 @@
 #include "season_world.h"
 #include "sim_checks.h"
 #include "sim_files.h"
+#include "test_support.h"
 #include "world/game_state.h"
 #include "world/save_load.h"
 #include "world/world_tables.h"
@@ -142,29 +143,16 @@ TEST(SimFileChecks, LogsWholeLinesAndSavesExact) {
 }
 
 // A scratch area under /dev/shm (else the temporary folder).
-struct scratch {
-  fs::path root;
-  scratch() {
-    fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-    std::string templ = (base / "qv-sim-prep-XXXXXX").string();
-    root = mkdtemp(templ.data());
-  }
-  ~scratch() {
-    std::error_code ec;
-    fs::remove_all(root, ec);
-  }
+struct scratch : qvtest::temp_dir {
+  fs::path root{path()};
+  scratch() : temp_dir("qv_sim_prep") {}
 };
-
-void write(const fs::path& p, const std::string& bytes) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << bytes;
-}
 
 TEST(SimFolder, TakesNewEmptyOrOwnFoldersOnly) {
   scratch s;
   fs::path data = s.root / "gamedata";
-  write(data / "data/name/name_univ.txt", "u\r\n");
-  write(data / "settei/windowmode.dat", std::string(1, '\0'));
+  qvtest::write_file(data / "data/name/name_univ.txt", "u\r\n");
+  qvtest::write_file(data / "settei/windowmode.dat", std::string(1, '\0'));
   std::string error;
 
   // A new folder: created and filled.
@@ -179,7 +167,7 @@ TEST(SimFolder, TakesNewEmptyOrOwnFoldersOnly) {
   EXPECT_EQ(listed[1].path, "settei/windowmode.dat");
 
   // A previous run's folder: emptied, then filled again.
-  write(fresh / "save/save.dat", "old");
+  qvtest::write_file(fresh / "save/save.dat", "old");
   ASSERT_TRUE(sim_prepare_folder(fresh.string(), data.string(), error)) << error;
   EXPECT_FALSE(fs::exists(fresh / "save/save.dat"));
   EXPECT_TRUE(fs::exists(fresh / "settei/windowmode.dat"));
@@ -190,7 +178,7 @@ TEST(SimFolder, TakesNewEmptyOrOwnFoldersOnly) {
 
   // A folder with anything else in it, or a plain file, is refused untouched.
   fs::path foreign = s.root / "mine";
-  write(foreign / "notes.txt", "keep me");
+  qvtest::write_file(foreign / "notes.txt", "keep me");
   EXPECT_FALSE(sim_prepare_folder(foreign.string(), data.string(), error));
   EXPECT_NE(error.find("did not make"), std::string::npos) << error;
   EXPECT_TRUE(fs::exists(foreign / "notes.txt"));

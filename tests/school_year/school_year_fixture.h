@@ -17,7 +17,7 @@ class SchoolYear : public ::testing::Test {
   void idle();
   // Drops the queued script.
   void restart_script();
-  std::string read(const char* relative) const { return season_read_file(folder->file(relative)); }
+  std::string read(const char* relative) const { return read_file(folder->file(relative)); }
   void write(const char* relative, const std::string& bytes) const;
   long long size(const char* relative) const;
   std::unique_ptr<season_temp_folder> folder;

@@ -427,7 +427,7 @@ TEST_F(SchoolScreen, CoachChangeOfUniversityAndHighSchool) {
   EXPECT_EQ(player_koukou, 5);
 
   // The career log holds one line and one blank line per change.
-  const std::string log = season_read_file(folder->file("data/kantokukeireki.dat"));
+  const std::string log = read_file(folder->file("data/kantokukeireki.dat"));
   ASSERT_EQ(log.size(), 4u * sizeof(nenpyou_line));
   nenpyou_line lines[4];
   std::memcpy(lines, log.data(), log.size());
@@ -578,7 +578,7 @@ TEST_F(SchoolScreen, UniformColourDecidedIsStoredAndWrittenCancelledChangesNothi
   EXPECT_EQ(unicolor_koukou[UC_G2][9], 20);
   EXPECT_EQ(unicolor_koukou[UC_B2][9], 30);
   EXPECT_NE(unicolor_koukou[UC_R1][9], 10);
-  const std::string file = season_read_file(folder->file("settei/unicolor_koukou.dat"));
+  const std::string file = read_file(folder->file("settei/unicolor_koukou.dat"));
   ASSERT_EQ(file.size(), 41784u);
   int32_t g2 = 0;
   std::memcpy(&g2, file.data() + 4 * (KOUKOU_COUNT * UC_G2 + 9), 4);

@@ -102,28 +102,6 @@ void season_world_build(uint32_t seed) {
   game_screen = SCREEN_NEWS;
 }
 
-season_temp_folder::season_temp_folder() {
-  fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-  char tmpl[256];
-  std::snprintf(tmpl, sizeof tmpl, "%s/qv-season-XXXXXX", base.string().c_str());
-  char* made = mkdtemp(tmpl);
-  path = made ? made : "";
-  game_set_root(path);
-  game_make_dirs("data/tenki");
-  game_make_dirs("data/kako");
-  game_make_dirs("save");
-  game_make_dirs("settei");
-}
-
-season_temp_folder::~season_temp_folder() {
-  game_set_root("");
-  std::error_code ec;
-  if (!path.empty()) fs::remove_all(path, ec);
-}
-
-std::string season_read_file(const std::string& host_path) {
-  std::ifstream in(host_path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+season_temp_folder::season_temp_folder() : game_dir("qv_season") {
+  for (const char* dir : {"data/tenki", "data/kako", "save", "settei"}) game_make_dirs(dir);
 }

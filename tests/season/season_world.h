@@ -6,18 +6,15 @@
 #include <cstdint>
 #include <string>
 
+#include "test_support.h"
+
 void season_world_build(uint32_t seed);
 // The settings and shared flags at their defaults.
 void season_settings_defaults();
 
-// A game folder in memory-backed storage where there is one, with the folders
-// the turn writes into; removed by the destructor.
-struct season_temp_folder {
-  std::string path;
+// A scratch game folder with the folders the turn writes into.
+struct season_temp_folder : qvtest::game_dir {
   season_temp_folder();
-  ~season_temp_folder();
-  std::string file(const char* relative) const { return path + "/" + relative; }
 };
 
-// Whole-file read (empty when missing).
-std::string season_read_file(const std::string& host_path);
+using qvtest::read_file;

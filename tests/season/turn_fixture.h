@@ -33,7 +33,7 @@ class SeasonTurn : public ::testing::Test {
   void idle();
   // A new script: a few idle pumps, a key press, then idle.
   void press_a_key_soon();
-  std::string read(const char* relative) const { return season_read_file(folder->file(relative)); }
+  std::string read(const char* relative) const { return read_file(folder->file(relative)); }
   bool exists(const char* relative) const;
   std::unique_ptr<season_temp_folder> folder;
 };

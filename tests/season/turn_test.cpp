@@ -634,8 +634,8 @@ TEST_F(SeasonTurn, SameSeedSameFiles) {
     set_date(1, 3, 15);
     for (int i = 0; i < 3; ++i) turn();
     std::map<std::string, std::string> files;
-    for (auto& e : std::filesystem::recursive_directory_iterator(folder->path))
-      if (e.is_regular_file()) files[e.path().string()] = season_read_file(e.path().string());
+    for (auto& e : std::filesystem::recursive_directory_iterator(folder->path()))
+      if (e.is_regular_file()) files[e.path().string()] = read_file(e.path().string());
     return files;
   };
   auto first = run();

@@ -15,30 +15,7 @@
 
 namespace fs = std::filesystem;
 
-relay_game_dir::relay_game_dir() {
-  std::string base = fs::is_directory("/dev/shm") ? "/dev/shm" : fs::temp_directory_path().string();
-  std::string tmpl = base + "/qv_relay_XXXXXX";
-  std::vector<char> buf(tmpl.begin(), tmpl.end());
-  buf.push_back('\0');
-  char* made = ::mkdtemp(buf.data());
-  path_ = made ? made : "";
-  const fs::path src = fs::path(QV_SOURCE_DIR) / "gamedata" / "data";
-  fs::create_directories(fs::path(path_) / "data");
-  for (const char* sub : {"kukansuu", "hyoukousa", "meisei"})
-    fs::copy(src / sub, fs::path(path_) / "data" / sub, fs::copy_options::recursive);
-  game_set_root(path_);
-}
 
-relay_game_dir::~relay_game_dir() {
-  game_set_root("");
-  if (!path_.empty()) {
-    std::error_code ec;
-    for (auto& e : fs::recursive_directory_iterator(path_, ec))
-      if (e.is_directory(ec)) ::chmod(e.path().c_str(), 0755);
-    ::chmod(path_.c_str(), 0755);
-    fs::remove_all(path_, ec);
-  }
-}
 
 void relay_kit_start(int pumps) {
   kit_end();
@@ -194,11 +171,6 @@ std::vector<char> read_file(const std::string& path) {
   return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-long long file_size(const std::string& path) {
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0) return -1;
-  return st.st_size;
-}
 
 const univ_relay_desc& relay_by_stem(const std::string& stem) {
   if (stem == "ekiden10") return relay_ekiden10;

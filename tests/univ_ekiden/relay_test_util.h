@@ -6,21 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "test_support.h"
 #include "univ_ekiden/relay.h"
 
-// A temporary game folder (under /dev/shm when present) holding copies of the
-// shipped course and fame files; it is the game root for its lifetime.
-class relay_game_dir {
+// A scratch game folder holding copies of the shipped course and fame files;
+// the game root while it lives.
+class relay_game_dir : public qvtest::game_dir {
  public:
-  relay_game_dir();
-  ~relay_game_dir();
-  relay_game_dir(const relay_game_dir&) = delete;
-  relay_game_dir& operator=(const relay_game_dir&) = delete;
-  const std::string& path() const { return path_; }
-  std::string file(const std::string& relative) const { return path_ + "/" + relative; }
-
- private:
-  std::string path_;
+  relay_game_dir() : game_dir("qv_relay", {"data/kukansuu", "data/hyoukousa", "data/meisei"}) {}
 };
 
 // Starts the headless kit with `pumps` idle script steps and the body fonts.
@@ -35,5 +28,5 @@ void build_relay_world(uint64_t seed);
 void place_all_entries(const univ_relay_desc& d);
 
 std::vector<char> read_file(const std::string& path);
-long long file_size(const std::string& path);
+using qvtest::file_size;
 const univ_relay_desc& relay_by_stem(const std::string& stem);

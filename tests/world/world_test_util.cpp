@@ -15,27 +15,7 @@
 #include "world/save_load_internal.h"
 #include "world/world.h"
 
-temp_game_dir::temp_game_dir() {
-  std::string base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path().string();
-  std::string tmpl = base + "/qv_world_XXXXXX";
-  std::vector<char> buf(tmpl.begin(), tmpl.end());
-  buf.push_back('\0');
-  char* made = ::mkdtemp(buf.data());
-  path_ = made ? made : "";
-  game_set_root(path_);
-}
 
-temp_game_dir::~temp_game_dir() {
-  game_set_root("");
-  if (!path_.empty()) {
-    std::error_code ec;
-    // a test may have left a folder read-only
-    for (auto& e : std::filesystem::recursive_directory_iterator(path_, ec))
-      if (e.is_directory(ec)) ::chmod(e.path().c_str(), 0755);
-    ::chmod(path_.c_str(), 0755);
-    std::filesystem::remove_all(path_, ec);
-  }
-}
 
 void headless_start(int pumps) {
   kit_end();
@@ -171,10 +151,6 @@ void fill_world_pattern(uint64_t seed) {
 
 void scramble_world(uint64_t seed) { fill_restored_blocks(seed ^ 0xA5A5A5A5ull); }
 
-long long file_size(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : -1;
-}
 
 bool files_equal(const std::string& a, const std::string& b) {
   if (file_size(a) != file_size(b) || file_size(a) < 0) return false;

@@ -6,20 +6,14 @@
 #include <cstdint>
 #include <string>
 
-// A temporary game folder (under /dev/shm when present) that becomes the game
-// root for its lifetime and is removed afterwards.
-class temp_game_dir {
- public:
-  temp_game_dir();
-  ~temp_game_dir();
-  temp_game_dir(const temp_game_dir&) = delete;
-  temp_game_dir& operator=(const temp_game_dir&) = delete;
-  const std::string& path() const { return path_; }
-  std::string file(const char* relative) const { return path_ + "/" + relative; }
+#include "test_support.h"
 
- private:
-  std::string path_;
+// An empty scratch game folder, the game root while it lives.
+class temp_game_dir : public qvtest::game_dir {
+ public:
+  temp_game_dir() : game_dir("qv_world") {}
 };
+using qvtest::file_size;
 
 // Starts the headless kit with `pumps` idle script steps (each pump consumes
 // one; when they run out the window counts as closed).
@@ -34,4 +28,3 @@ void fill_world_pattern(uint64_t seed);
 void scramble_world(uint64_t seed);
 
 bool files_equal(const std::string& a, const std::string& b);
-long long file_size(const std::string& path);

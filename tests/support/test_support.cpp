@@ -1,0 +1,70 @@
+#include "test_support.h"
+
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+#include "kit/gamefs.h"
+
+namespace fs = std::filesystem;
+
+namespace qvtest {
+
+temp_dir::temp_dir(const char* prefix) {
+  const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+  const std::string tmpl = (base / (std::string(prefix) + "_XXXXXX")).string();
+  std::vector<char> buf(tmpl.begin(), tmpl.end());
+  buf.push_back('\0');
+  if (!::mkdtemp(buf.data())) throw std::runtime_error("cannot make a scratch folder under " + base.string());
+  path_ = buf.data();
+}
+
+temp_dir::~temp_dir() {
+  std::error_code ec;
+  for (auto& e : fs::recursive_directory_iterator(path_, ec))
+    if (e.is_directory(ec)) ::chmod(e.path().c_str(), 0755);
+  ::chmod(path_.c_str(), 0755);
+  fs::remove_all(path_, ec);
+}
+
+game_dir::game_dir(const char* prefix, std::initializer_list<const char*> shipped, bool figures) : temp_dir(prefix) {
+  const fs::path src = fs::path(QV_SOURCE_DIR) / "gamedata";
+  for (const char* rel : shipped) {
+    const fs::path to = fs::path(path()) / rel;
+    fs::create_directories(to.parent_path());
+    fs::copy(src / rel, to, fs::copy_options::recursive);
+  }
+  if (figures) {
+    fs::create_directory_symlink(src / "mmd", fs::path(path()) / "mmd");
+    fs::create_directory_symlink(src / "gazou", fs::path(path()) / "gazou");
+  }
+  game_set_root(path());
+}
+
+game_dir::~game_dir() { game_set_root(""); }
+
+std::string read_file(const std::string& host_path) {
+  std::ifstream in(host_path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void write_file(const std::string& host_path, const std::string& bytes) {
+  fs::create_directories(fs::path(host_path).parent_path());
+  std::ofstream out(host_path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+long long file_size(const std::string& host_path) {
+  std::error_code ec;
+  const auto n = fs::file_size(host_path, ec);
+  return ec ? -1 : static_cast<long long>(n);
+}
+
+}  // namespace qvtest

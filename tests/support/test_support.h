@@ -1,0 +1,38 @@
+// Scratch folders and game folders for the tests, and whole-file helpers.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+
+namespace qvtest {
+
+// A new folder in memory-backed storage where there is one (/dev/shm), else
+// in the temporary folder, named after `prefix`. It goes with everything in
+// it, folders a test left read-only included.
+class temp_dir {
+ public:
+  explicit temp_dir(const char* prefix);
+  ~temp_dir();
+  temp_dir(const temp_dir&) = delete;
+  temp_dir& operator=(const temp_dir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string file(const std::string& relative) const { return path_ + "/" + relative; }
+
+ private:
+  std::string path_;
+};
+
+// A scratch folder that is the game folder while it lives, holding copies of
+// the listed files and folders of gamedata/ (relative paths) and, with
+// `figures`, links to the shipped runner figures and images.
+class game_dir : public temp_dir {
+ public:
+  explicit game_dir(const char* prefix, std::initializer_list<const char*> shipped = {}, bool figures = false);
+  ~game_dir();
+};
+
+std::string read_file(const std::string& host_path);  // "" when missing
+void write_file(const std::string& host_path, const std::string& bytes);  // makes the folders
+long long file_size(const std::string& host_path);  // -1 when missing
+
+}  // namespace qvtest
