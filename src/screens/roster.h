@@ -28,6 +28,27 @@ namespace roster_detail {
 double univ_roster_key(int32_t univ_runner);
 double univ_roster_key(int32_t univ_runner, int32_t key);
 double koukou_roster_key(int32_t koukou_runner);
+// Keys 8..20, alike on both lists: limit breaks, fatigue, condition and the
+// ten traits, the stronger first; 0 for any other key.
+template <class Runner>
+double state_trait_key(const Runner& r, int32_t key) {
+  switch (key) {
+    case 8: return -r.limit_breaks;
+    case 9: return r.fatigue;
+    case 10: return -r.condition;
+    case 11: return -r.uphill;
+    case 12: return -r.downhill;
+    case 13: return -r.solo;
+    case 14: return -r.temper;
+    case 15: return -r.charisma;
+    case 16: return -r.wind_res;
+    case 17: return -r.heat_res;
+    case 18: return -r.cold_res;
+    case 19: return -r.stability;
+    case 20: return -r.recovery;
+    default: return 0.0;
+  }
+}
 // Sorts ids[0..n) with their parallel keys ascending; equal keys keep their
 // order (the callers pass ids ascending). A NaN key counts as the largest.
 // n is at most 1600.

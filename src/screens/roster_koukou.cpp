@@ -23,20 +23,7 @@ double koukou_roster_key(int32_t id) {
     case 5: return 3 - r.grade;
     case 6: return koukou_model_time(id, 1500.0);
     case 7: return koukou_model_time(id, 10000.0);
-    case 8: return -r.limit_breaks;
-    case 9: return r.fatigue;
-    case 10: return -r.condition;
-    case 11: return -r.uphill;
-    case 12: return -r.downhill;
-    case 13: return -r.solo;
-    case 14: return -r.temper;
-    case 15: return -r.charisma;
-    case 16: return -r.wind_res;
-    case 17: return -r.heat_res;
-    case 18: return -r.cold_res;
-    case 19: return -r.stability;
-    case 20: return -r.recovery;
-    default: return 0.0;  // 3 and 4 (the university list's tenacity and spurt)
+    default: return state_trait_key(r, roster_sort_key);  // 0 for 3 and 4
   }
 }
 

@@ -89,20 +89,7 @@ double univ_roster_key(int32_t id, int32_t key) {
     case 5: return 4 - r.grade;
     case 6: return souryoku_hyoji != 0 ? base_power_value(r) : r.theory_times[3];
     case 7: return souryoku_hyoji != 0 ? -static_cast<double>(trunc_i32(r.curve_b * 10000.0)) : r.theory_times[4];
-    case 8: return -r.limit_breaks;
-    case 9: return r.fatigue;
-    case 10: return -r.condition;
-    case 11: return -r.uphill;
-    case 12: return -r.downhill;
-    case 13: return -r.solo;
-    case 14: return -r.temper;
-    case 15: return -r.charisma;
-    case 16: return -r.wind_res;
-    case 17: return -r.heat_res;
-    case 18: return -r.cold_res;
-    case 19: return -r.stability;
-    case 20: return -r.recovery;
-    default: return 0.0;
+    default: return state_trait_key(r, key);
   }
 }
 

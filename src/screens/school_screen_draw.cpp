@@ -21,7 +21,6 @@ using namespace runner_screen_detail;
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 
 int grey() { return color_text(); }
 int green() { return color_link(); }
@@ -50,19 +49,6 @@ void draw_history_lines(int x, const race_place_history_entry& h) {
 
 // ---- university view ---------------------------------------------------------------
 
-void draw_univ_figure(int u) {
-  const int model = univ_runner_model[u];
-  if (model < 0) return;
-  camera_set_view(start_view_matrix);
-  light_set_direction(start_light_direction);
-  light_set_position(start_light_position);
-  model_place(model, make_vec(320, -70, 600));
-  model_rotate_xyz(model, make_vec(0, 0, 0));
-  model_scale(model, make_vec(20, 20, 20));
-  model_draw(model);
-  model_rotate_xyz(model, make_vec(0, -kPi / 2, 0));
-  model_scale(model, make_vec(1, 1, 1));
-}
 
 int years_left(int row, int u) {
   return facility_table[row].bought_year[u] + facility_table[row].yuukou_nensuu - game_year;
@@ -76,7 +62,7 @@ int first_owned(int first, int last, int u) {
 
 void draw_facility_page(int u) {
   const univ_rec& r = univ_table[u];
-  draw_univ_figure(u);
+  school_page_univ_figure_draw(u);
   put_text(300, 688, "上のユニフォーム色変更", green(), font16);
   put_text(500, 688, "下のユニフォーム色変更", green(), font16);
   put_text(500, 668, "大きい字の大学名クリックで大学名変更", grey(), font16);
@@ -253,20 +239,6 @@ void draw_univ_view() {
 
 // ---- high-school view ----------------------------------------------------------------
 
-void draw_koukou_figure(int s) {
-  const int model = koukou_runner_model[0];
-  if (model < 0) return;
-  camera_set_view(start_view_matrix);
-  light_set_direction(start_light_direction);
-  light_set_position(start_light_position);
-  model_place(model, make_vec(340, -110, 590));
-  model_rotate_xyz(model, make_vec(0, 0, 0));
-  model_scale(model, make_vec(20, 20, 20));
-  unicolor_tint_koukou_model(model, s);
-  model_draw(model);
-  model_rotate_xyz(model, make_vec(0, -kPi / 2, 0));
-  model_scale(model, make_vec(1, 1, 1));
-}
 
 const char* region_name(const koukou_rec& k) {
   const int p = k.todoufuken_id;
@@ -295,7 +267,7 @@ void draw_koukou_average(int y, const char* label, const koukou_rec& k, int i) {
 void draw_koukou_view() {
   const int s = koukou_safe(shown_koukou);
   const koukou_rec& k = koukou_table[s];
-  draw_koukou_figure(s);
+  school_page_koukou_figure_draw(s);
   put_text(943, 30, "年表表示", green(), font16);
   put_text(300, 708, "上のユニ色変更", green(), font16);
   put_text(500, 708, "下のユニ色変更", green(), font16);

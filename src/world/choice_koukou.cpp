@@ -18,25 +18,10 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr int kPages = 88;
 
 bool gone() { return game_mode == MODE_QUIT || game_mode == MODE_WINDOW_GONE; }
 
-void draw_figure(int s) {
-  int model = koukou_runner_model[0];
-  if (model < 0) return;
-  camera_set_view(start_view_matrix);
-  light_set_direction(start_light_direction);
-  light_set_position(start_light_position);
-  model_place(model, make_vec(340, -110, 590));
-  model_rotate_xyz(model, make_vec(0, 0, 0));
-  model_scale(model, make_vec(20, 20, 20));
-  unicolor_tint_koukou_model(model, s);
-  model_draw(model);
-  model_rotate_xyz(model, make_vec(0, -kPi / 2, 0));
-  model_scale(model, make_vec(1, 1, 1));
-}
 
 void rankings_page() {
   clear_frame();
@@ -241,7 +226,7 @@ void choose_koukou_draw() {
     if (id >= KOUKOU_COUNT) break;
     put_text_fmt(0, 176 + 24 * row, id == s ? grey : link, font16, "%.12s", koukou_table[id].name);
   }
-  draw_figure(s);
+  school_page_koukou_figure_draw(s);
   put_text_fmt(380, 60, link, font16, "名声 %d(全国%d位 都道府県内%d位)", k.meisei, k.meisei_rank_national + 1,
                k.meisei_rank_todoufuken + 1);
   put_text(150, 350, "全国順位で選手総入替", link, font16);

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 
 bool gone() { return game_mode == MODE_QUIT || game_mode == MODE_WINDOW_GONE; }
 
@@ -65,24 +64,11 @@ int half_place(int u) {
   return 0;
 }
 
-void draw_figure(int u) {
-  int model = univ_runner_model[u];
-  if (model < 0) return;
-  camera_set_view(start_view_matrix);
-  light_set_direction(start_light_direction);
-  light_set_position(start_light_position);
-  model_place(model, make_vec(320, -70, 600));
-  model_rotate_xyz(model, make_vec(0, 0, 0));
-  model_scale(model, make_vec(20, 20, 20));
-  model_draw(model);
-  model_rotate_xyz(model, make_vec(0, -kPi / 2, 0));
-  model_scale(model, make_vec(1, 1, 1));
-}
 
 void draw_right_half(int u) {
   const univ_rec& r = univ_table[u];
   int link = color_link(), grey = color_text();
-  draw_figure(u);
+  school_page_univ_figure_draw(u);
   put_text_fmt(200, 80, link, font16, "対校戦 %d部所属", game_flags[GF_TAIKOUSEN_DIVISION + u]);
   put_text_fmt(380, 60, link, font16, "理事会・OB会年間おねだり可能額 各%d", r.rijikai_yearly);
   put_text_fmt(380, 80, link, font16, "名声 %d", r.meisei);
