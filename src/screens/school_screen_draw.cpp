@@ -21,7 +21,6 @@ using namespace runner_screen_detail;
 
 namespace {
 
-
 int grey() { return color_text(); }
 int green() { return color_link(); }
 
@@ -48,7 +47,6 @@ void draw_history_lines(int x, const race_place_history_entry& h) {
 }
 
 // ---- university view ---------------------------------------------------------------
-
 
 int years_left(int row, int u) {
   return facility_table[row].bought_year[u] + facility_table[row].yuukou_nensuu - game_year;
@@ -238,7 +236,6 @@ void draw_univ_view() {
 }
 
 // ---- high-school view ----------------------------------------------------------------
-
 
 const char* region_name(const koukou_rec& k) {
   const int p = k.todoufuken_id;

@@ -22,7 +22,6 @@ constexpr int kPages = 88;
 
 bool gone() { return game_mode == MODE_QUIT || game_mode == MODE_WINDOW_GONE; }
 
-
 void rankings_page() {
   clear_frame();
   put_text(240, 372, "走り込み中です…", color_text(), font16);

@@ -19,7 +19,6 @@
 
 namespace {
 
-
 bool gone() { return game_mode == MODE_QUIT || game_mode == MODE_WINDOW_GONE; }
 
 int years_left(int row, int u) {
@@ -63,7 +62,6 @@ int half_place(int u) {
     if (univ_finish_order[k] == u) return k + 1;
   return 0;
 }
-
 
 void draw_right_half(int u) {
   const univ_rec& r = univ_table[u];
