@@ -140,18 +140,8 @@ bool edit_text(char* field, int size, const char* name, bool memo) {
 
 // Returns true when the screen must return (a runner was found, or the window went away).
 bool school_search() {
-  paint_rect(0, 600, 800, 767, color_panel(), 1);
-  put_text(10, 660, "検索する高校名を全角6文字以内で入力してください(ENTERで確定、ESCでキャンセル)", color_text(),
-           font16);
-  char typed[13];
-  std::memcpy(typed, search_text, sizeof typed);
-  typed[12] = '\0';
-  if (prompt_text(10, 680, 12, typed, 1) != 1) return window_gone();
-  std::memcpy(search_text, typed, sizeof typed);
-  search_text[12] = '\0';
-  // The Enter that ended the entry is let go before the screen reads keys
-  // again; one already released is not waited for a second time.
-  if (!wait_enter_up()) return true;
+  const int typed = koukou_search_prompt(true);
+  if (typed != 1) return typed < 0;
   for (int32_t id = 0; id < SENSHU_KOUKOU_COUNT; ++id) {
     const senshu_koukou_rec& r = senshu_koukou_table[id];
     if (!koukou_ok(r.koukou_id) || r.grade < 1 || r.grade > 3) continue;

@@ -324,21 +324,12 @@ void uniform_color_change(bool upper) {
 }
 
 void koukou_name_search() {
-  paint_rect(0, 600, 800, 767, color_panel(), 1);
-  put_text(10, 660, "検索する高校名を全角6文字以内で入力してください(ENTERで確定、ESCでキャンセル)", grey(), font16);
-  char typed[NAME_LEN];
-  cp932_copy(typed, sizeof typed, search_text);
-  const int result = prompt_text(10, 680, 12, typed, 1);
-  if (result != 1) {
-    if (result == -1) {
-      game_mode = MODE_QUIT;
-      return;
-    }
+  const int typed = koukou_search_prompt(true);
+  if (typed < 0) return;
+  if (typed == 0) {
     school_screen_draw();
     return;
   }
-  cp932_copy(search_text, sizeof search_text, typed);
-  if (!wait_enter_up()) return;
   for (int32_t id = 0; id < KOUKOU_COUNT; ++id) {
     if (!cp932_contains(koukou_table[id].name, NAME_LEN - 1, search_text)) continue;
     shown_koukou = id;

@@ -94,19 +94,7 @@ void colour_change(int s, bool upper) {
 }
 
 void search() {
-  paint_rect(0, 600, 800, 767, color_panel(), 1);
-  put_text(10, 660, "検索する高校名を全角6文字以内で入力してください(ENTERで確定、ESCでキャンセル)", color_text(),
-           font16);
-  present_frame();
-  char typed[64] = {};
-  int r = prompt_text(10, 680, 12, typed, 1);
-  if (r == -1) {
-    game_mode = MODE_QUIT;
-    return;
-  }
-  if (r != 1) return;
-  cp932_copy(search_text, sizeof search_text, typed);
-  if (!wait_enter_up()) return;
+  if (koukou_search_prompt(false) != 1) return;
   int s = koukou_name_search(search_text);
   if (s < 0) return;
   shown_koukou = s;

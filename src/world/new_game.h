@@ -29,6 +29,11 @@ void choose_koukou_draw();
 // The school-name search of the school lists: the first school in id order
 // whose name holds the text starting at a character boundary; -1 when none.
 int koukou_name_search(const char* text);
+// The school-name search panel at the bottom of the page, its field starting
+// empty or with the last search text. 1: entered (search_text holds it and
+// the Enter that ended it was let go); 0: cancelled; -1: the window went away
+// (game_mode 1).
+int koukou_search_prompt(bool from_last);
 // The rename field of both choice pages: a 12-byte field preset to the name;
 // Enter stores it (cut at a character boundary), Escape keeps it.
 void choice_rename(char (&name)[NAME_LEN], const char* school_kind_note, const char* list_file_note);

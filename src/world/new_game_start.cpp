@@ -157,19 +157,7 @@ void thorny_school_list_draw() {
 
 // Reads a search text; the page of the first school found, or -1.
 int thorny_search() {
-  paint_rect(0, 600, 800, 767, color_panel(), 1);
-  put_text(10, 660, "検索する高校名を全角6文字以内で入力してください(ENTERで確定、ESCでキャンセル)", color_text(),
-           font16);
-  present_frame();
-  char typed[64] = {};
-  int r = prompt_text(10, 680, 12, typed, 1);
-  if (r == -1) {
-    game_mode = MODE_QUIT;
-    return -1;
-  }
-  if (r != 1) return -1;
-  cp932_copy(search_text, sizeof search_text, typed);
-  if (!wait_enter_up()) return -1;
+  if (koukou_search_prompt(false) != 1) return -1;
   return koukou_name_search(search_text);
 }
 
@@ -381,6 +369,23 @@ void run_new_game() {
 }
 
 }  // namespace
+
+int koukou_search_prompt(bool from_last) {
+  paint_rect(0, 600, 800, 767, color_panel(), 1);
+  put_text(10, 660, "検索する高校名を全角6文字以内で入力してください(ENTERで確定、ESCでキャンセル)", color_text(),
+           font16);
+  present_frame();
+  char typed[NAME_LEN] = {};
+  if (from_last) cp932_copy(typed, sizeof typed, search_text);
+  const int r = prompt_text(10, 680, 12, typed, 1);
+  if (r == -1) {
+    game_mode = MODE_QUIT;
+    return -1;
+  }
+  if (r != 1) return 0;
+  cp932_copy(search_text, sizeof search_text, typed);
+  return wait_enter_up() ? 1 : -1;
+}
 
 int koukou_name_search(const char* text) {
   if (text[0] == '\0') return -1;
