@@ -98,7 +98,6 @@ struct min_sec {
   int m, s;
 };
 min_sec split_time(int32_t t) { return {t / 60, t - 60 * (t / 60)}; }
-min_sec split_time(double t) { return split_time(trunc_i32(t)); }
 
 const char* grade_letter(int32_t value) { return rank_letter(ability_rank(value)); }
 
@@ -124,36 +123,8 @@ void draw_graduate_list() {
            font16);
 }
 
-const char* target_label(int32_t target) {
-  if (target == training_target_track5000) return "練習目標 トラック5千m";
-  if (target == training_target_track10000) return "練習目標 トラック1万m";
-  return "練習目標 ロード23km";
-}
 
-// One relay or race block: four rows, year 4 at the top.
-void draw_race_block(const char* heading, int x, int y, const univ_race_history_entry& h, bool relay) {
-  put_text(x, y, heading, grey(), font16);
-  for (int row = 0; row < 4; ++row) {
-    const int year = 4 - row, i = year - 1, ry = y + 24 + 24 * row;
-    put_text_fmt(x, ry, grey(), font16, "%d年", year);
-    if (relay) put_text_fmt(x + 32, ry, grey(), font16, "%2d区", h.stage_or_entry[i] + 1);
-    put_text_fmt(x + 72, ry, grey(), font16, "%2d位", h.place[i] + 1);
-    const min_sec t = split_time(h.time[i]);
-    put_text_fmt(x + (relay ? 114 : 130), ry, grey(), font16, "%02d分%02d秒", t.m, t.s);
-  }
-}
 
-void draw_league_block(const char* heading, int x, const taikousen_entry& e) {
-  put_text(x, 550, heading, grey(), font16);
-  for (int row = 0; row < 4; ++row) {
-    const int year = 4 - row, i = year - 1, ry = 574 + 24 * row;
-    put_text_fmt(x, ry, grey(), font16, "%d年", year);
-    const int32_t r = e.taikousen_result[i];
-    put_text_fmt(x + 30, ry, grey(), font16, "%d部 %d位", r / 10000, r % 10000 + 1);
-    const min_sec t = split_time(e.taikousen_time[i]);
-    put_text_fmt(x + 130, ry, grey(), font16, "%02d分%02d秒", t.m, t.s);
-  }
-}
 
 void draw_graduate_card() {
   const senshu_univ_rec& u = graduate_view_buf[graduates_selected];
@@ -168,31 +139,8 @@ void draw_graduate_card() {
   const int32_t power = base_power_value(u);
   put_text_fmt(710, 60, grey(), font16, "基本走力%s(%d)", rank_letter(base_power_class(power)), power);
   put_text_fmt(300, 60, grey(), font16, "通算ID %d", u.tsuusan_id);
-  min_sec t = split_time(u.entrance_5000);
-  put_text_fmt(300, 84, grey(), font16, "入学時5千%3d分%02d秒", t.m, t.s);
+  draw_univ_times(u);
   put_text(550, 84, target_label(u.training_target), grey(), font16);
-  struct line {
-    const char* format;
-    int x, y;
-    int32_t time;
-    int date;  // row of record_dates
-  };
-  const line lines[6] = {
-      {"直近5千%3d分%02d秒(%d年%d月%d日)", 300, 108, u.latest_5000, 3},
-      {"直近1万%3d分%02d秒(%d年%d月%d日)", 300, 132, u.latest_10000, 4},
-      {"直近ハーフ%3d分%02d秒(%d年%d月%d日)", 300, 156, u.latest_half, 5},
-      {"best5千%3d分%02d秒(%d年%d月%d日)", 650, 108, u.best_5000, 0},
-      {"best1万%3d分%02d秒(%d年%d月%d日)", 650, 132, u.best_10000, 1},
-      {"bestハーフ%3d分%02d秒(%d年%d月%d日)", 650, 156, u.best_half, 2},
-  };
-  for (const line& l : lines) {
-    t = split_time(l.time);
-    const int32_t* d = u.record_dates[l.date];
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    put_text_fmt(l.x, l.y, grey(), font16, l.format, t.m, t.s, d[0], d[1], d[2]);
-#pragma GCC diagnostic pop
-  }
   put_text(300, 204, "メモ：", grey(), font16);
   put_text(348, 204, text_of(u.memo).s, grey(), font16);
   // Only a school inside the table is named and linked (-1: none recorded).
@@ -203,16 +151,8 @@ void draw_graduate_card() {
     put_text(300, 224, "出身高校: 不明", grey(), font16);
     put_text(550, 224, "高校時代の成績を表示", color_dim(), font16);
   }
-  draw_race_block("10月駅伝", 300, 250, u.race_history[URACE_EKIDEN10], true);
-  draw_race_block("11月駅伝", 559, 250, u.race_history[URACE_EKIDEN11], true);
-  draw_race_block("正月駅伝", 818, 250, u.race_history[URACE_EKIDEN01], true);
-  draw_race_block("11月駅伝予選", 300, 400, u.race_history[URACE_YOSEN11], false);
-  draw_race_block("正月駅伝予選", 559, 400, u.race_history[URACE_YOSEN01], false);
-  draw_race_block("学生ハーフ", 818, 400, u.race_history[URACE_HALF03], false);
-  draw_league_block("対校戦5000", 300, u.taikousen[0]);
-  draw_league_block("対校戦10000", 559, u.taikousen[1]);
-  draw_league_block("対校戦ハーフ", 818, u.taikousen[2]);
-  t = split_time(u.entrance_5000);
+  draw_univ_results(u);
+  min_sec t = split_time(u.entrance_5000);
   put_text_fmt(120, 610, grey(), font16, "入学時%02d分%02d秒", t.m, t.s);
   t = split_time(u.theory_times[0]);
   put_text_fmt(0, 670, grey(), font16, "理論値5000m  %02d分%02d秒", t.m, t.s);

@@ -174,11 +174,6 @@ void draw_koukou_layout() {
 
 // ---- university layout ------------------------------------------------------------
 
-const char* target_label(int32_t target) {
-  if (target == training_target_track5000) return "練習目標 トラック5千m";
-  if (target == training_target_track10000) return "練習目標 トラック1万m";
-  return "練習目標 ロード23km";
-}
 
 const char* tokkun_label(int32_t t) {
   static const char* const labels[11] = {
@@ -245,23 +240,6 @@ void draw_league_block(const char* heading, int x, const taikousen_entry& e, int
   }
 }
 
-void draw_univ_results(const senshu_univ_rec& u) {
-  static const univ_block e10 = {"10月駅伝", 300, 250, {300, 332, 372, 414}, "%2d位"};
-  static const univ_block e11 = {"11月駅伝", 559, 250, {559, 591, 631, 673}, "%2d位"};
-  static const univ_block e01 = {"正月駅伝", 818, 250, {818, 850, 890, 932}, "%2d位"};
-  static const univ_block y11 = {"11月駅伝予選", 300, 400, {300, -1, 372, 430}, "%2d位"};
-  static const univ_block y01 = {"正月駅伝予選", 559, 400, {559, -1, 631, 689}, "%2d位"};
-  static const univ_block h03 = {"学生ハーフ", 818, 400, {818, -1, 890, 948}, "%2d位"};
-  draw_univ_relay_block(e10, u.race_history[URACE_EKIDEN10], true);
-  draw_univ_relay_block(e11, u.race_history[URACE_EKIDEN11], true);
-  draw_univ_relay_block(e01, u.race_history[URACE_EKIDEN01], true);
-  draw_univ_relay_block(y11, u.race_history[URACE_YOSEN11], false);
-  draw_univ_relay_block(y01, u.race_history[URACE_YOSEN01], false);
-  draw_univ_relay_block(h03, u.race_history[URACE_HALF03], false);
-  draw_league_block("対校戦5000", 300, u.taikousen[0], 430);
-  draw_league_block("対校戦10000", 559, u.taikousen[1], 689);
-  draw_league_block("対校戦ハーフ", 818, u.taikousen[2], 948);
-}
 
 void draw_univ_layout() {
   const int32_t uid = univ_runner_safe(shown_senshu_univ);
@@ -331,30 +309,7 @@ void draw_univ_layout() {
     put_text_fmt(300, 224, green(), font16, "出身高校: %s", text_of(koukou_table[school].name).s);
     put_text(550, 224, "高校時代の成績を表示", green(), font16);
   }
-  min_sec t = split_time(u.entrance_5000);
-  put_text_fmt(300, 84, grey(), font16, "入学時5千%3d分%02d秒", t.m, t.s);
-  struct line {
-    const char* format;
-    int x, y;
-    int32_t time;
-    int date;
-  };
-  const line lines[6] = {
-      {"直近5千%3d分%02d秒(%d年%d月%d日)", 300, 108, u.latest_5000, 3},
-      {"直近1万%3d分%02d秒(%d年%d月%d日)", 300, 132, u.latest_10000, 4},
-      {"直近ハーフ%3d分%02d秒(%d年%d月%d日)", 300, 156, u.latest_half, 5},
-      {"best5千%3d分%02d秒(%d年%d月%d日)", 650, 108, u.best_5000, 0},
-      {"best1万%3d分%02d秒(%d年%d月%d日)", 650, 132, u.best_10000, 1},
-      {"bestハーフ%3d分%02d秒(%d年%d月%d日)", 650, 156, u.best_half, 2},
-  };
-  for (const line& l : lines) {
-    t = split_time(l.time);
-    const int32_t* d = u.record_dates[l.date];
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    put_text_fmt(l.x, l.y, grey(), font16, l.format, t.m, t.s, d[0], d[1], d[2]);
-#pragma GCC diagnostic pop
-  }
+  draw_univ_times(u);
   draw_univ_results(u);
 }
 
@@ -375,6 +330,57 @@ void draw_koukou_bests(const senshu_koukou_rec& r) {
   t = split_time(r.best_10000);
   put_text_fmt(650, 132, grey(), font16, "best1万%3d分%02d秒(%d年%d月%d日)", t.m, t.s, r.record_dates[2][0],
                r.record_dates[2][1], r.record_dates[2][2]);
+}
+
+const char* target_label(int32_t target) {
+  if (target == training_target_track5000) return "練習目標 トラック5千m";
+  if (target == training_target_track10000) return "練習目標 トラック1万m";
+  return "練習目標 ロード23km";
+}
+
+void draw_univ_times(const senshu_univ_rec& u) {
+  min_sec t = split_time(u.entrance_5000);
+  put_text_fmt(300, 84, grey(), font16, "入学時5千%3d分%02d秒", t.m, t.s);
+  struct line {
+    const char* format;
+    int x, y;
+    int32_t time;
+    int date;  // row of record_dates
+  };
+  const line lines[6] = {
+      {"直近5千%3d分%02d秒(%d年%d月%d日)", 300, 108, u.latest_5000, 3},
+      {"直近1万%3d分%02d秒(%d年%d月%d日)", 300, 132, u.latest_10000, 4},
+      {"直近ハーフ%3d分%02d秒(%d年%d月%d日)", 300, 156, u.latest_half, 5},
+      {"best5千%3d分%02d秒(%d年%d月%d日)", 650, 108, u.best_5000, 0},
+      {"best1万%3d分%02d秒(%d年%d月%d日)", 650, 132, u.best_10000, 1},
+      {"bestハーフ%3d分%02d秒(%d年%d月%d日)", 650, 156, u.best_half, 2},
+  };
+  for (const line& l : lines) {
+    t = split_time(l.time);
+    const int32_t* d = u.record_dates[l.date];
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    put_text_fmt(l.x, l.y, grey(), font16, l.format, t.m, t.s, d[0], d[1], d[2]);
+#pragma GCC diagnostic pop
+  }
+}
+
+void draw_univ_results(const senshu_univ_rec& u) {
+  static const univ_block e10 = {"10月駅伝", 300, 250, {300, 332, 372, 414}, "%2d位"};
+  static const univ_block e11 = {"11月駅伝", 559, 250, {559, 591, 631, 673}, "%2d位"};
+  static const univ_block e01 = {"正月駅伝", 818, 250, {818, 850, 890, 932}, "%2d位"};
+  static const univ_block y11 = {"11月駅伝予選", 300, 400, {300, -1, 372, 430}, "%2d位"};
+  static const univ_block y01 = {"正月駅伝予選", 559, 400, {559, -1, 631, 689}, "%2d位"};
+  static const univ_block h03 = {"学生ハーフ", 818, 400, {818, -1, 890, 948}, "%2d位"};
+  draw_univ_relay_block(e10, u.race_history[URACE_EKIDEN10], true);
+  draw_univ_relay_block(e11, u.race_history[URACE_EKIDEN11], true);
+  draw_univ_relay_block(e01, u.race_history[URACE_EKIDEN01], true);
+  draw_univ_relay_block(y11, u.race_history[URACE_YOSEN11], false);
+  draw_univ_relay_block(y01, u.race_history[URACE_YOSEN01], false);
+  draw_univ_relay_block(h03, u.race_history[URACE_HALF03], false);
+  draw_league_block("対校戦5000", 300, u.taikousen[0], 430);
+  draw_league_block("対校戦10000", 559, u.taikousen[1], 689);
+  draw_league_block("対校戦ハーフ", 818, u.taikousen[2], 948);
 }
 
 void draw_koukou_results(const senshu_koukou_rec& r) {

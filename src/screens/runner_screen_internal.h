@@ -36,5 +36,11 @@ inline bool koukou_ok(int32_t id) { return id >= 0 && id < KOUKOU_COUNT; }
 // the results of the relays and the all-school meets by school year.
 void draw_koukou_bests(const senshu_koukou_rec& r);
 void draw_koukou_results(const senshu_koukou_rec& r);
+// The university card's blocks, shared with the graduates browser: the
+// training target's label, the 5000 m at entrance with the latest and best
+// times, and the results of the relays, races and league meets by year.
+const char* target_label(int32_t target);
+void draw_univ_times(const senshu_univ_rec& u);
+void draw_univ_results(const senshu_univ_rec& u);
 
 }  // namespace runner_screen_detail
