@@ -331,6 +331,34 @@ int cancel_confirm(int h) {
   }
 }
 
+// The give-up buttons of the first `rows` offers after winning `won`: 1 when
+// one was given up (with `give`(given, won) done after the notice), 0 when
+// none was (redraw set after a declined confirmation), -1 when gone.
+int give_up_clicked(int rows, int won, void (*give)(int given, int won), bool& redraw) {
+  for (int i = 0; i < rows; ++i) {
+    const int y = 150 + 25 * i;
+    if (recruit_row_runner[i] == -1 || click_in_rect(770, y, 850, y + 16) != 1) continue;
+    const int answer = cancel_confirm(offer_list[i]);
+    if (answer < 0) return -1;
+    if (answer == 1) {
+      preparing_notice();
+      give(offer_list[i], won);
+      return 1;
+    }
+    redraw = true;
+    return 0;
+  }
+  return 0;
+}
+
+// A clicked order label, if any, becomes the list's order from its first page.
+void take_order(const order_label* l, bool& redraw) {
+  if (!l) return;
+  recruit_sort_key = l->key;
+  recruit_page = 0;
+  redraw = true;
+}
+
 // The end of an event: true when it ends (at once or after the confirmation).
 // `gone` is set when the window went away.
 bool end_confirmed(bool nothing_left, bool& gone) {
@@ -521,29 +549,14 @@ bool univ_offers_loop(int won) {
   for (;;) {
     if (game_mode == MODE_QUIT) return false;
     bool redraw = false;
-    for (int i = 0; i < 10 && !redraw; ++i) {
-      const int y = 150 + 25 * i;
-      if (recruit_row_runner[i] == -1 || click_in_rect(770, y, 850, y + 16) != 1) continue;
-      const int answer = cancel_confirm(offer_list[i]);
-      if (answer < 0) return false;
-      if (answer == 1) {
-        preparing_notice();
-        univ_recruit_exchange(offer_list[i], won);
-        return true;
-      }
-      redraw = true;
-    }
+    const int given = give_up_clicked(10, won, univ_recruit_exchange, redraw);
+    if (given != 0) return given > 0;
     if (!redraw && row_card_clicks(10)) redraw = true;
     if (!redraw && click_in_rect(600, 0, 712, 16) == 1) {
       open_last_races();
       redraw = true;
     }
-    if (!redraw)
-      if (const order_label* l = clicked_label(kTableLabels)) {
-        recruit_sort_key = l->key;
-        recruit_page = 0;
-        redraw = true;
-      }
+    if (!redraw) take_order(clicked_label(kTableLabels), redraw);
     if (redraw) {
       if (game_mode == MODE_QUIT) return false;
       univ_recruit_offers_draw();
@@ -598,12 +611,7 @@ bool univ_recruit_event() {
     if (!redraw && search_clicked(130, 105, 210, 121, redraw) && game_mode == MODE_QUIT) return false;
     if (!redraw) {
       const order_label* l = clicked_label(kUnivExtraLabels);
-      if (!l) l = clicked_label(kTableLabels);
-      if (l) {
-        recruit_sort_key = l->key;
-        recruit_page = 0;
-        redraw = true;
-      }
+      take_order(l ? l : clicked_label(kTableLabels), redraw);
     }
     if (redraw) univ_recruit_draw();
     if (!screen_idle()) return false;
@@ -920,31 +928,22 @@ const order_label* koukou_order_clicked(bool with_extras) {
   return nullptr;
 }
 
+// The swap after a won negotiation: the given-up runner goes to the won
+// entrant's school, the entrant to the player's.
+void koukou_swap(int given, int won) {
+  senshu_koukou_table[given].koukou_id = senshu_koukou_table[won].koukou_id;
+  senshu_koukou_table[won].koukou_id = player_koukou;
+}
+
 // After a won negotiation: one of the player's five goes to the won entrant's school.
 bool koukou_give_up_loop(int won) {
   koukou_recruit_cancel_offer();
   for (;;) {
     if (game_mode == MODE_QUIT) return false;
     bool redraw = false;
-    for (int i = 0; i < 5 && !redraw; ++i) {
-      const int y = 150 + 25 * i;
-      if (recruit_row_runner[i] == -1 || click_in_rect(770, y, 850, y + 16) != 1) continue;
-      const int answer = cancel_confirm(offer_list[i]);
-      if (answer < 0) return false;
-      if (answer == 1) {
-        preparing_notice();
-        senshu_koukou_table[offer_list[i]].koukou_id = senshu_koukou_table[won].koukou_id;
-        senshu_koukou_table[won].koukou_id = player_koukou;
-        return true;
-      }
-      redraw = true;
-    }
-    if (!redraw)
-      if (const order_label* l = koukou_order_clicked(false)) {
-        recruit_sort_key = l->key;
-        recruit_page = 0;
-        redraw = true;
-      }
+    const int given = give_up_clicked(5, won, koukou_swap, redraw);
+    if (given != 0) return given > 0;
+    if (!redraw) take_order(koukou_order_clicked(false), redraw);
     if (redraw) koukou_recruit_cancel_offer();
     if (!screen_idle()) return false;
   }
@@ -984,12 +983,7 @@ bool koukou_recruit_event() {
     }
     if (!redraw && page_keys()) redraw = true;
     if (!redraw && search_clicked(940, 125, 1020, 141, redraw) && game_mode == MODE_QUIT) return false;
-    if (!redraw)
-      if (const order_label* l = koukou_order_clicked(true)) {
-        recruit_sort_key = l->key;
-        recruit_page = 0;
-        redraw = true;
-      }
+    if (!redraw) take_order(koukou_order_clicked(true), redraw);
     if (redraw) koukou_recruit_negotiation();
     if (!screen_idle()) return false;
   }
