@@ -305,6 +305,31 @@ void sandbox_input_koukou_ability(int32_t id, int32_t index) {
 
 // ---- the editors --------------------------------------------------------------------------
 
+namespace {
+
+// The base power and aptitude fields of either editor: a click asks for the
+// value and stores it through the editor's setter. False when the window went
+// away.
+bool curve_clicks(int32_t id, void (*set_power)(int32_t, int32_t), void (*set_aptitude)(int32_t, int32_t),
+                  bool& changed) {
+  int v = 0;
+  if (click_in_rect(130, 150, 210, 166) == 1) {
+    const ask_result a = ask_number(kBasePowerQuestion, 50000, -5000, v);
+    if (a == ASK_GONE) return false;
+    if (a == ASK_ENTERED) set_power(id, v);
+    changed = true;
+  }
+  if (click_in_rect(130, 200, 210, 216) == 1) {
+    const ask_result a = ask_number(kAptitudeQuestion, 249, 0, v);
+    if (a == ASK_GONE) return false;
+    if (a == ASK_ENTERED) set_aptitude(id, v);
+    changed = true;
+  }
+  return true;
+}
+
+}  // namespace
+
 void sandbox_edit_univ_runner() {
   const int32_t id = univ_runner_safe(shown_senshu_univ);
   senshu_univ_rec& r = senshu_univ_table[id];
@@ -313,21 +338,10 @@ void sandbox_edit_univ_runner() {
     if (window_gone()) return;
     if (click_in_rect(10, 10, 58, 26) == 1) return;
     bool changed = false;
-    int v = 0;
-    if (click_in_rect(130, 150, 210, 166) == 1) {
-      ask_result a = ask_number(kBasePowerQuestion, 50000, -5000, v);
-      if (a == ASK_GONE) return;
-      if (a == ASK_ENTERED) sandbox_set_univ_base_power(id, v);
-      changed = true;
-    }
-    if (click_in_rect(130, 200, 210, 216) == 1) {
-      ask_result a = ask_number(kAptitudeQuestion, 249, 0, v);
-      if (a == ASK_GONE) return;
-      if (a == ASK_ENTERED) sandbox_set_univ_aptitude(id, v);
-      changed = true;
-    }
+    if (!curve_clicks(id, sandbox_set_univ_base_power, sandbox_set_univ_aptitude, changed)) return;
     if (!state_clicks(r, changed)) return;
     if (click_in_rect(130, 100, 178, 116) == 1) {
+      int v = 0;
       ask_result a =
           ask_number("成長パターン を0～19の間で入力してください(ENTERで確定、ESCでキャンセル)", 19, 0, v);
       if (a == ASK_GONE) return;
@@ -358,19 +372,7 @@ void sandbox_edit_koukou_runner() {
     if (window_gone()) return;
     if (click_in_rect(10, 10, 58, 26) == 1) return;
     bool changed = false;
-    int v = 0;
-    if (click_in_rect(130, 150, 210, 166) == 1) {
-      ask_result a = ask_number(kBasePowerQuestion, 50000, -5000, v);
-      if (a == ASK_GONE) return;
-      if (a == ASK_ENTERED) sandbox_set_koukou_base_power(id, v);
-      changed = true;
-    }
-    if (click_in_rect(130, 200, 210, 216) == 1) {
-      ask_result a = ask_number(kAptitudeQuestion, 249, 0, v);
-      if (a == ASK_GONE) return;
-      if (a == ASK_ENTERED) sandbox_set_koukou_aptitude(id, v);
-      changed = true;
-    }
+    if (!curve_clicks(id, sandbox_set_koukou_base_power, sandbox_set_koukou_aptitude, changed)) return;
     if (!state_clicks(r, changed)) return;
     for (int i = 0; i < 10; ++i) {
       if (click_in_rect(130, 350 + 30 * i, 178, 366 + 30 * i) == 1) {
