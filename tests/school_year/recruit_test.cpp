@@ -18,6 +18,18 @@
 
 namespace {
 
+// Scripts a negotiation with the runner on the first row: his chance shown,
+// 交渉する, the outcome, then its message left by a key and Enter.
+void script_negotiation(const char* chance, const char* outcome) {
+  kit_headless::click(780, 158);
+  kit_headless::wait_text(chance);
+  kit_headless::click_text("交渉する");
+  kit_headless::wait_text(outcome);
+  kit_headless::key(DIK_A);
+  kit_headless::wait_pumps(3);
+  kit_headless::key(DIK_RETURN);
+}
+
 int univ_first_years(int u) {
   int n = 0;
   for (const senshu_univ_rec& r : senshu_univ_table) n += r.grade == 1 && r.univ_id == u;
@@ -199,24 +211,12 @@ TEST_F(SchoolYear, UniversityRecruitingWinAndLoss) {
   restart_script();
   kit_headless::wait_text(" 1頁目/436頁");
   // Row 0: the lowest-id graduate drawn for university 0 shows "1％未".
-  kit_headless::click(780, 158);
-  kit_headless::wait_text("交渉成功確率　1％未満");
-  kit_headless::click_text("交渉する");
-  kit_headless::wait_text("残念ながら交渉は成功しませんでした。(Hit Enter Key)");
-  kit_headless::key(DIK_A);
-  kit_headless::wait_pumps(3);
-  kit_headless::key(DIK_RETURN);
+  script_negotiation("交渉成功確率　1％未満", "残念ながら交渉は成功しませんでした。(Hit Enter Key)");
   // Up from the first page wraps to the last.
   kit_headless::wait_text("あと2回交渉できます。");
   kit_headless::key(DIK_UP);
   kit_headless::wait_text("436頁目/436頁");
-  kit_headless::click(780, 158);
-  kit_headless::wait_text("交渉成功確率　100％");
-  kit_headless::click_text("交渉する");
-  kit_headless::wait_text("おめでとうございます！！交渉成功です！！(Hit Enter Key)");
-  kit_headless::key(DIK_A);
-  kit_headless::wait_pumps(3);
-  kit_headless::key(DIK_RETURN);
+  script_negotiation("交渉成功確率　100％", "おめでとうございます！！交渉成功です！！(Hit Enter Key)");
   kit_headless::wait_text("内定を取り消す選手を1人決定してください");
   kit_headless::click(780, 158);
   kit_headless::wait_text("取消ししようとしている人物は");
@@ -321,13 +321,7 @@ TEST_F(SchoolYear, HighSchoolRecruitingSwapKeepsFivePerSchool) {
 
   restart_script();
   kit_headless::wait_text("あと5回交渉できます。");
-  kit_headless::click(780, 158);
-  kit_headless::wait_text("交渉成功確率　100％");
-  kit_headless::click_text("交渉する");
-  kit_headless::wait_text("おめでとうございます！！交渉成功です！！(Hit Enter Key)");
-  kit_headless::key(DIK_A);
-  kit_headless::wait_pumps(3);
-  kit_headless::key(DIK_RETURN);
+  script_negotiation("交渉成功確率　100％", "おめでとうございます！！交渉成功です！！(Hit Enter Key)");
   kit_headless::wait_text("5人までしか獲得できません。");
   kit_headless::click(780, 158);
   kit_headless::wait_text("取消ししようとしている人物は");
