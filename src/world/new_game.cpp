@@ -566,21 +566,6 @@ bool new_game_koukou_runners() {
   return true;
 }
 
-void new_game_spurt_tenacity() {
-  static double key[SENSHU_UNIV_COUNT];
-  for (int i = 0; i < SENSHU_UNIV_COUNT; ++i) key[i] = senshu_univ_table[i].entrance_5000;
-  sort_univ_runners(key);
-  for (int k = 0; k < SENSHU_UNIV_COUNT; ++k) senshu_univ_table[univ_sort_ids[k]].spurt = spurt_rank_table[k];
-  for (senshu_univ_rec& r : senshu_univ_table) {
-    switch (r.grade) {
-      case 1: r.tenacity = 1 + rand_upto(39); break;
-      case 2: r.tenacity = 20 + rand_upto(39); break;
-      case 3: r.tenacity = 50 + rand_upto(49); break;
-      case 4: r.tenacity = 60 + rand_upto(39); break;
-      default: break;
-    }
-  }
-}
 
 // ---- history files ----------------------------------------------------------------
 

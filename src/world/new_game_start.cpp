@@ -437,16 +437,6 @@ void new_game_date_and_state() {
   game_screen = SCREEN_NEWS;
 }
 
-void new_game_divisions() {
-  for (int u = 0; u < UNIV_COUNT; ++u) univ_finish_order[u] = u;
-  std::stable_sort(univ_finish_order, univ_finish_order + UNIV_COUNT,
-                   [](int32_t a, int32_t b) { return univ_table[a].meisei > univ_table[b].meisei; });
-  for (int k = 0; k < UNIV_COUNT; ++k) {
-    int u = univ_finish_order[k];
-    univ_team_sort_keys[k] = univ_table[u].meisei;
-    game_flags[GF_TAIKOUSEN_DIVISION + u] = k / 10 + 1;
-  }
-}
 
 void new_game_luxury_dormitory(int univ) {
   facility_table[3].owned[univ] = 1;
