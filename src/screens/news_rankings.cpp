@@ -6,22 +6,14 @@
 #include "frame/input.h"
 #include "kit/kit.h"
 #include "screens/hub_extras.h"
+#include "screens/runner_screen_internal.h"
 #include "world/world_tables.h"
+
+using runner_screen_detail::field_text;
+using runner_screen_detail::text_of;
 
 namespace {
 
-template <size_t N>
-struct field_text {
-  char s[N];
-  explicit field_text(const char (&f)[N]) {
-    for (size_t i = 0; i < N; ++i) s[i] = f[i];
-    s[N - 1] = '\0';
-  }
-};
-template <size_t N>
-field_text<N> text_of(const char (&f)[N]) {
-  return field_text<N>(f);
-}
 
 // Stable ascending order of ids 0..n-1 by key (ties: lower id first).
 void sort_ids_by_key(int32_t* ids, const double* keys, int n) {

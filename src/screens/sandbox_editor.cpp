@@ -9,26 +9,18 @@
 #include "frame/settings.h"
 #include "kit/kit.h"
 #include "screens/hub_extras.h"
+#include "screens/runner_screen_internal.h"
 #include "season/runner_creation.h"
 #include "world/time_model.h"
 #include "world/world_tables.h"
+
+using runner_screen_detail::field_text;
+using runner_screen_detail::text_of;
 
 namespace {
 
 bool window_gone() { return game_mode == MODE_QUIT || game_mode == MODE_WINDOW_GONE; }
 
-template <size_t N>
-struct field_text {
-  char s[N];
-  explicit field_text(const char (&f)[N]) {
-    for (size_t i = 0; i < N; ++i) s[i] = f[i];
-    s[N - 1] = '\0';
-  }
-};
-template <size_t N>
-field_text<N> text_of(const char (&f)[N]) {
-  return field_text<N>(f);
-}
 const char kNoName[NAME_LEN] = {};
 field_text<NAME_LEN> univ_name(int32_t u) {
   if (u >= 0 && u < UNIV_COUNT) return text_of(univ_table[u].name);
