@@ -29,18 +29,6 @@ void rankings_page() {
   koukou_rankings_update();
 }
 
-bool ask_number(const char* line1, const char* line2, int min, int max, int* value) {
-  clear_frame();
-  put_text(100, 150, line1, color_text(), font16);
-  put_text(100, 170, line2, color_text(), font16);
-  present_frame();
-  int how = ENTRY_GONE;
-  int v = prompt_number(200, 200, max, min, 1, &how);
-  if (how == ENTRY_GONE) game_mode = MODE_QUIT;
-  if (how != ENTRY_ENTERED) return false;
-  *value = v;
-  return true;
-}
 
 void roster_swap(int t) {
   int s = shown_koukou;
@@ -113,7 +101,7 @@ int koukou_page_input() {
   if (click_in_rect(150, 350, 310, 366) == 1) {
     std::snprintf(line, sizeof line, "現在全国%d位ですが、1から1741までの範囲で入力願います(ESCでキャンセル)",
                   k.top7_rank_national[0] + 1);
-    if (ask_number("全国何位の高校と選手を総入れ替えしますか？", line, 1, KOUKOU_COUNT, &v)) {
+    if (choice_ask_number("全国何位の高校と選手を総入れ替えしますか？", line, 1, KOUKOU_COUNT, &v)) {
       for (int t = 0; t < KOUKOU_COUNT; ++t)
         if (koukou_table[t].top7_rank_national[0] == v - 1) {
           roster_swap(t);
@@ -128,7 +116,7 @@ int koukou_page_input() {
     std::snprintf(line, sizeof line,
                   "現在都道府県内 %d位ですが、1から%dまでの範囲で入力願います(ESCでキャンセル)",
                   k.top7_rank_todoufuken[0] + 1, m);
-    if (m >= 1 && ask_number("都道府県内 何位の高校と選手を総入れ替えしますか？", line, 1, m, &v)) {
+    if (m >= 1 && choice_ask_number("都道府県内 何位の高校と選手を総入れ替えしますか？", line, 1, m, &v)) {
       for (int t = 0; t < KOUKOU_COUNT; ++t)
         if (koukou_table[t].todoufuken_id == pref && koukou_table[t].top7_rank_todoufuken[0] == v - 1) {
           roster_swap(t);
@@ -139,7 +127,7 @@ int koukou_page_input() {
   }
   if (click_in_rect(380, 60, 700, 76) == 1) {
     std::snprintf(line, sizeof line, "現在 %d ですが、1から100000までの範囲で入力願います(ESCでキャンセル)", k.meisei);
-    if (ask_number("名声を変更できます", line, 1, 100000, &v)) koukou_table[s].meisei = v;
+    if (choice_ask_number("名声を変更できます", line, 1, 100000, &v)) koukou_table[s].meisei = v;
     if (!gone()) rankings_page();
     return 1;
   }

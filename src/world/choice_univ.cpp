@@ -115,20 +115,6 @@ void draw_right_half(int u) {
   put_text(500, 688, "下のユニフォーム色変更", link, font16);
 }
 
-// A number prompt on a cleared page; false when nothing is to be stored
-// (Escape, or the window went away).
-bool ask_number(const char* line1, const char* line2, int min, int max, int* value) {
-  clear_frame();
-  put_text(100, 150, line1, color_text(), font16);
-  put_text(100, 170, line2, color_text(), font16);
-  present_frame();
-  int how = ENTRY_GONE;
-  int v = prompt_number(200, 200, max, min, 1, &how);
-  if (how == ENTRY_GONE) game_mode = MODE_QUIT;
-  if (how != ENTRY_ENTERED) return false;
-  *value = v;
-  return true;
-}
 
 void bought_year_prompt(int row, int u) {
   char line[200];
@@ -136,7 +122,7 @@ void bought_year_prompt(int row, int u) {
   std::snprintf(line, sizeof line, "現在 %d 年取得ですが、%dから%dまでの範囲で入力願います(ESCでキャンセル)",
                 facility_table[row].bought_year[u], lo, 0);
   int v;
-  if (ask_number("取得した年を変更できます", line, lo, 0, &v)) facility_table[row].bought_year[u] = v;
+  if (choice_ask_number("取得した年を変更できます", line, lo, 0, &v)) facility_table[row].bought_year[u] = v;
 }
 
 void hit_key_page(const char* message, int x, int y) {
@@ -192,6 +178,19 @@ void colour_change(int u, bool upper) {
 }
 
 }  // namespace
+
+bool choice_ask_number(const char* line1, const char* line2, int min, int max, int* value) {
+  clear_frame();
+  put_text(100, 150, line1, color_text(), font16);
+  put_text(100, 170, line2, color_text(), font16);
+  present_frame();
+  int how = ENTRY_GONE;
+  int v = prompt_number(200, 200, max, min, 1, &how);
+  if (how == ENTRY_GONE) game_mode = MODE_QUIT;
+  if (how != ENTRY_ENTERED) return false;
+  *value = v;
+  return true;
+}
 
 void choice_rename(char (&name)[NAME_LEN], const char* school_kind_note, const char* list_file_note) {
   int field = text_field_new(12, 1, 0, 0, 0, 0);
@@ -362,19 +361,19 @@ int univ_page_input() {
   if (click_in_rect(380, 60, 700, 76) == 1) {
     std::snprintf(line, sizeof line, "現在各 %d ですが、1000から100000までの範囲で入力願います(ESCでキャンセル)",
                   univ_table[u].rijikai_yearly);
-    if (ask_number("おねだり可能額を変更できます", line, 1000, 100000, &v))
+    if (choice_ask_number("おねだり可能額を変更できます", line, 1000, 100000, &v))
       univ_table[u].rijikai_yearly = univ_table[u].obkai_yearly = v;
     return 1;
   }
   if (click_in_rect(380, 80, 508, 96) == 1) {
     std::snprintf(line, sizeof line, "現在 %d ですが、1から100000までの範囲で入力願います(ESCでキャンセル)",
                   univ_table[u].meisei);
-    if (ask_number("名声を変更できます", line, 1, 100000, &v)) univ_table[u].meisei = v;
+    if (choice_ask_number("名声を変更できます", line, 1, 100000, &v)) univ_table[u].meisei = v;
     return 1;
   }
   if (click_in_rect(970, 270, 1018, 286) == 1) {
     std::snprintf(line, sizeof line, "現在%d位ですが、1から40までの範囲で入力願います(ESCでキャンセル)", half_place(u));
-    if (ask_number("何位の大学と選手を総入れ替えしますか？", line, 1, 40, &v)) roster_swap(v);
+    if (choice_ask_number("何位の大学と選手を総入れ替えしますか？", line, 1, 40, &v)) roster_swap(v);
     return 1;
   }
   if (click_in_rect(600, 180, 840, 196) == 1) {

@@ -34,6 +34,10 @@ int koukou_name_search(const char* text);
 // the Enter that ended it was let go); 0: cancelled; -1: the window went away
 // (game_mode 1).
 int koukou_search_prompt(bool from_last);
+// The number prompt of both choice pages on a cleared page (two lines of
+// text above it); false when nothing is to be stored (Escape, or the window
+// went away: game_mode 1).
+bool choice_ask_number(const char* line1, const char* line2, int min, int max, int* value);
 // The rename field of both choice pages: a 12-byte field preset to the name;
 // Enter stores it (cut at a character boundary), Escape keeps it.
 void choice_rename(char (&name)[NAME_LEN], const char* school_kind_note, const char* list_file_note);
