@@ -328,7 +328,9 @@ TEST_F(NewsResults, RelayWinnerHeadings) {
       continue;
     }
     const Text* t = text_at(f, c.text, c.x, 60);
-    if (t) EXPECT_EQ(t->font_size, 40);
+    if (t) {
+      EXPECT_EQ(t->font_size, 40);
+    }
   }
 }
 
@@ -441,4 +443,262 @@ TEST_F(NewsResults, NewYearHalfCourseStandings) {
   for (const Text& t : f.texts) EXPECT_NE(t.text, std::string("区間賞")) << "no stage prizes in this view";
   EXPECT_FALSE(f.has("名声"));
   EXPECT_EQ(news_half_course_key(4, 0, 4), NOT_RUNNING_KEY);
+}
+
+// ---- the own university: the result summary ---------------------------------------------
+
+namespace {
+
+// Ten universities ran the October relay, 6 stages of 2 rows: university u's
+// runner on stage k is id 40 k + u with 100 + u seconds a row. University 0
+// runs 200 s rows on stage 1 and 10 s rows on stage 2, 100 s rows after;
+// its stage-4 runner is id 520 (a third-year), tied on time with university
+// 1's runner; it has no runner on stage 6.
+int32_t g_rows[MAX_STAGES];
+
+void october_relay() {
+  clear_results();
+  for (int s = 0; s < MAX_STAGES; ++s) g_rows[s] = s < 6 ? 2 : 0;
+  for (int u = 0; u < 10; ++u) {
+    univ_table[u].in_ekiden10 = 1;
+    set_place(URACE_EKIDEN10, u, {u}, 1200 + u);
+    for (int k = 0; k < 6; ++k) {
+      const double row = u != 0 ? 100 + u : k == 0 ? 200 : k == 1 ? 10 : 100;
+      univ_table[u].row_times[k][0] = univ_table[u].row_times[k][1] = row;
+      const int id = u == 0 && k == 3 ? 520 : 40 * k + u;
+      if (u == 0 && k == 5) continue;
+      senshu_univ_rec& r = senshu_univ_table[id];
+      set_runner(id, URACE_EKIDEN10, k, 0, 2 * row);
+      r.stage_times[r.grade - 1][0] = r.stage_times[r.grade - 1][1] = row;
+      r.stage_times[r.grade - 1][2] = 5000;  // beyond the stage's rows
+    }
+  }
+  senshu_univ_rec& tied = senshu_univ_table[121];  // university 1, stage 4: 200 s like 520
+  tied.stage_times[tied.grade - 1][0] = tied.stage_times[tied.grade - 1][1] = 100;
+  std::memcpy(course_rows, g_rows, sizeof course_rows);
+  race_stage_count = 6;
+}
+
+struct summary_row {
+  int passing;  // 1-based as drawn
+  const char* runner;  // nullptr: no runner of the university on the stage
+  int stage_place;
+  const char* time;
+};
+
+void expect_summary_rows(const Frame& f, int y0, const std::vector<summary_row>& rows) {
+  for (size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(i);
+    const int y = y0 + 260 + 30 * static_cast<int>(i);
+    text_at(f, fmt("%2d区", static_cast<int>(i) + 1), 200, y);
+    text_at(f, fmt("%2d位", rows[i].passing), 250, y);
+    if (!rows[i].runner) {
+      for (const Text& t : f.texts) EXPECT_FALSE(t.y == y && t.x >= 300) << t.utf8();
+      continue;
+    }
+    text_at(f, rows[i].runner, 300, y);
+    text_at(f, fmt("%2d位", rows[i].stage_place), 450, y);
+    text_at(f, rows[i].time, 500, y);
+  }
+}
+
+const std::vector<summary_row> g_own_rows = {
+    {10, "走者0000(4)", 10, "0時間06分40秒"}, {5, "走者0040(4)", 1, "0時間00分20秒"},
+    {4, "走者0080(4)", 1, "0時間03分20秒"},   {3, "走者0520(3)", 2, "0時間03分20秒"},
+    {2, "走者0160(4)", 1, "0時間03分20秒"},   {2, nullptr, 0, nullptr},
+};
+
+int frames_with(const char* text) {
+  int n = 0;
+  for (const Frame& f : frames()) n += f.has(text) ? 1 : 0;
+  return n;
+}
+
+}  // namespace
+
+TEST_F(NewsResults, ResultSummaryOfOneUniversity) {
+  october_relay();
+  const relay_summary_source src{7, 6, g_rows, univ_table, senshu_univ_table};
+  struct summary_case {
+    const char* name;
+    int univ, stages;
+    int final_place;
+    double total;
+    std::vector<int> passing;          // 0-based after each stage
+    std::vector<int> runner_slots;     // -1: none
+    std::vector<int> stage_places;
+  };
+  const summary_case cases[] = {
+      {"passing places with ties by id, a tie on stage time by slot, a stage without a runner", 0, 6, 1, 1220,
+       {9, 4, 3, 2, 1, 1}, {0, 40, 80, 520, 160, -1}, {9, 0, 0, 1, 0, -1}},
+      {"the fastest university", 1, 6, 0, 1212, {0, 0, 0, 0, 0, 0}, {1, 41, 81, 121, 161, 201}, {0, 1, 1, 0, 1, 0}},
+      // University 20 did not run: behind every participant, then by id among the others.
+      {"a university not in the race", 20, 6, 20, 360001 + 12 * NO_RACE_TIME_F, {20, 20, 20, 20, 20, 20},
+       {-1, -1, -1, -1, -1, -1}, {}},
+  };
+  for (const summary_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    relay_summary s;
+    ASSERT_TRUE(relay_summary_compute(src, c.univ, 10, s));
+    EXPECT_EQ(s.year, 7);
+    ASSERT_EQ(s.stage_count, c.stages);
+    EXPECT_EQ(s.final_place, c.final_place);
+    EXPECT_DOUBLE_EQ(s.total, c.total);
+    for (int i = 0; i < c.stages; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(s.stages[i].passing_place, c.passing[i]);
+      EXPECT_EQ(s.stages[i].runner_slot, c.runner_slots[i]);
+      if (c.runner_slots[i] >= 0 && !c.stage_places.empty()) {
+        EXPECT_EQ(s.stages[i].stage_place, c.stage_places[i]);
+      }
+    }
+  }
+  relay_summary s;
+  EXPECT_FALSE(relay_summary_compute(src, 0, 101, s));  // the qualifiers have no summary
+  EXPECT_FALSE(relay_summary_compute(src, 40, 10, s));
+
+  // Drawn at an offset: every line 120 px lower; times cut to whole seconds.
+  ASSERT_TRUE(relay_summary_compute(src, 0, 10, s));
+  clear_frame();
+  relay_summary_draw(s, "東西00", 10, 120);
+  Frame f = page();
+  text_at(f, "7年10月駅伝　東西00 結果概要", 300, 290);
+  text_at(f, "総合 2位 0時間20分20秒", 200, 320);
+  text_at(f, "通過順位　選手名(学年)　区間順位　区間走破タイム", 200, 350);
+  expect_summary_rows(f, 120, g_own_rows);
+  // One stage of one row: 3 h 2 min 5.9 s is shown as 3時間02分05秒.
+  univ_table[0].row_times[0][0] = 10925.9;
+  for (int u = 0; u < 10; ++u) univ_table[u].in_ekiden11 = 1;
+  const int32_t one_row[MAX_STAGES] = {1};
+  ASSERT_TRUE(relay_summary_compute({7, 1, one_row, univ_table, senshu_univ_table}, 0, 11, s));
+  clear_frame();
+  relay_summary_draw(s, "東西00", 11, 0);
+  f = page();
+  text_at(f, "7年11月駅伝　東西00 結果概要", 300, 170);
+  text_at(f, "総合10位 3時間02分05秒", 200, 200);
+}
+
+TEST_F(NewsResults, OwnUniversityPageReadsTheFileOncePerVisit) {
+  october_relay();
+  game_year = 7;
+  game_month = 10;
+  game_day = 15;
+  game_flags[GF_COMPACT_LAST_DAT] = 1;
+  game_make_dirs("data/kako/ekiden10");
+  ASSERT_TRUE(write_last_dat(relay_ekiden10));
+  game_year = 8;  // the summary shows the edition's year, the page the date's
+  game_flags[GF_RESULT_PAGE2] = 1;
+  // Entering on the own page reads the file; then the file goes, and Down and
+  // Up redraw the overview and the own page from what was read.
+  wait_pumps(3);
+  call([this] { std::filesystem::remove(folder->file("data/kako/ekiden10/last.dat")); });
+  key(DIK_DOWN);
+  wait_pumps(3);
+  key(DIK_UP);
+  wait_pumps(3);
+  const uint64_t presents = present_count();
+  run_screen(news_screen);
+  EXPECT_EQ(present_count() - presents, 3u);
+  EXPECT_EQ(game_flags[GF_RESULT_PAGE2], 1);
+  EXPECT_EQ(frames_with("7年10月駅伝　東西00 結果概要"), 2);
+  EXPECT_EQ(frames_with("の読み込みに失敗"), 0);
+  EXPECT_EQ(frames_with("区間賞"), 1);
+  const Frame f = page();
+  text_at(f, "7年10月駅伝　東西00 結果概要", 300, 170);
+  text_at(f, "総合 2位 0時間20分20秒", 200, 200);
+  expect_summary_rows(f, 0, g_own_rows);
+  text_at(f, "↑↓で全体表示とあなたの大学の結果表示を切替", 100, 668);
+}
+
+TEST_F(NewsResults, OwnUniversityPageWithoutItsFileGoesOn) {
+  struct file_case {
+    const char* name;
+    long long size;  // -1: no file
+    bool player_ran;
+    int messages;
+  };
+  const file_case cases[] = {
+      {"missing file", -1, true, 1},
+      {"wrong-sized file", 1000, true, 1},
+      {"the player's university did not run: no file needed", -1, false, 0},
+  };
+  for (const file_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    october_relay();
+    if (!c.player_ran) set_place(URACE_EKIDEN10, 0, {NOT_RUN}, NO_RACE_TIME_F);
+    game_month = 11;
+    game_day = 15;
+    set_place(URACE_EKIDEN11, 0, {c.player_ran ? 3 : NOT_RUN}, 1);
+    const std::string path = folder->file("data/kako/ekiden11/last.dat");
+    std::filesystem::remove(path);
+    if (c.size >= 0) qvtest::write_file(path, std::string(static_cast<size_t>(c.size), '\0'));
+    game_flags[GF_RESULT_PAGE2] = 0;
+    fresh_window();
+    const char* fail = "data/kako/ekiden11/last.datの読み込みに失敗";
+    wait_pumps(3);
+    key(DIK_DOWN);
+    if (c.messages) {
+      wait_text(fail);
+      key(DIK_SPACE);
+    }
+    wait_pumps(3);
+    key(DIK_UP);
+    wait_pumps(3);
+    key(DIK_DOWN);
+    wait_pumps(3);
+    run_screen(news_screen);
+    EXPECT_EQ(frames_with(fail), c.messages);
+    if (c.messages) {
+      const Frame* msg = first_frame_with(fail);
+      ASSERT_NE(msg, nullptr);
+      text_at(*msg, fail, 100, 100);
+    }
+    // The news went on: the own page drawn twice, empty apart from its lines.
+    EXPECT_EQ(frames_with("↑↓で全体表示とあなたの大学の結果表示を切替"), 4);
+    const Frame f = page();
+    EXPECT_FALSE(f.has("結果概要"));
+    EXPECT_FALSE(f.has("通過順位"));
+    text_at(f, "↑↓で全体表示とあなたの大学の結果表示を切替", 100, 668);
+    EXPECT_EQ(game_flags[GF_RESULT_PAGE2], 1);
+  }
+}
+
+// The New-Year relay's news page as a player sees it; with QV_NEWS_RESULTS_PNG
+// set, the page is also written there as a picture (docs/news_results.png).
+TEST_F(NewsResults, NewYearNewsPage) {
+  clear_results();
+  game_year = 12;
+  game_month = 1;
+  game_day = 15;
+  std::string tenki;
+  const int32_t day[5] = {12, 1, 5, 4, 2};  // 5 January: 極寒, 中風
+  tenki.append(reinterpret_cast<const char*>(day), sizeof day);
+  qvtest::write_file(folder->file("data/tenki/tenki.dat"), tenki);
+  const int order[24] = {7, 2, 15, 0, 11, 4, 23, 9, 1, 30, 18, 5, 12, 27, 3, 21, 8, 36, 14, 6, 25, 33, 10, 19};
+  for (int j = 0; j < 24; ++j) set_place(URACE_EKIDEN01, order[j], {j, j == 0 ? 0 : 3}, 39287.4 + 41.3 * j + 3.1 * j * j);
+  set_place(URACE_EKIDEN01, 7, {0, 0, 0, 1}, 39287.4);
+  const int fame[20] = {200, 150, 120, 100, 90, 80, 70, 60, 50, 40, 30, 25, 20, 15, 10, 8, 6, 4, 2, 1};
+  for (int j = 0; j < 20; ++j) meisei_points[j] = fame[j];
+  taikai_shin_flag = 1;
+  const double stage_times[10] = {3752.8, 3901.2, 3843.6, 3790.1, 4412.9, 3588.7, 3795.5, 3802.4, 3861.0, 3923.3};
+  for (int k = 0; k < 10; ++k) {
+    const int u = order[(k * 3) % 8];
+    set_runner(40 * (k % 9) + u + (k % 2) * 400, URACE_EKIDEN01, k, 0, stage_times[k]);
+  }
+  kukan_shin_flags[4] = 1;
+  kukan_shin_flags[7] = 1;
+  news_screen();
+  const Frame f = page();
+  text_at(f, "正月駅伝は東西07 3連覇達成！！", 200, 60);
+  text_at(f, "開催日の天候　極寒", 0, 120);
+  int rows = 0, prizes = 0;
+  for (const Text& t : f.texts) {
+    rows += t.x == 2 && t.y >= 150 && t.y < 630 && t.text.find("名声") != std::string::npos;
+    prizes += t.x == 500 && t.y >= 150 && t.text.find("名声") != std::string::npos;
+  }
+  EXPECT_EQ(rows, 20);
+  EXPECT_EQ(prizes, 10);
+  if (const char* out = std::getenv("QV_NEWS_RESULTS_PNG")) {
+    EXPECT_TRUE(save_png(out));
+  }
 }
