@@ -422,10 +422,23 @@ TEST_F(NewsResults, NewYearHalfCourseStandings) {
   for (int u = 4; u < UNIV_COUNT; ++u)  // did not run: whatever their rows hold, they come last
     for (int s = 0; s < 10; ++s) univ_table[u].row_times[s][0] = 1;
   for (int s = 0; s < 10; ++s) course_rows[s] = 1;
-  ekiden01_result_view = 1;
+  // Down from the own page (view 2) wraps to the overview, Down again turns
+  // to the halves. The player's university did not run: its page needs no file.
+  player_univ = 5;
+  ekiden01_result_view = 2;
   game_month = 1;
   game_day = 15;
-  news_screen();
+  wait_pumps(3);
+  key(DIK_DOWN);
+  wait_pumps(3);
+  key(DIK_DOWN);
+  wait_pumps(3);
+  run_screen(news_screen);
+  EXPECT_EQ(ekiden01_result_view, 1);
+  ASSERT_GE(frames().size(), 3u);
+  const Frame& overview = frames()[frames().size() - 2];
+  text_at(overview, "区間賞", 600, 130);
+  text_at(overview, " 1位　東西00　 0時間16分40秒 +0名声", 2, 150);
   const Frame f = page();
   text_at(f, " 1位 東西00  0時間16分40秒", 2, 150);
   text_at(f, " 4位 東西03  1時間06分40秒", 2, 222);
