@@ -9,7 +9,5 @@
 void records_screen_placeholder();
 // Race tools: fills the stage-time prediction weights (nothing yet).
 void init_stage_time_predictor_weights_placeholder();
-// New-Year relay stage orders: their start-up defaults (nothing yet).
-void stage_instruction_defaults_fill_placeholder();
 // Follow-camera distance of the race views at program start.
 double camera_distance_placeholder();

@@ -7,6 +7,7 @@
 #include "frame/settings.h"
 #include "kit/kit.h"
 #include "records/change_history.h"
+#include "univ_ekiden/newyear.h"
 #include "world/unicolor.h"
 #include "world/world_tables.h"
 
@@ -119,7 +120,7 @@ int game_start() {
   write_change_history();
 
   fill_start_tables();
-  stage_instruction_defaults_fill_placeholder();
+  stage_instruction_defaults_fill();
   font40 = CreateFontToHandle(nullptr, 40, 3, -1, -1, -1, 0, -1);
   font24 = CreateFontToHandle(nullptr, 24, -1, -1, -1, -1, 0, -1);
   font12 = CreateFontToHandle(nullptr, 12, -1, -1, -1, -1, 0, -1);

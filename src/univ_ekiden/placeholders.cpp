@@ -40,11 +40,3 @@ __attribute__((weak)) double ai_predict_stage_time(int runner, int stage) {
 
 // Placeholder AI stage assignment: leaves the player's placement unchanged.
 __attribute__((weak)) void ai_stage_assignment_screen() {}
-
-// New-Year race rules and pre-race pages: not built yet; the race runs without them.
-bool ekiden01_prerace_pages_placeholder() { return true; }
-bool ekiden01_start_dash_page_placeholder() { return true; }
-void ekiden01_stage_ranking_placeholder(int) {}
-double ekiden01_order_effects_placeholder(int, int, int, double row_time) { return row_time; }
-void ekiden01_start_pack_placeholder() {}
-bool ekiden01_order_fired_placeholder(int, int) { return false; }

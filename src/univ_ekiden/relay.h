@@ -10,6 +10,17 @@
 #include "world/records.h"
 
 // ---- the family descriptor ---------------------------------------------------------
+// Steps a relay adds to the shared computation (the New-Year rules); a relay
+// without them has no steps.
+struct univ_relay_steps {
+  bool (*prerace)();                                    // after the course load; false: the program must end
+  void (*stage_first_row)(int k);                       // row 0 of a stage, before any row time
+  double (*order_effects)(int id, int k, int r, double t);  // right after the slope term
+  void (*start_pack)(int k, int r);                     // right after the pack leaders are chosen
+  bool (*order_fired)(int id, int k);                   // true: no automatic first-half push
+  bool (*stopped)();                                    // true: the program must end mid-race
+};
+
 struct univ_relay_desc {
   const char* stem;          // course stem and history folder name
   int kind;                  // URACE_EKIDEN01/10/11: block of race_history, race_place_history,
@@ -33,6 +44,7 @@ struct univ_relay_desc {
   const char* panel_title;   // "大学　10月駅伝"
   const char* slope_fail;    // "/hyoukousa/ekiden10/%02d.txtの読み込みに失敗"
   int list_button_x;         // x of the 20/40 button of the entry list
+  const univ_relay_steps* steps;  // the relay's own steps, or nullptr
 };
 extern const univ_relay_desc relay_ekiden10;
 extern const univ_relay_desc relay_ekiden11;
@@ -188,19 +200,3 @@ void course_info_ekiden();
 // ---- race tools this subsystem calls (placeholders until the race tools exist) ---------------
 double ai_predict_stage_time(int runner, int stage);
 void ai_stage_assignment_screen();
-
-// ---- New-Year race rules and pre-race pages (placeholders until they exist: each
-// leaves the race as it is) ---------------------------------------------------------------------
-// The call request, team target and orders pages after the course is loaded;
-// false when the program must end.
-bool ekiden01_prerace_pages_placeholder();
-// The start-dash page at the first row of stage 1; false when the program must end.
-bool ekiden01_start_dash_page_placeholder();
-// The ranking of the universities at row 0 of every stage from the second on.
-void ekiden01_stage_ranking_placeholder(int k);
-// The order, call and start-dash effects on a runner's row time right after the slope term.
-double ekiden01_order_effects_placeholder(int runner, int k, int r, double row_time);
-// The start pack pace, after the pack leaders of row 0 of stage 1.
-void ekiden01_start_pack_placeholder();
-// True when an order of the runner's university fired for the stage (no first-half push then).
-bool ekiden01_order_fired_placeholder(int runner, int k);

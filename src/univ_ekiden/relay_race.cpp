@@ -123,7 +123,10 @@ void univ_ekiden_race(const univ_relay_desc& d) {
     return;
   }
 
-  if (d.kind == URACE_EKIDEN01 && !ekiden01_prerace_pages_placeholder()) return;
+  if (d.steps && !d.steps->prerace()) {
+    game_mode = MODE_QUIT;
+    return;
+  }
 
   relay_write_failures_clear();
   // ---- comparison records and resets ----
@@ -137,8 +140,8 @@ void univ_ekiden_race(const univ_relay_desc& d) {
   for (int k = 0; k < race_stage_count; ++k) {
     relay_stage_setup(d, k);
     for (int r = 0; r < course_rows[k]; ++r) {
-      if (d.kind == URACE_EKIDEN01 && k == 0 && r == 0 && !ekiden01_start_dash_page_placeholder()) return;
       relay_row(d, k, r);
+      if (d.steps && d.steps->stopped()) return;
       holiday_escape_rows();
     }
     clear_frame();

@@ -18,8 +18,8 @@ int32_t g_rest_ids[SENSHU_UNIV_COUNT];
 relay_row_keyed g_keyed[SENSHU_UNIV_COUNT];
 relay_row_state g_state{g_run_ids, 0, g_rest_ids, 0, g_keyed, 0.0, 0, 0};
 
-// The relay being run (the row's hooks ask for its kind).
-int g_kind = URACE_EKIDEN10;
+// The steps of the relay being run (nullptr: none).
+const univ_relay_steps* g_steps = nullptr;
 
 struct univ_side {
   using runner = senshu_univ_rec;
@@ -40,7 +40,7 @@ struct univ_side {
   static int leader_slots(int) { return SENSHU_UNIV_COUNT; }
   static void rest_row(runner& s) { s.stage_elapsed = NOT_RUNNING_KEY; }
   static double order_effects(int id, int k, int r, double t) {
-    return g_kind == URACE_EKIDEN01 ? ekiden01_order_effects_placeholder(id, k, r, t) : t;
+    return g_steps ? g_steps->order_effects(id, k, r, t) : t;
   }
   static void log_weather(runner& s, int y, int r, double wind, double heat, double cold) {
     s.wind_terms[y][r] = wind;
@@ -62,12 +62,12 @@ struct univ_side {
     return t;
   }
   static void stage_first_row(int k) {
-    if (g_kind == URACE_EKIDEN01 && k >= 1) ekiden01_stage_ranking_placeholder(k);
+    if (g_steps) g_steps->stage_first_row(k);
   }
   static void start_pack(int k, int r) {
-    if (g_kind == URACE_EKIDEN01 && k == 0 && r == 0) ekiden01_start_pack_placeholder();
+    if (g_steps) g_steps->start_pack(k, r);
   }
-  static bool order_fired(int id, int k) { return g_kind == URACE_EKIDEN01 && ekiden01_order_fired_placeholder(id, k); }
+  static bool order_fired(int id, int k) { return g_steps && g_steps->order_fired(id, k); }
 };
 
 }  // namespace
@@ -135,12 +135,13 @@ void relay_stage_setup(const univ_relay_desc& d, int k) {
 }
 
 void relay_row(const univ_relay_desc& d, int k, int r) {
-  g_kind = d.kind;
+  g_steps = d.steps;
   const relay_row_rules rules{d.kind, d.first_stage_window, 0, 2, 8};
   relay_row_generic<univ_side>(rules, g_state, k, r);
 }
 
 void relay_compute_all(const univ_relay_desc& d) {
+  if (d.steps) d.steps->prerace();
   relay_race_setup(d);
   for (int k = 0; k < race_stage_count; ++k) {
     relay_stage_setup(d, k);

@@ -1,6 +1,15 @@
 // The relay descriptors, the race tables of the university relays and the
 // stage-entry accessors.
+#include "univ_ekiden/newyear.h"
 #include "univ_ekiden/relay.h"
+
+namespace {
+void newyear_stage_first_row(int k) {
+  if (k >= 1) ekiden01_stage_start_order(k);
+}
+const univ_relay_steps newyear_steps = {ekiden01_prerace,      newyear_stage_first_row, ekiden01_order_effects,
+                                        ekiden01_start_pack,   ekiden01_order_fired,    ekiden01_stopped};
+}  // namespace
 
 const univ_relay_desc relay_ekiden10 = {
     "ekiden10", URACE_EKIDEN10, 10, 10, 6, 60, &univ_rec::in_ekiden10, NO_RACE_TIME_F, 7.0, 25, 0, 0, 0,
@@ -18,7 +27,7 @@ const univ_relay_desc relay_ekiden01 = {
     "ekiden01", URACE_EKIDEN01, 1, 20, 10, 200, &univ_rec::in_ekiden01, NOT_RUNNING_KEY, 3.5, 35, 10, 1, 1,
     "data/meisei/ekiden01.txt", "ekiden01.txtの読み込みに失敗", "大学 正月駅伝  (%s %s)",
     "正月駅伝 %d区 %d位 %3d分%02d秒 (%s %s) チームは%d位", "%d年正月駅伝", "大学　正月駅伝",
-    "/hyoukousa/ekiden01/%02d.txtの読み込みに失敗", 400};
+    "/hyoukousa/ekiden01/%02d.txtの読み込みに失敗", 400, &newyear_steps};
 
 eikyou_rec eikyou_table[EIKYOU_RECORDS];
 eikyou2_rec eikyou2_table[EIKYOU_RECORDS];

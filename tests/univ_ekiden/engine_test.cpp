@@ -13,11 +13,145 @@
 
 #include "kit/kit.h"
 #include "relay_test_util.h"
+#include "univ_ekiden/newyear.h"
 #include "world/world.h"
 
 namespace {
 
 // ---------------- the reference: a plain transcription --------------------------
+
+// The New-Year additions: the draws before the race, the stage-start ranking,
+// the triggers, the call, hold, push and start dash.
+void ref_newyear_prerace() {
+  const int N = race_stage_count;
+  for (int u = 0; u < 40; ++u)
+    for (int s = 0; s < 20; ++s) call_request[u][s] = 0;
+  for (int s = 1; s < N; ++s) call_row[s] = course_rows[s] - 6;
+  for (int u = 0; u < 40; ++u)
+    for (int s = 1; s < N; ++s) {
+      int x = rand_upto(99);
+      if (x <= 32) call_size[u][s] = 0;
+      else if (x <= 66) call_size[u][s] = 1;
+      else call_size[u][s] = 2;
+    }
+  call_release_rows = 5;
+  call_save_time[0] = call_save_time[1] = call_save_time[2] = 1.0;
+  call_release_time[0] = 1.0, call_release_time[1] = 3.0, call_release_time[2] = 5.0;
+  stage_entrant_fill();
+  const bool pages = univ_table[player_univ].in_ekiden01 == 1 && vacation_active != 1 && game_flags[GF_NO_UNIV_COACHING] == 0;
+  if (pages) ekiden01_page_decider(EKIDEN01_CALL_PAGE);
+  for (int u = 0; u < 40; ++u)
+    for (int s = 0; s < 20; ++s) front_push_order[u][s] = front_hold_order[u][s] = front_push_fired[u][s] = front_hold_fired[u][s] = 0;
+  stage_entrant_fill();
+  if (pages) ekiden01_page_decider(EKIDEN01_ORDERS_PAGE);
+  for (int u = 0; u < 40; ++u)
+    for (int s = 1; s < N; ++s) {
+      front_push_wave[u][s] = rand_upto(99) < 50;
+      front_hold_recover[u][s] = rand_upto(99) < 85;
+    }
+}
+
+void ref_stage_start_order() {
+  for (int u = 0; u < 40; ++u) {
+    univ_finish_order[u] = u;
+    univ_team_sort_keys[u] = univ_table[u].race_total;
+  }
+  for (int pass = 0; pass < 39; ++pass)
+    for (int i = 0; i < 39; ++i)
+      if (univ_team_sort_keys[i] > univ_team_sort_keys[i + 1]) {
+        std::swap(univ_team_sort_keys[i], univ_team_sort_keys[i + 1]);
+        std::swap(univ_finish_order[i], univ_finish_order[i + 1]);
+      }
+}
+
+int ref_fires(int u, int P, int sec, int larger, int worse) {
+  int p = 0;
+  while (univ_finish_order[p] != u) ++p;
+  int v = univ_finish_order[P];
+  double gap = std::fabs(univ_table[u].race_total - univ_table[v].race_total);
+  bool place_ok = worse == 1 ? p > P : p < P;
+  bool gap_ok = larger == 1 ? gap > sec : gap < sec;
+  return place_ok && gap_ok ? 1 : 0;
+}
+
+double ref_newyear_effects(int i, int k, int r, double t) {
+  senshu_univ_rec& s = senshu_univ_table[i];
+  eikyou_rec& e = eikyou_table[i];
+  const int u = s.univ_id;
+  const int n = course_rows[k];
+  const int half = int(n * 0.5);
+  if (k >= 1 && r == 0) {
+    front_push_fired[u][k] = front_push_order[u][k] == 0 ? 0
+        : ref_fires(u, front_push_place[u][k], front_push_gap_sec[u][k], front_push_gap_larger[u][k], front_push_place_worse[u][k]);
+    front_hold_fired[u][k] = front_hold_order[u][k] == 0 ? 0
+        : ref_fires(u, front_hold_place[u][k], front_hold_gap_sec[u][k], front_hold_gap_larger[u][k], front_hold_place_worse[u][k]);
+  }
+  if (k >= 1) {
+    if (call_request[u][k] == 1) {
+      int z = call_size[u][k];
+      if (half < r && r <= half + 3 * call_release_rows) {
+        s.dropped = 1;
+        if (r < half + 3 * call_release_rows - 5) s.dropped_row = r;
+        t += call_save_time[z];
+        e.front_push += call_save_time[z];
+      }
+      if (call_row[k] <= r && r < call_row[k] + call_release_rows) {
+        s.breakaway = 1;
+        if (r == call_row[k]) s.breakaway_row = r;
+        t -= call_release_time[z];
+        e.spurt -= call_release_time[z];
+      }
+    }
+    if (front_hold_fired[u][k] == 1 && front_push_fired[u][k] == 0) {
+      int rec = front_hold_recover[u][k];
+      if (r < half) {
+        s.dropped = 1, s.dropped_row = r;
+        t += 0.3;
+        e.front_push += 0.3;
+      } else if (rec == 1) {
+        s.breakaway = 1, s.breakaway_row = r;
+      } else {
+        s.dropped = 1, s.dropped_row = r;
+      }
+      if (rec == 1 && int(2 * n / 3.0) < r && r < n - 8) {
+        int kk = int(n / 3.0);
+        t -= 0.45 * kk / (kk - 8);
+        e.fade_push -= 0.45 * kk / (kk - 8);
+      }
+      if (rec == 0 && r >= half) {
+        t += 0.3;
+        e.fade_push += 0.3;
+      }
+    }
+    if (front_push_fired[u][k] == 1 && r < half) {
+      s.breakaway = 1, s.breakaway_row = r;
+      double dd = (rand_upto(15) + 5) * 0.1;
+      t -= dd;
+      e.front_push -= dd;
+      double f = front_push_wave[u][k] == 1 ? 0.5 * dd : 2 * dd;
+      s.fade_debt += f;
+      e.fade_push_left += f;
+    }
+  }
+  if (k == 0 && r == 0) {
+    int threshold = int(s.temper * 3.0510204081632653 + 1.0);
+    start_dash_on[u] = rand_upto(9999) < threshold ? 1 : 0;
+    if (u == player_univ && vacation_active != 1 && game_flags[GF_NO_UNIV_COACHING] == 0)
+      ekiden01_page_decider(EKIDEN01_START_DASH_PAGE);
+  }
+  if (k == 0 && r >= 1 && r <= 5 && start_dash_on[u] == 1 && start_pack_pace > 0) {
+    double t0 = t;
+    t = std::max(1.0, t0 - 5.0);
+    double g = t0 - t;
+    e.front_push -= g;
+    if (r == 1) start_dash_trance[u] = rand_upto(99) < 50;
+    double f = start_dash_trance[u] == 1 ? 0.7 * g : 3.0 * g;
+    s.fade_debt += f;
+    e.fade_push_left += f;
+    s.breakaway = 1, s.breakaway_row = 1;
+  }
+  return t;
+}
 
 double ref_wind(int cls, int32_t res) {
   double w = 100 - res;
@@ -37,6 +171,8 @@ double ref_heat(int cls, int32_t res) {
 
 void ref_row_time(const univ_relay_desc& d, int k, int r) {
   const int n = course_rows[k];
+  const bool newyear = d.kind == URACE_EKIDEN01;
+  if (newyear && k >= 1 && r == 0) ref_stage_start_order();
   for (int i = 0; i < SENSHU_UNIV_COUNT; ++i) {
     senshu_univ_rec& s = senshu_univ_table[i];
     if (s.running == 0) {
@@ -57,6 +193,7 @@ void ref_row_time(const univ_relay_desc& d, int k, int r) {
     } else {
       t = 100 / v;
     }
+    if (newyear) t = ref_newyear_effects(i, k, r, t);
     double T = t;
     double injury = s.injured == 1 ? 0.2 : 0;
     double fatigue = s.fatigue * 0.0003 * bl_settei[BL_FATIGUE_A] / bl_settei[BL_FATIGUE_B];
@@ -193,6 +330,8 @@ void ref_packs(const univ_relay_desc& d, int k, int r) {
       S[best].pack_leader = 1;
     }
   }
+  if (d.kind == URACE_EKIDEN01 && k == 0 && r == 0)
+    start_pack_pace = pack_leader_ids[1] != -1 ? S[pack_leader_ids[1]].row_time : -1.0;
   // 6.
   for (int m = 1; m <= SENSHU_UNIV_COUNT; ++m) {
     if (pack_leader_ids[m] < 0) continue;
@@ -263,7 +402,9 @@ void ref_packs(const univ_relay_desc& d, int k, int r) {
   // 11.
   if (k >= 1 && r < H)
     walk([&](int i, int id) {
-      if (S[id].pack_id == 0 && univ_table[S[id].univ_id].target_place < i) {
+      const int u = S[id].univ_id;
+      if (d.kind == URACE_EKIDEN01 && (front_push_fired[u][k] == 1 || front_hold_fired[u][k] == 1)) return;
+      if (S[id].pack_id == 0 && univ_table[u].target_place < i) {
         double g = rand_upto(S[id].temper) * 0.01;
         S[id].row_time = S[id].row_time - g;
         S[id].fade_debt += g * muri_front_factor;
@@ -293,6 +434,7 @@ void ref_packs(const univ_relay_desc& d, int k, int r) {
 }
 
 void ref_compute_all(const univ_relay_desc& d) {
+  if (d.kind == URACE_EKIDEN01) ref_newyear_prerace();
   relay_race_setup(d);
   for (int k = 0; k < race_stage_count; ++k) {
     relay_stage_setup(d, k);
@@ -305,14 +447,33 @@ void ref_compute_all(const univ_relay_desc& d) {
 
 // ---------------- snapshots ------------------------------------------------------
 
+// The New-Year tables the rules and pages write.
+struct newyear_tables {
+  const void* p;
+  size_t n;
+};
+const newyear_tables kNewYear[] = {
+    {call_request, sizeof call_request},         {front_push_order, sizeof front_push_order},
+    {front_hold_order, sizeof front_hold_order}, {front_push_fired, sizeof front_push_fired},
+    {front_hold_fired, sizeof front_hold_fired}, {front_push_wave, sizeof front_push_wave},
+    {front_hold_recover, sizeof front_hold_recover}, {call_size, sizeof call_size},
+    {call_row, sizeof call_row},                 {start_dash_ordered, sizeof start_dash_ordered},
+    {start_dash_forbidden, sizeof start_dash_forbidden}, {start_dash_on, sizeof start_dash_on},
+    {start_dash_trance, sizeof start_dash_trance}, {&start_pack_pace, sizeof start_pack_pace},
+    {univ_finish_order, sizeof univ_finish_order}, {univ_team_sort_keys, sizeof univ_team_sort_keys},
+};
+
 struct snapshot {
-  std::vector<char> runners, teams, eikyou, eikyou2, order, keys, leaders;
+  std::vector<char> runners, teams, eikyou, eikyou2, order, keys, leaders, newyear;
   int next_draw = 0;
   void take() {
     auto grab = [](std::vector<char>& v, const void* p, size_t n) {
       v.resize(n);
       std::memcpy(v.data(), p, n);
     };
+    newyear.clear();
+    for (const newyear_tables& t : kNewYear)
+      newyear.insert(newyear.end(), static_cast<const char*>(t.p), static_cast<const char*>(t.p) + t.n);
     grab(runners, senshu_univ_table, sizeof senshu_univ_table);
     grab(teams, univ_table, sizeof univ_table);
     grab(eikyou, eikyou_table, sizeof eikyou_table);
@@ -326,8 +487,52 @@ struct snapshot {
     std::memcpy(univ_table, teams.data(), teams.size());
     std::memcpy(eikyou_table, eikyou.data(), eikyou.size());
     std::memcpy(eikyou2_table, eikyou2.data(), eikyou2.size());
+    size_t at = 0;
+    for (const newyear_tables& t : kNewYear) {
+      std::memcpy(const_cast<void*>(t.p), newyear.data() + at, t.n);
+      at += t.n;
+    }
   }
 };
+
+// Scripted page decisions of the player's university: calls on the even
+// stages, a push that fires from the second place down on stages 3, 5, 10, a
+// hold that fires above the last place on stages 4, 5, 9 (both on stage 5: the
+// push acts), and the start dash ordered.
+bool scripted_pages(int page) {
+  const int u = player_univ;
+  if (page == EKIDEN01_CALL_PAGE)
+    for (int s = 1; s < race_stage_count; ++s) call_request[u][s] = s % 2;
+  if (page == EKIDEN01_ORDERS_PAGE) {
+    for (int s : {2, 4, 9}) {
+      front_push_order[u][s] = 1;
+      front_push_place[u][s] = 0, front_push_place_worse[u][s] = 1;
+      front_push_gap_larger[u][s] = 0, front_push_gap_sec[u][s] = 999;
+    }
+    for (int s : {3, 4, 8}) {
+      front_hold_order[u][s] = 1;
+      front_hold_place[u][s] = 19, front_hold_place_worse[u][s] = 0;
+      front_hold_gap_larger[u][s] = 0, front_hold_gap_sec[u][s] = 999;
+    }
+  }
+  if (page == EKIDEN01_START_DASH_PAGE) {
+    start_dash_ordered[u] = 1;
+    start_dash_forbidden[u] = 0;
+    start_dash_on[u] = 1;
+  }
+  return true;
+}
+
+// The player's university in the New-Year field, coached, not on holiday, pages scripted.
+void script_newyear_player(const univ_relay_desc& d) {
+  player_univ = -1;
+  for (int u = 0; u < UNIV_COUNT && player_univ < 0; ++u)
+    if (univ_table[u].*d.flag == 1) player_univ = u;
+  vacation_active = 0;
+  game_flags[GF_NO_UNIV_COACHING] = 0;
+  stage_instruction_defaults_fill();
+  ekiden01_page_decider = scripted_pages;
+}
 
 class RelayEngine : public ::testing::Test {
  protected:
@@ -340,12 +545,14 @@ struct engine_case {
   const char* stem;
   uint64_t seed;
   int weather, wind;  // -1: as the seed gives
+  bool scripted;      // New Year: the player's pages give calls, orders and the dash
 };
 
 TEST_F(RelayEngine, FastRowsGiveTheSameBytesAndDrawsAsThePlainAlgorithm) {
   const engine_case cases[] = {
       {"ekiden10", 1, -1, -1}, {"ekiden10", 2, 3, 0}, {"ekiden11", 3, -1, -1},
-      {"ekiden11", 4, 2, 3},   {"ekiden01", 5, 4, 4}, {"ekiden01", 6, 1, 1},
+      {"ekiden11", 4, 2, 3},   {"ekiden01", 5, 4, 4}, {"ekiden01", 6, 1, 1, true},
+      {"ekiden01", 7, -1, -1, true},
   };
   auto whole = std::make_unique<snapshot>();
   auto fast = std::make_unique<snapshot>();
@@ -358,6 +565,8 @@ TEST_F(RelayEngine, FastRowsGiveTheSameBytesAndDrawsAsThePlainAlgorithm) {
     if (c.wind >= 0) wind_class = c.wind;
     ASSERT_TRUE(load_course_relay(d));
     place_all_entries(d);
+    vacation_active = 1;
+    if (c.scripted) script_newyear_player(d);
     whole->take();
 
     rand_seed(static_cast<uint32_t>(c.seed));
@@ -379,6 +588,16 @@ TEST_F(RelayEngine, FastRowsGiveTheSameBytesAndDrawsAsThePlainAlgorithm) {
     EXPECT_TRUE(fast->order == plain->order);
     EXPECT_TRUE(fast->keys == plain->keys);
     EXPECT_TRUE(fast->leaders == plain->leaders);
+    EXPECT_TRUE(fast->newyear == plain->newyear) << "New-Year tables differ";
+    if (c.scripted) {
+      // the script's orders really acted: a push fired, the dash ran
+      int fired = 0;
+      for (int s = 1; s < race_stage_count; ++s) fired += front_push_fired[player_univ][s];
+      EXPECT_GT(fired, 0);
+      EXPECT_EQ(start_dash_on[player_univ], 1);
+      EXPECT_LT(eikyou_table[stage_entrant[player_univ][0]].front_push, -1.0);
+    }
+    ekiden01_page_decider = ekiden01_real_pages;
     // the race really ran: every team in it has a positive total
     for (int u = 0; u < UNIV_COUNT; ++u)
       if (univ_table[u].*d.flag == 1) {
