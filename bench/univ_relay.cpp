@@ -32,6 +32,7 @@ relay_bench& bench_state() {
 void BM_NewYearComputation(benchmark::State& state) {
   bench_state();
   uint32_t seed = 1;
+  vacation_active = 1;  // the rules without the player's pages
   for (auto _ : state) {
     rand_seed(seed++);
     relay_compute_all(relay_ekiden01);

@@ -96,3 +96,16 @@ bool start_dash_page();
 // The live stage-entry list in its before-the-race form (placeholder until the
 // stage-entry pages exist).
 void ekiden01_kukan_entry_view_placeholder(int before_race);
+
+// ---- the live view's New-Year overlays (the view calls them on its 3D frames) -------------
+extern const char call_shout_text[];  // "ここで勝負！"
+// The orders button "指示内容確認へ" on the side given by camera_facing.
+void ekiden01_orders_button(int camera_facing);
+// A left click in either of the button's two boxes while the camera is not at
+// the fixed point opens the orders check page of the followed university f
+// (nothing for a university not in the race); true when it was opened.
+bool ekiden01_orders_button_clicked(int f, int fixed_point_camera);
+// The head coach's call for the followed university f on stage s, row r (its
+// row within the stage): nothing with the fixed-point camera, on stage 1, or
+// outside the call's rows; returns the text size drawn (0: none).
+int ekiden01_call_effect(int f, int s, int r, int fixed_point_camera);

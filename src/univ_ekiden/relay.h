@@ -144,8 +144,9 @@ void relay_race_setup(const univ_relay_desc& d);
 void relay_stage_setup(const univ_relay_desc& d, int k);
 // One 100 m row of stage k: every runner's row time, the order, the packs and the commit.
 void relay_row(const univ_relay_desc& d, int k, int r);
-// Race set-up, then every stage set-up and row: the computation alone (no stage
-// closes, no display, no files).
+// The relay's pre-race steps (the New-Year draws; its pages only when the
+// player decides: not on holiday), race set-up, then every stage set-up and
+// row: the computation alone (no stage closes, no display, no files).
 void relay_compute_all(const univ_relay_desc& d);
 
 // Stage places and stage records of stage k (writes the comparison file on a new record).

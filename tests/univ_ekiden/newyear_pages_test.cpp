@@ -3,6 +3,7 @@
 // closed on a page, and the orders check page.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -105,8 +106,13 @@ TEST_F(NewYearPages, CallRequestPageTogglesAndOpensItsSubPages) {
   EXPECT_TRUE(f.has("各区間の終盤に総監督の声掛けを依頼するかしないか"));
 }
 
+// With QV_NEWYEAR_ORDERS_PNG set, the page at its end is also written there as
+// a picture (docs/newyear_orders.png).
 TEST_F(NewYearPages, OrdersPageEntersTriggersAndKeepsThemWhenToggledOff) {
   const int u = player_univ;
+  weather_class = 4;
+  wind_class = 2;
+  front_hold_order[u][8] = front_push_order[u][9] = 1;  // 前半抑え on 9区, 前半突込 on 10区
   const int y = 60 * 1 + 100 + 20;  // 2区's 前半突込 line
   kit_headless::wait_text("全て確定して進む");
   kit_headless::click(110, y + 4);  // ordered
@@ -156,6 +162,11 @@ TEST_F(NewYearPages, OrdersPageEntersTriggersAndKeepsThemWhenToggledOff) {
   EXPECT_TRUE(hidden_seen);
   // the default orders of the other stages read as the defaults
   EXPECT_EQ(front_hold_place[u][2], 10);
+  EXPECT_EQ(text_at(f, 200, 60 * 9 + 100 + 20)->text, std::string("10位"));
+  EXPECT_EQ(text_at(f, 200, 60 * 8 + 100 + 40)->text, std::string("11位"));
+  if (const char* out = std::getenv("QV_NEWYEAR_ORDERS_PNG")) {
+    EXPECT_TRUE(kit_headless::save_png(out));
+  }
 }
 
 TEST_F(NewYearPages, WeatherLetterOnlyWhereTheWeatherCounts) {
@@ -331,6 +342,86 @@ TEST_F(NewYearPages, OrdersCheckPageOfAComputerAndOfAnAbsentUniversity) {
   EXPECT_FALSE(g.has("指示せず"));
   ASSERT_NE(text_at(g, 2, 160), nullptr);
   EXPECT_EQ(text_at(g, 2, 160)->text, std::string(" 2区"));
+}
+
+// ---- the live view's overlays ----------------------------------------------------------
+
+TEST_F(NewYearPages, CallEffectGrowsWithTheCallsSize) {
+  const int f = player_univ;
+  call_request[f][1] = 1;
+  call_row[1] = 94;
+  call_release_rows = 5;
+  struct size_case {
+    int size;
+    int z[10];  // rows 90..99
+  } cases[] = {{0, {0, 12, 12, 12, 12, 12, 12, 12, 12, 0}},
+               {1, {0, 12, 12, 12, 30, 30, 30, 30, 30, 0}},
+               {2, {0, 12, 12, 12, 30, 30, 80, 80, 80, 0}}};
+  for (const size_case& c : cases) {
+    call_size[f][1] = c.size;
+    for (int r = 90; r < 100; ++r) {
+      kit_headless::reset();
+      clear_frame();
+      rand_seed(4);
+      EXPECT_EQ(ekiden01_call_effect(f, 1, r, 0), c.z[r - 90]) << c.size << " " << r;
+      const Frame p = kit_headless::page();
+      EXPECT_EQ(p.ellipses, c.z[r - 90] ? 2 : 0);
+      if (c.z[r - 90]) {
+        EXPECT_TRUE(p.has("ここで勝負！"));
+        // the colour took three draws
+        rand_seed(4);
+        for (int i = 0; i < 3; ++i) rand_upto(255);
+        const int next = rand_upto(1 << 30);
+        rand_seed(4);
+        ekiden01_call_effect(f, 1, r, 0);
+        EXPECT_EQ(rand_upto(1 << 30), next);
+      }
+    }
+  }
+  // never with the fixed-point camera, on stage 1 or without a request
+  EXPECT_EQ(ekiden01_call_effect(f, 1, 95, 1), 0);
+  call_request[f][0] = 1;
+  call_row[0] = 94;
+  EXPECT_EQ(ekiden01_call_effect(f, 0, 95, 0), 0);
+  call_request[f][1] = 0;
+  EXPECT_EQ(ekiden01_call_effect(f, 1, 95, 0), 0);
+}
+
+TEST_F(NewYearPages, OrdersButtonFollowsTheCameraSide) {
+  for (int facing : {0, 1}) {
+    kit_headless::reset();
+    clear_frame();
+    ekiden01_orders_button(facing);
+    const Frame p = kit_headless::page();
+    const int x = facing == 1 ? 888 : 130;
+    ASSERT_NE(text_at(p, x, 160), nullptr) << facing;
+    EXPECT_EQ(text_at(p, x, 160)->text, std::string("指示内容確認へ"));
+    bool box = false;
+    for (const auto& r : p.rects) box |= r.fill == 1 && r.x1 == x && r.y1 == 160 && r.x2 == x + 112 && r.y2 == 176;
+    EXPECT_TRUE(box) << facing;
+  }
+  // a click opens the check page of a university in the race, not of another
+  int absent = 0;
+  while (univ_table[absent].in_ekiden01 == 1) ++absent;
+  struct click_case {
+    int f, fixed, x;
+    bool opens;
+  } cases[] = {{player_univ, 0, 900, true}, {player_univ, 0, 140, true}, {player_univ, 1, 900, false},
+               {absent, 0, 900, false}};
+  for (const click_case& c : cases) {
+    relay_kit_start(0);  // a fresh window: the last case's script ran out
+    game_mode = MODE_RUNNING;
+    kit_headless::click(c.x, 165);
+    kit_headless::wait_pumps(2);
+    kit_headless::click(10, 8);  // closes the check page when it is open
+    bool opened = false;
+    for (int i = 0; i < 20 && !opened; ++i) {
+      opened = ekiden01_orders_button_clicked(c.f, c.fixed);
+      pump_messages();
+    }
+    EXPECT_EQ(opened, c.opens) << c.f << " " << c.fixed << " " << c.x;
+    EXPECT_EQ(kit_headless::saw_text("の指示内容一覧"), c.opens);
+  }
 }
 
 }  // namespace
