@@ -591,9 +591,13 @@ TEST_F(RelayEngine, FastRowsGiveTheSameBytesAndDrawsAsThePlainAlgorithm) {
     EXPECT_TRUE(fast->newyear == plain->newyear) << "New-Year tables differ";
     if (c.scripted) {
       // the script's orders really acted: a push fired, the dash ran
-      int fired = 0;
-      for (int s = 1; s < race_stage_count; ++s) fired += front_push_fired[player_univ][s];
+      int fired = 0, held = 0;
+      for (int s = 1; s < race_stage_count; ++s) {
+        fired += front_push_fired[player_univ][s];
+        held += front_hold_fired[player_univ][s] && !front_push_fired[player_univ][s];
+      }
       EXPECT_GT(fired, 0);
+      EXPECT_GT(held, 0);
       EXPECT_EQ(start_dash_on[player_univ], 1);
       EXPECT_LT(eikyou_table[stage_entrant[player_univ][0]].front_push, -1.0);
     }
