@@ -203,6 +203,7 @@ TEST_F(RelayResults, RaceCloseOverACraftedField) {
   univ_table[5].best_totals[d.kind] = 3999;  // equal: kept
   univ_table[3].best_totals[d.kind] = 4500;
   univ_table[1].ekiden_totals[d.kind].best_place = 0;
+  univ_table[2].ekiden_totals[d.kind].best_place = 3;  // one better
   univ_table[3].ekiden_totals[d.kind].best_place = 2;
   univ_table[7].ekiden_totals[d.kind].best_place = 20;  // absent: kept
   relay_close_histories_and_order(d);
