@@ -20,6 +20,9 @@ namespace {
 
 void camp_date() {
   roster_twenty_rows = 1;  // the list in two pages of 20, with the count of those chosen
+  roster_page = 0;
+  roster_sort_key = 5;  // seniors first, as at a program start
+  best_or_latest = 0;
   game_month = 8;
   game_day = 5;
   entry_screen_open = 0;
