@@ -178,15 +178,7 @@ void univ_ekiden_race(const univ_relay_desc& d) {
   replay_paused = 1;
   event_computed = 1;
 
-  if (relay_first_write_failure()[0] != '\0') {
-    char fail[200];
-    std::snprintf(fail, sizeof fail, "%sの書き込みに失敗しました(ディスクの空き容量を確認してください)", relay_first_write_failure());
-    clear_frame();
-    put_text(100, 100, fail, color_error(), font16);
-    put_text(100, 140, "Hit Any Key", color_text(), font16);
-    present_frame();
-    wait_for_press();
-  }
+  report_first_write_failure();
   if (game_mode == MODE_QUIT) return;
   if (vacation_active == 1) return;
   result_page_placeholder(d);

@@ -242,7 +242,20 @@ void relay_close_fame(const univ_relay_desc& d, const int32_t* fame_points) {
 
 namespace {
 
-nenpyou_line make_line(int32_t tag, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+void holiday_escape(int32_t screen_after) {
+  if (vacation_active == 1 && key_held(DIK_ESCAPE)) {
+    clear_frame();
+    put_text(140, 200, "ルンルン休暇を中断して復帰しました！", color_text(), font16);
+    put_text(140, 240, "Hit Any Key", color_text(), font16);
+    present_frame();
+    wait_for_press();
+    if (screen_after >= 0) game_screen = screen_after;
+    vacation_active = 0;
+  }
+}
+
+}  // namespace
+
 nenpyou_line make_line(int32_t tag, const char* fmt, ...) {
   char buf[512];
   va_list ap;
@@ -257,19 +270,24 @@ nenpyou_line make_line(int32_t tag, const char* fmt, ...) {
 const char* weather_name() { return (weather_class >= 0 && weather_class < 5) ? weather_names[weather_class] : ""; }
 const char* wind_name() { return (wind_class >= 0 && wind_class < 5) ? wind_names[wind_class] : ""; }
 
-void holiday_escape(int32_t screen_after) {
-  if (vacation_active == 1 && key_held(DIK_ESCAPE)) {
-    clear_frame();
-    put_text(140, 200, "ルンルン休暇を中断して復帰しました！", color_text(), font16);
-    put_text(140, 240, "Hit Any Key", color_text(), font16);
-    present_frame();
-    wait_for_press();
-    if (screen_after >= 0) game_screen = screen_after;
-    vacation_active = 0;
+bool runner_log_progress(int written) {
+  clear_frame();
+  put_text_fmt(400, 700, color_text(), font16, "選手用年表に書き込み中…超絶時間がかかりますm(__)m %d", written);
+  if (vacation_active == 1) {
+    put_text_fmt(140, 200, color_text(), font16, "%d年%d月までルンルン休暇中(ESCキーで中断)", vacation_until_year,
+                 vacation_until_month);
+    holiday_escape(SCREEN_NEWS);
   }
+  put_text_fmt(140, 240, color_text(), font16, "現在%d年%d月%d日", game_year, game_month, game_day);
+  if (written % 100 == 0) {
+    present_frame();
+    if (pump_messages() == -1) {
+      game_mode = MODE_QUIT;
+      return false;
+    }
+  }
+  return true;
 }
-
-}  // namespace
 
 bool relay_close_runner_logs(const univ_relay_desc& d) {
   static char stars[43 * 2 + 1];
@@ -296,21 +314,7 @@ bool relay_close_runner_logs(const univ_relay_desc& d) {
     std::snprintf(path, sizeof path, "data/tenki/n_s_univ%d.dat", i);
     append_nenpyou_lines(path, lines);
 
-    clear_frame();
-    put_text_fmt(400, 700, color_text(), font16, "選手用年表に書き込み中…超絶時間がかかりますm(__)m %d", c);
-    if (vacation_active == 1) {
-      put_text_fmt(140, 200, color_text(), font16, "%d年%d月までルンルン休暇中(ESCキーで中断)", vacation_until_year,
-                   vacation_until_month);
-      holiday_escape(SCREEN_NEWS);
-    }
-    put_text_fmt(140, 240, color_text(), font16, "現在%d年%d月%d日", game_year, game_month, game_day);
-    if (c % 100 == 0) {
-      present_frame();
-      if (pump_messages() == -1) {
-        game_mode = MODE_QUIT;
-        return false;
-      }
-    }
+    if (!runner_log_progress(c)) return false;
     ++c;
   }
   return true;

@@ -21,3 +21,14 @@ void relay_close_best_time_ranks(const univ_relay_desc& d);
 
 // Sort of n ids by key, stable: equal keys keep ascending id.
 void relay_rank_ids(int n, const double* keys, int32_t* ids_out, double* keys_out);
+
+// ---- shared by every university race's logs ---------------------------------------------
+// A chronicle line of the current date.
+nenpyou_line make_line(int32_t tag, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+// Names of the turn's weather and wind ("" outside their tables).
+const char* weather_name();
+const char* wind_name();
+// The progress page after a runner's log lines, `written` runners before him:
+// presented every 100 runners; on the holiday a held Escape ends it
+// (game_screen 3). False (game_mode 1) when the window went away.
+bool runner_log_progress(int written);
