@@ -53,15 +53,7 @@ void give_stages(const univ_relay_desc& d, int univ, const int* stages, int coun
   }
 }
 
-void entry_panel(const univ_relay_desc& d) {
-  paint_rect(280, 170, 800, 270, color_panel(), 1);
-  put_text(300, 180, d.panel_title, color_text(), font24);
-  put_text(300, 215, "次の画面で出場選手を決定してください", color_text(), font16);
-  put_text(300, 245, "Hit any key or click", color_text(), font16);
-  present_frame();
-  wait_for_press();
-  wait_ms(400);
-}
+void entry_panel(const univ_relay_desc& d) { entry_opening_panel(d.panel_title); }
 
 bool player_runs(const univ_relay_desc& d) {
   return player_univ >= 0 && player_univ < UNIV_COUNT && univ_table[player_univ].*d.flag == 1;
@@ -91,14 +83,6 @@ void check_entrant_count(const univ_relay_desc& d) {
   std::snprintf(msg, sizeof msg, "出場校数%d×区間数%dが前回大会ファイルの%d人と合いません", teams, race_stage_count,
                 d.compact_runners);
   full_page_message(100, 100, msg);
-}
-
-bool pump_or_quit() {
-  if (pump_messages() == -1) {
-    game_mode = MODE_QUIT;
-    return false;
-  }
-  return true;
 }
 
 // The New-Year AI placement belongs to the race tools; until it exists the
@@ -153,6 +137,16 @@ void entry_screen(const univ_relay_desc& d) {
 }
 
 }  // namespace
+
+void entry_opening_panel(const char* title) {
+  paint_rect(280, 170, 800, 270, color_panel(), 1);
+  put_text(300, 180, title, color_text(), font24);
+  put_text(300, 215, "次の画面で出場選手を決定してください", color_text(), font16);
+  put_text(300, 245, "Hit any key or click", color_text(), font16);
+  present_frame();
+  wait_for_press();
+  wait_ms(400);
+}
 
 bool entry_validation(const univ_relay_desc& d) {
   if (race_stage_count < 1) {

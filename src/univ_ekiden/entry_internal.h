@@ -45,5 +45,9 @@ enum entry_top_result { ENTRY_TOP_NONE, ENTRY_TOP_LEFT, ENTRY_TOP_CONFIRM, ENTRY
 // pressed and released (confirm); GONE when the window went away meanwhile.
 entry_top_result entry_top_controls();
 
+// The panel over the current page that opens an entry: the race's title and
+// "次の画面で出場選手を決定してください"; waits for a press, then 400 ms.
+void entry_opening_panel(const char* title);
+
 // The check behind "大会へ進む＞＞": true when every stage has exactly one runner.
 bool entry_validation(const univ_relay_desc& d);

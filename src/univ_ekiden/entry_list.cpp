@@ -432,12 +432,5 @@ entry_top_result entry_top_controls() {
     return ENTRY_TOP_NONE;
   }
   if (key_state(DIK_RETURN) != 1) return ENTRY_TOP_NONE;
-  while (key_state(DIK_RETURN) != 0) {
-    if (pump_messages() == -1) {
-      game_mode = MODE_WINDOW_GONE;
-      return ENTRY_TOP_GONE;
-    }
-    sleep_ms(1);
-  }
-  return ENTRY_TOP_CONFIRM;
+  return wait_key_release(DIK_RETURN) ? ENTRY_TOP_CONFIRM : ENTRY_TOP_GONE;
 }

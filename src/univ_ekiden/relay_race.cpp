@@ -15,14 +15,6 @@
 
 namespace {
 
-void message_and_quit(const char* text) {
-  clear_frame();
-  put_text_fmt(100, 100, color_text(), font16, "%s", text);
-  present_frame();
-  wait_for_press();
-  game_mode = MODE_QUIT;
-}
-
 void holiday_escape_rows() {
   if (vacation_active != 1 || !key_held(DIK_ESCAPE)) return;
   clear_frame();

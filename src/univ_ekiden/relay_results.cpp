@@ -214,16 +214,10 @@ void relay_close_targets(const univ_relay_desc& d) {
   }
 }
 
-namespace {
-
-// Fame grows in 64 bits and is held at the ceiling after every addition: a
-// fame near the top plus a large prize must not wrap around.
 void add_fame(int32_t& meisei, int32_t points) {
   const int64_t sum = static_cast<int64_t>(meisei) + points;
   meisei = static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, meisei_ceiling));
 }
-
-}  // namespace
 
 void relay_close_fame(const univ_relay_desc& d, const int32_t* fame_points) {
   std::memcpy(meisei_points, fame_points, sizeof meisei_points);
@@ -269,6 +263,33 @@ nenpyou_line make_line(int32_t tag, const char* fmt, ...) {
 
 const char* weather_name() { return (weather_class >= 0 && weather_class < 5) ? weather_names[weather_class] : ""; }
 const char* wind_name() { return (wind_class >= 0 && wind_class < 5) ? wind_names[wind_class] : ""; }
+
+void message_and_quit(const char* text) {
+  clear_frame();
+  put_text_fmt(100, 100, color_text(), font16, "%s", text);
+  present_frame();
+  wait_for_press();
+  game_mode = MODE_QUIT;
+}
+
+bool pump_or_quit() {
+  if (pump_messages() == -1) {
+    game_mode = MODE_QUIT;
+    return false;
+  }
+  return true;
+}
+
+bool wait_key_release(int code) {
+  while (key_state(code) != 0) {
+    if (pump_messages() == -1) {
+      game_mode = MODE_WINDOW_GONE;
+      return false;
+    }
+    sleep_ms(1);
+  }
+  return true;
+}
 
 bool runner_log_progress(int written) {
   clear_frame();
