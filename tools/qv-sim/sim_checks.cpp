@@ -9,6 +9,8 @@
 #include "kit/cp932.h"
 #include "season/turn.h"
 #include "season/turn_logs.h"
+#include "univ_ekiden/relay.h"
+#include "univ_meets/meets.h"
 #include "world/game_state.h"
 #include "world/records.h"
 #include "world/save_load.h"
@@ -180,6 +182,17 @@ std::string sim_check_world() {
   for (int t = 0; t < TIKU_COUNT; ++t)
     if (!name_ok(tiku_table[t].name, NAME_LEN)) return fail("region %d: name is not valid CP932 text", t);
 
+  // the league: four divisions of ten
+  if (!league_divisions_valid()) return fail("league: the divisions are not four of ten universities");
+  // the November qualifier: its first seven and the universities seeded then
+  // (no place) run the November ekiden, nobody else
+  for (int u = 0; u < UNIV_COUNT; ++u) {
+    const int32_t place = univ_table[u].race_place_history[URACE_YOSEN11].place[0];
+    const int32_t want = (place >= 0 && place < 7) || place == NOT_RUN ? 1 : 0;
+    if (univ_table[u].in_ekiden11 != want)
+      return fail("university %d: in_ekiden11 %d after qualifier place %d", u, univ_table[u].in_ekiden11, place);
+  }
+
   static int univ_count[UNIV_COUNT][5];
   std::memset(univ_count, 0, sizeof univ_count);
   std::unordered_set<int32_t> running_ids;
@@ -232,6 +245,11 @@ std::string sim_check_files(const std::vector<sim_file>& files, bool expect_save
     if (f.path == "data/r/r.dat" && f.size % R_DAT_RECORD != 0)
       return fail("file %s: %llu bytes is not a whole number of %zu-byte graduate records", f.path.c_str(),
                   static_cast<unsigned long long>(f.size), R_DAT_RECORD);
+    if (f.path == "data/kako/yosen11/last.dat" &&
+        !(static_cast<long long>(f.size) == last_dat_size(SENSHU_UNIV_COUNT) ||
+          (game_flags[GF_COMPACT_LAST_DAT] == 1 && static_cast<long long>(f.size) == last_dat_size(256))))
+      return fail("file %s: %llu bytes is neither the compact nor the full previous-edition size", f.path.c_str(),
+                  static_cast<unsigned long long>(f.size));
     if (starts_with(f.path, "save/") && ends_with(f.path, ".tmp"))
       return fail("file %s: a temporary save file was left behind", f.path.c_str());
   }
