@@ -2,9 +2,13 @@
 // season end, on small hand-built cases.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <cstring>
 
+#include "kit/gamefs.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "meet_test_util.h"
@@ -181,6 +185,7 @@ TEST_F(MeetCompute, LeagueSeasonEndPlacesMovesWinsAndBests) {
   for (const best_case& b : bests) flag(GF_TAIKOUSEN_BEST, b.u) = b.before;
   const int32_t fame0 = univ_table[0].meisei, fame4 = univ_table[4].meisei, fame1 = univ_table[1].meisei;
   rand_seed(77);
+  ASSERT_TRUE(game_make_dirs("data/kako"));
   ASSERT_TRUE(league_season_end());
   for (const best_case& b : bests) EXPECT_EQ(flag(GF_TAIKOUSEN_BEST, b.u), b.after) << b.u;
   EXPECT_EQ(flag(GF_TAIKOUSEN_LAST_PLACE, 0), 1);
@@ -199,6 +204,19 @@ TEST_F(MeetCompute, LeagueSeasonEndPlacesMovesWinsAndBests) {
   EXPECT_EQ(flag(GF_TAIKOUSEN_DIVISION, 3), 3);  // division 4's first goes up
   EXPECT_EQ(flag(GF_TAIKOUSEN_DIVISION, 39), 4);  // division 4's last stays in 4
   EXPECT_TRUE(league_divisions_valid());
+  // the player's (university 3, first of division 4) season in his coach career
+  const std::string career = chronicle_text(dir.file("data/kantokukeireki.dat"));
+  std::string want = std::to_string(game_year) + "|大学 対校戦4部総合成績\n";
+  for (int p = 1; p <= 10; ++p) {
+    const int u = 4 * p - 1;  // 3, 7 .. 39 in order of points
+    char line[80];
+    std::snprintf(line, sizeof line, "-1|%d位 %s大学 %d点\n", p, univ_table[u].name, 100 - u);
+    want += line;
+  }
+  want += std::string("-1|") + univ_table[3].name + "大学は3部へ昇格\n-2|\n";
+  EXPECT_EQ(career, want);
+  const std::string inkare = chronicle_text(dir.file("data/kako/nenpyou_inkare.dat"));
+  EXPECT_EQ(std::count(inkare.begin(), inkare.end(), '\n'), 4 * 11 + 1);
   for (int u = 0; u < UNIV_COUNT; ++u) {
     EXPECT_EQ(flag(GF_TAIKOUSEN_POINTS, u), 0);
     EXPECT_EQ(flag(GF_TAIKOUSEN_PLACE, u), 0);

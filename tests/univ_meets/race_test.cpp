@@ -198,6 +198,24 @@ TEST_F(MeetFiles, QualifierRanksTeamsQualifiesSevenAndWritesItsFiles) {
   // a seeded university's chronicle
   const std::string seeded = chronicle_text(file("data/kako/nenpyou_univ0.dat"));
   EXPECT_NE(seeded.find("-1|" + std::string(univ_table[0].name) + "大学はシードなので予選免除\n"), std::string::npos);
+  // the result page: the universities with the seven qualifiers marked, then the player's eight
+  game_flags[GF_RESULT_PAGE2] = 0;
+  yosen11_result_draw();
+  const kit_headless::Frame& ranking = kit_headless::frames().back();
+  int marked = 0;
+  for (const auto& tx : ranking.texts) marked += tx.text == "通過";
+  EXPECT_EQ(marked, 7);
+  EXPECT_TRUE(ranking.has("11月駅伝予選結果表示（上位7校通過）"));
+  const kit_headless::Text* winner = ranking.find(univ_table[univ_finish_order[0]].name);
+  ASSERT_NE(winner, nullptr);
+  EXPECT_EQ(winner->y, 80);
+  game_flags[GF_RESULT_PAGE2] = 1;
+  yosen11_result_draw();
+  int rows = 0;
+  for (const auto& tx : kit_headless::frames().back().texts) rows += tx.x == 0 && tx.y >= 80;
+  EXPECT_EQ(rows, 8);
+  game_flags[GF_RESULT_PAGE2] = 0;
+
   // the player's coach career lists his eight runners after his place
   const std::string career = chronicle_text(file("data/kantokukeireki.dat"));
   int runner_lines = 0;
