@@ -22,16 +22,16 @@ bool news_sections() {
     news_intro_lines();
     return true;
   }
-  if (m == 5 && (d == 15 || d == 25)) return news_league_interim_placeholder();
-  if (m == 6 && d == 5) return news_league_final_placeholder();
-  if (m == 6 && d == 25) return news_yosen11_result_placeholder();
-  if (m == 10 && d == 15) return news_univ_relay_results_placeholder(10);
-  if (m == 10 && d == 25) return news_yosen01_result_placeholder();
+  if (m == 5 && (d == 15 || d == 25)) return news_league_interim();
+  if (m == 6 && d == 5) return news_league_final();
+  if (m == 6 && d == 25) return news_yosen11_result();
+  if (m == 10 && d == 15) return news_univ_relay_results(10);
+  if (m == 10 && d == 25) return news_yosen01_result();
   if (m == 11 && d == 5) return news_koukou_relay_results_placeholder(0);
-  if (m == 11 && d == 15) return news_univ_relay_results_placeholder(11);
+  if (m == 11 && d == 15) return news_univ_relay_results(11);
   if (m == 12 && d == 5) return news_koukou_relay_results_placeholder(2);
   if (m == 1 && d == 5) return news_koukou_relay_results_placeholder(1);
-  if (m == 1 && d == 15) return news_univ_relay_results_placeholder(1);
+  if (m == 1 && d == 15) return news_univ_relay_results(1);
   if ((m == 1 && d == 25) || m == 2 || (m == 3 && d != 25)) return news_trait_rankings();
   if (m == 3 && d == 25) return news_koukou_relay_results_placeholder(3);
   return true;
@@ -98,6 +98,7 @@ int news_page_keys(int32_t month, int32_t day) {
 }
 
 bool news_screen_draw() {
+  if (!news_results_prepare()) return false;
   clear_frame();
   const char* part = game_day == 5 ? "上旬" : game_day == 15 ? "中旬" : "下旬";
   put_text_fmt(0, 30, color_text(), font16, "%d年%d月%s", game_year, game_month, part);
@@ -170,6 +171,7 @@ void news_advance() {
 }
 
 void news_screen() {
+  news_results_visit_begin();
   if (!news_screen_draw()) return;
   screen_entry_handshake();
   if (game_mode == MODE_QUIT) return;

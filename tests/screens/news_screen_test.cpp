@@ -133,6 +133,8 @@ TEST_F(NewsPage, IntroductionLinesOfTheSummerCamp) {
 }
 
 TEST_F(NewsPage, PageKeysOfTheTwoPageDatesOnly) {
+  // The player's university ran none of the relays: its own pages need no file.
+  for (race_place_history_entry& h : univ_table[player_univ].race_place_history) h.place[0] = NOT_RUN;
   // 15 October: Down and Up toggle the second page, each redrawing the page.
   game_month = 10;
   game_day = 15;
