@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kit/kit.h"
+#include "screens/news_results.h"
 #include "univ_ekiden/relay_files.h"
 #include "univ_ekiden/relay_results.h"
 #include "univ_meets/meets.h"
@@ -61,17 +62,7 @@ nenpyou_line runner_line(const univ_meet_desc& m, const senshu_univ_rec& r) {
 
 }  // namespace
 
-bool league_divisions_valid() {
-  int count[DIVISIONS + 1] = {};
-  for (int u = 0; u < UNIV_COUNT; ++u) {
-    const int d = division_of(u);
-    if (d < 1 || d > DIVISIONS) return false;
-    ++count[d];
-  }
-  for (int d = 1; d <= DIVISIONS; ++d)
-    if (count[d] != DIVISION_SIZE) return false;
-  return true;
-}
+bool league_divisions_valid() { return league_divisions_complete(GF_TAIKOUSEN_DIVISION); }
 
 void league_division_places(const univ_meet_desc& m, int entrants) {
   int32_t counter[DIVISIONS + 1] = {0, 10000, 20000, 30000, 40000};

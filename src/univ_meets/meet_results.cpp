@@ -5,6 +5,7 @@
 
 #include "frame/input.h"
 #include "kit/kit.h"
+#include "screens/news_results.h"
 #include "univ_ekiden/relay.h"
 #include "univ_meets/meets.h"
 #include "world/world.h"
@@ -39,14 +40,8 @@ int event_division(const univ_meet_desc& m, int u) {
 // The league table is drawn when the event's results are there: on its day,
 // with the four divisions the event ran in.
 bool league_view(const univ_meet_desc& m) {
-  if (meet_day_of(m) != MEET_DAY_LEAGUE) return false;
-  int count[5] = {};
-  for (int u = 0; u < UNIV_COUNT; ++u) {
-    const int d = event_division(m, u);
-    if (d < 1 || d > 4) return false;
-    ++count[d];
-  }
-  return count[1] == 10 && count[2] == 10 && count[3] == 10 && count[4] == 10;
+  return meet_day_of(m) == MEET_DAY_LEAGUE &&
+         league_divisions_complete(m.track == UTRACK_HALF ? GF_TAIKOUSEN_LAST_DIVISION : GF_TAIKOUSEN_DIVISION);
 }
 
 void draw_divisions(const univ_meet_desc& m) {
