@@ -15,10 +15,6 @@ void placeholder_race() {
   if (event_computed == 0) event_computed = 1;
 }
 
-void yosen01_entry() { placeholder_entry(); }
-void yosen01_race() { placeholder_race(); }
-void half03_entry() { placeholder_entry(); }
-void half03_race() { placeholder_race(); }
 
 void koukou_1500m_entry() { placeholder_entry(); }
 void koukou_1500m_race() { placeholder_race(); }

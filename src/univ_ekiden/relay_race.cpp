@@ -100,15 +100,7 @@ void univ_ekiden_race(const univ_relay_desc& d) {
     message_and_quit(d.fame_fail);
     return;
   }
-  const std::string dir = std::string("data/kako/") + d.stem;
-  for (const char* folder : {dir.c_str(), "data/kako", "data/tenki"}) {
-    if (!game_make_dirs(folder)) {
-      char msg[160];
-      std::snprintf(msg, sizeof msg, "%sフォルダを作成できません", folder);
-      message_and_quit(msg);
-      return;
-    }
-  }
+  if (!race_folders_or_quit(d.stem)) return;
   char msg[200];
   if (!relay_check_entries(d, msg, sizeof msg)) {
     message_and_quit(msg);

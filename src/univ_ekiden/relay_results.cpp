@@ -9,6 +9,7 @@
 #include <numeric>
 
 #include "frame/input.h"
+#include "kit/gamefs.h"
 #include "kit/kit.h"
 #include "season/turn.h"
 #include "univ_ekiden/relay_files.h"
@@ -270,6 +271,20 @@ void message_and_quit(const char* text) {
   present_frame();
   wait_for_press();
   game_mode = MODE_QUIT;
+}
+
+bool race_folders_or_quit(const char* stem) {
+  char dir[64];
+  std::snprintf(dir, sizeof dir, "data/kako/%s", stem ? stem : "");
+  for (const char* folder : {stem ? dir : "data/kako", "data/kako", "data/tenki"}) {
+    if (!game_make_dirs(folder)) {
+      char msg[160];
+      std::snprintf(msg, sizeof msg, "%sフォルダを作成できません", folder);
+      message_and_quit(msg);
+      return false;
+    }
+  }
+  return true;
 }
 
 bool pump_or_quit() {

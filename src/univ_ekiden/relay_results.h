@@ -33,6 +33,9 @@ const char* weather_name();
 const char* wind_name();
 // A cleared page with the message at (100, 100); after a key the program ends (game_mode 1).
 void message_and_quit(const char* text);
+// Makes data/kako/<stem> (stem may be nullptr), data/kako and data/tenki; on
+// failure the message and the end of the program (false).
+bool race_folders_or_quit(const char* stem);
 // One message pump; false and game_mode 1 when the window went away.
 bool pump_or_quit();
 // Waits, pumping, until the key is up; false and game_mode -1 when the window went away.

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int YOSEN11_TEAM_SIZE = 8;
-
 bool grade_ok(const senshu_univ_rec& r) { return r.grade >= 1 && r.grade <= 4; }
 bool is_qualifier(const univ_meet_desc& m) { return m.flag == nullptr; }
 
@@ -53,14 +51,16 @@ int player_count(const univ_meet_desc& m) {
 
 bool player_valid() { return player_univ >= 0 && player_univ < UNIV_COUNT; }
 bool unattended() { return vacation_active == 1 || game_flags[GF_NO_UNIV_COACHING] == 1; }
-bool player_seeded() { return player_valid() && univ_table[player_univ].seed_ekiden11 == 1; }
+bool player_seeded(const univ_meet_desc& m) {
+  return m.seed != nullptr && player_valid() && univ_table[player_univ].*m.seed == 1;
+}
 
 // ---- the list's member parts ------------------------------------------------------------
 
 void draw_title(const void* ctx) {
   const univ_meet_desc& m = *static_cast<const univ_meet_desc*>(ctx);
   if (is_qualifier(m))
-    put_text_fmt(0, 30, color_text(), font16, "%d年11月駅伝の予選", game_year);
+    put_text_fmt(0, 30, color_text(), font16, m.list_title, game_year + m.list_year_offset);
   else
     put_text(0, 30, m.titles[meet_day_of(m)], color_text(), font16);
 }
@@ -75,7 +75,7 @@ void draw_footer(const void* ctx) {
   const univ_meet_desc& m = *static_cast<const univ_meet_desc*>(ctx);
   const int g = color_text();
   put_text_fmt(10, 670, g, font16, "%d人選択済", player_count(m));
-  if (!is_qualifier(m)) return;
+  if (!m.footer_names) return;
   // the entrants in the list's order, five a line; from the 16th on they would
   // fall beyond the right edge
   int n = 0;
@@ -144,31 +144,45 @@ void meet_prepare(const univ_meet_desc& m) {
   if (player_valid() && univ_table[player_univ].funds < 1) set_all(m, player_univ, 0);
 }
 
-void yosen11_prepare(const univ_meet_desc& m) {
+// The entries on a predicted time: every runner ranked, each university
+// taking its fastest (a team) or its rested first- to third-years (the fee race).
+void course_entry_prepare(const univ_meet_desc& m) {
   set_all(m, -1, NOT_RUN);
   static double keys[SENSHU_UNIV_COUNT];
-  const double d = 10000.0;
+  const double d = m.curve_d;
   for (int i = 0; i < SENSHU_UNIV_COUNT; ++i) {
     const senshu_univ_rec& r = senshu_univ_table[i];
-    keys[i] = r.injured == 1 ? NO_RACE_TIME_F
-                             : distance_base_time(d) + r.curve_a * d * d + r.curve_b * d + r.spurt * (-0.32653061224489793);
+    if (r.injured == 1) {
+      keys[i] = NO_RACE_TIME_F;
+      continue;
+    }
+    double t = distance_base_time(d) + r.curve_a * d * d + r.curve_b * d;
+    if (m.predict_tenacity) t += (99 - r.tenacity) * 1.8665819387755103;
+    keys[i] = t + r.spurt * (-0.32653061224489793);
   }
   relay_rank_ids(SENSHU_UNIV_COUNT, keys, univ_sort_ids, univ_sort_keys);
   static int given[UNIV_COUNT];
   for (int u = 0; u < UNIV_COUNT; ++u) {
-    univ_table[u].in_yosen11 = univ_table[u].seed_ekiden11 == 1 ? 0 : 1;
+    if (m.in_race) univ_table[u].*m.in_race = (m.seed && univ_table[u].*m.seed == 1) ? 0 : 1;
     given[u] = 0;
   }
-  // one walk of the ranking serves every university: each takes its fastest eight
+  // one walk of the ranking serves every university
   for (int k = 0; k < SENSHU_UNIV_COUNT; ++k) {
     senshu_univ_rec& r = senshu_univ_table[univ_sort_ids[k]];
     const int u = r.univ_id;
-    if (!grade_ok(r) || u < 0 || u >= UNIV_COUNT || univ_table[u].in_yosen11 != 1 || given[u] >= YOSEN11_TEAM_SIZE)
-      continue;
+    if (!grade_ok(r) || u < 0 || u >= UNIV_COUNT) continue;
+    if (m.team_size > 0) {
+      if ((m.in_race && univ_table[u].*m.in_race != 1) || given[u] >= m.team_size) continue;
+    } else {
+      if (given[u] >= m.auto_max || r.grade > 3 || r.injured == 1 || r.fatigue > m.auto_fatigue[MEET_DAY_OTHER])
+        continue;
+      if (u != player_univ) univ_table[u].funds -= 1;
+    }
     set_entry_value(m, r, 0);
     ++given[u];
   }
-  if (!unattended() && player_valid()) set_all(m, player_univ, NOT_RUN);
+  if (!player_valid()) return;
+  if (m.team_size > 0 ? !unattended() : univ_table[player_univ].funds < 1) set_all(m, player_univ, NOT_RUN);
 }
 
 void opening_panel(const univ_meet_desc& m) { entry_opening_panel(m.panel_titles[meet_day_of(m)]); }
@@ -176,13 +190,13 @@ void opening_panel(const univ_meet_desc& m) { entry_opening_panel(m.panel_titles
 // The confirmation: true when the entry is final.
 bool confirm(const univ_meet_desc& m) {
   const int count = player_count(m);
-  if (is_qualifier(m)) {
-    if (count == YOSEN11_TEAM_SIZE) {
+  if (m.team_size > 0) {
+    if (count == m.team_size) {
       wait_ms(200);
       return true;
     }
     clear_frame();
-    put_text(200, 200, "出場選手は8名にしてください", color_text(), font16);
+    put_text(200, 200, m.count_refusal, color_text(), font16);
     put_text_fmt(200, 300, color_text(), font16, "現在%d名の選手が選択されています", count);
     put_text(200, 400, "Hit Any Key", color_text(), font16);
     present_frame();
@@ -190,7 +204,7 @@ bool confirm(const univ_meet_desc& m) {
     redraw(m);
     return false;
   }
-  if (entry_fee_confirmation(count, "資金残高%dに対して%d人(1人1万円)の登録です。")) return true;
+  if (entry_fee_confirmation(count, m.fee_refusal)) return true;
   redraw(m);
   return false;
 }
@@ -218,14 +232,15 @@ bool entry_fee_confirmation(int count, const char* refusal_fmt) {
 void univ_meet_entry(const univ_meet_desc& m) {
   const bool qual = is_qualifier(m);
   if (entry_screen_open == 0) {
-    if (!unattended() && !(qual && player_seeded())) opening_panel(m);
+    if (!unattended() && !player_seeded(m)) opening_panel(m);
+    if (m.road_stem && !road_course_load(m.road_stem)) return;
     if (qual)
-      yosen11_prepare(m);
+      course_entry_prepare(m);
     else
       meet_prepare(m);
     entry_screen_open = 1;
   }
-  if (unattended() || !player_valid() || (qual && player_seeded())) return;
+  if (unattended() || !player_valid() || player_seeded(m)) return;
 
   const entry_list_member list = member_of(m);
   entry_list_draw(list);
@@ -255,11 +270,15 @@ void univ_5000m_entry() { univ_meet_entry(meet_5000); }
 void univ_10000m_entry() { univ_meet_entry(meet_10000); }
 void univ_half_entry() { univ_meet_entry(meet_half); }
 void yosen11_entry() { univ_meet_entry(meet_yosen11); }
+void yosen01_entry() { univ_meet_entry(entry_yosen01); }
+void half03_entry() { univ_meet_entry(entry_half03); }
 
 void univ_5000m_entry_draw() { entry_list_draw(member_of(meet_5000)); }
 void univ_10000m_entry_draw() { entry_list_draw(member_of(meet_10000)); }
 void univ_half_entry_draw() { entry_list_draw(member_of(meet_half)); }
 void yosen11_entry_draw() { entry_list_draw(member_of(meet_yosen11)); }
+void yosen01_entry_draw() { entry_list_draw(member_of(entry_yosen01)); }
+void half03_entry_draw() { entry_list_draw(member_of(entry_half03)); }
 
 // ---- course pages ------------------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 // result loop.
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,8 @@ const univ_meet_desc meet_5000 = {
     {"大学　対校戦5000m", "大学　避暑地5000m", "大学　5000m記録会"},
     {"対校戦%d部 5000m %d位 %3d分%02d秒 (%s %s)", "避暑地5000m %d位 %3d分%02d秒 (%s %s)",
      "5000m記録会 %d位 %3d分%02d秒 (%s %s)"},
-    "大学 対校戦%d部5000m  (%s %s)", course_info_track5000, univ_5000m_result_draw};
+    "大学 対校戦%d部5000m  (%s %s)", course_info_track5000, univ_5000m_result_draw,
+    0, nullptr, nullptr, 0, 0, nullptr, nullptr, 0, 0, nullptr, "資金残高%dに対して%d人(1人1万円)の登録です。"};
 
 const univ_meet_desc meet_10000 = {
     UTRACK_10000, &senshu_univ_rec::entry_10000, -1, 10000.0, 10000.0, 0.0, SPURT_PER_POINT, {15, 2, 15}, 5, 15, 8,
@@ -46,7 +48,8 @@ const univ_meet_desc meet_10000 = {
     {"大学　対校戦10000m", "大学　避暑地10000m", "大学　10000m記録会"},
     {"対校戦%d部 10000m %d位 %3d分%02d秒 (%s %s)", "避暑地10000m %d位 %3d分%02d秒 (%s %s)",
      "10000m記録会 %d位 %3d分%02d秒 (%s %s)"},
-    "大学 対校戦%d部10000m  (%s %s)", course_info_track10000, univ_10000m_result_draw};
+    "大学 対校戦%d部10000m  (%s %s)", course_info_track10000, univ_10000m_result_draw,
+    0, nullptr, nullptr, 0, 0, nullptr, nullptr, 0, 0, nullptr, "資金残高%dに対して%d人(1人1万円)の登録です。"};
 
 const univ_meet_desc meet_half = {
     UTRACK_HALF, &senshu_univ_rec::half_entry, -1, 21097.5, 21097.0, 1.8665819387755103, SPURT_PER_POINT,
@@ -55,7 +58,8 @@ const univ_meet_desc meet_half = {
     {"大学　対校戦ハーフ", "大学　避暑地ハーフ", "大学　市民ハーフ"},
     {"対校戦%d部 ハーフ %d位 %3d分%02d秒 (%s %s)", "避暑地ハーフ %d位 %3d分%02d秒 (%s %s)",
      "市民ハーフ %d位 %3d分%02d秒 (%s %s)"},
-    "大学 対校戦%d部ハーフ  (%s %s)", course_info_half_meet, univ_half_result_draw};
+    "大学 対校戦%d部ハーフ  (%s %s)", course_info_half_meet, univ_half_result_draw,
+    0, nullptr, nullptr, 0, 0, nullptr, nullptr, 0, 0, nullptr, "資金残高%dに対して%d人(1人1万円)の登録です。"};
 
 // The qualifier: the 10000 m records, no base term and no spurt; its own
 // entry, fatigue (charged after last.dat) and texts.
@@ -64,7 +68,25 @@ const univ_meet_desc meet_yosen11 = {
     {"11月駅伝予選", "11月駅伝予選", "11月駅伝予選"},
     {"大学　11月駅伝予選会", "大学　11月駅伝予選会", "大学　11月駅伝予選会"},
     {"", "", "11月駅伝予選 %d位 %3d分%02d秒 (%s %s) チームは%d位"},
-    "", course_info_yosen11, yosen11_result_draw};
+    "", course_info_yosen11, yosen11_result_draw,
+    8, &univ_rec::seed_ekiden11, &univ_rec::in_yosen11, 0, 0, nullptr, "%d年11月駅伝の予選", 0, 1,
+    "出場選手は8名にしてください", nullptr};
+
+// The road races' entries: the half-marathon prediction and course.
+const univ_meet_desc entry_yosen01 = {
+    UTRACK_HALF, nullptr, URACE_YOSEN01, 21097.5, 0.0, 0.0, 0.0, {0, 0, 0}, 0, 0, 0, 0, {0, 0, 0}, 0, 0,
+    {"正月駅伝予選", "正月駅伝予選", "正月駅伝予選"},
+    {"大学　正月駅伝予選会", "大学　正月駅伝予選会", "大学　正月駅伝予選会"},
+    {"", "", ""}, "", course_info_yosen01, nullptr,
+    12, &univ_rec::seed_ekiden01, &univ_rec::in_yosen01, 1, 0, "yosen01", "%d年正月駅伝の予選", 1, 1,
+    "出場選手は12名にしてください(タイム上位10名で計算されますが)", nullptr};
+
+const univ_meet_desc entry_half03 = {
+    UTRACK_HALF, nullptr, URACE_HALF03, 21097.5, 0.0, 0.0, 0.0, {0, 0, 0}, 0, 0, 0, 0, {24, 24, 24}, 0, 0,
+    {"学生ハーフ", "学生ハーフ", "学生ハーフ"},
+    {"大学　学生ハーフ", "大学　学生ハーフ", "大学　学生ハーフ"},
+    {"", "", ""}, "", course_info_half03, nullptr,
+    0, nullptr, nullptr, 1, 30, "half03", "%d年学生ハーフ", 0, 0, nullptr, "資金残高%dに対して%d人(1人当たり1費用)の登録です。"};
 
 // ---- per-grade fields ---------------------------------------------------------------------
 
@@ -318,11 +340,12 @@ void total_hms(double total, int* h, int* m, int* s) {
   *s = t - 3600 * *h - 60 * *m;
 }
 
-// The university's block of the qualifier in the coach career or its chronicle.
-void yosen11_univ_block(int u, std::vector<nenpyou_line>& lines) {
+}  // namespace
+
+void qualifier_univ_block(int kind, const char* heading, int u, std::vector<nenpyou_line>& lines) {
   const univ_rec& t = univ_table[u];
-  lines.push_back(make_line(game_year, "大学 11月駅伝予選  (%s %s)", weather_name(), wind_name()));
-  const race_place_history_entry& h = t.race_place_history[URACE_YOSEN11];
+  lines.push_back(make_line(game_year, heading, weather_name(), wind_name()));
+  const race_place_history_entry& h = t.race_place_history[kind];
   if (h.place[0] == NOT_RUN) {
     lines.push_back(make_line(NENPYOU_TAG_CONTINUATION, "%s大学はシードなので予選免除", t.name));
   } else {
@@ -332,20 +355,21 @@ void yosen11_univ_block(int u, std::vector<nenpyou_line>& lines) {
         make_line(NENPYOU_TAG_CONTINUATION, "総合%d位 %s大学 %d時間%02d分%02d秒", h.place[0] + 1, t.name, hh, mm, ss));
     for (int k = 0; k < SENSHU_UNIV_COUNT; ++k) {
       senshu_univ_rec& r = senshu_univ_table[univ_sort_ids[k]];
-      if (r.univ_id != u || !meet_entered(meet_yosen11, r)) continue;
-      const int32_t s = trunc_i32(*relay_time_slot(r, URACE_YOSEN11));
+      const int32_t* place = relay_place_slot(r, kind);
+      if (r.univ_id != u || relay_entry(r, kind) == NOT_RUN || !place || *place < 0) continue;
+      const int32_t s = trunc_i32(*relay_time_slot(r, kind));
       lines.push_back(make_line(NENPYOU_TAG_CONTINUATION, "%d位 %s(%d) %d分%02d秒", k + 1, r.name, r.grade, s / 60, s % 60));
     }
   }
   lines.push_back(make_line(NENPYOU_TAG_BLANK, "%s", ""));
 }
 
-bool yosen11_chronicles() {
+bool qualifier_chronicles(int kind, const char* heading, int places) {
   std::vector<nenpyou_line> lines;
-  lines.push_back(make_line(game_year, "大学 11月駅伝予選  (%s %s)", weather_name(), wind_name()));
-  for (int i = 0; i < 32; ++i)
+  lines.push_back(make_line(game_year, heading, weather_name(), wind_name()));
+  for (int i = 0; i < places; ++i)
     for (int u = 0; u < UNIV_COUNT; ++u) {
-      const race_place_history_entry& h = univ_table[u].race_place_history[URACE_YOSEN11];
+      const race_place_history_entry& h = univ_table[u].race_place_history[kind];
       if (h.place[0] != i) continue;
       int hh, mm, ss;
       total_hms(h.total[0], &hh, &mm, &ss);
@@ -355,44 +379,31 @@ bool yosen11_chronicles() {
     }
   lines.push_back(make_line(NENPYOU_TAG_BLANK, "%s", ""));
   append_nenpyou_lines("data/kako/nenpyou_ekiden.dat", lines);
-
-  return univ_chronicle_blocks(yosen11_univ_block);
+  return univ_chronicle_blocks(
+      [kind, heading](int u, std::vector<nenpyou_line>& l) { qualifier_univ_block(kind, heading, u, l); });
 }
 
-// The four log lines of every entrant whose log is written.
-bool runner_logs(const univ_meet_desc& m, bool league) {
-  static char marks[43 * 2 + 1];
-  const bool qual = is_qualifier(m);
-  if (qual) {
-    for (int i = 0; i < 43; ++i) std::memcpy(marks + 2 * i, "★", 2);
-    marks[86] = '\0';
-  } else {
-    std::memset(marks, '*', 47);
-    marks[47] = '\0';
+const char* log_banner(bool stars) {
+  static char marks[2][43 * 2 + 1];
+  if (marks[0][0] == '\0') {
+    std::memset(marks[0], '*', 47);
+    for (int i = 0; i < 43; ++i) std::memcpy(marks[1] + 2 * i, "★", 2);
   }
-  const meet_day day = league ? MEET_DAY_LEAGUE : meet_day_of(m) == MEET_DAY_RESORT ? MEET_DAY_RESORT : MEET_DAY_OTHER;
+  return marks[stars ? 1 : 0];
+}
+
+bool univ_runner_logs(const std::function<bool(const senshu_univ_rec&)>& entered, const char* banner,
+                      const std::function<nenpyou_line(const senshu_univ_rec&)>& result_line) {
   std::vector<nenpyou_line> lines;
   int written = 0;
   for (int i = 0; i < SENSHU_UNIV_COUNT; ++i) {
     senshu_univ_rec& r = senshu_univ_table[i];
-    if (!meet_entered(m, r)) continue;
+    if (!entered(r)) continue;
     if (!(chronology_all_runners == 1 || r.univ_id == player_univ)) continue;
-    const int32_t s = trunc_i32(race_time_field(m, r));
     lines.clear();
-    lines.push_back(make_line(NENPYOU_TAG_CONTINUATION, "%s", marks));
-    if (qual) {
-      lines.push_back(make_line(NENPYOU_TAG_CONTINUATION, m.log_lines[MEET_DAY_OTHER], *relay_place_slot(r, m.race_kind) + 1,
-                                s / 60, s % 60, weather_name(), wind_name(),
-                                univ_table[r.univ_id].race_place_history[URACE_YOSEN11].place[0] + 1));
-    } else if (day == MEET_DAY_LEAGUE) {
-      const int32_t res = taikousen_result_of(r, m.track);
-      lines.push_back(make_line(NENPYOU_TAG_CONTINUATION, m.log_lines[day], res / 10000, res % 10000 + 1, s / 60, s % 60,
-                                weather_name(), wind_name()));
-    } else {
-      lines.push_back(make_line(NENPYOU_TAG_CONTINUATION, m.log_lines[day], r.meet_place + 1, s / 60, s % 60,
-                                weather_name(), wind_name()));
-    }
-    lines.push_back(make_line(NENPYOU_TAG_CONTINUATION, "%s", marks));
+    lines.push_back(make_line(NENPYOU_TAG_CONTINUATION, "%s", banner));
+    lines.push_back(result_line(r));
+    lines.push_back(make_line(NENPYOU_TAG_CONTINUATION, "%s", banner));
     lines.push_back(make_line(NENPYOU_TAG_BLANK, "%s", ""));
     char path[64];
     std::snprintf(path, sizeof path, "data/tenki/n_s_univ%d.dat", i);
@@ -403,14 +414,14 @@ bool runner_logs(const univ_meet_desc& m, bool league) {
   return true;
 }
 
-void result_loop(const univ_meet_desc& m) {
-  m.result_draw();
+void meet_result_loop(void (*draw)(), void (*course_page)()) {
+  draw();
   screen_entry_handshake();
   for (;;) {
-    m.result_draw();
+    draw();
     if (game_mode == MODE_QUIT || game_mode == MODE_WINDOW_GONE) return;
     if (click_in_rect(890, 0, 1023, 16) == 1) {
-      wait_ms(200);
+      click_pause();
       return;
     }
     if (inactive_guard()) {
@@ -418,8 +429,12 @@ void result_loop(const univ_meet_desc& m) {
     } else {
       int32_t& page = game_flags[GF_RESULT_PAGE2];
       if (key_state(DIK_RETURN) == 1 && wait_key_release(DIK_RETURN)) {
-        wait_ms(200);
+        click_pause();
         return;
+      }
+      if (course_page && click_in_rect(800, 30, 896, 46) == 1) {
+        course_page();
+        click_pause();
       }
       if (key_state(DIK_UP) == 1 && wait_key_release(DIK_UP)) page = page - 1 < 0 ? 1 : page - 1;
       if (key_state(DIK_DOWN) == 1 && wait_key_release(DIK_DOWN)) page = page + 1 > 1 ? 0 : page + 1;
@@ -428,23 +443,36 @@ void result_loop(const univ_meet_desc& m) {
   }
 }
 
-bool prepare_folders(const univ_meet_desc& m) {
-  for (const char* folder : {"data/kako", "data/tenki", is_qualifier(m) ? "data/kako/yosen11" : "data/kako"}) {
-    if (!game_make_dirs(folder)) {
-      char msg[160];
-      std::snprintf(msg, sizeof msg, "%sフォルダを作成できません", folder);
-      message_and_quit(msg);
-      return false;
-    }
-  }
-  return true;
+namespace {
+
+// The four log lines of every entrant whose log is written.
+bool runner_logs(const univ_meet_desc& m, bool league) {
+  const bool qual = is_qualifier(m);
+  const meet_day day = league ? MEET_DAY_LEAGUE : meet_day_of(m) == MEET_DAY_RESORT ? MEET_DAY_RESORT : MEET_DAY_OTHER;
+  return univ_runner_logs([&m](const senshu_univ_rec& r) { return meet_entered(m, r); }, log_banner(qual),
+                          [&](const senshu_univ_rec& rc) {
+                            senshu_univ_rec& r = const_cast<senshu_univ_rec&>(rc);
+                            const int32_t s = trunc_i32(race_time_field(m, r));
+                            if (qual)
+                              return make_line(NENPYOU_TAG_CONTINUATION, m.log_lines[MEET_DAY_OTHER],
+                                               *relay_place_slot(r, m.race_kind) + 1, s / 60, s % 60, weather_name(),
+                                               wind_name(),
+                                               univ_table[r.univ_id].race_place_history[m.race_kind].place[0] + 1);
+                            if (day == MEET_DAY_LEAGUE) {
+                              const int32_t res = taikousen_result_of(r, m.track);
+                              return make_line(NENPYOU_TAG_CONTINUATION, m.log_lines[day], res / 10000, res % 10000 + 1,
+                                               s / 60, s % 60, weather_name(), wind_name());
+                            }
+                            return make_line(NENPYOU_TAG_CONTINUATION, m.log_lines[day], r.meet_place + 1, s / 60,
+                                             s % 60, weather_name(), wind_name());
+                          });
 }
 
 }  // namespace
 
 void univ_meet_race(const univ_meet_desc& m) {
   if (event_computed == 1) {
-    if (vacation_active != 1) result_loop(m);
+    if (vacation_active != 1) meet_result_loop(m.result_draw, nullptr);
     return;
   }
   const bool qual = is_qualifier(m);
@@ -455,7 +483,7 @@ void univ_meet_race(const univ_meet_desc& m) {
       return;
     }
   }
-  if (!prepare_folders(m)) return;
+  if (!race_folders_or_quit(is_qualifier(m) ? "yosen11" : nullptr)) return;
   relay_write_failures_clear();
 
   const meet_day day = meet_day_of(m);
@@ -480,7 +508,7 @@ void univ_meet_race(const univ_meet_desc& m) {
   }
   if (!runner_logs(m, league)) return;
   if (qual) {
-    if (!yosen11_chronicles()) return;
+    if (!qualifier_chronicles(URACE_YOSEN11, "大学 11月駅伝予選  (%s %s)", 32)) return;
   } else if (league) {
     league_points(m, n, m.track == UTRACK_5000);
     if (!league_chronicles(m, n)) return;
@@ -490,7 +518,7 @@ void univ_meet_race(const univ_meet_desc& m) {
   report_first_write_failure();
   if (game_mode == MODE_QUIT || game_mode == MODE_WINDOW_GONE) return;
   if (vacation_active == 1) return;
-  result_loop(m);
+  meet_result_loop(m.result_draw, nullptr);
 }
 
 void univ_5000m_race() { univ_meet_race(meet_5000); }

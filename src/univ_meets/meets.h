@@ -33,11 +33,26 @@ struct univ_meet_desc {
   const char* league_heading;           // "大学 対校戦%d部5000m  (%s %s)"
   void (*course_page)();                // "コース紹介"
   void (*result_draw)();                // the result page
+  // Entries on a predicted time (the qualifiers and the student half: flag nullptr).
+  int team_size;                        // exact entrants of a university; 0: any number, with the fee
+  int32_t univ_rec::*seed;              // its seeded universities are exempt (nullptr: no seeds)
+  int32_t univ_rec::*in_race;           // 1 = the university runs (nullptr: not kept)
+  int predict_tenacity;                 // 1: the tenacity term in the prediction
+  int auto_max;                         // computer entrants of a university without a team size
+  const char* road_stem;                // course the entry loads (nullptr: none)
+  const char* list_title;               // "%d年11月駅伝の予選" with game_year + list_year_offset
+  int list_year_offset;
+  int footer_names;                     // 1: the footer names the entrants
+  const char* count_refusal;            // the wrong team size
+  const char* fee_refusal;              // funds short of the fee: funds, count
 };
 extern const univ_meet_desc meet_5000;
 extern const univ_meet_desc meet_10000;
 extern const univ_meet_desc meet_half;
 extern const univ_meet_desc meet_yosen11;
+// The entries of the two road races (their races are the road race family).
+extern const univ_meet_desc entry_yosen01;
+extern const univ_meet_desc entry_half03;
 
 // Ids of the player's runners with a new personal best in the race just run, in
 // id order, -1 in the empty slots.
@@ -71,6 +86,23 @@ void univ_record_steps(int track, const int32_t* ids, const double* times, int n
 // one for each university to its chronicle, pumping after each university
 // file; false when the window went away (game_mode 1).
 bool univ_chronicle_blocks(const std::function<void(int, std::vector<nenpyou_line>&)>& block);
+
+// The four log lines of each runner with entered(r) whose log is written (in
+// id order, with the progress page): banner, result_line(r), banner, blank;
+// false when the window went away.
+bool univ_runner_logs(const std::function<bool(const senshu_univ_rec&)>& entered, const char* banner,
+                      const std::function<nenpyou_line(const senshu_univ_rec&)>& result_line);
+// 43 "★" (the qualifiers) or 47 "*".
+const char* log_banner(bool stars);
+// A qualifier's chronicles: the relay chronicle (heading, the first `places`
+// universities), then the coach career and every university's block (its place
+// and runners in the individual order of univ_sort_ids, or its exemption);
+// false when the window went away.
+bool qualifier_chronicles(int kind, const char* heading, int places);
+void qualifier_univ_block(int kind, const char* heading, int u, std::vector<nenpyou_line>& lines);
+// The result loop: `draw` every pass until "イベント終了＞＞" or Enter; Up and
+// Down turn result_page2; with a course page, its label at (800, 30) opens it.
+void meet_result_loop(void (*draw)(), void (*course_page)());
 
 // ---- the inter-college league ----------------------------------------------------------
 // True when the league slots hold four divisions of ten.
@@ -112,8 +144,19 @@ void univ_10000m_entry_draw();
 void univ_half_entry_draw();
 void yosen11_entry_draw();
 
+// The course loader of the road races ("yosen01", "half03"): the relays'
+// loader with the road races' messages; a course without a stage is refused.
+// On failure: the message, game_mode 1, false.
+bool road_course_load(const char* stem);
+
 // Course pages.
 void course_info_track5000();
 void course_info_track10000();
 void course_info_half_meet();
 void course_info_yosen11();
+void course_info_yosen01();
+void course_info_half03();
+
+// The entry routines and lists of the road races.
+void yosen01_entry_draw();
+void half03_entry_draw();
