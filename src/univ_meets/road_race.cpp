@@ -36,8 +36,10 @@ relay_row_keyed g_keyed[SENSHU_UNIV_COUNT];
 relay_row_state g_state = {g_run, 0, g_rest, 0, g_keyed, 0.0, 0, 0};
 
 
-// The runner's own time over row r of stage k, R rows (terms in their fixed order).
-void own_row_time(senshu_univ_rec& s, int k, int r, int R, double altitude) {
+}  // namespace
+
+void road_race_own_row_time(senshu_univ_rec& s, int k, int r, double altitude) {
+  const int R = course_rows[k];
   using namespace relay_row_detail;
   const int y = s.grade - 1;
   const double v = s.base_speed;
@@ -77,8 +79,6 @@ void own_row_time(senshu_univ_rec& s, int k, int r, int R, double altitude) {
   }
   s.row_time = row;
 }
-
-}  // namespace
 
 // ---- course -----------------------------------------------------------------------------
 
@@ -132,7 +132,7 @@ void road_race_row(const univ_road_desc& d, int k, int r) {
       s.stage_elapsed = NOT_RUNNING_KEY;
     }
 
-  for (int j = 0; j < P; ++j) own_row_time(rec(g_run[j]), k, r, R, altitude);
+  for (int j = 0; j < P; ++j) road_race_own_row_time(rec(g_run[j]), k, r, altitude);
 
   // ---- order: the runners of the stage, then the others ----
   for (int j = 0; j < P; ++j) {

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "world/records.h"
+
 struct univ_road_desc {
   const char* stem;          // course stem and history folder
   int kind;                  // race_history kind: URACE_YOSEN01, URACE_HALF03
@@ -26,6 +28,10 @@ extern const univ_road_desc road_half03;
 void road_race_team_setup(const univ_road_desc& d);
 // Stage set-up of stage k: work fields, base speeds, the runners of the stage.
 void road_race_stage_setup(const univ_road_desc& d, int k);
+// A running runner's own time over row r of stage k into his row_time: slope,
+// loads, weather (logged), solo, fade repayment, tenacity and spurt; altitude
+// is the climb before the row in hundreds of metres.
+void road_race_own_row_time(senshu_univ_rec& s, int k, int r, double altitude);
 // One 100 m row of stage k: row times, order, packs, draws, commit, and the
 // qualifier's scoring of the row.
 void road_race_row(const univ_road_desc& d, int k, int r);
