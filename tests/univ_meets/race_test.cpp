@@ -103,15 +103,7 @@ TEST_F(MeetGolden, ASeasonOfMeetsGivesTheCommittedResults) {
       }
     }
   }
-  const std::string got = o.str();
-  const std::string fixture = std::string(QV_FIXTURES) + "/univ_meets/golden_meets.txt";
-  if (std::getenv("QV_UPDATE_GOLDEN")) {
-    std::ofstream(fixture, std::ios::binary) << got;
-    return;
-  }
-  const std::vector<char> want = read_file(fixture);
-  ASSERT_FALSE(want.empty()) << "missing fixture " << fixture;
-  EXPECT_EQ(got, std::string(want.begin(), want.end()));
+  expect_golden("golden_meets.txt", o.str());
 }
 
 // ---- the qualifier ------------------------------------------------------------------------

@@ -473,15 +473,7 @@ TEST_F(RoadRace, GoldenResultsOfBothRaces) {
                   r.race_history[URACE_HALF03].time[r.grade - 1], univ_table[r.univ_id].meisei - before[r.univ_id]);
     o << buf;
   }
-  const std::string got = o.str();
-  const std::string fixture = std::string(QV_FIXTURES) + "/univ_meets/golden_road.txt";
-  if (std::getenv("QV_UPDATE_GOLDEN")) {
-    std::ofstream(fixture, std::ios::binary) << got;
-    return;
-  }
-  const std::vector<char> want = read_file(fixture);
-  ASSERT_FALSE(want.empty()) << "missing fixture " << fixture;
-  EXPECT_EQ(got, std::string(want.begin(), want.end()));
+  expect_golden("golden_road.txt", o.str());
 }
 
 }  // namespace
