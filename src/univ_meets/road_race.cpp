@@ -35,10 +35,35 @@ int32_t g_rest[SENSHU_UNIV_COUNT];
 relay_row_keyed g_keyed[SENSHU_UNIV_COUNT];
 relay_row_state g_state = {g_run, 0, g_rest, 0, g_keyed, 0.0, 0, 0};
 
+// The per-row logs of the stage's runners (by their place in g_run), kept
+// together while the stage runs and copied into the records after its last
+// row: the rows of one runner then lie side by side.
+struct stage_logs {
+  double wind[MAX_ROWS], heat[MAX_ROWS], cold[MAX_ROWS], time[MAX_ROWS];
+  int32_t pack[MAX_ROWS], breakaway[MAX_ROWS], dropped[MAX_ROWS];
+};
+stage_logs g_logs[SENSHU_UNIV_COUNT];
+
+void flush_stage_logs(int rows) {
+  const size_t nd = sizeof(double) * rows, ni = sizeof(int32_t) * rows;
+  for (int j = 0; j < g_state.run_count; ++j) {
+    senshu_univ_rec& s = senshu_univ_table[g_run[j]];
+    const stage_logs& l = g_logs[j];
+    const int y = s.grade - 1;
+    std::memcpy(s.wind_terms[y], l.wind, nd);
+    std::memcpy(s.heat_terms[y], l.heat, nd);
+    std::memcpy(s.cold_terms[y], l.cold, nd);
+    std::memcpy(s.stage_times[y], l.time, nd);
+    std::memcpy(s.pack_states[y], l.pack, ni);
+    std::memcpy(s.breakaway_states[y], l.breakaway, ni);
+    std::memcpy(s.dropped_states[y], l.dropped, ni);
+  }
+}
+
 
 }  // namespace
 
-void road_race_own_row_time(senshu_univ_rec& s, int k, int r, double altitude) {
+void road_race_own_row_time(senshu_univ_rec& s, int k, int r, double altitude, double* weather_terms) {
   const int R = course_rows[k];
   using namespace relay_row_detail;
   const int y = s.grade - 1;
@@ -60,9 +85,15 @@ void road_race_own_row_time(senshu_univ_rec& s, int k, int r, double altitude) {
   S += wind;
   S += heat;
   S += cold;
-  s.wind_terms[y][r] = wind;
-  s.heat_terms[y][r] = heat;
-  s.cold_terms[y][r] = cold;
+  if (weather_terms) {
+    weather_terms[0] = wind;
+    weather_terms[1] = heat;
+    weather_terms[2] = cold;
+  } else {
+    s.wind_terms[y][r] = wind;
+    s.heat_terms[y][r] = heat;
+    s.cold_terms[y][r] = cold;
+  }
   double row = t + t * S;
   if (r >= 2 && s.pack_id == 0) row += (100 - s.solo) * 0.0003 * row;
   const int T = static_cast<int>(2 * R / 3.0);
@@ -132,7 +163,13 @@ void road_race_row(const univ_road_desc& d, int k, int r) {
       s.stage_elapsed = NOT_RUNNING_KEY;
     }
 
-  for (int j = 0; j < P; ++j) road_race_own_row_time(rec(g_run[j]), k, r, altitude);
+  for (int j = 0; j < P; ++j) {
+    double terms[3];
+    road_race_own_row_time(rec(g_run[j]), k, r, altitude, terms);
+    g_logs[j].wind[r] = terms[0];
+    g_logs[j].heat[r] = terms[1];
+    g_logs[j].cold[r] = terms[2];
+  }
 
   // ---- order: the runners of the stage, then the others ----
   for (int j = 0; j < P; ++j) {
@@ -251,15 +288,16 @@ void road_race_row(const univ_road_desc& d, int k, int r) {
   // ---- commit ----
   for (int j = 0; j < P; ++j) {
     senshu_univ_rec& s = rec(g_run[j]);
-    const int y = s.grade - 1;
-    s.stage_times[y][r] = s.row_time;
+    stage_logs& l = g_logs[j];
+    l.time[r] = s.row_time;
     s.stage_elapsed += s.row_time;
     *relay_time_slot(s, d.kind) += s.row_time;
-    s.pack_states[y][r] = s.pack_id;
-    s.breakaway_states[y][r] = s.breakaway;
-    s.dropped_states[y][r] = s.dropped;
+    l.pack[r] = s.pack_id;
+    l.breakaway[r] = s.breakaway;
+    l.dropped[r] = s.dropped;
   }
   altitude_advance(g_state, k, r);
+  if (r == R - 1) flush_stage_logs(R);
 
   // ---- the qualifier: each university's ten leading runners of the row (order before the pace) ----
   if (d.team_scoring) {

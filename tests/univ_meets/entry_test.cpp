@@ -9,6 +9,8 @@
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "meet_test_util.h"
+#include "season/event_routines.h"
+#include "univ_meets/road_race.h"
 #include "world/world.h"
 
 namespace {
@@ -267,3 +269,116 @@ TEST_F(MeetEntry, LeagueResultViewsTurnWithUpAndDown) {
 }
 
 }  // namespace
+
+// ---- the road races' entries and pages ------------------------------------------------------
+
+class RoadEntry : public MeetEntry {};
+
+TEST_F(RoadEntry, NewYearQualifierTakesExactlyTwelve) {
+  game_month = 10;
+  game_day = 15;
+  kit_headless::wait_text(PANEL);
+  kit_headless::key(DIK_SPACE);
+  kit_headless::wait_text("年正月駅伝の予選");
+  for (int r = 0; r < 11; ++r) row_click(r);
+  kit_headless::key(DIK_RETURN);
+  kit_headless::wait_text("現在11名の選手が選択されています");
+  kit_headless::key(DIK_SPACE);
+  row_click(11);
+  row_click(12);
+  kit_headless::key(DIK_RETURN);
+  kit_headless::wait_text("現在13名の選手が選択されています");
+  kit_headless::key(DIK_SPACE);
+  row_click(12);
+  kit_headless::click_text("大会へ進む＞＞");
+  yosen01_entry();
+  ASSERT_FALSE(kit_headless::guard_tripped()) << kit_headless::guard_message();
+  EXPECT_EQ(game_mode, MODE_PROCESS_TURN);
+  EXPECT_EQ(frames_with("出場選手は12名にしてください(タイム上位10名で計算されますが)"), 2);
+  EXPECT_EQ(player_entered(entry_yosen01), 12);
+  EXPECT_EQ(univ_table[3].funds, 100);  // the qualifiers are free
+  char title[40];
+  std::snprintf(title, sizeof title, "%d年正月駅伝の予選", game_year + 1);
+  EXPECT_TRUE(kit_headless::saw_text(title));
+}
+
+TEST_F(RoadEntry, ASeededPlayerSeesNeitherPanelNorList) {
+  univ_table[3].seed_ekiden01 = 1;
+  game_month = 10;
+  game_day = 15;
+  kit_headless::wait_pumps(20);
+  yosen01_entry();
+  EXPECT_EQ(game_mode, MODE_PROCESS_TURN);
+  EXPECT_EQ(frames_with(PANEL), 0);
+  EXPECT_FALSE(kit_headless::saw_text("大会へ進む＞＞"));
+  EXPECT_EQ(univ_table[3].in_yosen01, 0);
+  EXPECT_EQ(player_entered(entry_yosen01), 0);
+}
+
+TEST_F(RoadEntry, StudentHalfConfirmsAnEmptyEntryWithoutFunds) {
+  for (int32_t funds : {0, -5000}) {
+    SCOPED_TRACE(funds);
+    kit_headless::reset();
+    kit_headless::record_frames(3000);
+    univ_table[3].funds = funds;
+    entry_screen_open = 0;
+    game_mode = MODE_PROCESS_TURN;
+    game_month = 3;
+    game_day = 5;
+    kit_headless::wait_text(PANEL);
+    kit_headless::key(DIK_SPACE);
+    kit_headless::wait_text("年学生ハーフ");
+    kit_headless::key(DIK_RETURN);
+    half03_entry();
+    ASSERT_FALSE(kit_headless::guard_tripped()) << kit_headless::guard_message();
+    EXPECT_EQ(game_mode, MODE_PROCESS_TURN);
+    EXPECT_EQ(player_entered(entry_half03), 0);
+    EXPECT_EQ(univ_table[3].funds, funds);
+  }
+  // with funds the computer's choice stays ticked; the fee is refused when short
+  kit_headless::reset();
+  kit_headless::record_frames(3000);
+  univ_table[3].funds = 3;
+  entry_screen_open = 0;
+  game_mode = MODE_PROCESS_TURN;
+  kit_headless::wait_text(PANEL);
+  kit_headless::key(DIK_SPACE);
+  kit_headless::wait_text("年学生ハーフ");
+  kit_headless::click_text("全て出場");
+  kit_headless::key(DIK_RETURN);
+  kit_headless::wait_text("資金残高3に対して38人(1人当たり1費用)の登録です。");
+  kit_headless::key(DIK_SPACE);
+  kit_headless::click_text("全て不出場");
+  kit_headless::key(DIK_RETURN);
+  half03_entry();
+  ASSERT_FALSE(kit_headless::guard_tripped()) << kit_headless::guard_message();
+  EXPECT_EQ(univ_table[3].funds, 3);
+}
+
+TEST_F(RoadEntry, EscapeDuringTheRowsEndsTheHolidayAndTheResultPagesTurn) {
+  game_month = 3;
+  game_day = 5;
+  vacation_active = 1;
+  half03_entry();
+  ASSERT_EQ(entry_screen_open, 1);
+  kit_headless::key_down(DIK_ESCAPE);
+  kit_headless::wait_text("ルンルン休暇を中断して復帰しました！");
+  kit_headless::key_up(DIK_ESCAPE);
+  kit_headless::key(DIK_SPACE);
+  kit_headless::wait_text("イベント終了＞＞");
+  kit_headless::key(DIK_UP);
+  kit_headless::wait_text("あなたの大学");
+  kit_headless::key(DIK_UP);
+  kit_headless::wait_text("1位");
+  kit_headless::key(DIK_DOWN);
+  kit_headless::wait_text("あなたの大学");
+  kit_headless::key(DIK_RETURN);
+  event_computed = 0;
+  half03_race();
+  ASSERT_FALSE(kit_headless::guard_tripped()) << kit_headless::guard_message();
+  EXPECT_EQ(event_computed, 1);
+  EXPECT_EQ(vacation_active, 0);
+  EXPECT_EQ(game_screen, SCREEN_NEWS);
+  EXPECT_EQ(game_flags[GF_RESULT_PAGE2], 1);
+  EXPECT_TRUE(kit_headless::saw_text("※学生ハーフでは、4年生には名声ポイントは与えられませんm(__)m"));
+}

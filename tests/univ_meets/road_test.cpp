@@ -198,8 +198,6 @@ void plain_row(const univ_road_desc& d, int k, int r) {
       }
     });
   }
-  static double before_pace[SENSHU_UNIV_COUNT];
-  for (int i = 0; i < SENSHU_UNIV_COUNT; ++i) before_pace[i] = S(i).row_time;
   for (int n = 1; n <= running; ++n) {
     if (pack_leader_ids[n] < 0) continue;
     const senshu_univ_rec& L = S(pack_leader_ids[n]);
