@@ -25,7 +25,10 @@ struct meet_bench {
   meet_bench() {
     relay_kit_start(2000000000);
     build_relay_world(42);
-    for (int u = 0; u < UNIV_COUNT; ++u) univ_table[u].seed_ekiden11 = u % 5 == 0 ? 1 : 0;
+    for (int u = 0; u < UNIV_COUNT; ++u) {
+      univ_table[u].seed_ekiden11 = u % 5 == 0 ? 1 : 0;  // eight seeds
+      univ_table[u].seed_ekiden01 = u % 4 == 1 ? 1 : 0;  // ten seeds
+    }
     chronology_all_runners = 1;
     vacation_active = 1;
   }

@@ -32,8 +32,7 @@ constexpr int ROAD_FATIGUE = 25;
 // The runners of the stage being run (ascending id) and the others.
 int32_t g_run[SENSHU_UNIV_COUNT];
 int32_t g_rest[SENSHU_UNIV_COUNT];
-relay_row_keyed g_keyed[SENSHU_UNIV_COUNT];
-relay_row_state g_state = {g_run, 0, g_rest, 0, g_keyed, 0.0, 0, 0};
+relay_row_state g_state = {g_run, 0, g_rest, 0, nullptr, 0.0, 0, 0};
 
 // The per-row logs of the stage's runners (by their place in g_run), kept
 // together while the stage runs and copied into the records after its last
@@ -43,6 +42,45 @@ struct stage_logs {
   int32_t pack[MAX_ROWS], breakaway[MAX_ROWS], dropped[MAX_ROWS];
 };
 stage_logs g_logs[SENSHU_UNIV_COUNT];
+
+// The fields the rows read and write of each runner of the stage (by place in
+// g_run), kept together while the stage runs: every pass over the order then
+// touches one small record, not one page of the runner table per runner.
+struct road_runner {
+  double base_speed, row_time, stage_elapsed, fade_debt, time;
+  int32_t pack_id, breakaway, dropped, breakaway_row, dropped_row, pack_leader;
+  int32_t condition, fatigue, injured, wind_res, heat_res, cold_res, uphill, downhill, solo, tenacity, spurt, temper,
+      charisma, univ_id, id;
+};
+road_runner g_rr[SENSHU_UNIV_COUNT];
+int32_t g_leader[SENSHU_UNIV_COUNT + 1];  // by pack number: the leader's place in g_run, -1 none
+
+void load_stage_runners(int kind) {
+  for (int j = 0; j < g_state.run_count; ++j) {
+    const senshu_univ_rec& s = senshu_univ_table[g_run[j]];
+    g_rr[j] = {s.base_speed, s.row_time, s.stage_elapsed, s.fade_debt, s.race_history[kind].time[s.grade - 1],
+               s.pack_id, s.breakaway, s.dropped, s.breakaway_row, s.dropped_row, s.pack_leader,
+               s.condition, s.fatigue, s.injured, s.wind_res, s.heat_res, s.cold_res, s.uphill, s.downhill, s.solo,
+               s.tenacity, s.spurt, s.temper, s.charisma, s.univ_id, g_run[j]};
+  }
+}
+
+void store_stage_runners(int kind) {
+  for (int j = 0; j < g_state.run_count; ++j) {
+    const road_runner& c = g_rr[j];
+    senshu_univ_rec& s = senshu_univ_table[c.id];
+    s.row_time = c.row_time;
+    s.stage_elapsed = c.stage_elapsed;
+    s.fade_debt = c.fade_debt;
+    s.race_history[kind].time[s.grade - 1] = c.time;
+    s.pack_id = c.pack_id;
+    s.breakaway = c.breakaway;
+    s.dropped = c.dropped;
+    s.breakaway_row = c.breakaway_row;
+    s.dropped_row = c.dropped_row;
+    s.pack_leader = c.pack_leader;
+  }
+}
 
 void flush_stage_logs(int rows) {
   const size_t nd = sizeof(double) * rows, ni = sizeof(int32_t) * rows;
@@ -61,12 +99,12 @@ void flush_stage_logs(int rows) {
 }
 
 
-}  // namespace
-
-void road_race_own_row_time(senshu_univ_rec& s, int k, int r, double altitude, double* weather_terms) {
+// The runner's own time over row r of stage k (terms in their fixed order);
+// the weather terms go to weather_terms[0..2].
+template <class Runner>
+void own_row_time(Runner& s, int k, int r, double altitude, double* weather_terms) {
   const int R = course_rows[k];
   using namespace relay_row_detail;
-  const int y = s.grade - 1;
   const double v = s.base_speed;
   const double g = course_elevation[k][r];
   double t;
@@ -85,15 +123,9 @@ void road_race_own_row_time(senshu_univ_rec& s, int k, int r, double altitude, d
   S += wind;
   S += heat;
   S += cold;
-  if (weather_terms) {
-    weather_terms[0] = wind;
-    weather_terms[1] = heat;
-    weather_terms[2] = cold;
-  } else {
-    s.wind_terms[y][r] = wind;
-    s.heat_terms[y][r] = heat;
-    s.cold_terms[y][r] = cold;
-  }
+  weather_terms[0] = wind;
+  weather_terms[1] = heat;
+  weather_terms[2] = cold;
   double row = t + t * S;
   if (r >= 2 && s.pack_id == 0) row += (100 - s.solo) * 0.0003 * row;
   const int T = static_cast<int>(2 * R / 3.0);
@@ -109,6 +141,17 @@ void road_race_own_row_time(senshu_univ_rec& s, int k, int r, double altitude, d
     row += b;
   }
   s.row_time = row;
+}
+
+}  // namespace
+
+void road_race_own_row_time(senshu_univ_rec& s, int k, int r, double altitude) {
+  double terms[3];
+  own_row_time(s, k, r, altitude, terms);
+  const int y = s.grade - 1;
+  s.wind_terms[y][r] = terms[0];
+  s.heat_terms[y][r] = terms[1];
+  s.cold_terms[y][r] = terms[2];
 }
 
 // ---- course -----------------------------------------------------------------------------
@@ -146,17 +189,17 @@ void road_race_stage_setup(const univ_road_desc& d, int k) {
     relay_row_state_reset(g_state);
   }
   univ_stage_setup(d.kind, k, g_state);
+  load_stage_runners(d.kind);
 }
 
 void road_race_row(const univ_road_desc& d, int k, int r) {
   using namespace relay_row_detail;
-  auto rec = [](int id) -> senshu_univ_rec& { return senshu_univ_table[id]; };
   const int R = course_rows[k];
   const int P = g_state.run_count;
   const double altitude = altitude_sum_before(g_state, k, r);
   if (r == 0)
     for (int j = 0; j < g_state.rest_count; ++j) {
-      senshu_univ_rec& s = rec(g_rest[j]);
+      senshu_univ_rec& s = senshu_univ_table[g_rest[j]];
       s.row_time = NOT_RUNNING_KEY;
       s.pack_id = 0;
       s.pack_leader = 0;
@@ -165,30 +208,42 @@ void road_race_row(const univ_road_desc& d, int k, int r) {
 
   for (int j = 0; j < P; ++j) {
     double terms[3];
-    road_race_own_row_time(rec(g_run[j]), k, r, altitude, terms);
+    own_row_time(g_rr[j], k, r, altitude, terms);
     g_logs[j].wind[r] = terms[0];
     g_logs[j].heat[r] = terms[1];
     g_logs[j].cold[r] = terms[2];
   }
 
-  // ---- order: the runners of the stage, then the others ----
-  for (int j = 0; j < P; ++j) {
-    const senshu_univ_rec& s = rec(g_run[j]);
-    g_keyed[j] = {s.stage_elapsed + s.row_time, g_run[j]};
+  // ---- order: the runners of the stage (places in g_run), then the others ----
+  // Ascending key, equal keys by place (= by id): a total order, so sorting the
+  // last row's order, which changes little from row to row, by insertion gives
+  // the stable sort of the ids.
+  static int32_t order[SENSHU_UNIV_COUNT];
+  static double key_of[SENSHU_UNIV_COUNT];
+  for (int j = 0; j < P; ++j) key_of[j] = g_rr[j].stage_elapsed + g_rr[j].row_time;
+  if (r == 0)
+    for (int j = 0; j < P; ++j) order[j] = j;
+  for (int i = 1; i < P; ++i) {
+    const int32_t j = order[i];
+    const double key = key_of[j];
+    int q = i;
+    while (q > 0 && (key_of[order[q - 1]] > key || (key_of[order[q - 1]] == key && order[q - 1] > j))) {
+      order[q] = order[q - 1];
+      --q;
+    }
+    order[q] = j;
   }
-  std::stable_sort(g_keyed, g_keyed + P, [](const relay_row_keyed& a, const relay_row_keyed& b) { return a.key < b.key; });
-  int32_t* order = univ_row_order;
-  for (int j = 0; j < P; ++j) {
-    order[j] = g_keyed[j].id;
-    univ_sort_keys[j] = g_keyed[j].key;
+  for (int i = 0; i < P; ++i) {
+    univ_row_order[i] = g_rr[order[i]].id;
+    univ_sort_keys[i] = key_of[order[i]];
   }
   for (int j = 0; j < g_state.rest_count; ++j) {
-    order[P + j] = g_rest[j];
+    univ_row_order[P + j] = g_rest[j];
     univ_sort_keys[P + j] = NOT_RUNNING_KEY;
   }
 
   for (int i = 0; i < P; ++i) {
-    senshu_univ_rec& s = rec(order[i]);
+    road_runner& s = g_rr[order[i]];
     if (s.breakaway == 1 && s.breakaway_row + 5 < r) s.breakaway = 0;
     if (s.dropped == 1 && s.dropped_row + 5 < r) s.dropped = 0;
     s.pack_id = 0;
@@ -203,12 +258,12 @@ void road_race_row(const univ_road_desc& d, int k, int r) {
     int head = -1, head_pos = 0;
     double h = 0.0;
     for (int i = 0; i < P; ++i) {
-      senshu_univ_rec& s = rec(order[i]);
+      road_runner& s = g_rr[order[i]];
       if (s.breakaway == 1 || s.dropped == 1) continue;
       const double x = univ_sort_keys[i];
       if (head >= 0 && x < h + w) {
         s.pack_id = head_pos;
-        rec(head).pack_id = head_pos;
+        g_rr[head].pack_id = head_pos;
       } else {
         head = order[i];
         head_pos = i + 1;
@@ -217,30 +272,35 @@ void road_race_row(const univ_road_desc& d, int k, int r) {
     }
   }
   // ---- leaders: the highest charisma, the first in the order on a tie ----
-  for (int i = 0; i < P; ++i) rec(order[i]).pack_leader = 0;
+  for (int i = 0; i < P; ++i) g_rr[order[i]].pack_leader = 0;
   for (int m = 1; m <= SENSHU_UNIV_COUNT; ++m) pack_leader_ids[m] = -1;
   bool any_pack = false;
   for (int i = 0; i < P; ++i) {
-    const int id = order[i];
-    const int m = rec(id).pack_id;
+    const int j = order[i];
+    const int m = g_rr[j].pack_id;
     if (m <= 0) continue;
+    if (!any_pack)
+      for (int q = 1; q <= P; ++q) g_leader[q] = -1;
     any_pack = true;
-    const int cur = pack_leader_ids[m];
-    if (rec(id).charisma > (cur < 0 ? 0 : rec(cur).charisma)) pack_leader_ids[m] = id;
+    const int cur = g_leader[m];
+    if (g_rr[j].charisma > (cur < 0 ? 0 : g_rr[cur].charisma)) {
+      g_leader[m] = j;
+      pack_leader_ids[m] = g_rr[j].id;
+    }
   }
   if (any_pack) {
-    auto leader = [&](const senshu_univ_rec& s) -> senshu_univ_rec* {
-      const int l = s.pack_id > 0 ? pack_leader_ids[s.pack_id] : -1;
-      return l >= 0 ? &rec(l) : nullptr;
+    auto leader = [&](const road_runner& s) -> const road_runner* {
+      const int l = s.pack_id > 0 ? g_leader[s.pack_id] : -1;
+      return l >= 0 ? &g_rr[l] : nullptr;
     };
     for (int i = 0; i < P; ++i) {
-      senshu_univ_rec& s = rec(order[i]);
-      if (s.pack_id > 0 && pack_leader_ids[s.pack_id] == order[i]) s.pack_leader = 1;
+      road_runner& s = g_rr[order[i]];
+      if (s.pack_id > 0 && g_leader[s.pack_id] == order[i]) s.pack_leader = 1;
     }
     // ---- strain of following ----
     for (int i = 0; i < P; ++i) {
-      senshu_univ_rec& s = rec(order[i]);
-      const senshu_univ_rec* L = leader(s);
+      road_runner& s = g_rr[order[i]];
+      const road_runner* L = leader(s);
       if (!L) continue;
       const double dd = s.row_time - L->row_time;
       if (dd > 0) {
@@ -254,8 +314,8 @@ void road_race_row(const univ_road_desc& d, int k, int r) {
     const int N = r > F ? 0 : r < H ? 9999 : r > T ? 199 : 999;
     for (int pass = 0; pass < 2; ++pass)
       for (int i = 0; i < P; ++i) {
-        senshu_univ_rec& s = rec(order[i]);
-        const senshu_univ_rec* L = leader(s);
+        road_runner& s = g_rr[order[i]];
+        const road_runner* L = leader(s);
         if (!L) continue;
         if (pass == 0 && s.row_time < L->row_time && rand_upto(N) < s.temper) {
           s.pack_id = 0;
@@ -271,8 +331,8 @@ void road_race_row(const univ_road_desc& d, int k, int r) {
     int cur_m = 0, step = 1;
     double E = 0.0;
     for (int i = 0; i < P; ++i) {
-      senshu_univ_rec& s = rec(order[i]);
-      const senshu_univ_rec* L = leader(s);
+      road_runner& s = g_rr[order[i]];
+      const road_runner* L = leader(s);
       if (!L) continue;
       if (s.pack_id != cur_m) {
         cur_m = s.pack_id;
@@ -287,24 +347,27 @@ void road_race_row(const univ_road_desc& d, int k, int r) {
 
   // ---- commit ----
   for (int j = 0; j < P; ++j) {
-    senshu_univ_rec& s = rec(g_run[j]);
+    road_runner& s = g_rr[j];
     stage_logs& l = g_logs[j];
     l.time[r] = s.row_time;
     s.stage_elapsed += s.row_time;
-    *relay_time_slot(s, d.kind) += s.row_time;
+    s.time += s.row_time;
     l.pack[r] = s.pack_id;
     l.breakaway[r] = s.breakaway;
     l.dropped[r] = s.dropped;
   }
   altitude_advance(g_state, k, r);
-  if (r == R - 1) flush_stage_logs(R);
+  if (r == R - 1) {
+    flush_stage_logs(R);
+    store_stage_runners(d.kind);
+  }
 
   // ---- the qualifier: each university's ten leading runners of the row (order before the pace) ----
   if (d.team_scoring) {
     int count[UNIV_COUNT] = {};
     double sum[UNIV_COUNT] = {};
     for (int i = 0; i < P; ++i) {
-      const senshu_univ_rec& s = rec(order[i]);
+      const road_runner& s = g_rr[order[i]];
       const int u = s.univ_id;
       if (u < 0 || u >= UNIV_COUNT || univ_table[u].in_yosen01 != 1 || count[u] >= QUALIFIER_SCORERS) continue;
       univ_table[u].race_total += s.row_time;

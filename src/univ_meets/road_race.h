@@ -30,9 +30,8 @@ void road_race_team_setup(const univ_road_desc& d);
 void road_race_stage_setup(const univ_road_desc& d, int k);
 // A running runner's own time over row r of stage k into his row_time: slope,
 // loads, weather (logged), solo, fade repayment, tenacity and spurt; altitude
-// is the climb before the row in hundreds of metres. The wind, heat and cold
-// terms go to weather_terms[0..2], or with nullptr to the runner's row logs.
-void road_race_own_row_time(senshu_univ_rec& s, int k, int r, double altitude, double* weather_terms = nullptr);
+// is the climb before the row in hundreds of metres.
+void road_race_own_row_time(senshu_univ_rec& s, int k, int r, double altitude);
 // One 100 m row of stage k: row times, order, packs, draws, commit, and the
 // qualifier's scoring of the row.
 void road_race_row(const univ_road_desc& d, int k, int r);
