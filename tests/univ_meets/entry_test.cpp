@@ -51,6 +51,28 @@ int player_entered(const univ_meet_desc& m) {
 
 void row_click(int row, int button = MOUSE_LEFT) { kit_headless::click(10, 50 + 18 * row + 8, button); }
 
+// The script of a qualifier's list: size - 1 ticked and refused, size + 1 and
+// refused, then size; the title waited for first.
+void script_team_entry(int size, const char* title) {
+  char refused[80];
+  kit_headless::wait_text(PANEL);
+  kit_headless::key(DIK_SPACE);
+  kit_headless::wait_text(title);
+  for (int r = 0; r < size - 1; ++r) row_click(r);
+  kit_headless::key(DIK_RETURN);
+  std::snprintf(refused, sizeof refused, "現在%d名の選手が選択されています", size - 1);
+  kit_headless::wait_text(refused);
+  kit_headless::key(DIK_SPACE);
+  row_click(size - 1);
+  row_click(size);
+  kit_headless::click_text("大会へ進む＞＞");
+  std::snprintf(refused, sizeof refused, "現在%d名の選手が選択されています", size + 1);
+  kit_headless::wait_text(refused);
+  kit_headless::key(DIK_SPACE);
+  row_click(size, MOUSE_RIGHT);
+  kit_headless::click_text("大会へ進む＞＞");
+}
+
 TEST_F(MeetEntry, OpenMeetListLeavesAndComesBackWithoutASecondPanelOrFee) {
   kit_headless::wait_text(PANEL);
   kit_headless::key(DIK_SPACE);
@@ -114,26 +136,33 @@ TEST_F(MeetEntry, AllEnteredCountsTheInjuredAndTheFeeIsRefusedThenPaid) {
 }
 
 TEST_F(MeetEntry, AnEmptyEntryIsAcceptedWhateverTheFunds) {
-  for (int32_t funds : {0, -5000}) {
-    SCOPED_TRACE(funds);
-    kit_headless::reset();
-    kit_headless::record_frames(3000);
-    univ_table[3].funds = funds;
-    entry_screen_open = 0;
-    game_mode = MODE_PROCESS_TURN;
-    kit_headless::wait_text(PANEL);
-    kit_headless::key(DIK_SPACE);
-    kit_headless::wait_text("10000m記録会");
-    kit_headless::click_text("大会へ進む＞＞");
-    game_month = 7;
-    game_day = 15;
-    univ_meet_entry(meet_10000);
-    ASSERT_FALSE(kit_headless::guard_tripped()) << kit_headless::guard_message();
-    EXPECT_EQ(game_mode, MODE_PROCESS_TURN);
-    EXPECT_EQ(player_entered(meet_10000), 0);  // nobody ticked with funds below 1
-    EXPECT_EQ(univ_table[3].funds, funds);
-    EXPECT_FALSE(kit_headless::saw_text("資金残高不足です。"));
-  }
+  struct ecase {
+    const univ_meet_desc* m;
+    int month, day;
+    const char* title;
+  } cases[] = {{&meet_10000, 7, 15, "10000m記録会"}, {&entry_half03, 3, 5, "年学生ハーフ"}};
+  for (const ecase& c : cases)
+    for (int32_t funds : {0, -5000}) {
+      SCOPED_TRACE(funds);
+      SCOPED_TRACE(c.title);
+      kit_headless::reset();
+      kit_headless::record_frames(3000);
+      univ_table[3].funds = funds;
+      entry_screen_open = 0;
+      game_mode = MODE_PROCESS_TURN;
+      game_month = c.month;
+      game_day = c.day;
+      kit_headless::wait_text(PANEL);
+      kit_headless::key(DIK_SPACE);
+      kit_headless::wait_text(c.title);
+      kit_headless::click_text("大会へ進む＞＞");
+      univ_meet_entry(*c.m);
+      ASSERT_FALSE(kit_headless::guard_tripped()) << kit_headless::guard_message();
+      EXPECT_EQ(game_mode, MODE_PROCESS_TURN);
+      EXPECT_EQ(player_entered(*c.m), 0);  // nobody ticked with funds below 1
+      EXPECT_EQ(univ_table[3].funds, funds);
+      EXPECT_FALSE(kit_headless::saw_text("資金残高不足です。"));
+    }
 }
 
 TEST_F(MeetEntry, AHeldEntrantBoxFlipsAgainOnEveryPass) {
@@ -166,20 +195,7 @@ TEST_F(MeetEntry, AHeldEntrantBoxFlipsAgainOnEveryPass) {
 TEST_F(MeetEntry, QualifierTakesExactlyEightAndNamesThemInTheFooter) {
   game_month = 6;
   game_day = 15;
-  kit_headless::wait_text(PANEL);
-  kit_headless::key(DIK_SPACE);
-  kit_headless::wait_text("年11月駅伝の予選");
-  for (int r = 0; r < 7; ++r) row_click(r);
-  kit_headless::key(DIK_RETURN);
-  kit_headless::wait_text("現在7名の選手が選択されています");
-  kit_headless::key(DIK_SPACE);
-  row_click(7);
-  row_click(8);
-  kit_headless::click_text("大会へ進む＞＞");
-  kit_headless::wait_text("現在9名の選手が選択されています");
-  kit_headless::key(DIK_SPACE);
-  row_click(8, MOUSE_RIGHT);
-  kit_headless::click_text("大会へ進む＞＞");
+  script_team_entry(8, "年11月駅伝の予選");
   univ_meet_entry(meet_yosen11);
   ASSERT_FALSE(kit_headless::guard_tripped()) << kit_headless::guard_message();
   EXPECT_EQ(game_mode, MODE_PROCESS_TURN);
@@ -277,20 +293,7 @@ class RoadEntry : public MeetEntry {};
 TEST_F(RoadEntry, NewYearQualifierTakesExactlyTwelve) {
   game_month = 10;
   game_day = 15;
-  kit_headless::wait_text(PANEL);
-  kit_headless::key(DIK_SPACE);
-  kit_headless::wait_text("年正月駅伝の予選");
-  for (int r = 0; r < 11; ++r) row_click(r);
-  kit_headless::key(DIK_RETURN);
-  kit_headless::wait_text("現在11名の選手が選択されています");
-  kit_headless::key(DIK_SPACE);
-  row_click(11);
-  row_click(12);
-  kit_headless::key(DIK_RETURN);
-  kit_headless::wait_text("現在13名の選手が選択されています");
-  kit_headless::key(DIK_SPACE);
-  row_click(12);
-  kit_headless::click_text("大会へ進む＞＞");
+  script_team_entry(12, "年正月駅伝の予選");
   yosen01_entry();
   ASSERT_FALSE(kit_headless::guard_tripped()) << kit_headless::guard_message();
   EXPECT_EQ(game_mode, MODE_PROCESS_TURN);
@@ -315,32 +318,10 @@ TEST_F(RoadEntry, ASeededPlayerSeesNeitherPanelNorList) {
   EXPECT_EQ(player_entered(entry_yosen01), 0);
 }
 
-TEST_F(RoadEntry, StudentHalfConfirmsAnEmptyEntryWithoutFunds) {
-  for (int32_t funds : {0, -5000}) {
-    SCOPED_TRACE(funds);
-    kit_headless::reset();
-    kit_headless::record_frames(3000);
-    univ_table[3].funds = funds;
-    entry_screen_open = 0;
-    game_mode = MODE_PROCESS_TURN;
-    game_month = 3;
-    game_day = 5;
-    kit_headless::wait_text(PANEL);
-    kit_headless::key(DIK_SPACE);
-    kit_headless::wait_text("年学生ハーフ");
-    kit_headless::key(DIK_RETURN);
-    half03_entry();
-    ASSERT_FALSE(kit_headless::guard_tripped()) << kit_headless::guard_message();
-    EXPECT_EQ(game_mode, MODE_PROCESS_TURN);
-    EXPECT_EQ(player_entered(entry_half03), 0);
-    EXPECT_EQ(univ_table[3].funds, funds);
-  }
-  // with funds the computer's choice stays ticked; the fee is refused when short
-  kit_headless::reset();
-  kit_headless::record_frames(3000);
+TEST_F(RoadEntry, StudentHalfRefusesAFeeItsFundsDoNotCover) {
+  game_month = 3;
+  game_day = 5;
   univ_table[3].funds = 3;
-  entry_screen_open = 0;
-  game_mode = MODE_PROCESS_TURN;
   kit_headless::wait_text(PANEL);
   kit_headless::key(DIK_SPACE);
   kit_headless::wait_text("年学生ハーフ");
