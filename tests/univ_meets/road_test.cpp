@@ -353,6 +353,22 @@ TEST_F(RoadRace, QualifierScoresTenPerRowQualifiesTenAndWritesItsFiles) {
     EXPECT_EQ(f, r.fatigue - 25);
   }
   EXPECT_EQ(slot, entrants);
+  // a runner log of the player's university: 43 ★, his place, the team's place
+  for (int i = 120; i < 160; ++i) {
+    const senshu_univ_rec& r = senshu_univ_table[i];
+    if (relay_entry(r, URACE_YOSEN01) != 0) continue;
+    std::string stars;
+    for (int j = 0; j < 43; ++j) stars += "★";
+    const int32_t t = trunc_i32(r.race_history[URACE_YOSEN01].time[r.grade - 1]);
+    char line[160];
+    std::snprintf(line, sizeof line, "-1|正月駅伝予選 %d位 %3d分%02d秒 (%s %s) チームは%d位\n",
+                  r.race_history[URACE_YOSEN01].place[r.grade - 1] + 1, t / 60, t % 60, weather_names[weather_class],
+                  wind_names[wind_class], univ_table[3].race_place_history[URACE_YOSEN01].place[0] + 1);
+    EXPECT_EQ(chronicle_text(file(("data/tenki/n_s_univ" + std::to_string(i) + ".dat").c_str())),
+              "-1|" + stars + "\n" + line + "-1|" + stars + "\n-2|\n");
+    break;
+  }
+  EXPECT_EQ(qvtest::file_size(file("data/tenki/n_s_univ0.dat")), -1);  // only the player's runners
   // the chronicle lists the 30 universities that ran
   const std::string ek = chronicle_text(file("data/kako/nenpyou_ekiden.dat"));
   EXPECT_EQ(std::count(ek.begin(), ek.end(), '\n'), 32);
@@ -387,6 +403,7 @@ TEST_F(RoadRace, QualifierWithoutSeedsWritesTheFullForm) {
 TEST_F(RoadRace, StudentHalfGivesFameButNotForFourthYearsAndAlwaysWritesTheFullFile) {
   world(road_half03, 71);
   player_univ = 3;
+  chronology_all_runners = 1;
   game_flags[GF_COMPACT_LAST_DAT] = 1;
   // a fourth-year far ahead of everybody, entered by hand
   senshu_univ_rec& star = senshu_univ_table[200];
@@ -409,6 +426,16 @@ TEST_F(RoadRace, StudentHalfGivesFameButNotForFourthYearsAndAlwaysWritesTheFullF
     if (r.grade <= 3) want[r.univ_id] += table[i];
   }
   for (int u = 0; u < UNIV_COUNT; ++u) EXPECT_EQ(univ_table[u].meisei, want[u]) << u;
+  // the fourth-year's log: 47 *, his place
+  {
+    const int32_t t = trunc_i32(star.race_history[URACE_HALF03].time[3]);
+    char line[160];
+    std::snprintf(line, sizeof line, "-1|%s\n-1|学生ハーフ 1位 %3d分%02d秒 (%s %s)\n-1|%s\n-2|\n",
+                  std::string(47, '*').c_str(), t / 60, t % 60, weather_names[weather_class], wind_names[wind_class],
+                  std::string(47, '*').c_str());
+    chronology_all_runners = 1;
+    EXPECT_EQ(chronicle_text(file("data/tenki/n_s_univ200.dat")), line);
+  }
   // a university without a runner in the first eight
   int none = -1;
   for (int u = 0; u < UNIV_COUNT && none < 0; ++u) {
