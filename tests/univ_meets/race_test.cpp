@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -353,6 +354,27 @@ TEST_F(MeetFiles, OpenMeetRunnerLogHasFourLinesAndFatigueSteps) {
                 std::string(47, '*').c_str());
   EXPECT_EQ(chronicle_text(file(path)), line);
   EXPECT_EQ(qvtest::file_size(file("data/tenki/n_s_univ0.dat")), -1);  // only the player's runners
+}
+
+TEST_F(MeetFiles, AChronicleThatCannotBeWrittenIsSkippedAndReportedOnce) {
+  build_meet_world(14, 6, 15);
+  std::filesystem::create_directories(file("data/kako/nenpyou_ekiden.dat"));
+  std::filesystem::create_directories(file("data/kako/nenpyou_univ5.dat"));
+  kit_headless::reset();
+  for (int i = 0; i < 400; ++i) kit_headless::key(DIK_SPACE);  // ends the message page
+  rand_seed(14);
+  run(meet_yosen11, 6, 15);
+  int pages = 0;
+  for (const auto& f : kit_headless::frames())
+    for (const auto& t : f.texts)
+      if (t.text.find("書き込みに失敗") != std::string::npos) {
+        ++pages;
+        EXPECT_NE(t.text.find("nenpyou_ekiden.dat"), std::string::npos) << t.utf8();
+      }
+  EXPECT_EQ(pages, 1);
+  // the other chronicles are written
+  EXPECT_GT(qvtest::file_size(file("data/kako/nenpyou_univ6.dat")), 0);
+  EXPECT_GT(qvtest::file_size(file("data/kantokukeireki.dat")), 0);
 }
 
 }  // namespace
