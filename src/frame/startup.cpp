@@ -25,6 +25,9 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
+// The regional entrant counts and the letter, weather and wind labels, filled
+// once the name lists are read (the suited distances are ready from the
+// program's load on).
 void fill_start_tables() {
   static const int32_t entrants[11] = {6, 36, 24, 24, 30, 24, 36, 30, 24, 24, 24};
   for (int i = 0; i < 11; ++i) region_entrant_count[i] = entrants[i];
@@ -118,7 +121,6 @@ int game_start() {
   init_stage_time_predictor_weights_placeholder();
   write_change_history();
 
-  fill_start_tables();
   stage_instruction_defaults_fill_placeholder();
   font40 = CreateFontToHandle(nullptr, 40, 3, -1, -1, -1, 0, -1);
   font24 = CreateFontToHandle(nullptr, 24, -1, -1, -1, -1, 0, -1);
@@ -138,6 +140,7 @@ int game_start() {
     return 0;
   }
 
+  fill_start_tables();
   load_figures();
   settei_read_all();
   title_page();

@@ -362,9 +362,27 @@ int any_input_state(int mask) {
   return result;
 }
 
+namespace {
+// What was pressed during the last pump (the input-state mask bits), even if
+// it was released again within it.
+int pressed_in_last_pump() {
+  int result = 0;
+  for (int i = 1; i < KIT_KEY_COUNT; ++i)
+    if (g_input.pressed_this_pump[i] && i != DIK_CAPITAL && i != DIK_KANA && i != DIK_KANJI) {
+      result |= 1;
+      break;
+    }
+  if (g_input.mouse_pressed_this_pump && g_input.mouse_inside && g_input.active) result |= 4;
+  return result;
+}
+}  // namespace
+
 int wait_for_press() {
+  // First the keys and buttons held from before are let go; a new press that
+  // comes meanwhile counts, a quick tap within one pump as well.
   for (;;) {
     if (pump_messages() != 0) return 0;
+    if (int v = pressed_in_last_pump()) return v;
     if (any_input_state(7) == 0) break;
     sleep_ms(1);
   }

@@ -1,9 +1,11 @@
 // The graduates browser (卒業生表示): the university runners who graduated,
 // by university and graduation year, from the graduates archive
 // "data/r/r.dat" that the school-year turnover appends to on 25 March. The
-// page lists the first ten graduates found and shows the card of one of them
-// as he stood at graduation, with a link to his high-school card. Changes no
+// page lists the first ten graduates found (fewer when the year had fewer)
+// and shows the card of one of them as he stood at graduation, with a link to
+// his high-school card. Changes no
 // game data besides its own selection and buffers.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -29,6 +31,8 @@ namespace {
 // What the last search left on the page.
 enum search_end { SEARCH_FULL, SEARCH_END, SEARCH_DAMAGED, SEARCH_GONE };
 search_end last_search = SEARCH_END;
+// Graduates the last search put in the view slots (0..10).
+int found = 0;
 
 // The archive record starts with the fields the search compares (through
 // grad_year); the rest of a record is skipped unless it matches.
@@ -53,6 +57,7 @@ void clamp_selection() {
 // university and year, filling the view slots in archive order. The file
 // holds whole 72,540-byte records; a ragged end or a failed read is damage.
 search_end graduates_search() {
+  found = 0;
   FILE* f = game_fopen(R_DAT, "rb");
   if (!f) return SEARCH_END;  // no archive yet: nobody has graduated
   const long long size = game_file_size(R_DAT);
@@ -91,6 +96,8 @@ search_end graduates_search() {
   }
   if (result == SEARCH_END && size % static_cast<long long>(R_DAT_RECORD) != 0) result = SEARCH_DAMAGED;
   std::fclose(f);
+  // A damaged archive shows its message alone.
+  found = result == SEARCH_DAMAGED ? 0 : k;
   return result;
 }
 
@@ -118,7 +125,7 @@ void draw_page_frame() {
 }
 
 void draw_graduate_list() {
-  for (int n = 0; n < 10; ++n) put_text(112, 128 + 24 * n, text_of(graduate_view_buf[n].name).s, green(), font16);
+  for (int n = 0; n < found; ++n) put_text(112, 128 + 24 * n, text_of(graduate_view_buf[n].name).s, green(), font16);
   put_text(112, 128 + 24 * graduates_selected, text_of(graduate_view_buf[graduates_selected].name).s, grey(),
            font16);
 }
@@ -218,6 +225,7 @@ bool redraw_and_pause() {
 }  // namespace
 
 bool graduates_page_full() { return last_search == SEARCH_FULL; }
+int graduates_found() { return last_search == SEARCH_GONE ? 0 : found; }
 
 void graduates_draw() {
   clamp_selection();
@@ -232,7 +240,9 @@ void graduates_draw() {
   clear_frame();
   draw_page_frame();
   if (last_search == SEARCH_DAMAGED) put_text(300, 30, "data/r/r.datの読み込みに失敗", color_error(), font16);
-  if (last_search == SEARCH_FULL) {
+  if (found > 0) {
+    // The selection stays on a graduate of the page.
+    if (graduates_selected >= found) graduates_selected = found - 1;
     draw_graduate_list();
     draw_graduate_card();
   }
@@ -255,7 +265,7 @@ void graduates_view() {
     }
     if (window_gone()) return;
     // The high-school card only of a graduate on the page with a known school.
-    if (graduates_page_full() && koukou_ok(graduate_view_koukou_buf[graduates_selected].koukou_id) &&
+    if (graduates_found() > 0 && koukou_ok(graduate_view_koukou_buf[graduates_selected].koukou_id) &&
         click_in_rect(550, 224, 742, 240) == 1) {
       graduate_koukou_card_draw();
       while (!window_gone() && click_in_rect(10, 30, 90, 46) != 1)
@@ -266,11 +276,11 @@ void graduates_view() {
     }
     // A held arrow steps once per redraw and pause.
     while (key_held(DIK_UP) == 1) {
-      graduates_selected = graduates_selected <= 0 ? 9 : graduates_selected - 1;
+      graduates_selected = graduates_selected <= 0 ? std::max(found - 1, 0) : graduates_selected - 1;
       if (!redraw_and_pause() || !screen_idle()) return;
     }
     while (key_held(DIK_DOWN) == 1) {
-      graduates_selected = graduates_selected >= 9 ? 0 : graduates_selected + 1;
+      graduates_selected = graduates_selected >= found - 1 ? 0 : graduates_selected + 1;
       if (!redraw_and_pause() || !screen_idle()) return;
     }
     if (click_in_rect(0, 104, 32, 120) == 1 && runner_screen_univ_page > 0) {
@@ -297,7 +307,7 @@ void graduates_view() {
       ++graduates_year;
       if (!redraw_and_pause()) return;
     }
-    for (int n = 0; n < 10; ++n) {
+    for (int n = 0; n < found; ++n) {
       const int y = 128 + 24 * n;
       if (click_in_rect(112, y, 256, y + 16) == 1) {
         graduates_selected = n;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 // Draws the university roster page of `univ` (clear first, present last);
 // leaves univ_sort_ids / univ_sort_keys in the order of the current key and
@@ -63,5 +64,20 @@ void draw_trait_cells(int y, const int32_t (&traits)[10]);
 void draw_time_cell(int x, int y, double seconds);
 // A head label: grey when it is the current sort key, green otherwise.
 void draw_sort_head(int key, int x, int y, const char* text, int font);
+
+// The university list of `univ` as its roster page shows it, for the pages
+// that list the same runners (the roster page, the summer camp): the heads,
+// the row bands, the rows of the page shown in the order of roster_sort_key,
+// the rows toggle and the page line; list_row_ids holds the listed runners
+// by their position in the whole list. Draws on the frame as it stands.
+void univ_list_draw(int32_t univ);
+// The list's controls: best/latest, the 21 sort heads, the rows toggle and,
+// with 20 rows, the page keys. The one that acts calls `redraw`, pauses and
+// returns true.
+bool univ_list_controls(const std::function<void()>& redraw);
+// Rows on the page shown (20 or 40), the y of row r and its runner (-1 none).
+int univ_list_rows_on_page();
+int univ_list_row_y(int r);
+int32_t univ_list_row_runner(int r);
 
 }  // namespace roster_detail

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <limits>
 
 #include "frame/input.h"
@@ -126,7 +127,6 @@ int32_t row_runner(int r) {
 
 void draw_univ_heads() {
   const bool latest = best_or_latest == 1;
-  draw_back_button();
   put_text(380, 15, "best表示", latest ? color_link() : color_text(), font12);
   put_text(530, 15, "直近表示", latest ? color_text() : color_link(), font12);
   draw_sort_head(0, 580, 30, latest ? "直近ハーフ順" : "bestハーフ順", font12);
@@ -180,58 +180,94 @@ void draw_univ_row(int32_t id, int y) {
   draw_sort_head(8, 536, 34, "突破", font12);
 }
 
-void redraw(int32_t univ) { univ_roster_draw(univ); }
+}  // namespace
 
-// Best/latest, the sort heads, the rows mode and the page keys; true when one acted.
-bool list_controls(int32_t univ) {
+namespace roster_detail {
+
+int univ_list_rows_on_page() { return rows_on_page(); }
+int univ_list_row_y(int r) { return row_y(r); }
+int32_t univ_list_row_runner(int r) { return row_runner(r); }
+
+bool univ_list_controls(const std::function<void()>& redraw) {
   if (click_in_rect(380, 15, 444, 30) == 1) {
     best_or_latest = 0;
-    redraw(univ);
+    redraw();
     click_pause();
     return true;
   }
   if (click_in_rect(530, 15, 594, 30) == 1) {
     best_or_latest = 1;
-    redraw(univ);
+    redraw();
     click_pause();
     return true;
   }
   for (const sort_box& b : kUnivSortBoxes)
     if (click_in_rect(b.x1, b.y1, b.x2, b.y2) == 1) {
       roster_sort_key = b.key;
-      redraw(univ);
+      redraw();
       click_pause();
       return true;
     }
   for (int i = 0; i < 10; ++i)
     if (click_in_rect(336 + 20 * i, 30, 352 + 20 * i, 46) == 1) {
       roster_sort_key = 11 + i;
-      redraw(univ);
+      redraw();
       click_pause();
       return true;
     }
   if (click_in_rect(435, 0, 531, 16) == 1) {
     roster_twenty_rows = roster_twenty_rows == 1 ? 0 : 1;
-    redraw(univ);
+    redraw();
     click_pause();
     return true;
   }
   if (roster_twenty_rows == 1 && !inactive_guard()) {
     if (key_pressed(DIK_UP)) {
       roster_page = roster_page - 1 < 0 ? 1 : roster_page - 1;
-      redraw(univ);
+      redraw();
       click_pause();
       return true;
     }
     if (key_pressed(DIK_DOWN)) {
       roster_page = roster_page + 1 > 1 ? 0 : roster_page + 1;
-      redraw(univ);
+      redraw();
       click_pause();
       return true;
     }
   }
   return false;
 }
+
+void univ_list_draw(int32_t univ) {
+  draw_univ_heads();
+  for (int32_t i = 0; i < SENSHU_UNIV_COUNT; ++i) {
+    univ_sort_ids[i] = i;
+    univ_sort_keys[i] = univ_roster_key(i);
+  }
+  sort_ids_by_keys(univ_sort_ids, univ_sort_keys, SENSHU_UNIV_COUNT);
+  const bool twenty = roster_twenty_rows == 1;
+  draw_row_bands(twenty ? 20 : 40, row_pitch());
+  put_text(435, 0, twenty ? "40人表示へ" : "20人表示へ", color_link(), font16);
+  if (twenty) put_text_fmt(700, 0, color_text(), font16, "↑↓で頁切替 %d頁目", roster_page + 1);
+  for (int k = 0; k < 40; ++k) list_row_ids[k] = -1;
+  const int page = twenty && roster_page == 1 ? 1 : 0;
+  int l = 0;
+  for (int k = 0; k < SENSHU_UNIV_COUNT && l < 40; ++k) {
+    const int32_t id = univ_sort_ids[k];
+    const senshu_univ_rec& r = senshu_univ_table[id];
+    // Free slots are no runners; a damaged table never lists more than 40.
+    if (r.univ_id != univ || r.grade < 1 || r.grade > 4) continue;
+    if (twenty && page == 0 && l >= 20) break;
+    list_row_ids[l] = id;
+    if (!twenty) draw_univ_row(id, row_y(l));
+    else if (l >= 20 * page) draw_univ_row(id, row_y(l - 20 * page));
+    ++l;
+  }
+}
+
+}  // namespace roster_detail
+
+namespace {
 
 // A click on a runner's name: opens him on the runner screen.
 bool name_clicked() {
@@ -260,12 +296,12 @@ void training_boxes(int32_t univ) {
     if (mouse_down_in_rect(300, y, 330, y + 16) == 1) {
       click_pause();
       training_cycle_forward(senshu_univ_table[id].training_target, tokkun_type[id]);
-      redraw(univ);
+      univ_roster_draw(univ);
     }
     if (mouse_down_in_rect(300, y, 330, y + 16) == 2) {
       click_pause();
       training_cycle_back(senshu_univ_table[id].training_target, tokkun_type[id]);
-      redraw(univ);
+      univ_roster_draw(univ);
     }
   }
 }
@@ -274,30 +310,8 @@ void training_boxes(int32_t univ) {
 
 void univ_roster_draw(int32_t univ) {
   clear_frame();
-  draw_univ_heads();
-  for (int32_t i = 0; i < SENSHU_UNIV_COUNT; ++i) {
-    univ_sort_ids[i] = i;
-    univ_sort_keys[i] = univ_roster_key(i);
-  }
-  sort_ids_by_keys(univ_sort_ids, univ_sort_keys, SENSHU_UNIV_COUNT);
-  const bool twenty = roster_twenty_rows == 1;
-  draw_row_bands(twenty ? 20 : 40, row_pitch());
-  put_text(435, 0, twenty ? "40人表示へ" : "20人表示へ", color_link(), font16);
-  if (twenty) put_text_fmt(700, 0, color_text(), font16, "↑↓で頁切替 %d頁目", roster_page + 1);
-  for (int k = 0; k < 40; ++k) list_row_ids[k] = -1;
-  const int page = twenty && roster_page == 1 ? 1 : 0;
-  int l = 0;
-  for (int k = 0; k < SENSHU_UNIV_COUNT && l < 40; ++k) {
-    const int32_t id = univ_sort_ids[k];
-    const senshu_univ_rec& r = senshu_univ_table[id];
-    // Free slots are no runners; a damaged table never lists more than 40.
-    if (r.univ_id != univ || r.grade < 1 || r.grade > 4) continue;
-    if (twenty && page == 0 && l >= 20) break;
-    list_row_ids[l] = id;
-    if (!twenty) draw_univ_row(id, row_y(l));
-    else if (l >= 20 * page) draw_univ_row(id, row_y(l - 20 * page));
-    ++l;
-  }
+  draw_back_button();
+  univ_list_draw(univ);
   present_frame();
 }
 
@@ -309,7 +323,7 @@ void univ_roster_view() {
   for (;;) {
     if (ended()) return;
     if (back_button_clicked()) return;
-    list_controls(univ);
+    univ_list_controls([univ] { univ_roster_draw(univ); });
     if (ended()) return;
     if (new_game_setup == 0) {
       if (name_clicked()) return;

@@ -12,14 +12,18 @@
 // graduates_selected and the runner screen's university-list half.
 void graduates_view();
 // Searches "data/r/r.dat" for the first ten graduates of graduates_univ in
-// graduates_year and draws the whole page (the list and the card only when
-// ten were found). Sets game_mode 1 when the window went away meanwhile.
+// graduates_year and draws the whole page (the list of those found and the
+// card of the selected one; the frame alone when none were found, with a
+// message when the archive is damaged). Sets
+// game_mode 1 when the window went away meanwhile.
 void graduates_draw();
 // Growth patterns of the graduates found by the last search (archive order).
 extern int32_t graduates_pattern[10];
-// True when the last search found ten graduates, so the list and the card
-// of graduate_view_buf / graduate_view_koukou_buf are on the page.
+// True when the last search found ten graduates.
 bool graduates_page_full();
+// The graduates the last search found (0..10; 0 for a damaged archive): the first ones of
+// graduate_view_buf / graduate_view_koukou_buf, listed on the page.
+int graduates_found();
 
 // ---- weather history ----------------------------------------------------------
 // Asks a date and shows that turn's weather and wind from "data/tenki/tenki.dat";

@@ -8,6 +8,7 @@
 #include "frame/input.h"
 #include "kit/keys.h"
 #include "kit/kit.h"
+#include "screens/roster.h"
 #include "season/event_routines.h"
 #include "season/school_year.h"
 #include "world/time_model.h"
@@ -15,46 +16,6 @@
 
 
 namespace {
-
-// The roster of the player's university in the camp list's order.
-int32_t camp_rows[SENSHU_PER_UNIV];
-int camp_row_count = 0;
-
-// Sort keys of the camp list's column headers (a subset of the roster
-// screen's): 0 grade (seniors first), 1 5000 m, 2 10000 m, 3 half.
-struct camp_column {
-  const char* label;
-  int x;
-  int key;
-};
-constexpr camp_column kColumns[] = {{"学年", 210, 0}, {"5000m", 260, 1}, {"10000m", 350, 2}, {"ハーフ", 440, 3}};
-
-int32_t shown_time(const senshu_univ_rec& r, int column) {
-  const bool latest = best_or_latest == 1;
-  switch (column) {
-    case 1: return latest ? r.latest_5000 : r.best_5000;
-    case 2: return latest ? r.latest_10000 : r.best_10000;
-    default: return latest ? r.latest_half : r.best_half;
-  }
-}
-
-void build_rows() {
-  camp_row_count = 0;
-  for (int id = 0; id < SENSHU_UNIV_COUNT; ++id)
-    if (senshu_univ_table[id].univ_id == player_univ && senshu_univ_table[id].grade >= 1 &&
-        camp_row_count < SENSHU_PER_UNIV)
-      camp_rows[camp_row_count++] = id;
-  const int key = std::clamp(roster_sort_key, 0, 3);
-  std::stable_sort(camp_rows, camp_rows + camp_row_count, [key](int32_t a, int32_t b) {
-    const senshu_univ_rec &ra = senshu_univ_table[a], &rb = senshu_univ_table[b];
-    if (key == 0) return ra.grade > rb.grade;
-    return shown_time(ra, key) < shown_time(rb, key);
-  });
-}
-
-int rows_shown() { return roster_twenty_rows == 1 ? 20 : 40; }
-int row_y(int i) { return roster_twenty_rows == 1 ? 50 + 30 * i : 50 + 18 * i; }
-int first_row() { return roster_twenty_rows == 1 ? 20 * std::clamp(roster_page, 0, 1) : 0; }
 
 int participants() {
   int c = 0;
@@ -155,43 +116,24 @@ void leave_for(int screen) {
 }  // namespace
 
 void summer_camp_roster_draw() {
-  build_rows();
   clear_frame();
+  roster_detail::univ_list_draw(player_univ);
   for (const bar_label& b : kBar) put_text(b.x, 0, b.text, color_link(), font16);
   put_text(890, 0, "大会へ進む＞＞", color_link(), font16);
-  put_text(435, 0, roster_twenty_rows == 1 ? "40人表示へ" : "20人表示へ", color_link(), font16);
   put_text(0, 17, "全て参加", color_link(), font12);
   put_text(70, 17, "全て不参加", color_link(), font12);
-  put_text(600, 17, "best表示", best_or_latest == 0 ? color_text() : color_link(), font12);
-  put_text(680, 17, "直近表示", best_or_latest == 1 ? color_text() : color_link(), font12);
-  for (const camp_column& c : kColumns)
-    put_text(c.x, 34, c.label, roster_sort_key == c.key ? color_text() : color_link(), font12);
-  std::fill(list_row_ids, list_row_ids + 40, -1);
   int drawn_in = 0;
-  const int first = first_row();
-  for (int i = 0; i < rows_shown() && first + i < camp_row_count; ++i) {
-    const int id = camp_rows[first + i];
-    const senshu_univ_rec& r = senshu_univ_table[id];
-    const int y = row_y(i);
-    list_row_ids[i] = id;
-    if (r.camp_flag == 1) ++drawn_in;
-    put_text(2, y, r.camp_flag == 1 ? "参加" : "不参加", color_link(), font16);
-    put_text(70, y, r.name, color_link(), font16);
-    put_text_fmt(210, y, color_text(), font16, "%d年", r.grade);
-    for (int col = 1; col <= 3; ++col) {
-      const int32_t t = shown_time(r, col);
-      put_text_fmt(kColumns[col].x, y, color_text(), font16, "%d分%02d秒", t / 60, t % 60);
-    }
-    put_text_fmt(540, y, color_text(), font16, "%s%s", rank_letter(r.speed_rank), rank_letter(r.stamina_rank));
-    if (r.injured != 0) put_text(580, y, "怪我", color_error(), font16);
-    put_text_fmt(630, y, color_text(), font16, "疲労%3d", r.fatigue);
+  for (int r = 0; r < roster_detail::univ_list_rows_on_page(); ++r) {
+    const int32_t id = roster_detail::univ_list_row_runner(r);
+    if (id < 0) continue;
+    const bool in = senshu_univ_table[id].camp_flag == 1;
+    drawn_in += in;
+    put_text(2, roster_detail::univ_list_row_y(r), in ? "参加" : "不参加", color_link(), font16);
   }
-  if (roster_twenty_rows == 1) {
-    put_text_fmt(600, 670, color_text(), font16, "↑↓で頁切替 %d頁目", roster_page + 1);
+  if (roster_twenty_rows == 1)
     put_text_fmt(10, 670, color_text(), font16, "%d人選択済", participants());
-  } else {
+  else
     put_text_fmt(0, 30, color_text(), font16, "夏合宿参加申込%d人", drawn_in);
-  }
   present_frame();
 }
 
@@ -229,37 +171,24 @@ void summer_camp() {
     } else if (click_in_rect(70, 17, 130, 29) == 1) {
       set_all(0);
       redraw = true;
-    } else if (click_in_rect(600, 17, 648, 29) == 1) {
-      best_or_latest = 0;
-      redraw = true;
-    } else if (click_in_rect(680, 17, 728, 29) == 1) {
-      best_or_latest = 1;
-      redraw = true;
-    } else if (click_in_rect(435, 0, 531, 16) == 1) {
-      roster_twenty_rows = roster_twenty_rows == 1 ? 0 : 1;
-      redraw = true;
-    } else if (roster_twenty_rows == 1 && (key_pressed(DIK_UP) == 1 || key_pressed(DIK_DOWN) == 1)) {
-      roster_page = roster_page == 0 ? 1 : 0;
-      redraw = true;
+    } else if (roster_detail::univ_list_controls(summer_camp_roster_draw)) {
+      // redrawn and paused by the list
     } else {
-      for (const camp_column& c : kColumns)
-        if (click_in_rect(c.x, 34, c.x + text_width(c.label, font12), 46) == 1) {
-          roster_sort_key = c.key;
-          redraw = true;
-        }
-      for (int i = 0; i < rows_shown() && !redraw; ++i) {
-        if (list_row_ids[i] < 0) continue;
-        if (mouse_down_in_rect(2, row_y(i), 50, row_y(i) + 16) != 0) {
-          int32_t& flag = senshu_univ_table[list_row_ids[i]].camp_flag;
+      for (int r = 0; r < roster_detail::univ_list_rows_on_page() && !redraw; ++r) {
+        const int32_t id = roster_detail::univ_list_row_runner(r);
+        const int y = roster_detail::univ_list_row_y(r);
+        if (id >= 0 && mouse_down_in_rect(2, y, 50, y + 16) != 0) {
+          int32_t& flag = senshu_univ_table[id].camp_flag;
           flag = flag == 1 ? 0 : 1;
           redraw = true;
         }
       }
-      for (int i = 0; i < rows_shown() && !redraw; ++i) {
-        if (list_row_ids[i] < 0) continue;
-        if (click_in_rect(70, row_y(i), 198, row_y(i) + 16) == 1) {
-          shown_senshu_univ = list_row_ids[i];
-          shown_univ = senshu_univ_table[list_row_ids[i]].univ_id;
+      for (int r = 0; r < roster_detail::univ_list_rows_on_page() && !redraw; ++r) {
+        const int32_t id = roster_detail::univ_list_row_runner(r);
+        const int y = roster_detail::univ_list_row_y(r);
+        if (id >= 0 && click_in_rect(70, y, 198, y + 16) == 1) {
+          shown_senshu_univ = id;
+          shown_univ = senshu_univ_table[id].univ_id;
           runner_screen_tab = 1;
           game_screen = SCREEN_RUNNER;
           game_mode = MODE_RUNNING;

@@ -13,6 +13,7 @@
 
 #include "frame/input.h"
 #include "frame/settings.h"
+#include "kit/cp932.h"
 #include "kit/keys.h"
 #include "kit/kit.h"
 #include "screens/hub_extras.h"
@@ -106,7 +107,7 @@ const int32_t senshu_koukou_rec::*const kTraits[10] = {
 
 bool school_matches_search(int school) {
   if (school < 0 || school >= KOUKOU_COUNT || search_text[0] == '\0') return false;
-  return std::strstr(koukou_table[school].name, search_text) != nullptr;
+  return cp932_contains(koukou_table[school].name, NAME_LEN - 1, search_text);
 }
 
 // The key of runner h for an order; `univ_side` picks the university event's

@@ -537,6 +537,4 @@ void load_repair_spurt_tenacity() {
 void load_repair_taikousen_divisions() {
   if (game_flags[GF_TAIKOUSEN_DIVISION + 0] != 0) return;
   new_game_divisions();
-  game_mode = MODE_RUNNING;
-  game_screen = SCREEN_NEWS;
 }

@@ -157,6 +157,8 @@ TEST_F(StartupTest, MissingOrRejectedListShowsItsMessageAndEndsCleanly) {
     else write_file(folder->file(c.file), c.replace);
     todoufuken_table[0].tiku_id = 5;
     koukou_table[0].todoufuken_id = 9;
+    region_entrant_count[1] = 0;
+    weather_names[0][0] = '\0';
     wait_text(c.message);
     key_down(DIK_RETURN);
     EXPECT_EQ(run_game(), 0);
@@ -166,7 +168,10 @@ TEST_F(StartupTest, MissingOrRejectedListShowsItsMessageAndEndsCleanly) {
     EXPECT_EQ(f->find(c.message)->x, 100);
     EXPECT_EQ(f->find(c.message)->y, 100);
     // Start-up order: the folders and the change history come before the
-    // lists; the colours, the settings and the title page after them.
+    // lists; the label tables, the colours, the settings and the title page
+    // after them.
+    EXPECT_EQ(region_entrant_count[1], 0);
+    EXPECT_EQ(weather_names[0][0], '\0');
     EXPECT_EQ(file_size(folder->file("data/henkourireki.dat")), 34691);
     EXPECT_TRUE(std::filesystem::is_directory(folder->file("data/kako/tikutaikai")));
     EXPECT_FALSE(saw_text("Quorvantel"));

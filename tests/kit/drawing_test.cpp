@@ -108,6 +108,42 @@ TEST_F(DrawingTest, GlyphsAreDrawnInTheirCellAndUnknownCodesDrawABox) {
   EXPECT_EQ(kit_headless::pixel(214, 205), 0xFFFFFFu);
 }
 
+// The inked rows of one character drawn alone at (100, 100): the count of lit
+// pixels and the lowest lit row (-1 for none).
+struct ink {
+  int pixels = 0, lowest = -1;
+};
+ink ink_of(const char* text, int font, int size) {
+  clear_frame();
+  put_text(100, 100, text, 0xFFFFFF, font);
+  ink r;
+  for (int y = 100 - size; y < 100 + 2 * size; ++y)
+    for (int x = 100 - size / 2; x < 100 + 2 * size; ++x)
+      if (kit_headless::pixel(x, y) != 0) {
+        ++r.pixels;
+        r.lowest = y;
+      }
+  return r;
+}
+
+// Thin strokes at the small sizes the pages use keep their ink: the
+// underscore (as in "name_univ.txt"), the descenders below the baseline and
+// the strokes of kanji.
+TEST_F(DrawingTest, UnderscoresDescendersAndKanjiKeepTheirInkAtSmallSizes) {
+  for (int size : {12, 16}) {
+    SCOPED_TRACE(size);
+    const int font = size == 16 ? font16 : CreateFontToHandle(nullptr, size, -1);
+    EXPECT_GT(ink_of("_", font, size).pixels, size / 4);
+    // The baseline: the lowest row of "n"; each descender reaches a fifth of
+    // the size below it.
+    const int baseline = ink_of("n", font, size).lowest;
+    ASSERT_GT(baseline, 100);
+    for (const char* d : {"p", "g", "j"}) EXPECT_GE(ink_of(d, font, size).lowest - baseline, size / 5) << d;
+    EXPECT_GT(ink_of("_", font, size).lowest, baseline) << "the underscore lies below the baseline";
+    for (const char* k : {"駅", "伝", "選", "書"}) EXPECT_GT(ink_of(k, font, size).pixels, size * size / 4) << k;
+  }
+}
+
 TEST_F(DrawingTest, PageSurvivesPresentAndOverlaysDrawOverIt) {
   clear_frame();
   put_text(0, 0, "ページ", 0xFFFFFF, font16);

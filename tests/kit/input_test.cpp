@@ -74,6 +74,26 @@ TEST_F(InputTest, AnyInputIgnoresLockKeysAndWaitForPressNeedsAReleaseFirst) {
   EXPECT_GE(kit_headless::pump_count() - before, 5u);
 }
 
+TEST_F(InputTest, WaitForPressSeesATapWithinOnePump) {
+  // The tap comes in the very pump that would otherwise wait for a release;
+  // then a tap of the mouse while a key from the previous page is still held.
+  kit_headless::call([] {
+    kit::input().key_down(DIK_SPACE);
+    kit::input().key_up(DIK_SPACE);
+  });
+  kit_headless::key_down(DIK_A);
+  kit_headless::wait_pumps(3);
+  kit_headless::call([] {
+    kit::input().mouse_down(MOUSE_LEFT);
+    kit::input().mouse_up(MOUSE_LEFT);
+  });
+  kit_headless::wait_pumps(3);
+  EXPECT_EQ(wait_for_press(), 1);
+  ASSERT_EQ(pump_messages(), 0);  // A goes down
+  EXPECT_EQ(wait_for_press(), 4);
+  EXPECT_EQ(key_state(DIK_A), 1);
+}
+
 TEST_F(InputTest, WheelNotchesKeepTheRemainderAndDropItOnReversal) {
   struct Step {
     int delta;

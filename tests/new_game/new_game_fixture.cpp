@@ -57,6 +57,10 @@ void NewGameRun::restart() {
   set_guard(30000, 3600000);  // an hour of virtual time: a run that never ends fails
   record_frames(64);
   rand_seed(20261212);
+  // Every run starts from the world of a program start, whatever an earlier
+  // test of this process left (the school the high-school page opens on, the
+  // list states).
+  reset_to_program_start();
   folder = std::make_unique<new_game_folder>();
   game_mode = MODE_TITLE;
   game_screen = SCREEN_MENU;

@@ -34,6 +34,9 @@ extern const std::string kOldHistory;
 extern const char* const kOldHistoryFiles[5];
 void write_old_history(const new_game_folder& folder);
 
+// Puts every saved value of the world back as a program start has it.
+void reset_to_program_start();
+
 // Headless program runs from the title in a fresh game folder.
 class NewGameRun : public ::testing::Test {
  protected:

@@ -7,6 +7,7 @@
 
 #include "kit/cp932.h"
 #include "new_game_fixture.h"
+#include "season/runner_creation.h"
 #include "season/season_settings.h"
 #include "world/new_game.h"
 #include "world/world.h"
@@ -176,6 +177,41 @@ TEST(NewGameLottery, EveryTeamGetsItsFirstYearsWhateverTheFames) {
     }
   ASSERT_FALSE(new_game_univ_allot_check(message, sizeof message));
   EXPECT_EQ(std::string(message), "新入生の割振りに失敗、" + name_of(univ_table[2].name) + "大学割振り人数9 Hit Any Key");
+}
+
+// The university lottery of the new game replayed draw by draw: each weight
+// is the fame plus trunc((1 + 0.1 s) M / 20), s the scouting effect of the
+// rows owned and M the highest fame; the first-years draw fastest first.
+TEST(NewGameLottery, UniversityWeightsReplay) {
+  new_game_folder folder;
+  fill_world_constant_tables();
+  season_default_growth_table();
+  genkai_chokumen_sisuu = 33;
+  char message[160] = "";
+  ASSERT_TRUE(new_game_read_inputs(message, sizeof message)) << message;
+  new_game_setup_world();
+  std::memset(facility_table, 0, sizeof facility_table);
+  facility_table[7].scout_kouka = 3;
+  facility_table[7].owned[0] = facility_table[7].owned[9] = 1;
+  facility_table[8].scout_kouka = 5;
+  facility_table[8].owned[9] = 1;
+  for (int u = 0; u < UNIV_COUNT; ++u) univ_table[u].meisei = u == 20 ? 510 : 5 * u;
+  // By hand: M = 510, M / 20 = 25.5.
+  std::vector<int64_t> weight(UNIV_COUNT);
+  for (int u = 0; u < UNIV_COUNT; ++u) weight[u] = 5 * u + 25;
+  weight[0] = 0 + 33;   // 1.3 x 25.5 = 33.15
+  weight[9] = 45 + 45;  // 1.8 x 25.5 = 45.9
+  weight[20] = 510 + 25;
+  rand_seed(21);
+  ASSERT_TRUE(new_game_univ_runners());
+  std::vector<int> got;
+  for (int k = 0; k < SENSHU_UNIV_COUNT; ++k)
+    if (senshu_univ_table[univ_sort_ids[k]].grade == 1) got.push_back(senshu_univ_table[univ_sort_ids[k]].univ_id);
+  ASSERT_EQ(got.size(), 400u);
+  // The same draws: every runner's creation in id order, then the lottery.
+  rand_seed(21);
+  for (int id = 0; id < SENSHU_UNIV_COUNT; ++id) senshu_univ_init(id);
+  EXPECT_EQ(got, qvtest::replay_capped_lottery(weight, 400, 10));
 }
 
 // Line k of a start table belongs to team k: its last number counts, a line

@@ -1,20 +1,28 @@
 // Summer camp: days by the camp facility, participants, the funds check and
 // the extra growth the turn applies afterwards.
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "kit/headless.h"
 #include "kit/keys.h"
 #include "kit/kit.h"
 #include "school_year_fixture.h"
+#include "screens/roster.h"
 #include "season/event_routines.h"
 #include "season/school_year.h"
 #include "season/turn.h"
+#include "univ_ekiden/entry_internal.h"
+#include "univ_ekiden/relay.h"
 #include "world/world.h"
 
 namespace {
 
 void camp_date() {
   roster_twenty_rows = 1;  // the list in two pages of 20, with the count of those chosen
+  roster_page = 0;
+  roster_sort_key = 5;  // seniors first, as at a program start
+  best_or_latest = 0;
   game_month = 8;
   game_day = 5;
   entry_screen_open = 0;
@@ -22,7 +30,101 @@ void camp_date() {
   for (univ_rec& t : univ_table) t.funds = 100000;
 }
 
+std::vector<int32_t> listed() { return std::vector<int32_t>(list_row_ids, list_row_ids + 40); }
+
 }  // namespace
+
+// The camp draws the roster list of the player's university: for every sort
+// key, best or latest, all 40 rows or the second page of 20, the camp, the
+// roster page and the relay entry list list the same runners in the same
+// order, ties in id order.
+TEST_F(SchoolYear, CampListIsTheRosterListInEveryOrder) {
+  camp_date();
+  player_univ = 0;
+  // Equal keys: two 4th-years with the same times and traits as a third-year.
+  for (int32_t id : {40, 80}) {
+    senshu_univ_rec& r = senshu_univ_table[id];
+    r = senshu_univ_table[0];
+    r.grade = 4;
+    r.univ_id = 0;
+  }
+  for (int latest = 0; latest <= 1; ++latest)
+    for (int twenty = 0; twenty <= 1; ++twenty)
+      for (int key = 0; key <= 20; ++key) {
+        SCOPED_TRACE(testing::Message() << "key " << key << " latest " << latest << " twenty " << twenty);
+        best_or_latest = latest;
+        roster_twenty_rows = twenty;
+        roster_page = twenty;
+        roster_sort_key = key;
+        std::vector<int32_t> expect;
+        for (int32_t id = 0; id < SENSHU_UNIV_COUNT; ++id)
+          if (senshu_univ_table[id].univ_id == 0 && senshu_univ_table[id].grade >= 1) expect.push_back(id);
+        std::stable_sort(expect.begin(), expect.end(), [key](int32_t a, int32_t b) {
+          return roster_detail::univ_roster_key(a, key) < roster_detail::univ_roster_key(b, key);
+        });
+        ASSERT_EQ(expect.size(), 40u);
+        summer_camp_roster_draw();
+        EXPECT_EQ(listed(), expect);
+        univ_roster_draw(0);
+        EXPECT_EQ(listed(), expect);
+        univ_entry_list_draw(relay_ekiden10);
+        EXPECT_EQ(listed(), expect);
+        EXPECT_EQ(roster_sort_key, key);
+      }
+}
+
+// A sort head or best/latest chosen on the camp page is the roster page's
+// choice as well, and back on the camp the roster's choice holds.
+TEST_F(SchoolYear, CampAndRosterShareTheSortChoice) {
+  camp_date();
+  player_univ = 0;
+  vacation_active = 0;
+  roster_sort_key = 5;
+  best_or_latest = 0;
+  restart_script();
+  kit_headless::wait_text("大学の夏合宿の日数を決めてください（0～30）");
+  kit_headless::type("3\r");
+  kit_headless::wait_text("0人選択済");
+  kit_headless::click(860, 38);  // 粘り
+  kit_headless::wait_pumps(30);
+  kit_headless::click_text("直近表示");
+  kit_headless::wait_pumps(30);
+  kit_headless::click_text("MENU");
+  idle();
+  summer_camp();
+  EXPECT_EQ(game_screen, SCREEN_MENU);
+  EXPECT_EQ(roster_sort_key, 3);
+  EXPECT_EQ(best_or_latest, 1);
+  const kit_headless::Frame* camp = nullptr;
+  for (const kit_headless::Frame& f : kit_headless::frames())
+    if (f.has("0人選択済")) camp = &f;
+  ASSERT_NE(camp, nullptr);
+  EXPECT_TRUE(camp->has("直近ハーフ順"));
+  EXPECT_TRUE(camp->has("参加"));
+  EXPECT_FALSE(camp->has("戻る"));
+  const std::vector<int32_t> camp_order = listed();
+  univ_roster_draw(0);
+  EXPECT_EQ(listed(), camp_order);
+  // The first row of the camp page is the roster's first runner.
+  bool first_row_named = false;
+  for (const kit_headless::Text& t : camp->texts)
+    first_row_named |= t.x == 70 && t.y == 50 && t.text.rfind(senshu_univ_table[camp_order[0]].name, 0) == 0;
+  EXPECT_TRUE(first_row_named);
+
+  // Chosen on the roster page (the trait head 登, key 11), kept by the camp.
+  roster_sort_key = 11;
+  restart_script();
+  kit_headless::wait_text("0人選択済");
+  kit_headless::click_text("MENU");
+  idle();
+  game_mode = MODE_PROCESS_TURN;
+  summer_camp();
+  univ_roster_draw(0);
+  const std::vector<int32_t> roster_order = listed();
+  summer_camp_roster_draw();
+  EXPECT_EQ(listed(), roster_order);
+  EXPECT_EQ(roster_sort_key, 11);
+}
 
 TEST_F(SchoolYear, ComputerCampsTheLongestWithEveryone) {
   camp_date();

@@ -130,6 +130,17 @@ TEST_F(SchoolYear, RecruitListOrders) {
   std::vector<int> first = ids(5);
   for (int h : first) EXPECT_EQ(senshu_koukou_table[h].koukou_id, 123);
   EXPECT_EQ(koukou_sort_ids[5], 0);  // the lowest-id graduate of another school
+  // The search matches whole characters: "A" is the second byte of "ア" and
+  // finds nothing in "アイ", while "イ" finds that school.
+  char kept[NAME_LEN];
+  std::memcpy(kept, koukou_table[123].name, NAME_LEN);
+  std::strcpy(koukou_table[123].name, "アイ");
+  for (const char* text : {"A", "イ"}) {
+    std::strcpy(search_text, text);
+    univ_recruit_build_list();
+    EXPECT_EQ(senshu_koukou_table[koukou_sort_ids[0]].koukou_id == 123, text[0] != 'A') << text;
+  }
+  std::memcpy(koukou_table[123].name, kept, NAME_LEN);
   // The high-school list holds the first-years.
   recruit_sort_key = -1;
   koukou_recruit_build_list();

@@ -14,6 +14,8 @@
 #include "kit/keys.h"
 #include "kit/kit.h"
 #include "school_year_fixture.h"
+#include "season/runner_creation.h"
+#include "season/season_settings.h"
 #include "season/event_routines.h"
 #include "season/school_year.h"
 #include "season/turn.h"
@@ -186,6 +188,172 @@ TEST_F(SchoolYear, EntrantSpurtAndTenacityFollowTheirRanks) {
   }
   // The levelled growth powers of the flagged entrants never pass 1500.
   for (int id : ids) EXPECT_GE(senshu_univ_table[id].growth_base, 1680 - 1500);
+}
+
+namespace {
+
+int64_t trunc64(double v) { return static_cast<int64_t>(v); }
+// trunc(0.0333 b b - 114.25 b + offset), b b the integer product.
+int64_t curve(int64_t b, double offset) { return trunc64(static_cast<double>(b * b) * 0.0333 - b * 114.25 + offset); }
+
+}  // namespace
+
+// The entrants' growth limits, replayed from the documented draw order over
+// 400 crafted entrants: base powers from -300 up in steps of 5 (the first
+// twenty below 100), shuffled over the places; the six strongest sit 1000
+// above their own limit curve.
+TEST_F(SchoolYear, EntrantLimitDrawLevellingAndTopEntrantsReplay) {
+  genkai_chokumen_sisuu = 33;
+  std::vector<int> entrants;
+  for (int id = 0; id < SENSHU_UNIV_COUNT; ++id) {
+    senshu_univ_rec& r = senshu_univ_table[id];
+    r.grade = id % 4 == 1 ? 1 : 2;
+    if (r.grade != 1) continue;
+    const int q = static_cast<int>(entrants.size()) * 7 % 400;  // his rank by base power
+    entrants.push_back(id);
+    r.curve_b = 2000 * 1e-4;
+    r.curve_a = static_cast<double>(curve(2000, 99470.0) - 300 + 5 * q) * 1e-9;
+    r.limit_offset = q < 6 ? 98470.0 : 99470.0;
+    r.growth_base = 1600;
+  }
+  std::vector<senshu_univ_rec> start(senshu_univ_table, senshu_univ_table + SENSHU_UNIV_COUNT);
+  rand_seed(2024);
+  turnover_entrant_abilities();
+
+  // The replay. Step 19: base powers and the chance slope.
+  struct entrant {
+    int id;
+    int64_t a, b, base;
+    bool flagged = false;
+    int32_t growth_base;
+    double curve_a;
+  };
+  std::vector<entrant> e;
+  for (int id : entrants) {
+    const senshu_univ_rec& r = start[id];
+    const int64_t a = trunc64(r.curve_a * 1e9), b = trunc64(r.curve_b * 1e4);
+    e.push_back({id, a, b, a - curve(b, 98470.0 + 1000.0), false, r.growth_base, r.curve_a});
+  }
+  std::stable_sort(e.begin(), e.end(), [](const entrant& x, const entrant& y) { return x.base < y.base; });
+  const int64_t base0 = e[0].base, spread = e[394].base - base0;
+  ASSERT_GT(spread, 0);
+  const double k = (100 - 33) / static_cast<double>(spread);
+  rand_seed(2024);
+  // Step 20: one draw per entrant, strongest first.
+  for (int pos = 0; pos < 400; ++pos) {
+    entrant& x = e[pos];
+    int64_t chance = 1;
+    if (pos <= 394) chance = std::max<int64_t>(std::max<int64_t>(trunc64(100 - (x.base - base0) * k), 33), 1);
+    if (rand_upto(99) < chance || x.base < 100) {
+      x.flagged = true;
+      const int64_t lowered = trunc64((curve(x.b, start[x.id].limit_offset) - x.a + 8145) / 4.5);
+      x.growth_base = static_cast<int32_t>(std::min<int64_t>(x.growth_base, lowered));
+    }
+  }
+  // Step 21: levelling from the weakest flagged entrant up.
+  int64_t p = 0;
+  for (const entrant& x : e)
+    if (x.flagged) p = std::max<int64_t>(p, 1680 - x.growth_base);
+  for (int pos = 399; pos >= 0; --pos)
+    if (e[pos].flagged) e[pos].growth_base = static_cast<int32_t>(1680 - std::min<int64_t>(p++, 1500));
+  // Step 22: the top entrants by the plain base power.
+  std::stable_sort(e.begin(), e.end(), [](const entrant& x, const entrant& y) {
+    return x.a - curve(x.b, 98470.0) < y.a - curve(y.b, 98470.0);
+  });
+  const int n = rand_upto(3) + 3;
+  int near_limit = 0;
+  for (int i = 0; i < n; ++i) {
+    entrant& x = e[i];
+    if (rand_upto(99) < 50) {
+      x.curve_a = std::min(x.curve_a, static_cast<double>(curve(x.b, start[x.id].limit_offset) + 10 + rand_upto(10)) * 1e-9);
+      ++near_limit;
+    } else {
+      x.growth_base = static_cast<int32_t>(1680 - std::min<int64_t>(1680 - x.growth_base + 300 - 50 * i, 1500));
+    }
+  }
+  ASSERT_GT(near_limit, 0);
+  ASSERT_LT(near_limit, n);  // the seed gives both kinds of top entrant
+
+  int flagged = 0;
+  for (const entrant& x : e) {
+    const senshu_univ_rec& r = senshu_univ_table[x.id];
+    EXPECT_EQ(limit_chance_flag[x.id], x.flagged ? 1 : 0) << x.id << " base " << x.base;
+    EXPECT_EQ(r.growth_base, x.growth_base) << x.id << " base " << x.base;
+    EXPECT_EQ(r.curve_a, x.curve_a) << x.id << " base " << x.base;
+    flagged += x.flagged;
+  }
+  EXPECT_GT(flagged, 20);   // more than the certain ones below 100
+  EXPECT_LT(flagged, 400);  // and not everybody
+}
+
+// The university lottery of the turnover replayed draw by draw: the weight of
+// each university is its fame plus trunc((0.1 s + 1) M / 20), s its scouting
+// effect and M the highest fame.
+TEST_F(SchoolYear, EntrantLotteryWeightsReplay) {
+  game_flags[GF_NOT_AFFILIATED] = 1;  // no exchanges after the draw
+  std::memset(facility_table, 0, sizeof facility_table);
+  facility_table[0].scout_kouka = 7;
+  facility_table[0].owned[3] = facility_table[0].owned[4] = 1;
+  facility_table[1].scout_kouka = 2;
+  facility_table[1].owned[4] = 1;
+  facility_table[1].owned[5] = 2;  // only 1 means owned
+  for (int u = 0; u < UNIV_COUNT; ++u) univ_table[u].meisei = u == 0 ? 2003 : 10 * u;
+  // By hand: M = 2003, M / 20 = 100.15.
+  std::vector<int64_t> weight(UNIV_COUNT);
+  for (int u = 0; u < UNIV_COUNT; ++u) weight[u] = 10 * u + 100;
+  weight[0] = 2003 + 100;
+  weight[3] = 30 + 170;  // 1.7 x 100.15 = 170.255
+  weight[4] = 40 + 190;  // 1.9 x 100.15 = 190.285
+  rand_seed(77);
+  turnover_univ_entrants();
+  std::vector<int> got;
+  for (int k = 0; k < 400; ++k) got.push_back(senshu_univ_table[univ_sort_ids[k]].univ_id);
+  for (int u = 0; u < UNIV_COUNT; ++u) EXPECT_EQ(recruit_univ_meisei[u], univ_table[u].meisei);
+  // The same draws: each new place's initialisation in id order, then one
+  // draw per entrant, fastest first.
+  rand_seed(77);
+  for (int id = 0; id < SENSHU_UNIV_COUNT; ++id)
+    if (senshu_univ_table[id].grade == 1) senshu_univ_init(id);
+  EXPECT_EQ(got, qvtest::replay_capped_lottery(weight, 400, 10));
+}
+
+// Before the graduates leave: the recent lists drop them, and their stability
+// is drawn anew (the first draws of the turnover, in id order) before the
+// fastest of them enrol.
+TEST_F(SchoolYear, GraduatesLeaveTheRecentListsAndDrawTheirStabilityAnew) {
+  vacation_active = 1;
+  game_month = 3;
+  game_day = 25;
+  int third = -1, second = -1;
+  for (int h = 0; h < SENSHU_KOUKOU_COUNT && (third < 0 || second < 0); ++h) {
+    if (senshu_koukou_table[h].grade == 3 && third < 0) third = h;
+    if (senshu_koukou_table[h].grade == 2 && second < 0) second = h;
+  }
+  const int32_t lists[5] = {third, second, -1, third, second};
+  std::copy(lists, lists + 5, train_together_recent);
+  std::copy(lists, lists + 5, recruit_recent);
+  for (senshu_koukou_rec& r : senshu_koukou_table)
+    if (r.grade == 3) r.stability = 0;
+  std::vector<int32_t> stability(SENSHU_KOUKOU_COUNT, 0);
+  rand_seed(55);
+  for (int h = 0; h < SENSHU_KOUKOU_COUNT; ++h)
+    if (senshu_koukou_table[h].grade == 3) stability[h] = rand_upto(98) + 1;
+  rand_seed(55);
+  school_year_turnover();
+  ASSERT_EQ(game_mode, MODE_PROCESS_TURN);
+  const int32_t kept[5] = {-1, second, -1, -1, second};
+  for (int k = 0; k < 5; ++k) {
+    EXPECT_EQ(train_together_recent[k], kept[k]) << k;
+    EXPECT_EQ(recruit_recent[k], kept[k]) << k;
+  }
+  int entrants = 0;
+  for (int id = 0; id < SENSHU_UNIV_COUNT; ++id) {
+    if (senshu_univ_table[id].grade != 1) continue;
+    const senshu_koukou_rec& era = senshu_univ_koukou_era_table[id];
+    ASSERT_EQ(era.stability, stability[era.self_id]) << id;
+    ++entrants;
+  }
+  EXPECT_EQ(entrants, 400);
 }
 
 TEST_F(SchoolYear, GraduatesOfThePlayersSchoolJoinHisUniversity) {

@@ -170,6 +170,36 @@ TEST_F(GraduatesView, BrowsesUniversitiesYearsAndGraduates) {
   expect_text(*second, 70, 104, "次頁", kGrey);
 }
 
+TEST_F(GraduatesView, FewerThanTenGraduatesAreListedAndBrowsed) {
+  std::string a;
+  for (int n = 0; n < 3; ++n) add_graduate(a, 5, 2, n, 100 + n, n);
+  add_graduate(a, 6, 2, 0, 100, 0);
+  write_file(R_DAT, a);
+  open_graduates(5, 2, 7);  // a selection beyond the three moves to the last
+  wait_text(card_title(5, 2, 2).c_str());
+  key(DIK_DOWN);  // the third wraps to the first
+  wait_text(card_title(5, 2, 0).c_str());
+  key(DIK_UP);
+  wait_text(card_title(5, 2, 2).c_str());
+  click(115, 128 + 24 * 1 + 8);
+  wait_text(card_title(5, 2, 1).c_str());
+  click(115, 128 + 24 * 5 + 8);  // no sixth graduate: nothing changes
+  wait_pumps(5);
+  key(DIK_RETURN);
+  wait_pumps(3);
+  run_screen(graduates_view);
+  EXPECT_EQ(graduates_selected, 1);
+  EXPECT_EQ(graduates_found(), 3);
+  EXPECT_FALSE(graduates_page_full());
+  const Frame* f = last_frame_with(card_title(5, 2, 1).c_str());
+  ASSERT_NE(f, nullptr);
+  expect_text(*f, 112, 128, name_of(5, 2, 0).c_str(), kGreen);
+  expect_text(*f, 112, 128 + 24, name_of(5, 2, 1).c_str(), kGrey);
+  expect_text(*f, 112, 128 + 48, name_of(5, 2, 2).c_str(), kGreen);
+  EXPECT_EQ(text_at(*f, 112, 128 + 72), nullptr);
+  EXPECT_FALSE(f->has("G6y"));
+}
+
 TEST_F(GraduatesView, CardShowsTheRecordAsItStoodAtGraduation) {
   std::string a;
   auto edit0 = [](senshu_univ_rec& u) {
@@ -261,7 +291,7 @@ TEST_F(GraduatesView, CardShowsTheRecordAsItStoodAtGraduation) {
   expect_text(g, 550, 224, "高校時代の成績を表示", kGreen);
 }
 
-TEST_F(GraduatesView, PageWithoutTenGraduatesOrWithADamagedArchiveShowsItsFrameOnly) {
+TEST_F(GraduatesView, PageListsTheGraduatesFoundOrTheDamage) {
   const std::string ten = interleaved_archive({{7, 2}});
   std::string nine;
   for (int n = 0; n < 9; ++n) add_graduate(nine, 7, 2, n, 1, 0);
@@ -269,16 +299,17 @@ TEST_F(GraduatesView, PageWithoutTenGraduatesOrWithADamagedArchiveShowsItsFrameO
     const char* what;
     bool present;
     std::string bytes;
-    bool full, damaged;
+    int found;
+    bool damaged;
   };
   const archive_case cases[] = {
-      {"no archive", false, "", false, false},
-      {"empty archive", true, "", false, false},
-      {"nine graduates", true, nine, false, false},
-      {"tenth record cut short", true, ten.substr(0, ten.size() - 100), false, true},
-      {"tenth record cut inside its head", true, ten.substr(0, 9 * R_DAT_RECORD + 10), false, true},
-      {"damage after the tenth", true, ten + std::string(50, 'x'), true, false},
-      {"damage before the tenth", true, std::string(30, 'x') + ten, false, true},
+      {"no archive", false, "", 0, false},
+      {"empty archive", true, "", 0, false},
+      {"nine graduates", true, nine, 9, false},
+      {"tenth record cut short", true, ten.substr(0, ten.size() - 100), 0, true},
+      {"tenth record cut inside its head", true, ten.substr(0, 9 * R_DAT_RECORD + 10), 0, true},
+      {"damage after the tenth", true, ten + std::string(50, 'x'), 10, false},
+      {"damage before the tenth", true, std::string(30, 'x') + ten, 0, true},
   };
   for (const archive_case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -287,13 +318,18 @@ TEST_F(GraduatesView, PageWithoutTenGraduatesOrWithADamagedArchiveShowsItsFrameO
     open_graduates(7, 2, 4);
     wait_pumps(200);
     graduates_draw();
-    EXPECT_EQ(graduates_page_full(), c.full);
+    EXPECT_EQ(graduates_found(), c.found);
+    EXPECT_EQ(graduates_page_full(), c.found == 10);
     const Frame f = page();
     EXPECT_TRUE(f.has("卒業年指定"));
     EXPECT_TRUE(f.has("戻る(ENTER)＞＞"));
-    EXPECT_EQ(f.has("(2年卒)"), c.full);
-    EXPECT_EQ(f.has("G7y2n0"), c.full);
-    EXPECT_EQ(f.has("高校時代の成績を表示"), c.full);
+    EXPECT_EQ(f.has("(2年卒)"), c.found > 0);
+    EXPECT_EQ(f.has("G7y2n0"), c.found > 0);
+    EXPECT_EQ(f.has("G7y2n8"), c.found > 8);
+    EXPECT_EQ(f.has("高校時代の成績を表示"), c.found > 0);
+    if (c.found > 0) {
+      expect_text(f, 112, 128 + 24 * 4, name_of(7, 2, 4).c_str(), kGrey);
+    }
     const Text* failure = f.find("data/r/r.datの読み込みに失敗");
     EXPECT_EQ(failure != nullptr, c.damaged);
     if (failure) {

@@ -541,6 +541,49 @@ TEST_F(SeasonTurn, ComputerTrainingTargets) {
 
 // ---- logs written by the turn ---------------------------------------------------------------
 
+// Every rule of the computer's training targets at its thresholds: one
+// runner of a computer university, his target before and after the date's turn.
+TEST_F(SeasonTurn, ComputerTrainingTargetThresholds) {
+  struct target_case {
+    int month, day;
+    int seeded, in_november;  // his university's New-Year seed and November entry
+    int spurt, tenacity;
+    int before, after;
+  } cases[] = {
+      {3, 5, 0, 0, 80, 99, 1650, 1500},   // spurt 80 first
+      {3, 5, 0, 0, 79, 80, 1500, 1650},   // then tenacity 80
+      {4, 5, 0, 0, 79, 79, 1650, 1565},   // else 1万m
+      {7, 25, 1, 1, 99, 10, 1500, 1650},  // 25 July: all on the road
+      {8, 5, 1, 0, 90, 10, 1650, 1500},   // seeded: spurt 90 on the 5千m
+      {8, 5, 1, 0, 89, 99, 1650, 1565},
+      {8, 5, 0, 1, 99, 99, 1500, 1650},   // not seeded: the road
+      {10, 5, 1, 1, 10, 90, 1500, 1650},  // seeded and in November: tenacity 90 on the road
+      {10, 5, 1, 1, 99, 89, 1500, 1565},
+      {10, 5, 1, 0, 99, 10, 1500, 1650},  // only seeded
+      {10, 5, 0, 1, 99, 10, 1500, 1650},  // only in November
+      {11, 5, 1, 1, 99, 10, 1500, 1650},  // 5 November: all on the road
+      {3, 15, 0, 0, 99, 99, 1565, 1565},  // other dates change nothing
+      {7, 15, 0, 0, 10, 10, 1500, 1500},
+      {12, 5, 0, 0, 10, 10, 1500, 1500},
+  };
+  vacation_active = 0;
+  senshu_univ_rec& r = senshu_univ_table[1];
+  ASSERT_NE(r.univ_id, player_univ);
+  univ_rec& team = univ_table[r.univ_id];
+  for (const target_case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.day << "/" << c.month << " spurt " << c.spurt << " tenacity " << c.tenacity);
+    game_month = c.month;
+    game_day = c.day;
+    team.seed_ekiden01 = c.seeded;
+    team.in_ekiden11 = c.in_november;
+    r.spurt = c.spurt;
+    r.tenacity = c.tenacity;
+    r.training_target = c.before;
+    computer_training_targets();
+    EXPECT_EQ(r.training_target, c.after);
+  }
+}
+
 TEST_F(SeasonTurn, FailedLogFileIsSkippedAndTheTurnGoesOn) {
   ASSERT_EQ(mkdir(folder->file("data/tenki/n_s_univ0.dat").c_str(), 0755), 0);
   set_date(1, 12, 5);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kit/gamefs.h"
+#include "kit/kit.h"
 
 namespace fs = std::filesystem;
 
@@ -65,6 +66,26 @@ long long file_size(const std::string& host_path) {
   std::error_code ec;
   const auto n = fs::file_size(host_path, ec);
   return ec ? -1 : static_cast<long long>(n);
+}
+
+std::vector<int> replay_capped_lottery(const std::vector<int64_t>& weight, int draws, int cap) {
+  std::vector<int> count(weight.size(), 0), team_of_draw;
+  for (int d = 0; d < draws; ++d) {
+    int64_t sum = 0;
+    for (size_t t = 0; t < weight.size(); ++t) sum += count[t] < cap ? weight[t] : 0;
+    int team = -1;
+    if (sum > 0) {
+      const int64_t r = rand_upto(static_cast<int>(sum - 1));
+      int64_t running = 0;
+      for (size_t t = 0; t < weight.size() && team < 0; ++t) {
+        running += count[t] < cap ? weight[t] : 0;
+        if (r < running) team = static_cast<int>(t);
+      }
+      ++count[static_cast<size_t>(team)];
+    }
+    team_of_draw.push_back(team);
+  }
+  return team_of_draw;
 }
 
 }  // namespace qvtest

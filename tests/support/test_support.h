@@ -1,8 +1,10 @@
 // Scratch folders and game folders for the tests, and whole-file helpers.
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace qvtest {
 
@@ -34,5 +36,11 @@ class game_dir : public temp_dir {
 std::string read_file(const std::string& host_path);  // "" when missing
 void write_file(const std::string& host_path, const std::string& bytes);  // makes the folders
 long long file_size(const std::string& host_path);  // -1 when missing
+
+// The entrant lotteries as documented, draw by draw: before each of `draws`
+// draws every team still below `cap` weighs weight[t], the others 0; r =
+// rand_upto(sum - 1) and the first team whose running sum of weights passes r
+// takes the entrant. The team of each draw, -1 when the weights sum to 0.
+std::vector<int> replay_capped_lottery(const std::vector<int64_t>& weight, int draws, int cap);
 
 }  // namespace qvtest

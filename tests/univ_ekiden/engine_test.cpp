@@ -478,4 +478,118 @@ TEST_F(RelayEngine, SpurtNeverMakesARowShorterThanOneSecond) {
   }
 }
 
+
+// ---------------- row times worked out by hand -------------------------------------
+
+// One runner alone on stage 1 of 200 rows at 5 m/s: a flat row takes 20 s.
+// Each case sets the terms it needs on top of a neutral runner (grade 1, fit,
+// in top condition, solo 100, tenacity 99, spurt 0, no pack) in calm, mild
+// weather; the expected times come from the formulas, worked out apart.
+senshu_univ_rec& lone() { return senshu_univ_table[0]; }
+
+struct hand_row {
+  const char* what;
+  int row;
+  double expected;
+  void (*edit)(senshu_univ_rec& s);
+};
+
+TEST_F(RelayEngine, RowTimesWorkedOutByHand) {
+  const hand_row rows[] = {
+      {"flat", 0, 20.0, [](senshu_univ_rec&) {}},
+      // slope: 0.044 - uphill x 0.00017 x 0.65 a percent up; 0.00965 + downhill x 0.00018 x 0.58 down
+      {"1 % up, uphill 99", 0, 20.68381734327742,
+       [](senshu_univ_rec& s) { s.uphill = 99, course_elevation[0][0] = 0.01; }},
+      {"2 % up, uphill 1", 0, 21.9245117137185, [](senshu_univ_rec& s) { s.uphill = 1, course_elevation[0][0] = 0.02; }},
+      {"1 % down, downhill 50", 0, 19.706957541359976,
+       [](senshu_univ_rec& s) { s.downhill = 50, course_elevation[0][0] = -0.01; }},
+      {"3 % down, downhill 0", 0, 19.437290441712424,
+       [](senshu_univ_rec& s) { s.downhill = 0, course_elevation[0][0] = -0.03; }},
+      // factor terms, fractions of the row time
+      {"injured", 0, 24.0, [](senshu_univ_rec& s) { s.injured = 1; }},
+      {"fatigue 50, factors 2/4", 0, 20.15,
+       [](senshu_univ_rec& s) { s.fatigue = 50, bl_settei[BL_FATIGUE_A] = 2, bl_settei[BL_FATIGUE_B] = 4; }},
+      {"condition 80", 0, 20.12, [](senshu_univ_rec& s) { s.condition = 80; }},
+      {"wind 1, resistance 0", 0, 20.1, [](senshu_univ_rec& s) { wind_class = 1, s.wind_res = 0; }},
+      {"wind 2, resistance 50", 0, 20.25, [](senshu_univ_rec& s) { wind_class = 2, s.wind_res = 50; }},
+      {"wind 3, resistance 40", 0, 20.66, [](senshu_univ_rec& s) { wind_class = 3, s.wind_res = 40; }},
+      {"wind 4, resistance 100", 0, 20.6, [](senshu_univ_rec& s) { wind_class = 4, s.wind_res = 100; }},
+      {"heat 1, resistance 0", 0, 20.1, [](senshu_univ_rec& s) { weather_class = 1, s.heat_res = 0; }},
+      {"heat 2, resistance 20", 0, 20.34, [](senshu_univ_rec& s) { weather_class = 2, s.heat_res = 20; }},
+      {"heat 3, resistance 90", 0, 20.36, [](senshu_univ_rec& s) { weather_class = 3, s.heat_res = 90; }},
+      // cold: 極寒 above 700 m (rows of 8 % before: 704 m at row 88, 696 m at row 87)
+      {"cold above 700 m", 88, 20.6,
+       [](senshu_univ_rec& s) {
+         weather_class = 4, s.cold_res = 40, s.heat_res = 0;
+         for (int r = 0; r < 88; ++r) course_elevation[0][r] = 0.08;
+       }},
+      {"cold below 700 m", 87, 20.0,
+       [](senshu_univ_rec& s) {
+         weather_class = 4, s.cold_res = 40, s.heat_res = 0;
+         for (int r = 0; r < 87; ++r) course_elevation[0][r] = 0.08;
+       }},
+      // experience: -0.001 a year run, -0.002 more on the same stage
+      {"4th year: stage 1, stage 3, not run", 0, 19.92,
+       [](senshu_univ_rec& s) {
+         s.grade = 4;
+         const int32_t years[3] = {0, 2, NOT_RUN};
+         for (int y = 0; y < 3; ++y) s.race_history[URACE_EKIDEN11].stage_or_entry[y] = years[y];
+       }},
+      {"4th year: stage 1 three times", 0, 19.82,
+       [](senshu_univ_rec& s) {
+         s.grade = 4;
+         for (int y = 0; y < 3; ++y) s.race_history[URACE_EKIDEN11].stage_or_entry[y] = 0;
+       }},
+      // alone from row 2 on
+      {"alone on row 2, solo 40", 2, 20.36, [](senshu_univ_rec& s) { s.solo = 40; }},
+      {"alone on row 1, solo 40", 1, 20.0, [](senshu_univ_rec& s) { s.solo = 40; }},
+      {"in a pack on row 5, solo 40", 5, 20.0, [](senshu_univ_rec& s) { s.solo = 40, s.pack_id = 3; }},
+      // fade repayment after two thirds (row 133 of 200) until 8 rows before the end
+      {"fade debt 30 on row 140", 140, 20.576923076923077, [](senshu_univ_rec& s) { s.fade_debt = 30; }},
+      {"fade debt 300 on row 180: at most 5", 180, 25.0, [](senshu_univ_rec& s) { s.fade_debt = 300; }},
+      {"fade debt on row 133", 133, 20.0, [](senshu_univ_rec& s) { s.fade_debt = 30; }},
+      {"fade debt 0.999", 140, 20.0, [](senshu_univ_rec& s) { s.fade_debt = 0.999; }},
+      // tenacity from row 150, spurt over the last 8 rows
+      {"tenacity 50 on row 150", 150, 21.5, [](senshu_univ_rec& s) { s.tenacity = 50; }},
+      {"tenacity 50 on row 149", 149, 20.0, [](senshu_univ_rec& s) { s.tenacity = 50; }},
+      {"tenacity 1 on row 191", 191, 23.0, [](senshu_univ_rec& s) { s.tenacity = 1; }},
+      {"spurt 49 on row 192", 192, 18.0, [](senshu_univ_rec& s) { s.spurt = 49, s.tenacity = 1; }},
+      {"spurt never below 1 s", 199, 1.0, [](senshu_univ_rec& s) { s.spurt = 98, s.base_speed = 100.0; }},
+      // every term at once on row 150
+      {"all terms", 150, 26.613357801975212,
+       [](senshu_univ_rec& s) {
+         course_elevation[0][150] = 0.01;
+         s.uphill = 50;
+         s.injured = 1;
+         s.fatigue = 40;
+         wind_class = 2, s.wind_res = 0;
+         s.grade = 2;
+         s.race_history[URACE_EKIDEN11].stage_or_entry[0] = 0;
+         s.solo = 70;
+         s.fade_debt = 10;
+         s.tenacity = 80;
+       }},
+  };
+  int32_t kept_settings[4];
+  std::memcpy(kept_settings, bl_settei, sizeof kept_settings);
+  for (const hand_row& c : rows) {
+    SCOPED_TRACE(c.what);
+    tiny_world(0, 200);
+    for (int u = 1; u < 3; ++u) relay_set_entry(senshu_univ_table[u * SENSHU_PER_UNIV], URACE_EKIDEN11, NOT_RUN);
+    for (int slot : {BL_FATIGUE_A, BL_FATIGUE_B, BL_CONDITION_A, BL_CONDITION_B}) bl_settei[slot] = 1;
+    senshu_univ_rec& s = lone();
+    s.solo = 100;
+    s.tenacity = 99;
+    s.spurt = 0;
+    s.wind_res = s.heat_res = s.cold_res = 100;
+    relay_race_setup(relay_ekiden11);
+    relay_stage_setup(relay_ekiden11, 0);
+    s.base_speed = 5.0;
+    c.edit(s);
+    relay_row(relay_ekiden11, 0, c.row);
+    EXPECT_NEAR(s.stage_times[s.grade - 1][c.row], c.expected, 1e-9);
+  }
+  std::memcpy(bl_settei, kept_settings, sizeof kept_settings);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // a new record and the comparison file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -130,6 +131,137 @@ TEST_F(RelayResults, ARaceWithoutUniversitiesHasNoWinnerRecordOrSeed) {
     EXPECT_EQ(t.ekiden_totals[d.kind].appearances, 0) << u;
     EXPECT_EQ(t.seed_ekiden11, 0) << u;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The race close over a crafted New-Year field of two stages: six
+// universities ran, two of them with equal totals, the other 34 are absent
+// with equal no-time totals; their order, histories, best totals and places,
+// wins, new targets, fame with the stage winners' prizes and the best-time
+// ranks, after the stage closes that set the first-year all-time record.
+TEST_F(RelayResults, RaceCloseOverACraftedField) {
+  const univ_relay_desc& d = relay_ekiden01;
+  fs::create_directories(dir.file("data/kako/ekiden01"));
+  race_stage_count = 2;
+  course_rows[0] = course_rows[1] = 3;
+  game_year = 7;
+  for (int i = 0; i < SENSHU_UNIV_COUNT; ++i) {
+    senshu_univ_rec& s = senshu_univ_table[i];
+    s.univ_id = i / SENSHU_PER_UNIV;
+    s.grade = 2;
+    relay_set_entry(s, d.kind, NOT_RUN);
+    *relay_place_slot(s, d.kind) = 9;
+    s.best_5000 = s.best_10000 = s.best_half = 5000;
+  }
+  rekidai_univ_freshman_stage_entry& fr = rekidai_univ_freshman_stage[d.kind];
+  fr.time[0] = fr.time[1] = 1500;
+  fr.year[0] = fr.year[1] = 1;
+  // Stage 1: runner 120 of university 3 wins, then two first-years; stage 2:
+  // university 3 again, a first-year level with the record after truncation.
+  struct run {
+    int id, stage, grade;
+    double time;
+  } runs[] = {{121, 0, 2, 1400.0}, {201, 0, 1, 1450.7}, {41, 0, 1, 1460.0},
+              {122, 1, 3, 1380.0}, {202, 1, 1, 1500.9}, {42, 1, 2, 1390.0}};
+  for (int k = 0; k < 2; ++k) {
+    for (int i = 0; i < SENSHU_UNIV_COUNT; ++i) senshu_univ_table[i].running = 0;
+    for (const run& r : runs) {
+      if (r.stage != k) continue;
+      senshu_univ_rec& s = senshu_univ_table[r.id];
+      s.grade = r.grade;
+      s.running = 1;
+      relay_set_entry(s, d.kind, k);
+      *relay_time_slot(s, d.kind) = r.time;
+      for (int row = 0; row < 3; ++row) s.stage_times[s.grade - 1][row] = r.time / 3;
+    }
+    relay_stage_close(d, k);
+  }
+  EXPECT_EQ(fr.time[0], 1450);
+  EXPECT_EQ(fr.year[0], 7);
+  EXPECT_EQ(std::memcmp(fr.runner[0], senshu_univ_table[201].name, NAME_LEN), 0);
+  EXPECT_EQ(std::memcmp(fr.univ[0], univ_table[5].name, NAME_LEN), 0);
+  EXPECT_EQ(fr.time[1], 1500);  // an equal time leaves the record
+  EXPECT_EQ(fr.year[1], 1);
+  EXPECT_EQ(*relay_place_slot(senshu_univ_table[121], d.kind), 0);
+  EXPECT_EQ(*relay_place_slot(senshu_univ_table[122], d.kind), 0);
+
+  // The totals: 5 first, 1 and 2 level (1 ahead), then 3, 0, 4; the absent after them.
+  const double totals[6] = {5000.0, 4000.0, 4000.0, 4500.9, 6000.0, 3999.5};
+  for (int u = 0; u < UNIV_COUNT; ++u) {
+    univ_rec& t = univ_table[u];
+    t.in_ekiden01 = u < 6;
+    t.race_total = u < 6 ? totals[u] : d.absent_total;
+    t.best_totals[d.kind] = 9000;
+    t.best_total_years[d.kind] = 2;
+    t.ekiden_totals[d.kind] = {0, 0, 30};
+    t.target_place = 10 + u;
+    t.meisei = 1000;
+  }
+  univ_table[5].best_totals[d.kind] = 3999;  // equal: kept
+  univ_table[3].best_totals[d.kind] = 4500;
+  univ_table[1].ekiden_totals[d.kind].best_place = 0;
+  univ_table[2].ekiden_totals[d.kind].best_place = 3;  // one better
+  univ_table[3].ekiden_totals[d.kind].best_place = 2;
+  univ_table[7].ekiden_totals[d.kind].best_place = 20;  // absent: kept
+  relay_close_histories_and_order(d);
+  relay_close_team_records(d);
+  std::vector<int> order = {5, 1, 2, 3, 0, 4};
+  for (int u = 6; u < UNIV_COUNT; ++u) order.push_back(u);
+  EXPECT_EQ(std::vector<int>(univ_finish_order, univ_finish_order + UNIV_COUNT), order);
+  const int32_t best_total[8] = {5000, 4000, 4000, 4500, 6000, 3999, 9000, 9000};
+  const int32_t best_year[8] = {7, 7, 7, 2, 7, 2, 2, 2};
+  const int32_t best_place[8] = {4, 0, 2, 2, 5, 0, 30, 20};
+  for (int u = 0; u < 8; ++u) {
+    const univ_rec& t = univ_table[u];
+    EXPECT_EQ(t.best_totals[d.kind], best_total[u]) << u;
+    EXPECT_EQ(t.best_total_years[d.kind], best_year[u]) << u;
+    EXPECT_EQ(t.ekiden_totals[d.kind].best_place, best_place[u]) << u;
+    EXPECT_EQ(t.ekiden_totals[d.kind].wins, u == 5 ? 1 : 0) << u;
+    EXPECT_EQ(t.ekiden_totals[d.kind].appearances, u < 6 ? 1 : 0) << u;
+    const int position = static_cast<int>(std::find(order.begin(), order.end(), u) - order.begin());
+    EXPECT_EQ(t.race_place_history[d.kind].place[0], u < 6 ? position : -1) << u;
+  }
+  EXPECT_EQ(univ_table[2].race_place_history[d.kind].place[0], 2);
+
+  // New targets: the old ones kept for the race, the top ten drawn in order.
+  rand_seed(314);
+  relay_close_targets(d);
+  rand_seed(314);
+  for (int p = 0; p < UNIV_COUNT; ++p) {
+    const int u = order[p];
+    EXPECT_EQ(target_place_in_race[u], 10 + u) << u;
+    const int want = p < 10 ? std::max(p - 1 - rand_upto(4), 0) : 9;
+    EXPECT_EQ(univ_table[u].target_place, want) << "position " << p;
+  }
+
+  // Fame: the line of each position, the 8th line once more per stage won.
+  int32_t points[UNIV_COUNT];
+  for (int p = 0; p < UNIV_COUNT; ++p) points[p] = 1000 - 10 * p;
+  relay_close_fame(d, points);
+  EXPECT_EQ(univ_table[5].meisei, 1000 + 1000);
+  EXPECT_EQ(univ_table[2].meisei, 1000 + 980);
+  EXPECT_EQ(univ_table[3].meisei, 1000 + 970 + 2 * 930);  // won both stages
+  EXPECT_EQ(univ_table[39].meisei, 1000 + 610);
+
+  // Best-time ranks of stage 1: each team's first runner of the stage in id
+  // order; level times by team slot; teams without a runner after them.
+  senshu_univ_table[120].best_5000 = 900;  // university 3's later runner 121 does not count
+  relay_set_entry(senshu_univ_table[120], d.kind, 0);
+  senshu_univ_table[41].best_5000 = 800;
+  senshu_univ_table[201].best_5000 = 800;
+  senshu_univ_table[121].best_5000 = 700;
+  relay_close_best_time_ranks(d);
+  EXPECT_EQ(stage_rank_5000[1][0], 0);
+  EXPECT_EQ(stage_rank_5000[5][0], 1);
+  EXPECT_EQ(stage_rank_5000[3][0], 2);
+  EXPECT_EQ(stage_rank_5000[0][0], 3);
+  EXPECT_EQ(stage_rank_5000[178][0], 178);
+  EXPECT_EQ(stage_rank_half[1][1], 0);  // stage 2: universities 1, 3 and 5 level
+  EXPECT_EQ(stage_rank_half[3][1], 1);
+  EXPECT_EQ(stage_rank_half[5][1], 2);
 }
 
 }  // namespace

@@ -215,6 +215,7 @@ class SaveLoadFiles : public ::testing::Test {
   static void RoundTripIsByteIdentical();
   static void MissingGrowthPatternsAreRecreatedAsZeros();
   static void HighTenacityInTheSaveRedrawsSpurtAndTenacity();
+  static void DivisionRepairKeepsTheSavedModeAndScreen();
   static void DamagedSavesAreRefusedWithoutTouchingTheWorld();
   static void FailedSavesKeepTheOldSave();
   static void WindowClosedAfterTheLastFileKeepsTheNewSave();
@@ -621,6 +622,41 @@ void SaveLoadFiles::HighTenacityInTheSaveRedrawsSpurtAndTenacity() {
   }
 }
 
+// Where a saved variable lies in save.dat.
+size_t save_offset_of(const void* variable) {
+  for (const save_block_info& b : save_blocks(SAVE_FILE_SAVE))
+    if (b.data == variable) return b.offset;
+  ADD_FAILURE() << "not in save.dat";
+  return 0;
+}
+
+void SaveLoadFiles::DivisionRepairKeepsTheSavedModeAndScreen() {
+  const std::string save = path("save/save.dat");
+  const size_t mode_at = save_offset_of(&game_mode), screen_at = save_offset_of(&game_screen);
+  const size_t division_at = save_offset_of(game_flags) + 4 * GF_TAIKOUSEN_DIVISION;
+  int32_t keep[3] = {};
+  ASSERT_TRUE(read_at(save, &keep[0], 4, mode_at));
+  ASSERT_TRUE(read_at(save, &keep[1], 4, screen_at));
+  ASSERT_TRUE(read_at(save, &keep[2], 4, division_at));
+  const int32_t mode = MODE_PROCESS_TURN, screen = SCREEN_SCHOOL, division = 0;
+  ASSERT_TRUE(write_at(save, &mode, 4, mode_at));
+  ASSERT_TRUE(write_at(save, &screen, 4, screen_at));
+  ASSERT_TRUE(write_at(save, &division, 4, division_at));
+  headless_start();
+  load_game();
+  headless_stop();
+  ASSERT_TRUE(write_at(save, &keep[0], 4, mode_at));
+  ASSERT_TRUE(write_at(save, &keep[1], 4, screen_at));
+  ASSERT_TRUE(write_at(save, &keep[2], 4, division_at));
+  EXPECT_EQ(load_failed, 0);
+  EXPECT_EQ(game_mode, MODE_PROCESS_TURN);
+  EXPECT_EQ(game_screen, SCREEN_SCHOOL);
+  int count[5] = {};
+  for (int u = 0; u < UNIV_COUNT; ++u) ++count[game_flags[GF_TAIKOUSEN_DIVISION + u]];
+  EXPECT_EQ(count[0], 0);
+  for (int d = 1; d <= 4; ++d) EXPECT_EQ(count[d], 10) << d;
+}
+
 // Every test process writes the full-size save once (SetUpTestSuite), so the
 // file tests are two: what is written and read back, and what must fail.
 TEST_F(SaveLoadFiles, WrittenAndReadBack) {
@@ -643,6 +679,10 @@ TEST_F(SaveLoadFiles, WrittenAndReadBack) {
   {
     SCOPED_TRACE("tenacity repair");
     HighTenacityInTheSaveRedrawsSpurtAndTenacity();
+  }
+  {
+    SCOPED_TRACE("division repair");
+    DivisionRepairKeepsTheSavedModeAndScreen();
   }
   {
     SCOPED_TRACE("window closed after the last file");

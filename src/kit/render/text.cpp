@@ -78,7 +78,10 @@ const Glyph& glyph_for(uint32_t cp, int size) {
   FT_UInt index = 0;
   if (face_ready() && FT_Set_Pixel_Sizes(g_face, 0, static_cast<FT_UInt>(size)) == 0)
     index = FT_Get_Char_Index(g_face, cp);
-  if (index == 0 || FT_Load_Glyph(g_face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0) {
+  // Light hinting snaps only vertically: the strokes stay crisp, while the full
+  // hinter would flatten the underscore to nothing and cut the descenders
+  // short at 12 and 16 pixels.
+  if (index == 0 || FT_Load_Glyph(g_face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0) {
     g.missing = cp != ' ' && cp != 0x3000;
   } else {
     FT_Bitmap& bm = g_face->glyph->bitmap;
