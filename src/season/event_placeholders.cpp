@@ -15,18 +15,6 @@ void placeholder_race() {
   if (event_computed == 0) event_computed = 1;
 }
 
-void univ_5000m_entry() { placeholder_entry(); }
-void univ_5000m_race() { placeholder_race(); }
-void univ_10000m_entry() { placeholder_entry(); }
-void univ_10000m_race() { placeholder_race(); }
-void univ_half_entry() { placeholder_entry(); }
-void univ_half_race() { placeholder_race(); }
-void yosen11_entry() { placeholder_entry(); }
-void yosen11_race() { placeholder_race(); }
-void yosen01_entry() { placeholder_entry(); }
-void yosen01_race() { placeholder_race(); }
-void half03_entry() { placeholder_entry(); }
-void half03_race() { placeholder_race(); }
 
 void koukou_1500m_entry() { placeholder_entry(); }
 void koukou_1500m_race() { placeholder_race(); }

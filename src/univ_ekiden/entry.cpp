@@ -53,15 +53,7 @@ void give_stages(const univ_relay_desc& d, int univ, const int* stages, int coun
   }
 }
 
-void entry_panel(const univ_relay_desc& d) {
-  paint_rect(280, 170, 800, 270, color_panel(), 1);
-  put_text(300, 180, d.panel_title, color_text(), font24);
-  put_text(300, 215, "次の画面で出場選手を決定してください", color_text(), font16);
-  put_text(300, 245, "Hit any key or click", color_text(), font16);
-  present_frame();
-  wait_for_press();
-  wait_ms(400);
-}
+void entry_panel(const univ_relay_desc& d) { entry_opening_panel(d.panel_title); }
 
 bool player_runs(const univ_relay_desc& d) {
   return player_univ >= 0 && player_univ < UNIV_COUNT && univ_table[player_univ].*d.flag == 1;
@@ -91,14 +83,6 @@ void check_entrant_count(const univ_relay_desc& d) {
   std::snprintf(msg, sizeof msg, "出場校数%d×区間数%dが前回大会ファイルの%d人と合いません", teams, race_stage_count,
                 d.compact_runners);
   full_page_message(100, 100, msg);
-}
-
-bool pump_or_quit() {
-  if (pump_messages() == -1) {
-    game_mode = MODE_QUIT;
-    return false;
-  }
-  return true;
 }
 
 // The New-Year AI placement belongs to the race tools; until it exists the
@@ -133,41 +117,9 @@ void entry_screen(const univ_relay_desc& d) {
   screen_entry_handshake();
   for (;;) {
     if (game_mode == MODE_QUIT) return;
-    struct top {
-      int x1, x2, screen;
-    } tops[] = {{0, 32, SCREEN_MENU}, {50, 114, SCREEN_RUNNER}, {130, 194, SCREEN_SCHOOL},
-                {210, 274, SCREEN_LAST_RACE}, {290, 354, SCREEN_RECORDS}};
-    for (const top& t : tops) {
-      if (click_in_rect(t.x1, 0, t.x2, 16) != 1) continue;
-      if (t.screen == SCREEN_RUNNER) {
-        if (shown_senshu_univ >= 0 && shown_senshu_univ < SENSHU_UNIV_COUNT)
-          shown_univ = senshu_univ_table[shown_senshu_univ].univ_id;
-        if (shown_senshu_koukou >= 0 && shown_senshu_koukou < SENSHU_KOUKOU_COUNT)
-          shown_koukou = senshu_koukou_table[shown_senshu_koukou].koukou_id;
-      }
-      game_screen = t.screen;
-      click_pause();
-      game_mode = MODE_RUNNING;
-      return;
-    }
-    bool validate = false;
-    if (click_in_rect(890, 0, 1023, 16) == 1) {
-      validate = true;
-    } else if (inactive_guard()) {
-      flush_typed_chars();
-    } else if (key_state(DIK_RETURN) == 1) {
-      bool gone = false;
-      while (key_state(DIK_RETURN) != 0) {
-        if (pump_messages() == -1) {
-          game_mode = MODE_WINDOW_GONE;
-          gone = true;
-          break;
-        }
-        sleep_ms(1);
-      }
-      if (gone) return;
-      validate = true;
-    }
+    const entry_top_result top = entry_top_controls();
+    if (top == ENTRY_TOP_LEFT || top == ENTRY_TOP_GONE) return;
+    const bool validate = top == ENTRY_TOP_CONFIRM;
     if (validate && entry_validation(d)) return;
     if (newyear && click_in_rect(700, 17, 832, 29) == 1) {
       ai_stage_assignment_screen();
@@ -177,7 +129,7 @@ void entry_screen(const univ_relay_desc& d) {
       course_info_ekiden();
       univ_entry_list_draw(d);
       click_pause();
-    } else if (entry_list_controls(d) == ENTRY_CONTROL_LEFT) {
+    } else if (entry_list_controls(relay_list_member(d)) == ENTRY_CONTROL_LEFT) {
       return;
     }
     if (!screen_idle()) return;
@@ -185,6 +137,16 @@ void entry_screen(const univ_relay_desc& d) {
 }
 
 }  // namespace
+
+void entry_opening_panel(const char* title) {
+  paint_rect(280, 170, 800, 270, color_panel(), 1);
+  put_text(300, 180, title, color_text(), font24);
+  put_text(300, 215, "次の画面で出場選手を決定してください", color_text(), font16);
+  put_text(300, 245, "Hit any key or click", color_text(), font16);
+  present_frame();
+  wait_for_press();
+  wait_ms(400);
+}
 
 bool entry_validation(const univ_relay_desc& d) {
   if (race_stage_count < 1) {

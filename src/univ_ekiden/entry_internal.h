@@ -1,4 +1,5 @@
-// The entry list and the entry screens of the university relays: internal interface.
+// The entry list and the entry screens of the university races: internal
+// interface shared by the relays and the meets.
 #pragma once
 
 #include "univ_ekiden/relay.h"
@@ -14,11 +15,39 @@ int entry_row_count();
 // Runner shown on a list row (-1: none).
 int entry_row_runner(int row);
 
+// What one race's entry list draws and does of its own: the title, the entry
+// column, the footer of the 20-row mode and the entry flip. Everything else
+// (heads, sort, bands, rows, list controls) is the list's.
+struct entry_list_member {
+  const void* ctx;                                       // the race's descriptor
+  int list_button_x;                                     // x of "40人表示へ" / "20人表示へ"
+  bool ai_view;                                          // the New-Year relay's AI view and sort
+  bool all_buttons;                                      // "全て出場" and "全て不出場"
+  void (*draw_title)(const void* ctx);                   // the title at (0, 30)
+  void (*draw_entry)(const void* ctx, int runner, int y);  // the entry cell at (2, y)
+  void (*draw_footer)(const void* ctx);                  // 20-row mode only; after the sort
+  void (*flip)(const void* ctx, int runner, int button); // entry box pressed (1 left, 2 right)
+};
+
+// The relay's list.
+entry_list_member relay_list_member(const univ_relay_desc& d);
+
+void entry_list_draw(const entry_list_member& m);
 void univ_entry_list_draw(const univ_relay_desc& d);
 
 enum entry_control_result { ENTRY_CONTROL_NONE, ENTRY_CONTROL_HANDLED, ENTRY_CONTROL_LEFT };
 // Tests the list's controls in their order; LEFT when a runner's card was opened.
-entry_control_result entry_list_controls(const univ_relay_desc& d);
+entry_control_result entry_list_controls(const entry_list_member& m);
+
+enum entry_top_result { ENTRY_TOP_NONE, ENTRY_TOP_LEFT, ENTRY_TOP_CONFIRM, ENTRY_TOP_GONE };
+// The top row of every entry screen, in order: the five top-bar labels (the
+// screen is left: game_screen set, game_mode 10), then "大会へ進む＞＞" or Enter
+// pressed and released (confirm); GONE when the window went away meanwhile.
+entry_top_result entry_top_controls();
+
+// The panel over the current page that opens an entry: the race's title and
+// "次の画面で出場選手を決定してください"; waits for a press, then 400 ms.
+void entry_opening_panel(const char* title);
 
 // The check behind "大会へ進む＞＞": true when every stage has exactly one runner.
 bool entry_validation(const univ_relay_desc& d);

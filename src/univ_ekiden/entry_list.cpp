@@ -30,8 +30,8 @@ int32_t trait_value(const senshu_univ_rec& r, int i) {
   }
 }
 
-double sort_key(const univ_relay_desc& d, int id) {
-  if (d.kind == URACE_EKIDEN01 && ai_sort_active == 1) {
+double sort_key(bool ai_sort, int id) {
+  if (ai_sort) {
     // The AI view's two ability columns sort as the list's keys 6 and 7.
     if (ai_sort_column == 16) return roster_detail::univ_roster_key(id, 6);
     if (ai_sort_column == 17) return roster_detail::univ_roster_key(id, 7);
@@ -75,8 +75,72 @@ const entry_sort_label* entry_sort_labels(int* count) {
   return labels;
 }
 
-void univ_entry_list_draw(const univ_relay_desc& d) {
-  const bool newyear = d.kind == URACE_EKIDEN01;
+namespace {
+
+// ---- the relay's own parts of the list ----------------------------------------------------
+
+void relay_title(const void* ctx) {
+  const univ_relay_desc& d = *static_cast<const univ_relay_desc*>(ctx);
+  put_text_fmt(0, 30, color_text(), font16, d.list_title, game_year);
+}
+
+void relay_entry_cell(const void* ctx, int id, int y) {
+  const univ_relay_desc& d = *static_cast<const univ_relay_desc*>(ctx);
+  const int32_t e = relay_entry(senshu_univ_table[id], d.kind);
+  if (e == NOT_RUN)
+    put_text(2, y, "不出場", color_link(), font16);
+  else
+    put_text_fmt(2, y, color_link(), font16, "%2d区", e + 1);
+}
+
+// The runner of each stage, "複数選択中" over a stage with more than one.
+void relay_footer(const void* ctx) {
+  const univ_relay_desc& d = *static_cast<const univ_relay_desc*>(ctx);
+  const int grey = color_text();
+  for (int j = 0; j < d.stages; ++j) {
+    const int lx = j < 5 ? 10 + 200 * j : 10 + 200 * (j - 5);
+    const int ly = j < 5 ? 700 : 740;
+    put_text_fmt(lx, ly, grey, font16, "%d区", j + 1);
+    int found = 0;
+    for (int i = 0; i < SENSHU_UNIV_COUNT; ++i) {
+      const senshu_univ_rec& r = senshu_univ_table[i];
+      if (r.univ_id != player_univ || relay_entry(r, d.kind) != j) continue;
+      if (found == 0) {
+        put_text_fmt(lx + 40, ly, grey, font16, "%s(%d)", r.name, r.grade);
+      } else {
+        paint_rect(lx + 40, ly, lx + 235, ly + 16, color_black(), 1);
+        put_text(lx + 40, ly, "複数選択中", grey, font16);
+      }
+      ++found;
+    }
+  }
+}
+
+// Left: the next stage, after the last "不出場"; right: the other way round.
+void relay_flip(const void* ctx, int id, int button) {
+  const univ_relay_desc& d = *static_cast<const univ_relay_desc*>(ctx);
+  senshu_univ_rec& r = senshu_univ_table[id];
+  int32_t e = relay_entry(r, d.kind);
+  if (button == 1) {
+    e += 1;
+    if (e > race_stage_count - 1) e = NOT_RUN;
+  } else {
+    e -= 1;
+    if (e < -1) e = race_stage_count - 1;
+  }
+  relay_set_entry(r, d.kind, e);
+}
+
+}  // namespace
+
+entry_list_member relay_list_member(const univ_relay_desc& d) {
+  return {&d, d.list_button_x, d.kind == URACE_EKIDEN01, false, relay_title, relay_entry_cell, relay_footer, relay_flip};
+}
+
+void univ_entry_list_draw(const univ_relay_desc& d) { entry_list_draw(relay_list_member(d)); }
+
+void entry_list_draw(const entry_list_member& m) {
+  const bool newyear = m.ai_view;
   const bool aiv = newyear && ai_view == 1;
   const int grey = color_text(), green = color_link();
   clear_frame();
@@ -88,9 +152,13 @@ void univ_entry_list_draw(const univ_relay_desc& d) {
   put_text(290, 0, "記録画面", green, font16);
   put_text(600, 0, "コース紹介", green, font16);
   put_text(890, 0, "大会へ進む＞＞", green, font16);
-  put_text_fmt(0, 30, grey, font16, d.list_title, game_year);
+  m.draw_title(m.ctx);
   if (weather_class >= 0 && weather_class < 5) put_text(150, 30, weather_names[weather_class], grey, font16);
   if (wind_class >= 0 && wind_class < 5) put_text(200, 30, wind_names[wind_class], grey, font16);
+  if (m.all_buttons) {
+    put_text(0, 17, "全て出場", green, font12);
+    put_text(70, 17, "全て不出場", green, font12);
+  }
 
   const bool sort_lit = !(newyear && ai_sort_active == 1);
   auto sort_color = [&](int key) { return (sort_lit && roster_sort_key == key) ? grey : green; };
@@ -129,6 +197,12 @@ void univ_entry_list_draw(const univ_relay_desc& d) {
              font12);
   }
 
+  // the sort: the footer lists its runners in the list's order
+  static double keys[SENSHU_UNIV_COUNT];
+  for (int i = 0; i < 40; ++i) list_row_ids[i] = -1;
+  for (int i = 0; i < SENSHU_UNIV_COUNT; ++i) keys[i] = sort_key(newyear && ai_sort_active == 1, i);
+  relay_rank_ids(SENSHU_UNIV_COUNT, keys, univ_sort_ids, univ_sort_keys);
+
   // stripes
   const int pitch = entry_pitch(), rows = entry_row_count();
   for (int i = 0; i < rows; ++i) {
@@ -137,34 +211,14 @@ void univ_entry_list_draw(const univ_relay_desc& d) {
   }
   // paging
   if (roster_twenty_rows == 1) {
-    put_text(d.list_button_x, 0, "40人表示へ", green, font16);
+    put_text(m.list_button_x, 0, "40人表示へ", green, font16);
     put_text_fmt(700, 0, grey, font16, "↑↓で頁切替 %d頁目", roster_page + 1);
-    for (int j = 0; j < d.stages; ++j) {
-      const int lx = j < 5 ? 10 + 200 * j : 10 + 200 * (j - 5);
-      const int ly = j < 5 ? 700 : 740;
-      put_text_fmt(lx, ly, grey, font16, "%d区", j + 1);
-      int found = 0;
-      for (int i = 0; i < SENSHU_UNIV_COUNT; ++i) {
-        const senshu_univ_rec& r = senshu_univ_table[i];
-        if (r.univ_id != player_univ || relay_entry(r, d.kind) != j) continue;
-        if (found == 0) {
-          put_text_fmt(lx + 40, ly, grey, font16, "%s(%d)", r.name, r.grade);
-        } else {
-          paint_rect(lx + 40, ly, lx + 235, ly + 16, color_black(), 1);
-          put_text(lx + 40, ly, "複数選択中", grey, font16);
-        }
-        ++found;
-      }
-    }
+    m.draw_footer(m.ctx);
   } else {
-    put_text(d.list_button_x, 0, "20人表示へ", green, font16);
+    put_text(m.list_button_x, 0, "20人表示へ", green, font16);
   }
 
   // rows
-  static double keys[SENSHU_UNIV_COUNT];
-  for (int i = 0; i < 40; ++i) list_row_ids[i] = -1;
-  for (int i = 0; i < SENSHU_UNIV_COUNT; ++i) keys[i] = sort_key(d, i);
-  relay_rank_ids(SENSHU_UNIV_COUNT, keys, univ_sort_ids, univ_sort_keys);
   int k = 0;
   for (int i = 0; i < SENSHU_UNIV_COUNT && k < 40; ++i) {
     const int id = univ_sort_ids[i];
@@ -181,11 +235,7 @@ void univ_entry_list_draw(const univ_relay_desc& d) {
     }
     const int y = 50 + pitch * row;
     const senshu_univ_rec& r = senshu_univ_table[id];
-    const int32_t e = relay_entry(r, d.kind);
-    if (e == NOT_RUN)
-      put_text(2, y, "不出場", green, font16);
-    else
-      put_text_fmt(2, y, green, font16, "%2d区", e + 1);
+    m.draw_entry(m.ctx, id, y);
     put_text_fmt(70, y, green, font16, "%s(%d)", r.name, r.grade);
     if (souryoku_hyoji == 0) {
       put_text(202, y, letter(r.speed_rank), grey, font16);
@@ -236,32 +286,32 @@ void ekiden01_entry_draw() { univ_entry_list_draw(relay_ekiden01); }
 
 namespace {
 
-void redraw_pause(const univ_relay_desc& d) {
-  univ_entry_list_draw(d);
+void redraw_pause(const entry_list_member& m) {
+  entry_list_draw(m);
   click_pause();
 }
 
-bool sort_label(const univ_relay_desc& d, int key) {
+bool sort_label(const entry_list_member& m, int key) {
   int n = 0;
   const entry_sort_label* l = entry_sort_labels(&n);
   if (click_in_rect(l[key].x1, l[key].y1, l[key].x2, l[key].y2) != 1) return false;
   roster_sort_key = key;
-  if (d.kind == URACE_EKIDEN01) ai_sort_active = 0;
-  redraw_pause(d);
+  if (m.ai_view) ai_sort_active = 0;
+  redraw_pause(m);
   return true;
 }
 
-bool best_latest(const univ_relay_desc& d) {
+bool best_latest(const entry_list_member& m) {
   if (click_in_rect(380, 15, 444, 30) == 1) {
     best_or_latest = 0;
-    if (d.kind == URACE_EKIDEN01) ai_sort_active = 0;
-    redraw_pause(d);
+    if (m.ai_view) ai_sort_active = 0;
+    redraw_pause(m);
     return true;
   }
   if (click_in_rect(530, 15, 594, 30) == 1) {
     best_or_latest = 1;
-    if (d.kind == URACE_EKIDEN01) ai_sort_active = 0;
-    redraw_pause(d);
+    if (m.ai_view) ai_sort_active = 0;
+    redraw_pause(m);
     return true;
   }
   return false;
@@ -269,12 +319,12 @@ bool best_latest(const univ_relay_desc& d) {
 
 }  // namespace
 
-entry_control_result entry_list_controls(const univ_relay_desc& d) {
-  const bool newyear = d.kind == URACE_EKIDEN01;
+entry_control_result entry_list_controls(const entry_list_member& m) {
+  const bool newyear = m.ai_view;
   if (newyear) {
     if (click_in_rect(525, 0, 589, 16) == 1) {
       ai_view = ai_view == 1 ? 0 : 1;
-      redraw_pause(d);
+      redraw_pause(m);
       return ENTRY_CONTROL_HANDLED;
     }
     for (int which = 0; which < 2; ++which) {
@@ -287,7 +337,7 @@ entry_control_result entry_list_controls(const univ_relay_desc& d) {
           roster_sort_key = which == 0 ? 6 : 7;
           ai_sort_active = 0;
         }
-        redraw_pause(d);
+        redraw_pause(m);
         return ENTRY_CONTROL_HANDLED;
       }
     }
@@ -296,20 +346,20 @@ entry_control_result entry_list_controls(const univ_relay_desc& d) {
         if (click_in_rect(235 + 80 * s, 30, 285 + 80 * s, 46) == 1) {
           ai_sort_column = s;
           ai_sort_active = 1;
-          redraw_pause(d);
+          redraw_pause(m);
           return ENTRY_CONTROL_HANDLED;
         }
     } else {
-      if (best_latest(d)) return ENTRY_CONTROL_HANDLED;
+      if (best_latest(m)) return ENTRY_CONTROL_HANDLED;
       static const int order[] = {5, 0, 1, 2, 3, 4, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
       for (int key : order)
-        if (sort_label(d, key)) return ENTRY_CONTROL_HANDLED;
+        if (sort_label(m, key)) return ENTRY_CONTROL_HANDLED;
     }
   } else {
-    if (best_latest(d)) return ENTRY_CONTROL_HANDLED;
+    if (best_latest(m)) return ENTRY_CONTROL_HANDLED;
     static const int order[] = {6, 7, 5, 0, 1, 2, 3, 4, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
     for (int key : order)
-      if (sort_label(d, key)) return ENTRY_CONTROL_HANDLED;
+      if (sort_label(m, key)) return ENTRY_CONTROL_HANDLED;
   }
 
   const int pitch = entry_pitch(), rows = entry_row_count();
@@ -319,17 +369,8 @@ entry_control_result entry_list_controls(const univ_relay_desc& d) {
     if (b == 0) continue;
     const int id = entry_row_runner(row);
     if (id < 0) continue;  // an empty row does nothing
-    senshu_univ_rec& r = senshu_univ_table[id];
-    int32_t e = relay_entry(r, d.kind);
-    if (b == 1) {
-      e += 1;
-      if (e > race_stage_count - 1) e = NOT_RUN;
-    } else {
-      e -= 1;
-      if (e < -1) e = race_stage_count - 1;
-    }
-    relay_set_entry(r, d.kind, e);
-    redraw_pause(d);
+    m.flip(m.ctx, id, b);
+    redraw_pause(m);
     return ENTRY_CONTROL_HANDLED;
   }
   for (int row = 0; row < rows; ++row) {
@@ -345,24 +386,51 @@ entry_control_result entry_list_controls(const univ_relay_desc& d) {
     game_mode = MODE_RUNNING;
     return ENTRY_CONTROL_LEFT;
   }
-  if (click_in_rect(d.list_button_x, 0, d.list_button_x + 96, 16) == 1) {
+  if (click_in_rect(m.list_button_x, 0, m.list_button_x + 96, 16) == 1) {
     roster_twenty_rows = roster_twenty_rows == 1 ? 0 : 1;
-    redraw_pause(d);
+    redraw_pause(m);
     return ENTRY_CONTROL_HANDLED;
   }
   if (roster_twenty_rows == 1) {
     if (key_pressed(DIK_UP) == 1) {
       roster_page -= 1;
       if (roster_page < 0) roster_page = 1;
-      redraw_pause(d);
+      redraw_pause(m);
       return ENTRY_CONTROL_HANDLED;
     }
     if (key_pressed(DIK_DOWN) == 1) {
       roster_page += 1;
       if (roster_page > 1) roster_page = 0;
-      redraw_pause(d);
+      redraw_pause(m);
       return ENTRY_CONTROL_HANDLED;
     }
   }
   return ENTRY_CONTROL_NONE;
+}
+
+entry_top_result entry_top_controls() {
+  struct top {
+    int x1, x2, screen;
+  } tops[] = {{0, 32, SCREEN_MENU}, {50, 114, SCREEN_RUNNER}, {130, 194, SCREEN_SCHOOL},
+              {210, 274, SCREEN_LAST_RACE}, {290, 354, SCREEN_RECORDS}};
+  for (const top& t : tops) {
+    if (click_in_rect(t.x1, 0, t.x2, 16) != 1) continue;
+    if (t.screen == SCREEN_RUNNER) {
+      if (shown_senshu_univ >= 0 && shown_senshu_univ < SENSHU_UNIV_COUNT)
+        shown_univ = senshu_univ_table[shown_senshu_univ].univ_id;
+      if (shown_senshu_koukou >= 0 && shown_senshu_koukou < SENSHU_KOUKOU_COUNT)
+        shown_koukou = senshu_koukou_table[shown_senshu_koukou].koukou_id;
+    }
+    game_screen = t.screen;
+    click_pause();
+    game_mode = MODE_RUNNING;
+    return ENTRY_TOP_LEFT;
+  }
+  if (click_in_rect(890, 0, 1023, 16) == 1) return ENTRY_TOP_CONFIRM;
+  if (inactive_guard()) {
+    flush_typed_chars();
+    return ENTRY_TOP_NONE;
+  }
+  if (key_state(DIK_RETURN) != 1) return ENTRY_TOP_NONE;
+  return wait_key_release(DIK_RETURN) ? ENTRY_TOP_CONFIRM : ENTRY_TOP_GONE;
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "frame/input.h"
 #include "kit/gamefs.h"
 #include "kit/kit.h"
 #include "world/world.h"
@@ -40,6 +41,17 @@ void relay_write_failed(const char* relative) {
   if (g_first_failure.empty()) g_first_failure = relative;
 }
 const char* relay_first_write_failure() { return g_first_failure.c_str(); }
+
+void report_first_write_failure() {
+  if (g_first_failure.empty()) return;
+  char fail[200];
+  std::snprintf(fail, sizeof fail, "%sの書き込みに失敗しました(ディスクの空き容量を確認してください)", g_first_failure.c_str());
+  clear_frame();
+  put_text(100, 100, fail, color_error(), font16);
+  put_text(100, 140, "Hit Any Key", color_text(), font16);
+  present_frame();
+  wait_for_press();
+}
 
 void append_nenpyou_lines(const char* relative, const std::vector<nenpyou_line>& lines) {
   if (lines.empty()) return;
@@ -168,7 +180,10 @@ long long last_dat_size(int runners) {
   return LAST_HEADER + static_cast<long long>(runners) * static_cast<long long>(sizeof(senshu_univ_rec)) + LAST_TAIL;
 }
 
-bool write_last_dat(const univ_relay_desc& d) {
+bool write_last_dat(const char* stem, int kind, int compact_slots) {
+  int entered = 0;
+  for (int i = 0; i < SENSHU_UNIV_COUNT; ++i)
+    if (relay_entry(senshu_univ_table[i], kind) != NOT_RUN) ++entered;
   std::vector<game_block> blocks;
   blocks.reserve(SENSHU_UNIV_COUNT + 16);
   blocks.push_back({&game_year, 4});
@@ -177,16 +192,17 @@ bool write_last_dat(const univ_relay_desc& d) {
   blocks.push_back({course_rows, sizeof course_rows});
   blocks.push_back({&weather_class, 4});
   blocks.push_back({&wind_class, 4});
-  if (game_flags[GF_COMPACT_LAST_DAT] == 1) {
-    // Exactly N records: the entered runners in id order, never more, and blank
-    // records when fewer are entered.
+  // The compact form has room for a fixed number of runners: a race with more
+  // entrants (fewer seeds than usual) is written in the full form, which the
+  // loader accepts as well.
+  if (game_flags[GF_COMPACT_LAST_DAT] == 1 && entered <= compact_slots) {
     int n = 0;
-    for (int i = 0; i < SENSHU_UNIV_COUNT && n < d.compact_runners; ++i)
-      if (relay_entry(senshu_univ_table[i], d.kind) != NOT_RUN) {
+    for (int i = 0; i < SENSHU_UNIV_COUNT; ++i)
+      if (relay_entry(senshu_univ_table[i], kind) != NOT_RUN) {
         blocks.push_back({&senshu_univ_table[i], sizeof(senshu_univ_rec)});
         ++n;
       }
-    for (; n < d.compact_runners; ++n)
+    for (; n < compact_slots; ++n)
       blocks.push_back({const_cast<senshu_univ_rec*>(&g_blank_runner), sizeof(senshu_univ_rec)});
   } else {
     blocks.push_back({senshu_univ_table, sizeof senshu_univ_table});
@@ -194,11 +210,13 @@ bool write_last_dat(const univ_relay_desc& d) {
   blocks.push_back({univ_table, sizeof univ_table});
   blocks.push_back({&taikai_shin_flag, 4});
   blocks.push_back({kukan_shin_flags, sizeof kukan_shin_flags});
-  std::string path = relay_path(d, "last.dat");
+  std::string path = std::string("data/kako/") + stem + "/last.dat";
   if (game_write_atomic(path.c_str(), blocks.data(), blocks.size())) return true;
   relay_write_failed(path.c_str());
   return false;
 }
+
+bool write_last_dat(const univ_relay_desc& d) { return write_last_dat(d.stem, d.kind, d.compact_runners); }
 
 namespace {
 
@@ -250,9 +268,11 @@ void load_last_race_univ(int code) {
     last_fail(nullptr);
     return;
   }
-  const bool compact = game_flags[GF_COMPACT_LAST_DAT] == 1;
+  // A compact game's file holds the full form when the race had more entrants than slots.
+  const long long size = game_file_size(k->path);
+  const bool compact = game_flags[GF_COMPACT_LAST_DAT] == 1 && size != last_dat_size(SENSHU_UNIV_COUNT);
   const int n = compact ? k->runners : SENSHU_UNIV_COUNT;
-  if (game_file_size(k->path) != last_dat_size(n)) {
+  if (size != last_dat_size(n)) {
     last_fail(k->fail);
     return;
   }

@@ -10,9 +10,17 @@
 void relay_write_failures_clear();
 void relay_write_failed(const char* relative);
 const char* relay_first_write_failure();
+// Shows the first failed write, if any, and waits for a key.
+void report_first_write_failure();
 
 // Appends the lines to a chronicle file; a failure is noted.
 void append_nenpyou_lines(const char* relative, const std::vector<nenpyou_line>& lines);
+
+// Writes last.dat of a university race into data/kako/<stem>/ from the
+// current tables: the entered runners of race_history `kind` in `compact_slots`
+// slots (unused ones zero) when compact_last_dat is 1 and they fit, else all
+// 1600 runners. False on a failed write (noted).
+bool write_last_dat(const char* stem, int kind, int compact_slots);
 
 bool write_eikyou_files(const univ_relay_desc& d);
 bool append_rekidaiyuushou(const univ_relay_desc& d);

@@ -15,14 +15,6 @@
 
 namespace {
 
-void message_and_quit(const char* text) {
-  clear_frame();
-  put_text_fmt(100, 100, color_text(), font16, "%s", text);
-  present_frame();
-  wait_for_press();
-  game_mode = MODE_QUIT;
-}
-
 void holiday_escape_rows() {
   if (vacation_active != 1 || !key_held(DIK_ESCAPE)) return;
   clear_frame();
@@ -108,15 +100,7 @@ void univ_ekiden_race(const univ_relay_desc& d) {
     message_and_quit(d.fame_fail);
     return;
   }
-  const std::string dir = std::string("data/kako/") + d.stem;
-  for (const char* folder : {dir.c_str(), "data/kako", "data/tenki"}) {
-    if (!game_make_dirs(folder)) {
-      char msg[160];
-      std::snprintf(msg, sizeof msg, "%sフォルダを作成できません", folder);
-      message_and_quit(msg);
-      return;
-    }
-  }
+  if (!race_folders_or_quit(d.stem)) return;
   char msg[200];
   if (!relay_check_entries(d, msg, sizeof msg)) {
     message_and_quit(msg);
@@ -181,15 +165,7 @@ void univ_ekiden_race(const univ_relay_desc& d) {
   replay_paused = 1;
   event_computed = 1;
 
-  if (relay_first_write_failure()[0] != '\0') {
-    char fail[200];
-    std::snprintf(fail, sizeof fail, "%sの書き込みに失敗しました(ディスクの空き容量を確認してください)", relay_first_write_failure());
-    clear_frame();
-    put_text(100, 100, fail, color_error(), font16);
-    put_text(100, 140, "Hit Any Key", color_text(), font16);
-    present_frame();
-    wait_for_press();
-  }
+  report_first_write_failure();
   if (game_mode == MODE_QUIT) return;
   if (vacation_active == 1) return;
   result_page_placeholder(d);

@@ -9,6 +9,7 @@
 #include <numeric>
 
 #include "frame/input.h"
+#include "kit/gamefs.h"
 #include "kit/kit.h"
 #include "season/turn.h"
 #include "univ_ekiden/relay_files.h"
@@ -214,16 +215,10 @@ void relay_close_targets(const univ_relay_desc& d) {
   }
 }
 
-namespace {
-
-// Fame grows in 64 bits and is held at the ceiling after every addition: a
-// fame near the top plus a large prize must not wrap around.
 void add_fame(int32_t& meisei, int32_t points) {
   const int64_t sum = static_cast<int64_t>(meisei) + points;
   meisei = static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, meisei_ceiling));
 }
-
-}  // namespace
 
 void relay_close_fame(const univ_relay_desc& d, const int32_t* fame_points) {
   std::memcpy(meisei_points, fame_points, sizeof meisei_points);
@@ -242,7 +237,20 @@ void relay_close_fame(const univ_relay_desc& d, const int32_t* fame_points) {
 
 namespace {
 
-nenpyou_line make_line(int32_t tag, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+void holiday_escape(int32_t screen_after) {
+  if (vacation_active == 1 && key_held(DIK_ESCAPE)) {
+    clear_frame();
+    put_text(140, 200, "ルンルン休暇を中断して復帰しました！", color_text(), font16);
+    put_text(140, 240, "Hit Any Key", color_text(), font16);
+    present_frame();
+    wait_for_press();
+    if (screen_after >= 0) game_screen = screen_after;
+    vacation_active = 0;
+  }
+}
+
+}  // namespace
+
 nenpyou_line make_line(int32_t tag, const char* fmt, ...) {
   char buf[512];
   va_list ap;
@@ -257,19 +265,65 @@ nenpyou_line make_line(int32_t tag, const char* fmt, ...) {
 const char* weather_name() { return (weather_class >= 0 && weather_class < 5) ? weather_names[weather_class] : ""; }
 const char* wind_name() { return (wind_class >= 0 && wind_class < 5) ? wind_names[wind_class] : ""; }
 
-void holiday_escape(int32_t screen_after) {
-  if (vacation_active == 1 && key_held(DIK_ESCAPE)) {
-    clear_frame();
-    put_text(140, 200, "ルンルン休暇を中断して復帰しました！", color_text(), font16);
-    put_text(140, 240, "Hit Any Key", color_text(), font16);
-    present_frame();
-    wait_for_press();
-    if (screen_after >= 0) game_screen = screen_after;
-    vacation_active = 0;
-  }
+void message_and_quit(const char* text) {
+  clear_frame();
+  put_text_fmt(100, 100, color_text(), font16, "%s", text);
+  present_frame();
+  wait_for_press();
+  game_mode = MODE_QUIT;
 }
 
-}  // namespace
+bool race_folders_or_quit(const char* stem) {
+  char dir[64];
+  std::snprintf(dir, sizeof dir, "data/kako/%s", stem ? stem : "");
+  for (const char* folder : {stem ? dir : "data/kako", "data/kako", "data/tenki"}) {
+    if (!game_make_dirs(folder)) {
+      char msg[160];
+      std::snprintf(msg, sizeof msg, "%sフォルダを作成できません", folder);
+      message_and_quit(msg);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool pump_or_quit() {
+  if (pump_messages() == -1) {
+    game_mode = MODE_QUIT;
+    return false;
+  }
+  return true;
+}
+
+bool wait_key_release(int code) {
+  while (key_state(code) != 0) {
+    if (pump_messages() == -1) {
+      game_mode = MODE_WINDOW_GONE;
+      return false;
+    }
+    sleep_ms(1);
+  }
+  return true;
+}
+
+bool runner_log_progress(int written) {
+  clear_frame();
+  put_text_fmt(400, 700, color_text(), font16, "選手用年表に書き込み中…超絶時間がかかりますm(__)m %d", written);
+  if (vacation_active == 1) {
+    put_text_fmt(140, 200, color_text(), font16, "%d年%d月までルンルン休暇中(ESCキーで中断)", vacation_until_year,
+                 vacation_until_month);
+    holiday_escape(SCREEN_NEWS);
+  }
+  put_text_fmt(140, 240, color_text(), font16, "現在%d年%d月%d日", game_year, game_month, game_day);
+  if (written % 100 == 0) {
+    present_frame();
+    if (pump_messages() == -1) {
+      game_mode = MODE_QUIT;
+      return false;
+    }
+  }
+  return true;
+}
 
 bool relay_close_runner_logs(const univ_relay_desc& d) {
   static char stars[43 * 2 + 1];
@@ -296,21 +350,7 @@ bool relay_close_runner_logs(const univ_relay_desc& d) {
     std::snprintf(path, sizeof path, "data/tenki/n_s_univ%d.dat", i);
     append_nenpyou_lines(path, lines);
 
-    clear_frame();
-    put_text_fmt(400, 700, color_text(), font16, "選手用年表に書き込み中…超絶時間がかかりますm(__)m %d", c);
-    if (vacation_active == 1) {
-      put_text_fmt(140, 200, color_text(), font16, "%d年%d月までルンルン休暇中(ESCキーで中断)", vacation_until_year,
-                   vacation_until_month);
-      holiday_escape(SCREEN_NEWS);
-    }
-    put_text_fmt(140, 240, color_text(), font16, "現在%d年%d月%d日", game_year, game_month, game_day);
-    if (c % 100 == 0) {
-      present_frame();
-      if (pump_messages() == -1) {
-        game_mode = MODE_QUIT;
-        return false;
-      }
-    }
+    if (!runner_log_progress(c)) return false;
     ++c;
   }
   return true;

@@ -111,28 +111,7 @@ void relay_race_setup(const univ_relay_desc& d) {
   relay_row_state_reset(g_state);
 }
 
-void relay_stage_setup(const univ_relay_desc& d, int k) {
-  const double dist = course_rows[k] * 100.0;
-  const double base = distance_base_time(dist);
-  g_state.run_count = 0;
-  g_state.rest_count = 0;
-  for (int i = 0; i < SENSHU_UNIV_COUNT; ++i) {
-    senshu_univ_rec& s = senshu_univ_table[i];
-    s.stage_elapsed = 0.0;
-    s.pack_id = 0;
-    s.breakaway = 0;
-    s.dropped = 0;
-    s.fade_debt = 0.0;
-    s.base_speed = dist / (s.curve_a * dist * dist + s.curve_b * dist + base);
-    s.running = relay_entry(s, d.kind) == k ? 1 : 0;
-    if (s.running == 1) {
-      *relay_time_slot(s, d.kind) = 0.0;
-      g_run_ids[g_state.run_count++] = i;
-    } else {
-      g_rest_ids[g_state.rest_count++] = i;
-    }
-  }
-}
+void relay_stage_setup(const univ_relay_desc& d, int k) { univ_stage_setup(d.kind, k, g_state); }
 
 void relay_row(const univ_relay_desc& d, int k, int r) {
   g_steps = d.steps;

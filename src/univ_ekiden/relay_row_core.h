@@ -64,6 +64,32 @@ inline void relay_row_state_reset(relay_row_state& st) {
   st.alt_r = 0;
 }
 
+// Stage set-up of stage k of a university race of history `kind`: the work
+// fields and base speeds of all 1600 runners, his time 0 for each runner of the
+// stage, and the runners of the stage and the others listed in st.
+inline void univ_stage_setup(int kind, int k, relay_row_state& st) {
+  const double dist = course_rows[k] * 100.0;
+  const double base = distance_base_time(dist);
+  st.run_count = 0;
+  st.rest_count = 0;
+  for (int i = 0; i < SENSHU_UNIV_COUNT; ++i) {
+    senshu_univ_rec& s = senshu_univ_table[i];
+    s.stage_elapsed = 0.0;
+    s.pack_id = 0;
+    s.breakaway = 0;
+    s.dropped = 0;
+    s.fade_debt = 0.0;
+    s.base_speed = dist / (s.curve_a * dist * dist + s.curve_b * dist + base);
+    s.running = relay_entry(s, kind) == k ? 1 : 0;
+    if (s.running == 1) {
+      *relay_time_slot(s, kind) = 0.0;
+      st.run_ids[st.run_count++] = i;
+    } else {
+      st.rest_ids[st.rest_count++] = i;
+    }
+  }
+}
+
 namespace relay_row_detail {
 
 inline double altitude_sum_before(relay_row_state& st, int k, int r) {

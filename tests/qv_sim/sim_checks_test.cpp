@@ -38,6 +38,16 @@ class SimWorldChecks : public ::testing::Test {
     for (int p = 0; p < TODOUFUKEN_COUNT; ++p) std::snprintf(todoufuken_table[p].name, NAME_LEN, "県%02d", p);
     for (int t = 0; t < TIKU_COUNT; ++t) std::snprintf(tiku_table[t].name, NAME_LEN, "地区%02d", t);
     next_tsuusan_id = SENSHU_UNIV_COUNT;
+    // four divisions of ten; the qualifier's first seven and the seeded run the November ekiden
+    for (int u = 0; u < UNIV_COUNT; ++u) {
+      game_flags[GF_TAIKOUSEN_DIVISION + u] = u % 4 + 1;
+      const int32_t place = u < 8 ? NOT_RUN : u - 8;
+      univ_table[u].race_place_history[URACE_YOSEN11].place[0] = place;
+      univ_table[u].in_ekiden11 = place < 7 ? 1 : 0;
+      const int32_t newyear = u >= 30 ? NOT_RUN : u;
+      univ_table[u].race_place_history[URACE_YOSEN01].place[0] = newyear;
+      univ_table[u].in_ekiden01 = newyear < 10 ? 1 : 0;
+    }
   }
   void SetUp() override {
     saved = std::make_unique<touched_records>();
@@ -91,12 +101,23 @@ TEST_F(SimWorldChecks, EachBrokenInvariantIsNamed) {
        },
        "university runner 5: high-school era name"},
       {"fame above the ceiling", [] { koukou_table[9].meisei = 2147483000; }, "high school 9: fame 2147483000"},
+      {"a division of eleven", [] { game_flags[GF_TAIKOUSEN_DIVISION + 3] = 1; }, "league: the divisions"},
+      {"eighth of the qualifier in the ekiden", [] { univ_table[15].in_ekiden11 = 1; },
+       "university 15: in_ekiden11 1 after qualifier place 7"},
+      {"a seeded university left out", [] { univ_table[2].in_ekiden11 = 0; },
+       "university 2: in_ekiden11 0 after qualifier place -1"},
+      {"the New-Year qualifier's eleventh in the relay", [] { univ_table[10].in_ekiden01 = 1; },
+       "university 10: in_ekiden01 1 after qualifier place 10"},
   };
   for (const fault& f : faults) {
     f.apply();
     std::string found = sim_check_world();
     EXPECT_NE(found.find(f.named), std::string::npos) << f.what << ": got \"" << found << "\"";
     TearDown();
+    game_flags[GF_TAIKOUSEN_DIVISION + 3] = 4;
+    univ_table[15].in_ekiden11 = 0;
+    univ_table[2].in_ekiden11 = 1;
+    univ_table[10].in_ekiden01 = 0;
   }
   EXPECT_EQ(sim_check_world(), "");
 }
@@ -108,11 +129,14 @@ std::vector<sim_file> save_listing() {
 }
 
 TEST(SimFileChecks, LogsWholeLinesAndSavesExact) {
+  game_flags[GF_COMPACT_LAST_DAT] = 1;
   std::vector<sim_file> files = save_listing();
   files.push_back({"data/tenki/n_s_univ12.dat", 113 * 40});
   files.push_back({"data/kako/nenpyou_koukou3.dat", 0});
   files.push_back({"data/tenki/tenki.dat", 20 * 36});
   files.push_back({"data/kako/ekiden01/last.dat", 13097141});  // not a line file
+  files.push_back({"data/kako/yosen11/last.dat", 88439540});   // the full form
+  files.push_back({"data/kako/yosen01/last.dat", 21707700});   // the compact form
   EXPECT_EQ(sim_check_files(files, true), "");
 
   struct fault {
@@ -126,6 +150,8 @@ TEST(SimFileChecks, LogsWholeLinesAndSavesExact) {
       {{"data/tenki/tenki.dat", 21}, "weather records"},
       {{"data/r/r.dat", 72540 + 4}, "graduate records"},
       {{"save/save2.dat.tmp", 10}, "temporary save"},
+      {{"data/kako/yosen11/last.dat", 16110836 + 1}, "data/kako/yosen11/last.dat: 16110837 bytes"},
+      {{"data/kako/half03/last.dat", 21707700}, "data/kako/half03/last.dat: 21707700 bytes"},
   };
   for (const fault& f : faults) {
     std::vector<sim_file> broken = files;

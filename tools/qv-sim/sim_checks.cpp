@@ -9,6 +9,8 @@
 #include "kit/cp932.h"
 #include "season/turn.h"
 #include "season/turn_logs.h"
+#include "univ_ekiden/relay.h"
+#include "univ_meets/meets.h"
 #include "world/game_state.h"
 #include "world/records.h"
 #include "world/save_load.h"
@@ -180,6 +182,25 @@ std::string sim_check_world() {
   for (int t = 0; t < TIKU_COUNT; ++t)
     if (!name_ok(tiku_table[t].name, NAME_LEN)) return fail("region %d: name is not valid CP932 text", t);
 
+  // the league: four divisions of ten
+  if (!league_divisions_valid()) return fail("league: the divisions are not four of ten universities");
+  // the November qualifier: its first seven and the universities seeded then
+  // (no place) run the November ekiden, nobody else
+  // (the same for the New-Year qualifier's first ten)
+  for (int u = 0; u < UNIV_COUNT; ++u) {
+    struct qualifier {
+      int kind, places;
+      int32_t in;
+      const char* what;
+    } const qs[2] = {{URACE_YOSEN11, 7, univ_table[u].in_ekiden11, "in_ekiden11"},
+                     {URACE_YOSEN01, 10, univ_table[u].in_ekiden01, "in_ekiden01"}};
+    for (const qualifier& q : qs) {
+      const int32_t place = univ_table[u].race_place_history[q.kind].place[0];
+      const int32_t want = (place >= 0 && place < q.places) || place == NOT_RUN ? 1 : 0;
+      if (q.in != want) return fail("university %d: %s %d after qualifier place %d", u, q.what, q.in, place);
+    }
+  }
+
   static int univ_count[UNIV_COUNT][5];
   std::memset(univ_count, 0, sizeof univ_count);
   std::unordered_set<int32_t> running_ids;
@@ -232,6 +253,17 @@ std::string sim_check_files(const std::vector<sim_file>& files, bool expect_save
     if (f.path == "data/r/r.dat" && f.size % R_DAT_RECORD != 0)
       return fail("file %s: %llu bytes is not a whole number of %zu-byte graduate records", f.path.c_str(),
                   static_cast<unsigned long long>(f.size), R_DAT_RECORD);
+    // previous editions of the qualifiers and the student half: compact (when the
+    // game keeps them so) or full
+    const int compact = f.path == "data/kako/yosen11/last.dat"   ? 256
+                        : f.path == "data/kako/yosen01/last.dat" ? 360
+                        : f.path == "data/kako/half03/last.dat"  ? 0
+                                                                 : -1;
+    const long long size = static_cast<long long>(f.size);
+    if (compact >= 0 && size != last_dat_size(SENSHU_UNIV_COUNT) &&
+        !(compact > 0 && game_flags[GF_COMPACT_LAST_DAT] == 1 && size == last_dat_size(compact)))
+      return fail("file %s: %llu bytes is not a previous-edition size of its race", f.path.c_str(),
+                  static_cast<unsigned long long>(f.size));
     if (starts_with(f.path, "save/") && ends_with(f.path, ".tmp"))
       return fail("file %s: a temporary save file was left behind", f.path.c_str());
   }
