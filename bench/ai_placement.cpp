@@ -1,15 +1,17 @@
-// The New-Year AI placement: the exact stage-order search of one university
+// The New-Year AI tools: the exact stage-order search of one university
 // (keys from the committed network, then the search alone), over the 20
 // universities of a seeded relay world; the same search when every time is
-// equal and nothing can be left out; and the whole New-Year entry with every
-// computer university placed by the AI (ai_kakuritu01 100).
+// equal and nothing can be left out; the whole New-Year entry with every
+// computer university placed by the AI (ai_kakuritu01 100); and the redraws
+// of the entry list's AI view and of both pages of the pre-race forecast.
 // Budgets, on one core: the search median under 20 ms per university; the
 // equal-times search no slower than trying every order (about 0.2-0.4 s); the
-// entry under 1 s.
+// entry under 1 s; each redraw under 8 ms.
 #include <benchmark/benchmark.h>
 
 #include "kit/headless.h"
 #include "kit/kit.h"
+#include "race_tools/ai_forecast.h"
 #include "race_tools/ai_placement.h"
 #include "race_tools/stage_net.h"
 #include "univ_ekiden/relay.h"
@@ -80,5 +82,37 @@ void BM_NewYearEntryAllByAi(benchmark::State& state) {
   vacation_active = 0;
 }
 BENCHMARK(BM_NewYearEntryAllByAi)->Unit(benchmark::kMillisecond);
+
+void BM_EntryListAiView(benchmark::State& state) {
+  bench_state();
+  place_all_entries(relay_ekiden01);
+  ai_view = 1;
+  for (auto _ : state) ekiden01_entry_draw();
+  ai_view = 0;
+}
+BENCHMARK(BM_EntryListAiView)->Unit(benchmark::kMillisecond);
+
+// One redraw: the forecast draws its page on entry and the empty script
+// closes it at once.
+void forecast_redraw(benchmark::State& state, int page) {
+  bench_state();
+  place_all_entries(relay_ekiden01);
+  for (auto _ : state) {
+    state.PauseTiming();
+    kit_headless::reset();
+    kit_headless::record_frames(0);
+    ai_prediction_page = page;
+    game_mode = MODE_RUNNING;
+    state.ResumeTiming();
+    ekiden_ai_prediction();
+  }
+  kit_headless::reset();
+  kit_headless::wait_pumps(2000000000);
+  ai_prediction_page = 0;
+}
+void BM_ForecastOverviewRedraw(benchmark::State& state) { forecast_redraw(state, 0); }
+void BM_ForecastStagePageRedraw(benchmark::State& state) { forecast_redraw(state, 1); }
+BENCHMARK(BM_ForecastOverviewRedraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ForecastStagePageRedraw)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -108,17 +108,22 @@ std::string doc_text(const data_options& d, const train_options& t, size_t train
        "  the engine computed (`run_time` of the time-loss record). " +
        std::to_string(train_n + held_n) + " samples, " + std::to_string(held_n) + " (10 %) held out.\n";
   s += "- Fit: mean squared error on (t - 3000) / 3000, Adam (rate " + fmt("%g", t.rate) +
-       " falling linearly to a tenth), batches of " + std::to_string(t.batch) + ", " +
-       std::to_string(t.epochs) + " epochs, one thread, no fused\n  multiply-adds, seed " +
-       std::to_string(d.seed) + ".\n\n";
+       " falling linearly to a tenth),\n  batches of " + std::to_string(t.batch) + ", " + std::to_string(t.epochs) +
+       " epochs, one thread, no fused multiply-adds, seed " + std::to_string(d.seed) + ".\n\n";
+  s += "The times belong to the shipped course (stages of 21 to 23 km); they are not meant to\n"
+       "match any other course.\n\n";
   s += "The races were computed without the New-Year orders rules (the call, the orders and the\n"
-       "start dash), which the game does not have yet. Once they exist, the weights are made again\n"
-       "with one command, and the retrain test (`ctest -L retrain`) then compares against the new file:\n\n";
+       "start dash), which the game does not have yet. Once they exist, or whenever the relay\n"
+       "engine changes, the weights, the golden pairs of the tests and this page are made again\n"
+       "with one command (about three minutes on one core, release build):\n\n";
   s += "```sh\nbuild/release/tools/gen_stage_net/gen_stage_net --out src/race_tools/stage_net_weights.inc \\\n"
        "    --golden tests/race_tools/stage_net_golden.inc --doc docs/stage_net.md\n```\n\n";
+  s += "The retrain test (`ctest -L retrain`, not part of the default run) trains again with\n"
+       "the committed defaults and compares the weights and golden pairs with the committed\n"
+       "files byte for byte.\n\n";
   s += "## Held-out error\n\n| stage | samples | mean abs. error (s) | RMS error (s) |\n|---|---|---|---|\n";
   for (int k = 0; k < STAGE_NET_STAGES; ++k)
-    s += "| " + std::to_string(k + 1) + "区 | " + std::to_string(e.count[k]) + " | " + fmt("%.1f", e.mae[k]) +
+    s += "| " + std::to_string(k + 1) + " | " + std::to_string(e.count[k]) + " | " + fmt("%.1f", e.mae[k]) +
          " | " + fmt("%.1f", e.rmse[k]) + " |\n";
   s += "| all | " + std::to_string(e.count_all) + " | " + fmt("%.1f", e.mae_all) + " | " + fmt("%.1f", e.rmse_all) +
        " |\n\n";
