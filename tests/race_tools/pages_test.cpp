@@ -258,6 +258,9 @@ TEST_F(AiPages, ForecastBackReturnsToTheEntryAndShortTeamsShowTheirOwnFormats) {
   const int u = field[2];
   for (int j = u * SENSHU_PER_UNIV; j < (u + 1) * SENSHU_PER_UNIV; ++j)
     if (relay_entry(senshu_univ_table[j], URACE_EKIDEN01) > 0) relay_set_entry(senshu_univ_table[j], URACE_EKIDEN01, NOT_RUN);
+  // and nobody at all on the last stage: its stage-winner line stays empty
+  for (int j = 0; j < SENSHU_UNIV_COUNT; ++j)
+    if (relay_entry(senshu_univ_table[j], URACE_EKIDEN01) == 9) relay_set_entry(senshu_univ_table[j], URACE_EKIDEN01, NOT_RUN);
   wait_text("総合順位予想");
   click_text("区間別順位推移表示へ");
   wait_text("区間別詳細");
@@ -276,6 +279,10 @@ TEST_F(AiPages, ForecastBackReturnsToTheEntryAndShortTeamsShowTheirOwnFormats) {
     if (t.x == 160 && t.y == y) total = &t;
   ASSERT_NE(total, nullptr);
   EXPECT_EQ(total->text.substr(0, 1).find_first_of("0123456789"), 0u) << total->utf8();  // "%d時間": no pad
+  int winner_lines = 0;
+  for (const Text& t : overview.texts) winner_lines += (t.x == 400 && t.y >= 120 && t.text.find("区 ") == 2) ? 1 : 0;
+  EXPECT_EQ(winner_lines, 9);
+  for (const Text& t : overview.texts) EXPECT_FALSE(t.x == 700 && t.y == 120 + 20 * 9) << t.utf8();
   const Frame& stage = frames()[1];
   ASSERT_TRUE(stage.has("区間別詳細"));
   const int ys = row_of(stage, 12, univ_table[u].name);
