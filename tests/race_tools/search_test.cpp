@@ -162,6 +162,9 @@ TEST(AiSearch, DISABLED_MoreTenStageCases) {
   for (uint64_t seed : {11u, 12u, 13u, 14u}) ten_stage_world_case(seed, 3 + static_cast<int>(seed % 5));
   gen g{77};
   for (const case_kind& c : kKinds) {
+    // fewer runners than stages: the transcription walks every list to its end
+    // for the stages left without one (covered on fewer stages above)
+    if (c.runners < AI_MAX_STAGES) continue;
     SCOPED_TRACE(c.name);
     fill_case(g, AI_MAX_STAGES, c);
     expect_same_as_plain(AI_MAX_STAGES);
