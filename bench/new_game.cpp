@@ -41,32 +41,6 @@ void prepare_run() {
   key(DIK_SPACE);
 }
 
-// The easy start with the choices as offered: university 0, school 0, salary 0.
-void script_new_game() {
-  click_text("新規スタート");
-  wait_text("それでも新規スタートしますか？");
-  click_text("本当にスタート");
-  wait_text("楽ちんスタートにしますか、いばらの道スタートにしますか？");
-  click_text("楽ちんスタート");
-  wait_text("Quorvantelモードにしますか、通常モードにしますか？");
-  click_text("通常モード");
-  wait_text("駅伝界の頂点を目指してもよいですし、");
-  key(DIK_SPACE);
-  wait_text("この大学で決定");
-  click(900, 5);
-  wait_text("あなたが監督をする大学は");
-  click(60, 305);
-  wait_text("この高校で決定");
-  click(900, 5);
-  wait_text("あなたが監督をする高校は");
-  click(60, 305);
-  wait_text("監督(あなた)の年収(万円)を決めてください。");
-  type("0\r");
-  wait_text("Hit any key or click");
-  key(DIK_SPACE);
-  wait_text("進む(ENTER)＞＞");
-}
-
 void BM_StartUpOnly(benchmark::State& state) {
   bench_folder folder;
   for (auto _ : state) {
@@ -85,7 +59,7 @@ void BM_WholeNewGameFromTheMenu(benchmark::State& state) {
   bench_folder folder;
   for (auto _ : state) {
     prepare_run();
-    script_new_game();
+    qvtest::script_easy_new_game();
     game_start();
     if (guard_tripped() || steps_left() != 0 || game_screen != SCREEN_NEWS || game_year != 1) {
       state.SkipWithError("the news screen was not reached");

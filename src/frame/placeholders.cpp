@@ -43,5 +43,4 @@ void hub_placeholder(int shown, const char* name) {
 }  // namespace
 
 void records_screen_placeholder() { hub_placeholder(TOP_BAR_RECORDS, "記録画面"); }
-void init_stage_time_predictor_weights_placeholder() {}
 double camera_distance_placeholder() { return 10.0; }

@@ -7,7 +7,5 @@
 // The records screen: a page with the top bar that leaves by its labels (and
 // 進む / Enter).
 void records_screen_placeholder();
-// Race tools: fills the stage-time prediction weights (nothing yet).
-void init_stage_time_predictor_weights_placeholder();
 // Follow-camera distance of the race views at program start.
 double camera_distance_placeholder();

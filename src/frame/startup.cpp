@@ -4,6 +4,7 @@
 #include "frame/input.h"
 #include "frame/name_lists.h"
 #include "frame/placeholders.h"
+#include "race_tools/stage_net.h"
 #include "frame/settings.h"
 #include "kit/kit.h"
 #include "records/change_history.h"
@@ -119,7 +120,7 @@ int game_start() {
   no_figures();
 
   make_game_folders();
-  init_stage_time_predictor_weights_placeholder();
+  init_stage_time_predictor_weights();
   write_change_history();
 
   stage_instruction_defaults_fill();

@@ -37,7 +37,6 @@ void ekidenima_race() { placeholder_race(); }
 
 void ekiden10_prediction() {}
 void ekiden11_prediction() {}
-void ekiden_ai_prediction() {}
 void yosen11_prediction() {}
 void yosen01_prediction() {}
 

@@ -6,6 +6,7 @@
 
 #include "frame/input.h"
 #include "kit/kit.h"
+#include "race_tools/ai_placement.h"
 #include "univ_ekiden/entry_internal.h"
 #include "univ_ekiden/relay_results.h"
 #include "world/world.h"
@@ -83,16 +84,6 @@ void check_entrant_count(const univ_relay_desc& d) {
   std::snprintf(msg, sizeof msg, "出場校数%d×区間数%dが前回大会ファイルの%d人と合いません", teams, race_stage_count,
                 d.compact_runners);
   full_page_message(100, 100, msg);
-}
-
-// The New-Year AI placement belongs to the race tools; until it exists the
-// university keeps its usual placement.
-void ekiden01_ai_placement_placeholder(int univ, int count) {
-  clear_frame();
-  put_text(400, 245, "走り込みながら区間配置を検討中…", color_text(), font16);
-  put_text_fmt(400, 300, color_text(), font16, "AI推測タイムで区間配置を決定する大学 %d校目", count);
-  put_text_fmt(400, 350, color_text(), font16, "%d/40", univ + 1);
-  present_frame();
 }
 
 void explanation_page() {
@@ -238,6 +229,14 @@ void usual_placement_of(int u) {
 
 }  // namespace
 
+void ekiden01_usual_placement_univ(int univ) {
+  clear_entries(relay_ekiden01, univ);
+  placement_pass none{};
+  sort_by(half_key, none);
+  for (int i = 0; i < SENSHU_UNIV_COUNT; ++i) ekiden01_assigned[i] = 0;
+  usual_placement_of(univ);
+}
+
 void ekiden01_usual_placement() {
   placement_pass none{};
   sort_by(half_key, none);
@@ -267,7 +266,7 @@ void univ_entry(const univ_relay_desc& d) {
       int ai_count = 0;
       for (int u = 0; u < UNIV_COUNT; ++u) {
         const int r = rand_upto(99);
-        if (r < ai_kakuritu01 && univ_table[u].in_ekiden01 == 1) ekiden01_ai_placement_placeholder(u, ++ai_count);
+        if (r < ai_kakuritu01 && univ_table[u].in_ekiden01 == 1 && !ekiden01_ai_placement(u, ++ai_count)) return;
       }
     } else {
       computer_placement_all(d);

@@ -1,7 +1,6 @@
 // Placeholders for routines that later work provides: the course page of the
-// race about to be run (course pages of the live view), and the race tools'
-// stage-time prediction and AI stage assignment. The race-tool placeholders are
-// weak so that the real routines replace them when they are linked in.
+// race about to be run (course pages of the live view) and the New-Year race
+// rules.
 #include "frame/input.h"
 #include "kit/kit.h"
 #include "univ_ekiden/relay.h"
@@ -30,13 +29,3 @@ void course_info_ekiden() {
   }
 }
 
-// Placeholder prediction: the runner's model time over the stage of the loaded course.
-__attribute__((weak)) double ai_predict_stage_time(int runner, int stage) {
-  if (runner < 0 || runner >= SENSHU_UNIV_COUNT || stage < 0 || stage >= MAX_STAGES) return NO_RACE_TIME_F;
-  const senshu_univ_rec& r = senshu_univ_table[runner];
-  const double d = course_rows[stage] * 100.0;
-  return r.curve_a * d * d + r.curve_b * d + distance_base_time(d);
-}
-
-// Placeholder AI stage assignment: leaves the player's placement unchanged.
-__attribute__((weak)) void ai_stage_assignment_screen() {}

@@ -194,10 +194,13 @@ void ekiden01_entry_draw();
 void univ_entry_computer_placement(const univ_relay_desc& d, int univ);
 // The usual New-Year placement of every university in the race.
 void ekiden01_usual_placement();
+// The same for one university, its entries cleared first (the player's
+// "他の学校と同じような区間配置をする").
+void ekiden01_usual_placement_univ(int univ);
 
 // Course page of the race about to be run (placeholder until the course pages exist).
 void course_info_ekiden();
 
-// ---- race tools this subsystem calls (placeholders until the race tools exist) ---------------
+// ---- race tools this subsystem calls (race_tools/stage_net.h, race_tools/ai_placement.h) -------
 double ai_predict_stage_time(int runner, int stage);
 void ai_stage_assignment_screen();

@@ -11,6 +11,8 @@
 
 #include "kit/gamefs.h"
 #include "kit/kit.h"
+#include "kit/headless.h"
+#include "kit/keys.h"
 
 namespace fs = std::filesystem;
 
@@ -48,6 +50,32 @@ game_dir::game_dir(const char* prefix, std::initializer_list<const char*> shippe
 }
 
 game_dir::~game_dir() { game_set_root(""); }
+
+void script_easy_new_game() {
+  using namespace kit_headless;
+  click_text("新規スタート");
+  wait_text("それでも新規スタートしますか？");
+  click_text("本当にスタート");
+  wait_text("楽ちんスタートにしますか、いばらの道スタートにしますか？");
+  click_text("楽ちんスタート");
+  wait_text("Quorvantelモードにしますか、通常モードにしますか？");
+  click_text("通常モード");
+  wait_text("駅伝界の頂点を目指してもよいですし、");
+  key(DIK_SPACE);
+  wait_text("この大学で決定");
+  click(900, 5);
+  wait_text("あなたが監督をする大学は");
+  click(60, 305);
+  wait_text("この高校で決定");
+  click(900, 5);
+  wait_text("あなたが監督をする高校は");
+  click(60, 305);
+  wait_text("監督(あなた)の年収(万円)を決めてください。");
+  type("0\r");
+  wait_text("Hit any key or click");
+  key(DIK_SPACE);
+  wait_text("進む(ENTER)＞＞");
+}
 
 std::string read_file(const std::string& host_path) {
   std::ifstream in(host_path, std::ios::binary);

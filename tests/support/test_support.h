@@ -33,6 +33,11 @@ class game_dir : public temp_dir {
   ~game_dir();
 };
 
+// Queues the headless script of a new game from the title MENU's 新規スタート:
+// the easy start with the choices as offered (university 0, school 0, salary
+// 0), up to the news screen.
+void script_easy_new_game();
+
 std::string read_file(const std::string& host_path);  // "" when missing
 void write_file(const std::string& host_path, const std::string& bytes);  // makes the folders
 long long file_size(const std::string& host_path);  // -1 when missing

@@ -231,7 +231,7 @@ TEST_F(RelayEntry, TeamCountMismatchIsShownToThePlayerButNeverStopsTheHoliday) {
 TEST_F(RelayEntry, NewYearEntryDrawsOnceForEveryUniversity) {
   vacation_active = 1;
   entry_screen_open = 0;
-  kit_headless::wait_pumps(50);
+  kit_headless::wait_pumps(100000);  // the AI placements pump as they search
   rand_seed(77);
   univ_entry(relay_ekiden01);
   const int after_entry = rand_upto(1000000);

@@ -11,6 +11,7 @@
 #include "kit/gamefs.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
+#include "race_tools/stage_net.h"
 #include "world/world.h"
 
 namespace fs = std::filesystem;
@@ -79,6 +80,7 @@ void build_relay_world(uint64_t seed) {
   muri_front_factor = 14 * 0.1;
   souryoku_hyoji = 1;
   ai_kakuritu01 = 20;
+  init_stage_time_predictor_weights();  // as start-up fills them
 
   // participants: a shuffled order of the 40, the first 10 / 15 / 20 run
   int order[UNIV_COUNT];

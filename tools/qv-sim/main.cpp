@@ -1,11 +1,13 @@
 // qv-sim: simulates whole seasons of the game without a window.
 //
 //   qv-sim --dir DIR --seed N --years Y [--all-runner-logs] [--thorny]
-//          [--checksums FILE|-] [--data GAMEDATA]
+//          [--ai-placement PERCENT] [--checksums FILE|-] [--data GAMEDATA]
 //
 // DIR becomes a fresh game folder copied from the shipped game data (a folder
 // holding anything but a previous qv-sim folder is refused). The program then
-// runs as a player would run it; see sim_run.h. --checksums writes the
+// runs as a player would run it; see sim_run.h. --ai-placement sets the chance
+// that a computer university takes the AI stage placement of the New-Year relay
+// (正月駅伝区間配置設定) from the MENU before the holiday. --checksums writes the
 // checksum list of the finished folder (one "crc32 size path" line a file) to
 // FILE, or to standard output after the JSON lines with "-": two runs with the
 // same options give the same list.
@@ -32,7 +34,7 @@ int usage(const char* why) {
   if (why) std::fprintf(stderr, "qv-sim: %s\n", why);
   std::fprintf(stderr,
                "usage: qv-sim --dir DIR --seed N --years Y [--all-runner-logs] [--thorny]\n"
-               "              [--checksums FILE|-] [--data GAMEDATA]\n");
+               "              [--ai-placement PERCENT] [--checksums FILE|-] [--data GAMEDATA]\n");
   return 64;
 }
 
@@ -69,6 +71,10 @@ int main(int argc, char** argv) {
       if (!parse_number(value, 1, 10000, n)) return usage("--years takes a number 1..10000");
       options.years = static_cast<int>(n);
       have_years = true;
+      ++i;
+    } else if (arg == "--ai-placement" && value) {
+      if (!parse_number(value, 0, 100, n)) return usage("--ai-placement takes a number 0..100");
+      options.ai_placement = static_cast<int>(n);
       ++i;
     } else if (arg == "--checksums" && value) {
       checksums = value;

@@ -244,8 +244,21 @@ void holiday_poll() {
   call(holiday_poll);
 }
 
-void script_holiday(int years) {
+bool menu_shown = false;  // the script already stands on the MENU
+
+// The New-Year placement setting (the chance of the AI placement) from the MENU.
+void script_ai_placement(int percent) {
   script_to_menu();
+  click_text("正月駅伝区間配置設定");
+  wait_text("値を0～100で入力願います");
+  type((std::to_string(percent) + "\r").c_str());
+  wait_text("ルンルン休暇");
+  menu_shown = true;
+}
+
+void script_holiday(int years) {
+  if (!menu_shown) script_to_menu();
+  menu_shown = false;
   click_text("ルンルン休暇");
   wait_text("何年後（0～50）までスキップしますか？");
   type((std::to_string(years) + "\r").c_str());
@@ -301,6 +314,8 @@ int sim_run(const sim_options& options, FILE* out) {
   script_title();
   if (options.all_runner_logs) script_all_runner_logs();
   script_new_game();
+  menu_shown = false;
+  if (options.ai_placement >= 0) script_ai_placement(options.ai_placement);
   holiday.chunks_left = options.years;
   script_next_holiday_or_quit();
 
