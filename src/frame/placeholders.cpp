@@ -45,4 +45,3 @@ void hub_placeholder(int shown, const char* name) {
 void records_screen_placeholder() { hub_placeholder(TOP_BAR_RECORDS, "記録画面"); }
 void init_stage_time_predictor_weights_placeholder() {}
 void stage_instruction_defaults_fill_placeholder() {}
-double camera_distance_placeholder() { return 10.0; }

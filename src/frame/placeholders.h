@@ -11,5 +11,3 @@ void records_screen_placeholder();
 void init_stage_time_predictor_weights_placeholder();
 // New-Year relay stage orders: their start-up defaults (nothing yet).
 void stage_instruction_defaults_fill_placeholder();
-// Follow-camera distance of the race views at program start.
-double camera_distance_placeholder();

@@ -6,6 +6,7 @@
 #include "frame/placeholders.h"
 #include "frame/settings.h"
 #include "kit/kit.h"
+#include "race_view/race_view.h"
 #include "records/change_history.h"
 #include "world/unicolor.h"
 #include "world/world_tables.h"
@@ -49,7 +50,7 @@ void load_figures() {
     std::snprintf(path, sizeof path, "mmd/test%02d.pmx", i);
     univ_runner_model[i] = model_load(path);
   }
-  camera_clip(50.0f, static_cast<float>(1000.0 * camera_distance_placeholder()));
+  camera_clip(50.0f, static_cast<float>(1000.0 * camera_distance));
   for (int i = 0; i < 40; ++i) prepare_figure(univ_runner_model[i], &univ_runner_anim[i], &univ_runner_anim_length[i]);
   unicolor_load();
   for (int i = 0; i < 40; ++i) unicolor_tint_univ_model(univ_runner_model[i], i);

@@ -182,7 +182,7 @@ void univ_entry_computer_placement(const univ_relay_desc& d, int univ);
 // The usual New-Year placement of every university in the race.
 void ekiden01_usual_placement();
 
-// Course page of the race about to be run (placeholder until the course pages exist).
+// Course page of the loaded course (race_view/course_pages.cpp): the entry screens and the live views.
 void course_info_ekiden();
 
 // ---- race tools this subsystem calls (placeholders until the race tools exist) ---------------

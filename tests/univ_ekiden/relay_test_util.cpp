@@ -10,6 +10,7 @@
 
 #include "kit/gamefs.h"
 #include "kit/headless.h"
+#include "kit/keys.h"
 #include "kit/kit.h"
 #include "world/world.h"
 
@@ -164,6 +165,15 @@ void place_all_entries(const univ_relay_desc& d) {
     for (int u = 0; u < UNIV_COUNT; ++u)
       if (univ_table[u].*d.flag == 1) univ_entry_computer_placement(d, u);
   }
+}
+
+void script_end_event() {
+  kit_headless::wait_text("イベント終了＞＞");
+  kit_headless::key_down(DIK_RETURN);
+  kit_headless::wait_pumps(60);
+  kit_headless::key_up(DIK_RETURN);
+  kit_headless::wait_text("本当にイベントを終了してよろしいですか？");
+  kit_headless::key(DIK_RETURN);
 }
 
 std::vector<char> read_file(const std::string& path) {

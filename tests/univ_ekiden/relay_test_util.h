@@ -27,6 +27,10 @@ void build_relay_world(uint64_t seed);
 // Gives every university in the relay its computer stage order (the course must be loaded).
 void place_all_entries(const univ_relay_desc& d);
 
+// Script steps: waits for the live view of the race, then ends the event
+// (Enter held over a few passes, then Enter at the question).
+void script_end_event();
+
 std::vector<char> read_file(const std::string& path);
 using qvtest::file_size;
 const univ_relay_desc& relay_by_stem(const std::string& stem);

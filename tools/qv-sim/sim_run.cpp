@@ -284,6 +284,16 @@ std::string last_page() {
 
 }  // namespace
 
+void sim_script_start(const sim_options& options) {
+  opt = &options;
+  script_title();
+  if (options.all_runner_logs) script_all_runner_logs();
+  script_new_game();
+}
+
+void sim_script_to_menu() { script_to_menu(); }
+void sim_script_quit() { script_quit(); }
+
 int sim_run(const sim_options& options, FILE* out) {
   opt = &options;
   json = out;
@@ -298,9 +308,7 @@ int sim_run(const sim_options& options, FILE* out) {
   real_save_game = season_routines.save_game;
   season_routines.save_game = save_and_close_year;
 
-  script_title();
-  if (options.all_runner_logs) script_all_runner_logs();
-  script_new_game();
+  sim_script_start(options);
   holiday.chunks_left = options.years;
   script_next_holiday_or_quit();
 

@@ -1,0 +1,196 @@
+// The race_view fields, the data sources of the university relay views and the
+// view-time state: where every team stands at a view time, recomputed from the
+// per-row times of the computed race.
+#include <algorithm>
+
+#include "race_view/race_view.h"
+#include "world/world.h"
+
+double replay_step = 1.0;
+int32_t view_3d = 1;
+int32_t camera_rank = 0;
+int32_t camera_team = -1;
+double camera_distance = 10.0;
+double figure_scale = 1.0;
+int32_t camera_facing = 0;
+int32_t fixed_point_stage = 0;
+int32_t fixed_point_row = 0;
+double fixed_point_distance = 0.0;
+int32_t fixed_point_camera = 0;
+int32_t fixed_point_order = 0;
+int32_t topdown_camera = 0;
+float topdown_pos = 0.0f;
+float topdown_height = 2500.0f;
+int32_t topdown_direction = 1;
+int32_t topdown_side = 0;
+int32_t side_panel_toggle = 0;
+
+double team_altitude[UNIV_COUNT];
+double team_row_climb[UNIV_COUNT];
+float univ_runner_anim_time[UNIV_COUNT];
+
+namespace {
+
+const char* view_title(int kind) {
+  switch (kind) {
+    case URACE_EKIDEN10: return "%d年%d月10月駅伝";
+    case URACE_EKIDEN11: return "%d年%d月11月駅伝";
+    default: return "%d年%d月正月駅伝";
+  }
+}
+
+const char* last_view_title(int kind) {
+  switch (kind) {
+    case URACE_EKIDEN10: return "%d年%d月10月駅伝(前回大会)";
+    case URACE_EKIDEN11: return "%d年%d月11月駅伝(前回大会)";
+    default: return "%d年%d月正月駅伝(前回大会)";
+  }
+}
+
+int relay_month(int kind) { return kind == URACE_EKIDEN10 ? 10 : kind == URACE_EKIDEN11 ? 11 : 1; }
+
+}  // namespace
+
+namespace {
+
+relay_view_source make_source(const univ_relay_desc& d, const univ_rec* teams, const senshu_univ_rec* runners,
+                              int stages, const int32_t* rows, const double (*elevation)[MAX_ROWS]) {
+  relay_view_source s{};
+  s.relay = &d;
+  s.teams = teams;
+  s.runners = runners;
+  s.runner_count = SENSHU_UNIV_COUNT;
+  s.stage_count = std::clamp(stages, 0, MAX_STAGES);
+  s.rows = rows;
+  s.elevation = elevation;
+  s.records = &hikakukiroku;
+  s.fatigue_to_subtract = d.fatigue_added;
+  return s;
+}
+
+}  // namespace
+
+relay_view_source relay_live_source(const univ_relay_desc& d) {
+  relay_view_source s = make_source(d, univ_table, senshu_univ_table, race_stage_count, course_rows, course_elevation);
+  s.year = game_year;
+  s.month = game_month;
+  s.weather = weather_class;
+  s.wind = wind_class;
+  s.title = view_title(d.kind);
+  return s;
+}
+
+relay_view_source relay_last_source(const univ_relay_desc& d) {
+  relay_view_source s = make_source(d, last_univ_table, last_senshu_univ_table, last_race_stage_count, last_course_rows,
+                                    last_course_elevation);
+  s.year = last_race_year;
+  s.month = relay_month(d.kind);
+  s.weather = last_race_weather;
+  s.wind = last_race_wind;
+  s.title = last_view_title(d.kind);
+  return s;
+}
+
+int relay_view_runner(const relay_view_source& s, int univ, int stage) {
+  if (stage < 0) return -1;
+  for (int i = 0; i < s.runner_count; ++i) {
+    const senshu_univ_rec& r = s.runners[i];
+    if (r.univ_id == univ && relay_entry(r, s.relay->kind) == stage) return i;
+  }
+  return -1;
+}
+
+bool relay_view_in_race(const relay_view_source& s, int univ) {
+  return univ >= 0 && univ < UNIV_COUNT && s.teams[univ].*(s.relay->flag) == 1;
+}
+
+double relay_view_course_metres(const relay_view_source& s) {
+  double rows = 0;
+  for (int k = 0; k < s.stage_count; ++k)
+    if (s.rows[k] > 0) rows += s.rows[k];
+  return rows * 100.0;
+}
+
+namespace {
+
+// Stable descending order of univ_team_sort_keys over the identity: equal keys
+// keep ascending university ids.
+void order_by_keys() {
+  for (int t = 0; t < UNIV_COUNT; ++t) univ_finish_order[t] = t;
+  std::stable_sort(univ_finish_order, univ_finish_order + UNIV_COUNT,
+                   [](int a, int b) { return univ_team_sort_keys[a] > univ_team_sort_keys[b]; });
+}
+
+int final_place(const relay_view_source& s, int t) { return s.teams[t].race_place_history[s.relay->kind].place[0]; }
+
+}  // namespace
+
+void relay_view_state(const relay_view_source& s, double t, bool three_d) {
+  for (int u = 0; u < UNIV_COUNT; ++u) {
+    team_stage_now[u] = -1;
+    team_x[u] = 0;
+    team_distance[u] = 0.0;
+    team_altitude[u] = 0.0;
+    team_row_climb[u] = 0.0;
+    const bool running = relay_view_in_race(s, u);
+    if (running) {
+      const univ_rec& team = s.teams[u];
+      double elapsed = 0.0, gained = 0.0;
+      int passed = 0;
+      bool placed = false;
+      for (int k = 0; k < s.stage_count && !placed; ++k) {
+        for (int r = 0; r < s.rows[k] && r < MAX_ROWS; ++r) {
+          const double climb = s.elevation[k][r] * 100.0;
+          team_row_climb[u] = climb;
+          const double row_time = team.row_times[k][r];
+          const double end = elapsed + row_time;
+          if (end > t) {
+            team_stage_now[u] = k;
+            team_x[u] = passed * course_px_per_row;
+            const double into = (100.0 * t - 100.0 * elapsed) / row_time;
+            team_distance[u] = 100.0 * passed + into;
+            team_altitude[u] = into * climb / 100.0 + gained;
+            placed = true;
+            break;
+          }
+          gained += climb;
+          team_altitude[u] = gained;
+          ++passed;
+          elapsed = end;
+        }
+      }
+    }
+    univ_team_sort_keys[u] = running ? team_distance[u] : -10.0;
+  }
+  order_by_keys();
+  for (int u = 0; u < UNIV_COUNT; ++u) team_place_now[u] = -1;
+  for (int p = 0; p < UNIV_COUNT; ++p)
+    if (relay_view_in_race(s, univ_finish_order[p])) team_place_now[univ_finish_order[p]] = p;
+
+  finished_count = 0;
+  for (int u = 0; u < UNIV_COUNT; ++u) {
+    team_finished[u] = relay_view_in_race(s, u) && t > 1.0 && team_distance[u] < 0.001 ? 1 : 0;
+    finished_count += team_finished[u];
+  }
+  for (int u = 0; u < UNIV_COUNT; ++u) {
+    if (!relay_view_in_race(s, u)) continue;
+    if (team_finished[u])
+      team_place_now[u] = final_place(s, u);
+    else
+      team_place_now[u] += finished_count;
+  }
+
+  if (!three_d) return;
+  const double total = relay_view_course_metres(s);
+  for (int u = 0; u < UNIV_COUNT; ++u) {
+    if (!relay_view_in_race(s, u)) {
+      univ_team_sort_keys[u] = -10.0;
+    } else if (team_finished[u]) {
+      team_distance[u] = total + (40 - final_place(s, u)) * 10.0;
+      univ_team_sort_keys[u] = team_distance[u];
+    } else {
+      univ_team_sort_keys[u] = team_distance[u];
+    }
+  }
+  order_by_keys();
+}
