@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "kit/gamefs.h"
+#include "frame/frame.h"
 #include "kit/headless.h"
 #include "kit/keys.h"
 #include "kit/kit.h"
@@ -30,6 +31,19 @@ void relay_kit_start(int pumps) {
   font16 = CreateFontToHandle(nullptr, 16, -1);
   font24 = CreateFontToHandle(nullptr, 24, -1);
   font40 = CreateFontToHandle(nullptr, 40, 3);
+}
+
+void load_univ_figures() {
+  hito_image = load_image("gazou/hito.png", 0);
+  camera_clip(50.0f, 10000.0f);
+  for (int i = 0; i < 40; ++i) {
+    char path[32];
+    std::snprintf(path, sizeof path, "mmd/test%02d.pmx", i);
+    univ_runner_model[i] = model_load(path);
+    model_rotate_xyz(univ_runner_model[i], make_vec(0.0f, -3.14159265f / 2, 0.0f));
+    univ_runner_anim[i] = model_anim_attach(univ_runner_model[i], 0, -1, 0);
+    univ_runner_anim_length[i] = model_anim_length(univ_runner_model[i], univ_runner_anim[i]);
+  }
 }
 
 void relay_kit_stop() {

@@ -20,6 +20,10 @@ class relay_game_dir : public qvtest::game_dir {
 void relay_kit_start(int pumps = 100000);
 void relay_kit_stop();
 
+// Loads the 40 university figures and the strip's runner image as the
+// start-up does (the game folder must hold the shipped figures).
+void load_univ_figures();
+
 // Fills the world with 40 universities and their runners from `seed` (its own
 // generator; the game's random source is left alone), the relay's
 // participants, clean histories and empty all-time records.

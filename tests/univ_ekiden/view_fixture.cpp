@@ -30,21 +30,8 @@ void reset_race_view_fields() {
   for (float& a : univ_runner_anim_time) a = 0.0f;
 }
 
-void load_univ_figures() {
-  camera_clip(50.0f, 10000.0f);
-  for (int i = 0; i < 40; ++i) {
-    char path[32];
-    std::snprintf(path, sizeof path, "mmd/test%02d.pmx", i);
-    univ_runner_model[i] = model_load(path);
-    model_rotate_xyz(univ_runner_model[i], make_vec(0.0f, -3.14159265f / 2, 0.0f));
-    univ_runner_anim[i] = model_anim_attach(univ_runner_model[i], 0, -1, 0);
-    univ_runner_anim_length[i] = model_anim_length(univ_runner_model[i], univ_runner_anim[i]);
-  }
-}
-
 void RaceViewTest::SetUp() {
   relay_kit_start(0);
-  hito_image = load_image("gazou/hito.png", 0);
   load_univ_figures();
   reset_race_view_fields();
   vacation_active = 0;

@@ -29,5 +29,3 @@ class RaceViewTest : public ::testing::Test {
 
 // The race_view fields and animation clocks at their start-up values.
 void reset_race_view_fields();
-// Loads the 40 university figures as the start-up does.
-void load_univ_figures();

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -106,9 +105,6 @@ void poll_until(std::function<bool(const Frame&)> arrived, std::function<void()>
       return;
     }
     poll.pumps_at_present = pumps;
-    if (std::getenv("QV_WATCH_TRACE"))
-      std::fprintf(stderr, "answer %d at %d/%d/%d vac %d mode %d screen %d: %s\n", poll.answers, game_year, game_month,
-                   game_day, vacation_active, game_mode, game_screen, f.texts.empty() ? "" : f.texts[0].utf8().c_str());
     if (f.has("進む(ENTER)＞＞"))
       click(900, 5);
     else
