@@ -359,14 +359,12 @@ void race_playback_loop(const playback_relay& p) {
 
 // ---- the relays' playbacks ---------------------------------------------------------------------
 const playback_relay playback_ekiden10 = {&relay_ekiden10, ekiden10_view, [] { return relay_live_source(relay_ekiden10); },
-                                          kukan_entry_view_placeholder, passing_order_view_placeholder, 1};
+                                          ekiden10_kukan_entry_view, ekiden10_passing_order_view, 1};
 const playback_relay playback_ekiden11 = {&relay_ekiden11, ekiden11_view, [] { return relay_live_source(relay_ekiden11); },
-                                          kukan_entry_view_placeholder, passing_order_view_placeholder, 1};
+                                          ekiden11_kukan_entry_view, ekiden11_passing_order_view, 1};
 const playback_relay playback_ekiden01 = {&relay_ekiden01, ekiden01_view, [] { return relay_live_source(relay_ekiden01); },
-                                          kukan_entry_view_placeholder, passing_order_view_placeholder, 1};
+                                          [] { ekiden01_kukan_entry_view(0); }, ekiden01_passing_order_view, 1};
 
 // ---- stand-ins ---------------------------------------------------------------------------------
-void kukan_entry_view_placeholder() { page_stand_in("出場選手"); }
-void passing_order_view_placeholder() { page_stand_in("途中経過"); }
 void univ_time_analysis_view_placeholder(int) { page_stand_in("分析画面"); }
 void rank_transition_graph_placeholder(int, int, int, double) { page_stand_in("順位推移グラフ"); }

@@ -52,8 +52,13 @@ struct relay_view_source {
   int32_t year, month;               // header date
   int32_t weather, wind;
   const char* title;                 // header format with year and month
-  const hikakukiroku_rec* records;   // comparison records shown with the race
-  int fatigue_to_subtract;           // fatigue the race added (runner panels)
+  const hikakukiroku_rec* records;   // comparison records shown with the race; nullptr = none
+  int fatigue_to_subtract;           // fatigue the race added since (0: the fatigue is as at the start)
+  // best-time ranks of each team's runner of each stage among the stage's entrants
+  const int32_t (*rank_5000)[MAX_STAGES];
+  const int32_t (*rank_10000)[MAX_STAGES];
+  const int32_t (*rank_half)[MAX_STAGES];
+  int (*base_power)(int slot);       // base-power rank class of the runner in a slot
 };
 
 relay_view_source relay_live_source(const univ_relay_desc& d);
@@ -137,6 +142,35 @@ void ekiden01_view();
 // camera_team); -1 when it is not in the race.
 int relay_view_followed(const relay_view_source& s);
 
+// ---- lists, panels and overlays of the 3D page ---------------------------------------
+extern int32_t fixed_point_pass_order[UNIV_COUNT];
+extern double runner_fixed_point_time[SENSHU_UNIV_COUNT];
+extern int32_t fixed_point_runner_order[SENSHU_UNIV_COUNT];
+// The record lines and the gap lines of the followed team (after the caption).
+void draw_record_and_gap_lines(const relay_view_source& s, int followed);
+// The place list in its three modes and the side panel (stage list with the
+// runner panel, or lap times).
+void draw_place_list(const relay_view_source& s);
+void draw_side_panel(const relay_view_source& s, int followed);
+// The fatigue with which the runner in a slot started the race (the runner
+// panel shows an injured runner's fatigue as stored).
+int start_fatigue(const relay_view_source& s, const senshu_univ_rec& r);
+
+// ---- the stage-entry and passing-order pages ----------------------------------------------
+extern int32_t kukan_entry_stage;   // stage shown, shared by every stage-entry page
+extern int32_t kukan_entry_sort;    // 0 university, 1 5000 m, 2 10000 m, 3 half-marathon best
+extern int32_t passing_order_stage;  // stage shown, shared by every passing-order page
+void kukan_entry_draw(const relay_view_source& s);
+void kukan_entry_view(const relay_view_source& s);
+void passing_order_draw(const relay_view_source& s);
+void passing_order_view(const relay_view_source& s);
+void ekiden10_kukan_entry_view();
+void ekiden11_kukan_entry_view();
+void ekiden01_kukan_entry_view(int before_race);
+void ekiden10_passing_order_view();
+void ekiden11_passing_order_view();
+void ekiden01_passing_order_view();
+
 // ---- playback ------------------------------------------------------------------------------
 // Sub-pages and differences of one playback.
 struct playback_relay {
@@ -170,8 +204,6 @@ bool fixed_point_entry(int stage_count, const int32_t* rows);
 void relay_playback_setup(const univ_relay_desc& d);
 
 // ---- stand-ins for pages other work provides --------------------------------------------
-void kukan_entry_view_placeholder();      // E: stage entries
-void passing_order_view_placeholder();    // R: passing order
 void univ_time_analysis_view_placeholder(int univ_race_code);  // B
 void rank_transition_graph_placeholder(int univ, int a, int b, double distance);  // G
 

@@ -127,7 +127,10 @@ void univ_race_view(const relay_view_source& s) {
     scene = relay_scene(s);
     const int f = draw_race_scene(scene, s.stage_count, s.rows, replay_time);
     draw_scene_caption(scene, f, s.stage_count, s.rows, s.elevation);
+    draw_record_and_gap_lines(s, f);
     draw_help_block();
+    draw_place_list(s);
+    draw_side_panel(s, f);
   } else {
     draw_strip(s);
   }

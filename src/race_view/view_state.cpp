@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "race_view/race_view.h"
+#include "world/time_model.h"
 #include "world/world.h"
 
 double replay_step = 1.0;
@@ -63,8 +64,9 @@ relay_view_source make_source(const univ_relay_desc& d, const univ_rec* teams, c
   s.stage_count = std::clamp(stages, 0, MAX_STAGES);
   s.rows = rows;
   s.elevation = elevation;
-  s.records = &hikakukiroku;
-  s.fatigue_to_subtract = d.fatigue_added;
+  s.rank_5000 = stage_rank_5000;
+  s.rank_10000 = stage_rank_10000;
+  s.rank_half = stage_rank_half;
   return s;
 }
 
@@ -77,6 +79,9 @@ relay_view_source relay_live_source(const univ_relay_desc& d) {
   s.weather = weather_class;
   s.wind = wind_class;
   s.title = view_title(d.kind);
+  s.records = &hikakukiroku;
+  s.fatigue_to_subtract = d.fatigue_added;  // the race has added it
+  s.base_power = base_power_rank;
   return s;
 }
 
@@ -88,6 +93,9 @@ relay_view_source relay_last_source(const univ_relay_desc& d) {
   s.weather = last_race_weather;
   s.wind = last_race_wind;
   s.title = last_view_title(d.kind);
+  s.records = nullptr;          // no comparison records with a previous edition
+  s.fatigue_to_subtract = 0;    // the file holds the fatigue before the race
+  s.base_power = base_power_rank_last_race;
   return s;
 }
 

@@ -1,12 +1,12 @@
 # Plays a university relay to its live view with qv-sim --watch and checks what
 # it recorded: the exit code, one JSON line and one PNG per step of the key
 # script, and what a few steps showed. The folders are removed afterwards.
-#   -DQV_SIM=path -DWORK=dir -DSTEM=ekiden10 -DSEED=n
+#   -DQV_SIM=path -DWORK=dir -DSTEM=ekiden10 -DYEAR=n -DSEED=n
 string(RANDOM LENGTH 10 tag)
 set(dir ${WORK}/qv-sim-watch-${tag})
 set(shots ${WORK}/qv-sim-watch-${tag}-shots)
 execute_process(
-  COMMAND ${QV_SIM} --dir ${dir} --seed ${SEED} --watch ${STEM} --shots ${shots}
+  COMMAND ${QV_SIM} --dir ${dir} --seed ${SEED} --watch ${STEM} --watch-year ${YEAR} --shots ${shots}
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 file(REMOVE_RECURSE ${dir})
 file(GLOB pngs ${shots}/*.png)

@@ -11,8 +11,8 @@
 // FILE, or to standard output after the JSON lines with "-": two runs with the
 // same options give the same list.
 //
-// --watch plays the university relay STEM (ekiden10, ekiden11, ekiden01) of the
-// season Y years after the start to its live view and records each step of a
+// --watch plays the university relay STEM (ekiden10, ekiden11, ekiden01) of
+// game year Y (default 1; the game starts in April of year 1) to its live view and records each step of a
 // fixed key script: a PNG in SHOTS and a JSON line of the page's texts on
 // standard output (see sim_watch.h).
 #include <unistd.h>
@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
         return usage("--watch takes ekiden10, ekiden11 or ekiden01");
       ++i;
     } else if (arg == "--watch-year" && value) {
-      if (!parse_number(value, 0, 40, n)) return usage("--watch-year takes a number 0..40");
+      if (!parse_number(value, 1, 40, n)) return usage("--watch-year takes a game year 1..40");
       watch.year = static_cast<int>(n);
       ++i;
     } else if (arg == "--shots" && value) {

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <iterator>
@@ -126,6 +127,9 @@ void view_script() {
   settle_and_shoot("running");
   hold_together({DIK_LCONTROL, DIK_RIGHT});  // one hour on
   settle_and_shoot("3d_follow");
+  click(10, 145);  // the lap times
+  settle_and_shoot("3d_lap_times");
+  click(10, 145);
   key(DIK_0);  // near camera
   settle_and_shoot("3d_near");
   key(DIK_0);
@@ -143,7 +147,26 @@ void view_script() {
   type("2\r");
   type("50\r");
   settle_and_shoot("3d_fixed_point");
+  key(DIK_5);  // the runners' order at the fixed point
+  settle_and_shoot("3d_fixed_point_runners");
+  key(DIK_5);
   key(DIK_7);
+  key(DIK_E);  // the stage entries
+  wait_text("区間エントリー");
+  settle_and_shoot("entry_page");
+  key(DIK_RIGHT);
+  wait_text("2区(");
+  settle_and_shoot("entry_page_next");
+  key(DIK_E);
+  wait_text("イベント終了＞＞");
+  key(DIK_R);  // the passing order
+  wait_text("チーム通過順位");
+  settle_and_shoot("passing_order");
+  key(DIK_LEFT);
+  wait_pumps(4);
+  settle_and_shoot("passing_order_previous");
+  key(DIK_R);
+  wait_text("イベント終了＞＞");
   key(DIK_BACK);  // the course strip
   settle_and_shoot("strip");
   hold_together({DIK_LCONTROL, DIK_RIGHT});
@@ -206,7 +229,8 @@ int sim_watch(const watch_options& options, FILE* out) {
   wait_text("ルンルン休暇");
   // the holiday to the relay's month
   const int month = relay_month(options.stem);
-  const int years = options.year + (month < 4 ? 1 : 0);
+  // the game starts in April of year 1; a January relay is at the earliest in year 2
+  const int years = std::max(options.year, month < 4 ? 2 : 1) - 1;
   click_text("ルンルン休暇");
   wait_text("何年後（0～50）までスキップしますか？");
   type((std::to_string(years) + "\r").c_str());
