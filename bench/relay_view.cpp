@@ -1,7 +1,10 @@
 // One frame of the university relay view on the New-Year course (20 teams,
 // about 217 km in 100 m rows) after a computed race, recorded and rasterised
-// at 1024 x 768 on one core: the 3D page with each camera, zoomed in, and the
-// course strip. Budget: median frame under 8 ms (half a 60 Hz frame).
+// at 1024 x 768 on one core: the 3D page with each camera (its place list and
+// side panel: stage list and runner panel, lap times, the runners' order at
+// the fixed point), zoomed in, and the course strip; and one redraw of the
+// stage-entry and passing-order pages. Budget: median under 8 ms (half a 60 Hz
+// frame).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -43,7 +46,7 @@ view_bench& bench_state() {
 }
 
 struct camera_case {
-  int view_3d, topdown, fixed, facing, zoomed;
+  int view_3d, topdown, fixed, facing, zoomed, runners_order = 0, lap_times = 0;
 };
 
 void run_frames(benchmark::State& state, camera_case c) {
@@ -54,7 +57,13 @@ void run_frames(benchmark::State& state, camera_case c) {
   view_3d = c.view_3d;
   topdown_camera = c.topdown;
   fixed_point_camera = c.fixed;
-  fixed_point_distance = 40000.0;
+  fixed_point_stage = 2;
+  fixed_point_row = 50;
+  fixed_point_distance = 0.0;
+  for (int k = 0; k < fixed_point_stage; ++k) fixed_point_distance += course_rows[k] * 100.0;
+  fixed_point_distance += fixed_point_row * 100.0;
+  fixed_point_order = c.runners_order;
+  side_panel_toggle = c.lap_times;
   camera_facing = c.facing;
   camera_distance = c.zoomed ? 30.0 : 10.0;
   figure_scale = c.zoomed ? 3.0 : 1.0;
@@ -80,6 +89,30 @@ void BM_ViewFollowZoomedIn(benchmark::State& s) { run_frames(s, {1, 0, 0, 0, 1})
 void BM_ViewFixedPoint(benchmark::State& s) { run_frames(s, {1, 0, 1, 0, 0}); }
 void BM_ViewTopDown(benchmark::State& s) { run_frames(s, {1, 1, 0, 0, 0}); }
 void BM_ViewCourseStrip(benchmark::State& s) { run_frames(s, {0, 0, 0, 0, 0}); }
+// 定点個人順位: the runners of the fixed stage sorted on every frame
+void BM_ViewFixedPointRunners(benchmark::State& s) { run_frames(s, {1, 0, 1, 0, 0, 1}); }
+void BM_ViewLapTimes(benchmark::State& s) { run_frames(s, {1, 0, 0, 0, 0, 0, 1}); }
+
+// The stage-entry and passing-order pages: one redraw each.
+void run_page(benchmark::State& state, void (*draw)(const relay_view_source&)) {
+  if (!bench_state().ready) {
+    state.SkipWithError("the race was not computed");
+    return;
+  }
+  view_3d = 1;
+  replay_time = 3 * 3600.0;
+  ekiden01_view();
+  const relay_view_source src = relay_live_source(relay_ekiden01);
+  int stage = 0;
+  for (auto _ : state) {
+    kukan_entry_stage = passing_order_stage = stage;
+    stage = (stage + 1) % race_stage_count;
+    draw(src);
+    benchmark::DoNotOptimize(kit_headless::render().px[0]);
+  }
+}
+void BM_StageEntryPage(benchmark::State& s) { run_page(s, kukan_entry_draw); }
+void BM_PassingOrderPage(benchmark::State& s) { run_page(s, passing_order_draw); }
 
 }  // namespace
 
@@ -89,3 +122,7 @@ BENCHMARK(BM_ViewFollowZoomedIn)->Unit(benchmark::kMillisecond)->Repetitions(5)-
 BENCHMARK(BM_ViewFixedPoint)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ViewTopDown)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ViewCourseStrip)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ViewFixedPointRunners)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ViewLapTimes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StageEntryPage)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PassingOrderPage)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -52,6 +52,9 @@ void RaceViewTest::make_course(int stages, int rows) {
     for (int k = 0; k < MAX_STAGES; ++k)
       for (int r = 0; r < MAX_ROWS; ++r) univ_table[u].row_times[k][r] = NO_RACE_TIME_F;
   }
+  std::memset(stage_rank_5000, 0, sizeof stage_rank_5000);
+  std::memset(stage_rank_10000, 0, sizeof stage_rank_10000);
+  std::memset(stage_rank_half, 0, sizeof stage_rank_half);
   race_stage_count = stages;
   std::memset(course_rows, 0, sizeof course_rows);
   std::memset(course_elevation, 0, sizeof course_elevation);
@@ -83,6 +86,14 @@ void RaceViewTest::enter_team(int u, double row_time, int final_place) {
     copy_name(r.name, name);
     for (int y = 0; y < 4; ++y) r.race_history[URACE_EKIDEN11].stage_or_entry[y] = NOT_RUN;
     relay_set_entry(r, URACE_EKIDEN11, k);
+    for (int row = 0; row < course_rows[k]; ++row) r.stage_times[r.grade - 1][row] = row_time;
+    r.race_history[URACE_EKIDEN11].time[r.grade - 1] = course_rows[k] * row_time;
+    r.race_history[URACE_EKIDEN11].place[r.grade - 1] = final_place;
+    r.best_5000 = 840;
+    r.best_10000 = 1740;
+    r.best_half = 59940;
+    r.fatigue = 37;
+    r.condition = 80;
   }
 }
 

@@ -18,7 +18,8 @@ class RaceViewTest : public ::testing::Test {
   // in it yet; the race_view fields at their start-up values.
   void make_course(int stages, int rows);
   // Puts university u in the race with every row taking `row_time` seconds,
-  // a runner on each stage and its final place and total.
+  // its final place and total, and a runner on each stage (his row times,
+  // stage time and, as his stage place, the team's final place; fatigue 37).
   void enter_team(int u, double row_time, int final_place);
   relay_view_source source() const { return relay_live_source(relay_ekiden11); }
   // Texts of the current page as UTF-8 "x,y,text" lines.

@@ -91,7 +91,9 @@ TEST_F(CoursePage, BackClosesAndKeysDoNot) {
   EXPECT_TRUE(page().has("トラック5000mです"));
 }
 
-// The live race and its previous-edition file show the same.
+// The live race and its previous-edition file show the same: the view with
+// its lists and panels, and both pages (no record lines either way: the
+// world has no records yet).
 TEST_F(RaceViewTest, LiveAndPreviousEditionAgree) {
   const univ_relay_desc& d = relay_ekiden10;
   kit_headless::wait_pumps(100000);
@@ -122,6 +124,14 @@ TEST_F(RaceViewTest, LiveAndPreviousEditionAgree) {
       out.figures.insert(out.figures.end(), {p.x, p.z});
     }
     out.view = camera_get_view();
+    // the stage-entry and passing-order pages of the same moment
+    for (int k : {0, 2}) {
+      kukan_entry_stage = passing_order_stage = k;
+      kukan_entry_draw(s);
+      for (const kit_headless::Text& t : page().texts) out.texts.push_back("E " + t.utf8());
+      passing_order_draw(s);
+      for (const kit_headless::Text& t : page().texts) out.texts.push_back("R " + t.utf8());
+    }
     return out;
   };
   replay_paused = 1;
@@ -139,7 +149,11 @@ TEST_F(RaceViewTest, LiveAndPreviousEditionAgree) {
       EXPECT_EQ(live.texts, last.texts);
       EXPECT_EQ(live.figures, last.figures);
       EXPECT_EQ(std::memcmp(&live.view, &last.view, sizeof live.view), 0);
-      if (three_d && t == 1800.0) EXPECT_TRUE(page().has("位 "));
+      if (three_d && t == 1800.0) {
+        univ_race_view(relay_live_source(d));
+        EXPECT_TRUE(page().has("現在順位"));
+        EXPECT_TRUE(page().has("走者="));
+      }
     }
   }
 }
