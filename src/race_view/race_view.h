@@ -59,6 +59,7 @@ struct relay_view_source {
   const int32_t (*rank_10000)[MAX_STAGES];
   const int32_t (*rank_half)[MAX_STAGES];
   int (*base_power)(int slot);       // base-power rank class of the runner in a slot
+  int entry_headings_always;         // 1: the stage-entry page draws 突破/粘り/スパ without entrants too
 };
 
 relay_view_source relay_live_source(const univ_relay_desc& d);

@@ -65,6 +65,12 @@ bool entry_sort_clicks() {
   return false;
 }
 
+void limit_headings() {
+  put_text(900, 125, "突破", grey(), font16);
+  put_text(940, 125, "粘り", grey(), font16);
+  put_text(980, 125, "スパ", grey(), font16);
+}
+
 void hms(int t, char* out, int size) { std::snprintf(out, size, "%2d時間%02d分%02d秒", t / 3600, (t % 3600) / 60, t % 60); }
 
 }  // namespace
@@ -117,10 +123,9 @@ void kukan_entry_draw(const relay_view_source& s) {
     put_text_fmt(900, y, grey(), font16, "%3d", r.limit_breaks);
     put_text(952, y, letter(r.tenacity), grey(), font16);
     put_text(992, y, letter(r.spurt), grey(), font16);
-    put_text(900, 125, "突破", grey(), font16);
-    put_text(940, 125, "粘り", grey(), font16);
-    put_text(980, 125, "スパ", grey(), font16);
+    if (!s.entry_headings_always) limit_headings();  // with each listed runner
   }
+  if (s.entry_headings_always) limit_headings();
   const int rows = k >= 0 && k < s.stage_count ? s.rows[k] : 0;
   put_text_fmt(300, 2, grey(), font24, "%d区(%d.%dkm)区間エントリー", k + 1, rows / 10, rows % 10);
   put_text(2, 125, "氏名(学年)", grey(), font16);

@@ -96,6 +96,7 @@ relay_view_source relay_last_source(const univ_relay_desc& d) {
   s.records = nullptr;          // no comparison records with a previous edition
   s.fatigue_to_subtract = 0;    // the file holds the fatigue before the race
   s.base_power = base_power_rank_last_race;
+  s.entry_headings_always = 1;
   return s;
 }
 

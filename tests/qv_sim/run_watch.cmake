@@ -20,12 +20,20 @@ list(LENGTH pngs png_count)
 if(step_count LESS 10 OR NOT png_count EQUAL step_count)
   message(FATAL_ERROR "${step_count} steps and ${png_count} pictures:\n${out}")
 endif()
-# the view starts paused at 0; the strip shows the stage ends; the course page its heading
+# the view starts paused at 0 with its lists; the lap times, the fixed point's two
+# lists, both pages, the strip's stage ends and the course page's heading
 foreach(want
     "\"name\":\"start\"[^\n]*\"text\":\"SPACEキーでスタート\""
     "\"name\":\"strip\"[^\n]*区終点"
     "\"name\":\"3d_fixed_point\"[^\n]*カメラ＝定点（2区5.0km地点）"
     "\"name\":\"course\"[^\n]*\"text\":\"全[0-9]+区間　合計"
+    "\"name\":\"3d_follow\"[^\n]*\"text\":\"現在順位\"[^\n]*\"text\":\"走者="
+    "\"name\":\"3d_lap_times\"[^\n]*\"text\":\"区間順位表示へ\""
+    "\"name\":\"3d_fixed_point\"[^\n]*\"text\":\"定点通過順位\""
+    "\"name\":\"3d_fixed_point_runners\"[^\n]*\"text\":\"定点個人順位\""
+    "\"name\":\"entry_page\"[^\n]*1区\\([0-9.]+km\\)区間エントリー"
+    "\"name\":\"entry_page_next\"[^\n]*2区\\([0-9.]+km\\)区間エントリー"
+    "\"name\":\"passing_order\"[^\n]*チーム通過順位・個人区間順位"
     "\"name\":\"end_question\"[^\n]*本当にイベントを終了してよろしいですか？")
   if(NOT out MATCHES "${want}")
     message(FATAL_ERROR "no step matches ${want}:\n${out}")

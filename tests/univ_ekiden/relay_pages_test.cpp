@@ -44,6 +44,14 @@ TEST_F(RelayPages, EntryPage) {
   const Text* fatigue = find(" 12");  // started with 12; 37 stored
   ASSERT_NE(fatigue, nullptr);
   EXPECT_EQ(fatigue->x, 820);
+  // the headings over the last columns come with the entrants, or always on a replay's page
+  relay_view_source nobody = source();
+  nobody.runner_count = 0;
+  kukan_entry_draw(nobody);
+  EXPECT_FALSE(has("突破"));
+  nobody.entry_headings_always = 1;
+  kukan_entry_draw(nobody);
+  EXPECT_TRUE(has("突破"));
   // the arrows wrap round the eight stages
   run_page(ekiden11_kukan_entry_view, {DIK_LEFT}, DIK_E);
   EXPECT_EQ(kukan_entry_stage, 7);

@@ -128,7 +128,8 @@ TEST_F(RaceViewTest, LiveAndPreviousEditionAgree) {
     for (int k : {0, 2}) {
       kukan_entry_stage = passing_order_stage = k;
       kukan_entry_draw(s);
-      for (const kit_headless::Text& t : page().texts) out.texts.push_back("E " + t.utf8());
+      for (const kit_headless::Text& t : page().texts)  // the headings over 突破 .. スパ come once or per runner
+        if (!(t.y == 125 && t.x >= 900)) out.texts.push_back("E " + t.utf8());
       passing_order_draw(s);
       for (const kit_headless::Text& t : page().texts) out.texts.push_back("R " + t.utf8());
     }
