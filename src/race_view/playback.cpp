@@ -2,6 +2,7 @@
 // view shares: view time, speed and pause, the camera targets, the step and
 // fixed-point entries and the event-end confirmation.
 #include <algorithm>
+#include <cstdio>
 
 #include "frame/input.h"
 #include "kit/keys.h"
@@ -75,10 +76,11 @@ int next_running(const relay_view_source& s, int from, int dir) {
   return -1;
 }
 
-void page_stand_in(const char* title) {
+void page_stand_in(const char* title, const char* detail = nullptr) {
   clear_frame();
   draw_back_button();
   put_text(100, 60, title, color_text(), font16);
+  if (detail) put_text(100, 80, detail, color_text(), font16);
   put_text(100, 100, "この画面はまだありません", color_text(), font16);
   present_frame();
   screen_entry_handshake();
@@ -367,4 +369,8 @@ const playback_relay playback_ekiden01 = {&relay_ekiden01, ekiden01_view, [] { r
 
 // ---- stand-ins ---------------------------------------------------------------------------------
 void univ_time_analysis_view_placeholder(int) { page_stand_in("分析画面"); }
-void rank_transition_graph_placeholder(int, int, int, double) { page_stand_in("順位推移グラフ"); }
+void rank_transition_graph_placeholder(int univ, int, int, double distance) {
+  char detail[64];
+  std::snprintf(detail, sizeof detail, "id%d %.0fm", univ, distance);
+  page_stand_in("順位推移グラフ", detail);
+}

@@ -205,6 +205,41 @@ TEST_F(Playback, EventEnd) {
   }));
 }
 
+// G hands the rank graph the followed team's distance (beyond the finish by
+// final place on the 3D page); a finished team on the strip (distance 0 there)
+// gets the whole course; nothing with the fixed-point camera.
+TEST_F(Playback, RankGraphDistance) {
+  struct row {
+    int view, fixed;
+    double t;
+    const char* want;  // nullptr: the graph does not open
+  };
+  for (const row& c : {row{1, 0, 30.0, "id1 150m"}, row{0, 0, 30.0, "id1 150m"},
+                       row{0, 0, 500.0, "id1 600m"}, row{1, 0, 500.0, "id1 990m"}, row{1, 1, 30.0, nullptr}}) {
+    SCOPED_TRACE(testing::Message() << c.view << " " << c.t);
+    view_3d = c.view;
+    fixed_point_camera = c.fixed;
+    replay_time = c.t;
+    camera_rank = 0;
+    record_frames(400);
+    const uint64_t since = present_count();  // the recorder keeps the frames of the cases before
+    auto shown = [&](const char* text) {
+      for (const auto& f : frames())
+        if (f.index >= since && f.has(text)) return true;
+      return false;
+    };
+    play([] {
+      key(DIK_G);
+      wait_pumps(5);
+      click(10, 20);  // 戻る of the graph
+    });
+    if (c.want)
+      EXPECT_TRUE(shown(c.want));
+    else
+      EXPECT_FALSE(shown("id1 "));
+  }
+}
+
 TEST_F(Playback, NoFrameOnHoliday) {
   vacation_active = 1;
   const uint64_t before = present_count();
