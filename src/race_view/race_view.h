@@ -79,8 +79,23 @@ double relay_view_course_metres(const relay_view_source& s);
 // A function of the source and t alone.
 void relay_view_state(const relay_view_source& s, double t, bool three_d);
 
+// Where one entrant stands at time t by its row-time source (seconds per row,
+// [stage][row]): stage (-1 once past every row), whole rows passed, metres from
+// the start (0 once past every row), height gained and the climb of its row (of
+// the last row once past every row). The relay views and the course strip of
+// any race walk their entrants with it.
+struct course_walk {
+  int stage = -1;
+  int rows_passed = 0;
+  double distance = 0.0;
+  double altitude = 0.0;
+  double climb = 0.0;
+};
+course_walk walk_course(const double (*row_times)[MAX_ROWS], int stage_count, const int32_t* rows,
+                        const double (*elevation)[MAX_ROWS], double t);
+
 // ---- the 2D course strip ---------------------------------------------------------------
-// One band per team in the race, by the caller's row-time source.
+// One band per entrant, placed by the caller (walk_course over its row-time source).
 struct strip_team {
   int in_race;       // 1 = band drawn
   int x;             // whole rows run x course_px_per_row; 0 when finished

@@ -134,6 +134,31 @@ int final_place(const relay_view_source& s, int t) { return s.teams[t].race_plac
 
 }  // namespace
 
+course_walk walk_course(const double (*row_times)[MAX_ROWS], int stage_count, const int32_t* rows,
+                        const double (*elevation)[MAX_ROWS], double t) {
+  course_walk w;
+  double elapsed = 0.0;
+  for (int k = 0; k < stage_count; ++k) {
+    for (int r = 0; r < rows[k] && r < MAX_ROWS; ++r) {
+      const double climb = elevation[k][r] * 100.0;
+      w.climb = climb;
+      const double row_time = row_times[k][r];
+      const double end = elapsed + row_time;
+      if (end > t) {  // on this row: linear in time within it
+        const double into = (100.0 * t - 100.0 * elapsed) / row_time;
+        w.stage = k;
+        w.distance = 100.0 * w.rows_passed + into;
+        w.altitude += into * climb / 100.0;
+        return w;
+      }
+      w.altitude += climb;
+      ++w.rows_passed;
+      elapsed = end;
+    }
+  }
+  return w;  // past every row: stage -1, distance 0
+}
+
 void relay_view_state(const relay_view_source& s, double t, bool three_d) {
   for (int u = 0; u < UNIV_COUNT; ++u) {
     team_stage_now[u] = -1;
@@ -143,30 +168,13 @@ void relay_view_state(const relay_view_source& s, double t, bool three_d) {
     team_row_climb[u] = 0.0;
     const bool running = relay_view_in_race(s, u);
     if (running) {
-      const univ_rec& team = s.teams[u];
-      double elapsed = 0.0, gained = 0.0;
-      int passed = 0;
-      bool placed = false;
-      for (int k = 0; k < s.stage_count && !placed; ++k) {
-        for (int r = 0; r < s.rows[k] && r < MAX_ROWS; ++r) {
-          const double climb = s.elevation[k][r] * 100.0;
-          team_row_climb[u] = climb;
-          const double row_time = team.row_times[k][r];
-          const double end = elapsed + row_time;
-          if (end > t) {
-            team_stage_now[u] = k;
-            team_x[u] = passed * course_px_per_row;
-            const double into = (100.0 * t - 100.0 * elapsed) / row_time;
-            team_distance[u] = 100.0 * passed + into;
-            team_altitude[u] = into * climb / 100.0 + gained;
-            placed = true;
-            break;
-          }
-          gained += climb;
-          team_altitude[u] = gained;
-          ++passed;
-          elapsed = end;
-        }
+      const course_walk w = walk_course(s.teams[u].row_times, s.stage_count, s.rows, s.elevation, t);
+      team_row_climb[u] = w.climb;
+      team_altitude[u] = w.altitude;
+      if (w.stage >= 0) {
+        team_stage_now[u] = w.stage;
+        team_x[u] = w.rows_passed * course_px_per_row;
+        team_distance[u] = w.distance;
       }
     }
     univ_team_sort_keys[u] = running ? team_distance[u] : -10.0;
