@@ -123,7 +123,9 @@ TEST_F(Playback, CameraTargets) {
     play([&] { key(c.key); });
     EXPECT_EQ(camera_rank, c.want_rank);
     EXPECT_EQ(camera_team, c.want_team);
-    if (c.key == DIK_T || c.key == DIK_Y) EXPECT_EQ(fixed_point_camera, 0);
+    if (c.key == DIK_T || c.key == DIK_Y) {
+      EXPECT_EQ(fixed_point_camera, 0);
+    }
   }
   // Y follows the player's university when it runs
   reset();
@@ -233,10 +235,11 @@ TEST_F(Playback, RankGraphDistance) {
       wait_pumps(5);
       click(10, 20);  // 戻る of the graph
     });
-    if (c.want)
+    if (c.want) {
       EXPECT_TRUE(shown(c.want));
-    else
+    } else {
       EXPECT_FALSE(shown("id1 "));
+    }
   }
 }
 
