@@ -51,7 +51,8 @@ struct relay_view_source {
   const double (*elevation)[MAX_ROWS];  // slope of each row
   int32_t year, month;               // header date
   int32_t weather, wind;
-  const char* title;                 // header format with year and month
+  const char* title;                 // header format with year (and month)
+  const char* end_label;             // header label at (890, 0) that ends the view
   const hikakukiroku_rec* records;   // comparison records shown with the race; nullptr = none
   int fatigue_to_subtract;           // fatigue the race added since (0: the fatigue is as at the start)
   // best-time ranks of each team's runner of each stage among the stage's entrants

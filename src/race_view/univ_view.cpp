@@ -20,7 +20,7 @@ void clock_text(double t, char* out, int size) {
 
 void draw_header(const relay_view_source& s) {
   const int green = pack_color(0, 200, 0);
-  put_text(890, 0, "イベント終了＞＞", green, font16);
+  put_text(890, 0, s.end_label, green, font16);
   put_text(550, 30, "EでEntries,Rで順位表示", grey(), font16);
   put_text(800, 30, "コース紹介", green, font16);
   put_text_fmt(0, 30, grey(), font16, s.title, s.year, s.month);

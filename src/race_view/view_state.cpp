@@ -42,9 +42,9 @@ const char* view_title(int kind) {
 
 const char* last_view_title(int kind) {
   switch (kind) {
-    case URACE_EKIDEN10: return "%d年%d月10月駅伝(前回大会)";
-    case URACE_EKIDEN11: return "%d年%d月11月駅伝(前回大会)";
-    default: return "%d年%d月正月駅伝(前回大会)";
+    case URACE_EKIDEN10: return "%d年10月駅伝";
+    case URACE_EKIDEN11: return "%d年11月駅伝";
+    default: return "%d年正月駅伝";
   }
 }
 
@@ -79,6 +79,7 @@ relay_view_source relay_live_source(const univ_relay_desc& d) {
   s.weather = weather_class;
   s.wind = wind_class;
   s.title = view_title(d.kind);
+  s.end_label = "イベント終了＞＞";
   s.records = &hikakukiroku;
   s.fatigue_to_subtract = d.fatigue_added;  // the race has added it
   s.base_power = base_power_rank;
@@ -93,6 +94,7 @@ relay_view_source relay_last_source(const univ_relay_desc& d) {
   s.weather = last_race_weather;
   s.wind = last_race_wind;
   s.title = last_view_title(d.kind);
+  s.end_label = "戻る　　　　＞＞";
   s.records = nullptr;          // no comparison records with a previous edition
   s.fatigue_to_subtract = 0;    // the file holds the fatigue before the race
   s.base_power = base_power_rank_last_race;

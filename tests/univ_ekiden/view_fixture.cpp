@@ -81,7 +81,7 @@ void RaceViewTest::enter_team(int u, double row_time, int final_place) {
     senshu_univ_rec& r = senshu_univ_table[u * SENSHU_PER_UNIV + k];
     r.univ_id = u;
     r.grade = 1 + k % 4;
-    char name[16];
+    char name[32];
     std::snprintf(name, sizeof name, "選手%d_%d", u, k);
     copy_name(r.name, name);
     for (int y = 0; y < 4; ++y) r.race_history[URACE_EKIDEN11].stage_or_entry[y] = NOT_RUN;

@@ -117,7 +117,7 @@ TEST_F(RaceViewTest, LiveAndPreviousEditionAgree) {
     univ_race_view(s);
     shot out;
     for (const kit_headless::Text& t : page().texts)
-      if (!(t.x == 0 && t.y == 30))  // the title
+      if (!(t.x == 0 && t.y == 30) && !(t.x == 890 && t.y == 0))  // the title and the end label
         out.texts.push_back(std::to_string(t.x) + "," + std::to_string(t.y) + "," + t.utf8());
     for (int u = 0; u < UNIV_COUNT; ++u) {
       const kit_vec p = model_position(univ_runner_model[u]);
