@@ -43,4 +43,3 @@ void hub_placeholder(int shown, const char* name) {
 }  // namespace
 
 void records_screen_placeholder() { hub_placeholder(TOP_BAR_RECORDS, "記録画面"); }
-double camera_distance_placeholder() { return 10.0; }

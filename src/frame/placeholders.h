@@ -7,5 +7,3 @@
 // The records screen: a page with the top bar that leaves by its labels (and
 // 進む / Enter).
 void records_screen_placeholder();
-// Follow-camera distance of the race views at program start.
-double camera_distance_placeholder();

@@ -7,6 +7,7 @@
 #include "race_tools/stage_net.h"
 #include "frame/settings.h"
 #include "kit/kit.h"
+#include "race_view/race_view.h"
 #include "records/change_history.h"
 #include "univ_ekiden/newyear.h"
 #include "world/unicolor.h"
@@ -54,7 +55,7 @@ void load_figures() {
     std::snprintf(path, sizeof path, "mmd/test%02d.pmx", i);
     univ_runner_model[i] = model_load(path);
   }
-  camera_clip(50.0f, static_cast<float>(1000.0 * camera_distance_placeholder()));
+  camera_clip(50.0f, static_cast<float>(1000.0 * camera_distance));
   for (int i = 0; i < 40; ++i) prepare_figure(univ_runner_model[i], &univ_runner_anim[i], &univ_runner_anim_length[i]);
   unicolor_load();
   for (int i = 0; i < 40; ++i) unicolor_tint_univ_model(univ_runner_model[i], i);

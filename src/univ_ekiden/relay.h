@@ -198,7 +198,7 @@ void ekiden01_usual_placement();
 // "他の学校と同じような区間配置をする").
 void ekiden01_usual_placement_univ(int univ);
 
-// Course page of the race about to be run (placeholder until the course pages exist).
+// Course page of the loaded course (race_view/course_pages.cpp): the entry screens and the live views.
 void course_info_ekiden();
 
 // ---- race tools this subsystem calls (race_tools/stage_net.h, race_tools/ai_placement.h) -------

@@ -1,6 +1,6 @@
 // The race routine of the university relays: checks every input first, then
 // computes the whole race in 100 m rows, writes the results, the history files
-// and the chronicle lines, and finally shows the result.
+// and the chronicle lines, and finally plays the race back in the live view.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -8,12 +8,17 @@
 #include "frame/input.h"
 #include "kit/gamefs.h"
 #include "kit/kit.h"
+#include "race_view/race_view.h"
 #include "univ_ekiden/relay.h"
 #include "univ_ekiden/relay_files.h"
 #include "univ_ekiden/relay_results.h"
 #include "world/world.h"
 
 namespace {
+
+const playback_relay& relay_playback(const univ_relay_desc& d) {
+  return d.kind == URACE_EKIDEN10 ? playback_ekiden10 : d.kind == URACE_EKIDEN11 ? playback_ekiden11 : playback_ekiden01;
+}
 
 void holiday_escape_rows() {
   if (vacation_active != 1 || !key_held(DIK_ESCAPE)) return;
@@ -23,41 +28,6 @@ void holiday_escape_rows() {
   present_frame();
   wait_for_press();
   vacation_active = 0;
-}
-
-// The result page shown until the live view exists: the finishing order; Enter
-// or "進む(ENTER)＞＞" ends the event.
-void result_page_placeholder(const univ_relay_desc& d) {
-  auto draw = [&]() {
-    clear_frame();
-    put_text(890, 0, "進む(ENTER)＞＞", color_link(), font16);
-    put_text_fmt(0, 30, color_text(), font16, d.list_title, game_year);
-    put_text_fmt(150, 30, color_text(), font16, "%s %s", weather_names[weather_class < 0 || weather_class > 4 ? 0 : weather_class],
-                 wind_names[wind_class < 0 || wind_class > 4 ? 0 : wind_class]);
-    put_text(300, 30, "結果", color_text(), font16);
-    int row = 0;
-    for (int p = 0; p < UNIV_COUNT; ++p) {
-      const univ_rec& t = univ_table[univ_finish_order[p]];
-      const race_place_history_entry& h = t.race_place_history[d.kind];
-      if (h.place[0] == NOT_RUN) continue;
-      const int32_t s = trunc_i32(h.total[0]);
-      put_text_fmt(40, 60 + 20 * row, color_text(), font16, "%2d位 %s大学 %d時間%02d分%02d秒%s", h.place[0] + 1, t.name,
-                   s / 3600, (s % 3600) / 60, s % 60, (row == 0 && taikai_shin_flag == 1) ? " ※大会新" : "");
-      ++row;
-    }
-    present_frame();
-  };
-  draw();
-  screen_entry_handshake();
-  for (;;) {
-    if (game_mode == MODE_QUIT || game_mode == MODE_WINDOW_GONE) return;
-    draw();
-    if (click_in_rect(890, 0, 1023, 16) == 1 || key_pressed(DIK_RETURN) == 1) {
-      click_pause();
-      return;
-    }
-    if (!screen_idle()) return;
-  }
 }
 
 }  // namespace
@@ -88,7 +58,7 @@ bool relay_check_entries(const univ_relay_desc& d, char* msg, int msg_size) {
 
 void univ_ekiden_race(const univ_relay_desc& d) {
   if (event_computed == 1) {
-    if (vacation_active != 1) result_page_placeholder(d);
+    race_playback_loop(relay_playback(d));
     return;
   }
 
@@ -118,6 +88,9 @@ void univ_ekiden_race(const univ_relay_desc& d) {
   hikakukiroku_keep(d);
   taikai_shin_flag = 0;
   for (int k = 0; k < MAX_STAGES; ++k) kukan_shin_flags[k] = 0;
+  for (float& a : univ_runner_anim_time) a = 0.0f;
+  camera_team = -1;
+  camera_rank = 0;
 
   // ---- the rows ----
   relay_race_setup(d);
@@ -161,14 +134,12 @@ void univ_ekiden_race(const univ_relay_desc& d) {
   relay_close_best_time_ranks(d);
 
   // ---- playback set-up ----
-  replay_time = 0.0;
-  replay_paused = 1;
+  relay_playback_setup(d);
   event_computed = 1;
 
   report_first_write_failure();
   if (game_mode == MODE_QUIT) return;
-  if (vacation_active == 1) return;
-  result_page_placeholder(d);
+  race_playback_loop(relay_playback(d));
 }
 
 void ekiden10_race() { univ_ekiden_race(relay_ekiden10); }

@@ -470,32 +470,26 @@ TEST_F(RelayFiles, AStartCopyThatCouldNotBeKeptIsNotReplacedByAnOldFile) {
   EXPECT_EQ(hikakukiroku.stage_record_years[0], 0);
 }
 
-TEST_F(RelayFiles, EscapeEndsTheHolidayAndTheResultFollows) {
+TEST_F(RelayFiles, EscapeEndsTheHolidayAndTheLiveViewFollows) {
   kit_headless::reset();
   kit_headless::record_frames(4000);
   kit_headless::key_down(DIK_ESCAPE);  // held while the first stages are computed
   kit_headless::wait_text("ルンルン休暇を中断して復帰しました！");
   kit_headless::key_up(DIK_ESCAPE);
   kit_headless::key(DIK_SPACE);
-  kit_headless::wait_text("進む(ENTER)＞＞");
-  kit_headless::key(DIK_RETURN);
+  script_end_event();
   run_race(relay_ekiden10, 15);
   EXPECT_FALSE(kit_headless::guard_tripped()) << kit_headless::guard_message();
   EXPECT_EQ(vacation_active, 0);
   EXPECT_EQ(event_computed, 1);
   EXPECT_NE(game_mode, MODE_QUIT);
-  // the result page lists the ten universities in finishing order
-  const kit_headless::Frame* result = nullptr;
+  // the live view follows, paused at the start
+  const kit_headless::Frame* view = nullptr;
   for (const auto& f : kit_headless::frames())
-    if (f.has("進む(ENTER)＞＞")) result = &f;
-  ASSERT_NE(result, nullptr);
-  const univ_rec& w = univ_table[univ_finish_order[0]];
-  char first[80];
-  const int32_t t = trunc_i32(w.race_total);
-  std::snprintf(first, sizeof first, " 1位 %s大学 %d時間%02d分%02d秒", w.name, t / 3600, (t % 3600) / 60, t % 60);
-  EXPECT_TRUE(result->has(first)) << result->dump();
-  EXPECT_TRUE(result->has("10位 "));
-  EXPECT_FALSE(result->has("11位 "));
+    if (f.has("イベント終了＞＞")) view = &f;
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->has("SPACEキーでスタート")) << view->dump();
+  EXPECT_TRUE(view->has("経過時間：00時間00分00秒"));
   // the holiday lines were drawn only while it lasted
   int holiday_pages = 0;
   for (const auto& f : kit_headless::frames())
@@ -514,8 +508,7 @@ TEST_F(RelayFiles, EscapeDuringTheRunnerLogsEndsTheHolidayOnTheNewsScreen) {
   kit_headless::wait_text("ルンルン休暇を中断して復帰しました！");
   kit_headless::key_up(DIK_ESCAPE);
   kit_headless::key(DIK_SPACE);
-  kit_headless::wait_text("進む(ENTER)＞＞");
-  kit_headless::key(DIK_RETURN);
+  script_end_event();
   run_race(relay_ekiden01, 17);
   EXPECT_FALSE(kit_headless::guard_tripped()) << kit_headless::guard_message();
   EXPECT_EQ(vacation_active, 0);

@@ -9,7 +9,9 @@
 #include <fstream>
 
 #include "kit/gamefs.h"
+#include "frame/frame.h"
 #include "kit/headless.h"
+#include "kit/keys.h"
 #include "kit/kit.h"
 #include "race_tools/stage_net.h"
 #include "world/world.h"
@@ -30,6 +32,19 @@ void relay_kit_start(int pumps) {
   font16 = CreateFontToHandle(nullptr, 16, -1);
   font24 = CreateFontToHandle(nullptr, 24, -1);
   font40 = CreateFontToHandle(nullptr, 40, 3);
+}
+
+void load_univ_figures() {
+  hito_image = load_image("gazou/hito.png", 0);
+  camera_clip(50.0f, 10000.0f);
+  for (int i = 0; i < 40; ++i) {
+    char path[32];
+    std::snprintf(path, sizeof path, "mmd/test%02d.pmx", i);
+    univ_runner_model[i] = model_load(path);
+    model_rotate_xyz(univ_runner_model[i], make_vec(0.0f, -3.14159265f / 2, 0.0f));
+    univ_runner_anim[i] = model_anim_attach(univ_runner_model[i], 0, -1, 0);
+    univ_runner_anim_length[i] = model_anim_length(univ_runner_model[i], univ_runner_anim[i]);
+  }
 }
 
 void relay_kit_stop() {
@@ -166,6 +181,15 @@ void place_all_entries(const univ_relay_desc& d) {
     for (int u = 0; u < UNIV_COUNT; ++u)
       if (univ_table[u].*d.flag == 1) univ_entry_computer_placement(d, u);
   }
+}
+
+void script_end_event() {
+  kit_headless::wait_text("イベント終了＞＞");
+  kit_headless::key_down(DIK_RETURN);
+  kit_headless::wait_pumps(60);
+  kit_headless::key_up(DIK_RETURN);
+  kit_headless::wait_text("本当にイベントを終了してよろしいですか？");
+  kit_headless::key(DIK_RETURN);
 }
 
 std::vector<char> read_file(const std::string& path) {

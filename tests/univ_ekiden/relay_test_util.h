@@ -20,12 +20,20 @@ class relay_game_dir : public qvtest::game_dir {
 void relay_kit_start(int pumps = 100000);
 void relay_kit_stop();
 
+// Loads the 40 university figures and the strip's runner image as the
+// start-up does (the game folder must hold the shipped figures).
+void load_univ_figures();
+
 // Fills the world with 40 universities and their runners from `seed` (its own
 // generator; the game's random source is left alone), the relay's
 // participants, clean histories and empty all-time records.
 void build_relay_world(uint64_t seed);
 // Gives every university in the relay its computer stage order (the course must be loaded).
 void place_all_entries(const univ_relay_desc& d);
+
+// Script steps: waits for the live view of the race, then ends the event
+// (Enter held over a few passes, then Enter at the question).
+void script_end_event();
 
 std::vector<char> read_file(const std::string& path);
 using qvtest::file_size;

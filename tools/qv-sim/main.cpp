@@ -2,6 +2,7 @@
 //
 //   qv-sim --dir DIR --seed N --years Y [--all-runner-logs] [--thorny]
 //          [--ai-placement PERCENT] [--checksums FILE|-] [--data GAMEDATA]
+//   qv-sim --dir DIR --seed N --watch STEM [--watch-year Y] --shots SHOTS [--data GAMEDATA]
 //
 // DIR becomes a fresh game folder copied from the shipped game data (a folder
 // holding anything but a previous qv-sim folder is refused). The program then
@@ -11,6 +12,11 @@
 // checksum list of the finished folder (one "crc32 size path" line a file) to
 // FILE, or to standard output after the JSON lines with "-": two runs with the
 // same options give the same list.
+//
+// --watch plays the university relay STEM (ekiden10, ekiden11, ekiden01) of
+// game year Y (default 1; the game starts in April of year 1) to its live view and records each step of a
+// fixed key script: a PNG in SHOTS and a JSON line of the page's texts on
+// standard output (see sim_watch.h).
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,6 +29,7 @@
 
 #include "sim_files.h"
 #include "sim_run.h"
+#include "sim_watch.h"
 
 #ifndef QV_GAMEDATA_DIR
 #define QV_GAMEDATA_DIR "gamedata"
@@ -34,7 +41,8 @@ int usage(const char* why) {
   if (why) std::fprintf(stderr, "qv-sim: %s\n", why);
   std::fprintf(stderr,
                "usage: qv-sim --dir DIR --seed N --years Y [--all-runner-logs] [--thorny]\n"
-               "              [--ai-placement PERCENT] [--checksums FILE|-] [--data GAMEDATA]\n");
+               "              [--ai-placement PERCENT] [--checksums FILE|-] [--data GAMEDATA]\n"
+               "       qv-sim --dir DIR --seed N --watch STEM [--watch-year Y] --shots SHOTS [--data GAMEDATA]\n");
   return 64;
 }
 
@@ -53,6 +61,7 @@ bool parse_number(const char* text, long long lo, long long hi, long long& value
 int main(int argc, char** argv) {
   sim_options options;
   std::string checksums, gamedata = QV_GAMEDATA_DIR;
+  watch_options watch;
   bool have_dir = false, have_seed = false, have_years = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -82,6 +91,18 @@ int main(int argc, char** argv) {
     } else if (arg == "--data" && value) {
       gamedata = value;
       ++i;
+    } else if (arg == "--watch" && value) {
+      watch.stem = value;
+      if (watch.stem != "ekiden10" && watch.stem != "ekiden11" && watch.stem != "ekiden01")
+        return usage("--watch takes ekiden10, ekiden11 or ekiden01");
+      ++i;
+    } else if (arg == "--watch-year" && value) {
+      if (!parse_number(value, 1, 40, n)) return usage("--watch-year takes a game year 1..40");
+      watch.year = static_cast<int>(n);
+      ++i;
+    } else if (arg == "--shots" && value) {
+      watch.shots = value;
+      ++i;
     } else if (arg == "--all-runner-logs") {
       options.all_runner_logs = true;
     } else if (arg == "--thorny") {
@@ -90,12 +111,15 @@ int main(int argc, char** argv) {
       return usage(("unknown or incomplete option " + arg).c_str());
     }
   }
-  if (!have_dir || !have_seed || !have_years) return usage("--dir, --seed and --years are required");
+  const bool watching = !watch.stem.empty();
+  if (watching && watch.shots.empty()) return usage("--watch needs --shots");
+  if (!have_dir || !have_seed || (!have_years && !watching)) return usage("--dir, --seed and --years are required");
 
   namespace fs = std::filesystem;
   std::error_code ec;
   std::string dir = fs::absolute(options.dir, ec).lexically_normal().string();
   if (!checksums.empty() && checksums != "-") checksums = fs::absolute(checksums, ec).string();
+  if (watching) watch.shots = fs::absolute(watch.shots, ec).lexically_normal().string();
   std::string error;
   if (!sim_prepare_folder(dir, fs::absolute(gamedata, ec).string(), error)) {
     std::fprintf(stderr, "qv-sim: %s\n", error.c_str());
@@ -106,6 +130,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   options.dir = dir;
+  if (watching) {
+    watch.sim = options;
+    return sim_watch(watch, stdout);
+  }
   int rc = sim_run(options, stdout);
   if (rc != 0 || checksums.empty()) return rc;
 

@@ -297,6 +297,18 @@ std::string last_page() {
 
 }  // namespace
 
+void sim_script_start(const sim_options& options) {
+  opt = &options;
+  script_title();
+  if (options.all_runner_logs) script_all_runner_logs();
+  script_new_game();
+  menu_shown = false;
+  if (options.ai_placement >= 0) script_ai_placement(options.ai_placement);
+}
+
+void sim_script_to_menu() { script_to_menu(); }
+void sim_script_quit() { script_quit(); }
+
 int sim_run(const sim_options& options, FILE* out) {
   opt = &options;
   json = out;
@@ -311,11 +323,7 @@ int sim_run(const sim_options& options, FILE* out) {
   real_save_game = season_routines.save_game;
   season_routines.save_game = save_and_close_year;
 
-  script_title();
-  if (options.all_runner_logs) script_all_runner_logs();
-  script_new_game();
-  menu_shown = false;
-  if (options.ai_placement >= 0) script_ai_placement(options.ai_placement);
+  sim_script_start(options);
   holiday.chunks_left = options.years;
   script_next_holiday_or_quit();
 

@@ -23,3 +23,9 @@ struct sim_options {
 // after the first broken invariant (named on stderr), 2 when the program
 // ended early or the script got stuck.
 int sim_run(const sim_options& options, FILE* out);
+
+// Script pieces shared with the watch mode: the title page and a new game as
+// the options ask; from a top-bar screen to the MENU; the quit through the MENU.
+void sim_script_start(const sim_options& options);
+void sim_script_to_menu();
+void sim_script_quit();

@@ -1,0 +1,101 @@
+// The course pages: the course table of the loaded course with an elevation
+// profile of every stage (the relays, the qualifier and the half marathon) and
+// the one-line pages of the track meets. None loads a file.
+#include "frame/input.h"
+#include "kit/kit.h"
+#include "race_view/race_view.h"
+#include "world/world.h"
+
+namespace {
+
+void wait_back() {
+  screen_entry_handshake();
+  for (;;) {
+    if (game_mode == MODE_QUIT || game_mode == MODE_WINDOW_GONE) return;
+    if (click_in_rect(0, 18, 50, 34) == 1) return;
+    sleep_ms(1);
+    if (pump_messages() == -1) {
+      game_mode = MODE_QUIT;
+      return;
+    }
+  }
+}
+
+void course_table(const char* explanation) {
+  const int grey = pack_color(200, 200, 200), dim = pack_color(100, 100, 100), green = pack_color(0, 200, 0);
+  clear_frame();
+  put_text(0, 18, "戻る", green, font16);
+  const int stages = race_stage_count < 0 ? 0 : race_stage_count > MAX_STAGES ? MAX_STAGES : race_stage_count;
+  double high[MAX_STAGES], low[MAX_STAGES];
+  double altitude = 0.0;
+  int total_rows = 0;
+  for (int k = 0; k < stages; ++k) {
+    high[k] = -999999999.0;
+    low[k] = 999999999.0;
+    for (int r = 0; r < course_rows[k] && r < MAX_ROWS; ++r) {
+      altitude += course_elevation[k][r] * 100.0;
+      course_altitude[k][r] = altitude;
+      if (altitude > high[k]) high[k] = altitude;
+      if (altitude < low[k]) low[k] = altitude;
+      ++total_rows;
+    }
+  }
+  put_text_fmt(10, 40, grey, font16, "全%d区間　合計%d.%dkm", race_stage_count, total_rows / 10, total_rows % 10);
+  if (explanation) put_text(10, 60, explanation, grey, font16);
+  for (int k = 0; k <= 6; ++k) {
+    paint_line(300 + 100 * k, 100, 300 + 100 * k, 100 + 60 * stages, dim, 1);
+    put_text_fmt(292 + 100 * k, 85, grey, font12, "%dkm", 5 * k);
+    put_text_fmt(292 + 100 * k, 103 + 60 * stages, grey, font12, "%dkm", 5 * k);
+  }
+  for (int i = 0; i < stages; ++i) {
+    const int y = 100 + 60 * i;
+    const int rows = course_rows[i] < 0 ? 0 : course_rows[i] > MAX_ROWS ? MAX_ROWS : course_rows[i];
+    // a stage without rows has no extremes: no height difference
+    const double diff = rows > 0 ? high[i] - low[i] : 0.0;
+    put_text_fmt(2, y, grey, font16, "%2d区", i + 1);
+    put_text_fmt(50, y, grey, font16, "距離%d.%dkm", course_rows[i] / 10, course_rows[i] % 10);
+    put_text_fmt(50, y + 20, grey, font16, "高低差%dm", static_cast<int>(diff));
+    if (rows > 1) {
+      const double scale = diff < 0.1 && diff > -0.1 ? 450.0 : 45.0 / diff;
+      auto depth = [&](double a) { return static_cast<int>((high[i] - a) * scale); };
+      for (int j = 1; j < rows; ++j)
+        paint_line(300 + 2 * (j - 1), y + 7 + depth(course_altitude[i][j - 1]), 303 + 2 * (j - 1),
+                   y + 8 + depth(course_altitude[i][j]), green, 1);
+    }
+    paint_rect(0, y - 1, 1024, y + 59, dim, 0);
+  }
+  present_frame();
+}
+
+void track_page(const char* text) {
+  clear_frame();
+  put_text(0, 18, "戻る", pack_color(0, 200, 0), font16);
+  put_text(400, 100, text, pack_color(200, 200, 200), font16);
+  present_frame();
+  wait_back();
+}
+
+}  // namespace
+
+void course_info_ekiden_draw() { course_table(nullptr); }
+void course_info_yosen01_draw() {
+  course_table("およそハーフマラソンの距離(21.1km)を走り、各チーム上位10名の合計タイムで競います(ハーフの記録として残ります)");
+}
+void course_info_half03_draw() {
+  course_table("学生ハーフマラソン大会です。およそハーフマラソンの距離(21.1km)を走ります(ハーフの記録として残ります)");
+}
+
+void course_info_ekiden() {
+  course_info_ekiden_draw();
+  wait_back();
+}
+void course_info_yosen01() {
+  course_info_yosen01_draw();
+  wait_back();
+}
+void course_info_half03() {
+  course_info_half03_draw();
+  wait_back();
+}
+void course_info_track5000() { track_page("トラック5000mです"); }
+void course_info_track10000() { track_page("トラック10000mです"); }

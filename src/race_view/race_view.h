@@ -1,0 +1,234 @@
+// The live race view every race and replay shares: the playback state
+// (race_view), the data source of a university relay view, the view-time
+// state, the course strip, the 3D scene with its cameras, labels and
+// captions, the playback loop with its key routines and the event-end
+// confirmation, and the course pages.
+#pragma once
+
+#include <cstdint>
+
+#include "univ_ekiden/relay.h"
+#include "world/records.h"
+
+// ---- race_view: the playback state shared by every live view and replay ----------------
+// replay_time, replay_paused and replay_speed_level live with the saved tables.
+extern double replay_step;          // seconds added per pass at speed level 0 (0.01 .. 10)
+extern int32_t view_3d;             // 1 = 3D page, 0 = course strip
+extern int32_t camera_rank;         // followed place (index of the order); -1 = follow camera_team
+extern int32_t camera_team;         // followed team while camera_rank is -1; -1 = none
+extern double camera_distance;      // scene units per metre of course: 10 or 30
+extern double figure_scale;         // scale of the figures: 1, or 3 while camera_distance is 30
+extern int32_t camera_facing;       // 0: eye ahead looking back, 1: eye behind looking on
+extern int32_t fixed_point_stage;   // the observation point: stage (0-based)
+extern int32_t fixed_point_row;     // and 100 m row within it
+extern double fixed_point_distance;  // metres from the start
+extern int32_t fixed_point_camera;   // 1 = the camera stands at the fixed point
+extern int32_t fixed_point_order;    // place list at the fixed point: 1 runners' order, 0 passing order
+extern int32_t topdown_camera;       // 1 = free top-down camera
+extern float topdown_pos;            // its offset along the course from the followed team
+extern float topdown_height;         // 0 .. 9500
+extern int32_t topdown_direction;    // 1: W moves on toward the finish
+extern int32_t topdown_side;         // lateral offset of the top-down camera (high-school views)
+extern int32_t side_panel_toggle;    // 3D side panel: 0 stage list, 1 lap times
+
+// ---- view-time arrays of the university views (with those saved in world_tables.h) -----
+extern double team_altitude[UNIV_COUNT];
+extern double team_row_climb[UNIV_COUNT];
+extern float univ_runner_anim_time[UNIV_COUNT];
+
+// ---- the data source of a university relay view --------------------------------------------
+// The live race (univ_table, senshu_univ_table and the loaded course; a runner's
+// slot is his id) or a previous edition (the last_* tables, where the runners
+// of a compact file sit in other slots). Runners are found by (university,
+// stage entry), never by id.
+struct relay_view_source {
+  const univ_relay_desc* relay;
+  const univ_rec* teams;             // by university id
+  const senshu_univ_rec* runners;    // runner slots
+  int runner_count;
+  int stage_count;
+  const int32_t* rows;               // rows of each stage
+  const double (*elevation)[MAX_ROWS];  // slope of each row
+  int32_t year, month;               // header date
+  int32_t weather, wind;
+  const char* title;                 // header format with year (and month)
+  const char* end_label;             // header label at (890, 0) that ends the view
+  const hikakukiroku_rec* records;   // comparison records shown with the race; nullptr = none
+  int fatigue_to_subtract;           // fatigue the race added since (0: the fatigue is as at the start)
+  // best-time ranks of each team's runner of each stage among the stage's entrants
+  const int32_t (*rank_5000)[MAX_STAGES];
+  const int32_t (*rank_10000)[MAX_STAGES];
+  const int32_t (*rank_half)[MAX_STAGES];
+  int (*base_power)(int slot);       // base-power rank class of the runner in a slot
+  int entry_headings_always;         // 1: the stage-entry page draws 突破/粘り/スパ without entrants too
+};
+
+relay_view_source relay_live_source(const univ_relay_desc& d);
+// The previous edition as load_last_race_univ left it.
+relay_view_source relay_last_source(const univ_relay_desc& d);
+
+// Slot of the runner of `univ` entered on `stage` (first in slot order), -1 when none.
+int relay_view_runner(const relay_view_source& s, int univ, int stage);
+bool relay_view_in_race(const relay_view_source& s, int univ);
+// Sum of the positive rows of the stages, in metres.
+double relay_view_course_metres(const relay_view_source& s);
+
+// The view-time state at time t: team_distance, team_x, team_stage_now,
+// team_altitude, team_row_climb, univ_team_sort_keys, univ_finish_order,
+// team_place_now, team_finished and finished_count; with three_d also the 3D
+// ranking (finished teams beyond the finish line, first in finishing order).
+// A function of the source and t alone.
+void relay_view_state(const relay_view_source& s, double t, bool three_d);
+
+// Where one entrant stands at time t by its row-time source (seconds per row,
+// [stage][row]): stage (-1 once past every row), whole rows passed, metres from
+// the start (0 once past every row), height gained and the climb of its row (of
+// the last row once past every row). The relay views and the course strip of
+// any race walk their entrants with it.
+struct course_walk {
+  int stage = -1;
+  int rows_passed = 0;
+  double distance = 0.0;
+  double altitude = 0.0;
+  double climb = 0.0;
+};
+course_walk walk_course(const double (*row_times)[MAX_ROWS], int stage_count, const int32_t* rows,
+                        const double (*elevation)[MAX_ROWS], double t);
+
+// ---- the 2D course strip ---------------------------------------------------------------
+// One band per entrant, placed by the caller (walk_course over its row-time source).
+struct strip_team {
+  int in_race;       // 1 = band drawn
+  int x;             // whole rows run x course_px_per_row; 0 when finished
+  int finished;
+  int place;         // place to show (0-based)
+  double total;      // total time, shown for a finished team
+  const char* name;  // team name
+  const char* runner_name;  // runner on the road, nullptr = none
+  int runner_grade;
+};
+// Draws the strip over `count` teams in band order: bands, scroll (leader at
+// x 700, course end at x 974 at most), km ticks and stage ends into km_mark_x and
+// stage_end_x, sprites, names and places. Returns the scroll offset.
+int draw_course_strip(const strip_team* teams, int count, int stage_count, const int32_t* rows, double t);
+
+// ---- the 3D scene over a team table by slot ------------------------------------------------
+struct scene_teams {
+  int count;                   // slots
+  const int32_t* order;        // slots in ranking order, `count` entries
+  const double* distance;      // metres, by slot
+  const int32_t* in_race;      // by slot
+  const int32_t* place;        // 0-based place now, by slot
+  const int32_t* finished;     // by slot
+  const int32_t* models;       // figure per slot
+  const int32_t* anims;        // attach index of the running motion
+  const float* anim_length;
+  float* anim_time;            // animation clocks
+  const double* altitude;      // metres above the start, by slot (captions)
+  const double* row_climb;     // climb of the row the runner is on, by slot
+  const char* (*team_name)(int slot, const void* ctx);
+  // runner on the road: name and grade; false = none
+  bool (*runner)(int slot, const void* ctx, const char** name, int* grade);
+  // seconds of the slot's runner over row `row` of stage `stage`
+  double (*row_time)(int slot, int stage, int row, const void* ctx);
+  const void* ctx;
+};
+// Figure positions of the last scene (scene units), by slot.
+extern float scene_figure_x[RACE_KOUKOU_SLOTS];
+extern float scene_figure_z[RACE_KOUKOU_SLOTS];
+
+// Steps of the 3D page before the overlays: figure placement, animation, light,
+// road lines, camera, stage ends, figures and labels. Returns the followed slot
+// (-1 when the camera follows nothing).
+int draw_race_scene(const scene_teams& teams, int stage_count, const int32_t* rows, double t);
+// The caption block of the followed slot (or the fixed point).
+void draw_scene_caption(const scene_teams& teams, int followed, int stage_count, const int32_t* rows,
+                        const double (*elevation)[MAX_ROWS]);
+// The animation clocks after the page: +2 each unless paused.
+void advance_scene_clocks(const scene_teams& teams);
+// Altitude text: metres cut toward zero to tenths ("12.3", "-0.5").
+void altitude_text(double metres, char* out, int size);
+
+// ---- the university relay view -------------------------------------------------------------
+// One whole frame of the relay view at replay_time, presented.
+void univ_race_view(const relay_view_source& s);
+void ekiden10_view();
+void ekiden11_view();
+void ekiden01_view();
+// The followed team of the relay view (index camera_rank of the order, else
+// camera_team); -1 when it is not in the race.
+int relay_view_followed(const relay_view_source& s);
+
+// ---- lists, panels and overlays of the 3D page ---------------------------------------
+extern int32_t fixed_point_pass_order[UNIV_COUNT];
+extern double runner_fixed_point_time[SENSHU_UNIV_COUNT];
+extern int32_t fixed_point_runner_order[SENSHU_UNIV_COUNT];
+// The record lines and the gap lines of the followed team (after the caption).
+void draw_record_and_gap_lines(const relay_view_source& s, int followed);
+// The place list in its three modes and the side panel (stage list with the
+// runner panel, or lap times).
+void draw_place_list(const relay_view_source& s);
+void draw_side_panel(const relay_view_source& s, int followed);
+// The fatigue with which the runner in a slot started the race (the runner
+// panel shows an injured runner's fatigue as stored).
+int start_fatigue(const relay_view_source& s, const senshu_univ_rec& r);
+
+// ---- the stage-entry and passing-order pages ----------------------------------------------
+extern int32_t kukan_entry_stage;   // stage shown, shared by every stage-entry page
+extern int32_t kukan_entry_sort;    // 0 university, 1 5000 m, 2 10000 m, 3 half-marathon best
+extern int32_t passing_order_stage;  // stage shown, shared by every passing-order page
+void kukan_entry_draw(const relay_view_source& s);
+void kukan_entry_view(const relay_view_source& s);
+void passing_order_draw(const relay_view_source& s);
+void passing_order_view(const relay_view_source& s);
+void ekiden10_kukan_entry_view();
+void ekiden11_kukan_entry_view();
+void ekiden01_kukan_entry_view(int before_race);
+void ekiden10_passing_order_view();
+void ekiden11_passing_order_view();
+void ekiden01_passing_order_view();
+
+// ---- playback ------------------------------------------------------------------------------
+// Sub-pages and differences of one playback.
+struct playback_relay {
+  const univ_relay_desc* relay;
+  void (*view)();               // draws one frame
+  relay_view_source (*source)();  // the race being shown
+  void (*entry_page)();         // E
+  void (*passing_page)();       // R
+  int confirm_end;              // 1: event_end_confirm before leaving
+};
+extern const playback_relay playback_ekiden10, playback_ekiden11, playback_ekiden01;
+
+// Plays the computed race until the end is confirmed or game_mode becomes 1.
+void race_playback_loop(const playback_relay& p);
+// The view-time keys of every live view, in their order within a pass:
+// arrows move the view time by 60 / 600 / 3600 s (each clamped to 0 .. limit);
+// Up / Down the speed level; Space the pause; the advance by step x (1 + 0.1 level).
+void race_time_arrow_keys(double limit = 360000.0);
+void race_speed_pause_keys();
+void race_time_advance(double step, double limit = 360000.0);
+void race_time_keys(double step, double limit = 360000.0);
+// "本当にイベントを終了してよろしいですか？": 1 end, 0 go on, -1 the window is gone (game_mode 1).
+int event_end_confirm();
+// The camera targets: places 0..n-1 (n teams in the race), then the running ids.
+void camera_next_target(const relay_view_source& s);
+void camera_previous_target(const relay_view_source& s);
+// The step entry (Q) and the fixed-point entry (digit 9); false when the window is gone.
+bool replay_step_entry();
+bool fixed_point_entry(int stage_count, const int32_t* rows);
+// Playback set-up after a relay is computed.
+void relay_playback_setup(const univ_relay_desc& d);
+
+// ---- stand-ins for pages other work provides --------------------------------------------
+void univ_time_analysis_view_placeholder(int univ_race_code);  // B
+void rank_transition_graph_placeholder(int univ, int a, int b, double distance);  // G
+
+// ---- course pages --------------------------------------------------------------------------
+void course_info_ekiden_draw();
+void course_info_yosen01();
+void course_info_yosen01_draw();
+void course_info_half03();
+void course_info_half03_draw();
+void course_info_track5000();
+void course_info_track10000();

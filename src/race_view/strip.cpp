@@ -1,0 +1,75 @@
+// The 2D course strip: one band per team, scrolling with the leader.
+#include <cstring>
+
+#include "kit/kit.h"
+#include "race_view/race_view.h"
+#include "world/world.h"
+
+int draw_course_strip(const strip_team* teams, int count, int stage_count, const int32_t* rows, double t) {
+  const int grey = pack_color(200, 200, 200), black = pack_color(0, 0, 0), dim = pack_color(100, 100, 100);
+  // bands, from y 100 in band order
+  int bands = 0;
+  for (int i = 0; i < count; ++i) {
+    if (!teams[i].in_race) continue;
+    if (bands % 2 == 0) paint_rect(0, 100 + 32 * bands, 1024, 132 + 32 * bands, pack_color(0, 50, 0), 1);
+    ++bands;
+  }
+  // scroll: the leader at x 700 until the course end reaches x 974
+  int total_rows = 0;
+  for (int k = 0; k < stage_count; ++k) total_rows += rows[k] > 0 ? rows[k] : 0;
+  const int pixels = total_rows * course_px_per_row;
+  int lead = 0;
+  for (int i = 0; i < count; ++i)
+    if (teams[i].in_race && teams[i].x > lead) lead = teams[i].x;
+  const int offset = lead > pixels - 700 ? 700 - pixels : lead <= 450 ? 0 : 450 - lead;
+  // km ticks and stage ends
+  int before = 0;
+  for (int k = 0; k < stage_count && k < MAX_STAGES; ++k) {
+    const int n = rows[k] > 0 ? rows[k] : 0;
+    for (int r = 1; r <= n; ++r) {
+      if (r % 10 != 0) continue;
+      const int km = r / 10;
+      const int pos = (before + r) * course_px_per_row;
+      if (km <= 30) km_mark_x[k][km - 1] = pos;
+      const int sx = pos + offset + 274;
+      if (sx > 250) {
+        paint_rect(sx, 100, sx + 2, 733, dim, 1);
+        put_text_fmt(sx - 16, 735, grey, font16, "%dkm", km);
+      }
+    }
+    before += n;
+    stage_end_x[k] = before * course_px_per_row;
+    const int sx = stage_end_x[k] + offset + 274;
+    if (sx > 250) {
+      paint_rect(sx, 100, sx + 2, 733, pack_color(255, 255, 0), 1);
+      put_text_fmt(sx - 32, 80, grey, font16, "%d区終点", k + 1);
+    }
+  }
+  // the teams
+  int band = 0;
+  for (int i = 0; i < count; ++i) {
+    const strip_team& m = teams[i];
+    if (!m.in_race) continue;
+    const int y = 100 + 32 * band++;
+    const int x = m.x + offset + 250;
+    if (t > 0.1 && !m.finished && m.runner_name) {
+      const int len = static_cast<int>(strnlen(m.runner_name, NAME_LEN));
+      paint_rect(x - 8 * len - 32, y, x, y + 18, black, 1);
+      put_text_fmt(x - 8 * len - 32, y, grey, font16, "%s(%d)", m.runner_name, m.runner_grade);
+    }
+    blit_mirrored(x, y, hito_image, 1);
+    paint_rect(40, y, 184, y + 24, black, 1);
+    put_text_fmt(40, y, grey, font24, "%s", m.name);
+    paint_rect(0, y, 32, y + 16, black, 1);
+    if (t > 0.1) {
+      put_text_fmt(0, y, m.place < 3 ? pack_color(255, 0, 0) : grey, font16, "%2d位", m.place + 1);
+      if (m.finished) {
+        paint_rect(280, y, 392, y + 16, black, 1);
+        const int s = static_cast<int>(m.total);
+        const int h = s / 3600, mi = (s - 3600 * h) / 60;
+        put_text_fmt(280, y, grey, font16, "%02d時間%02d分%02d秒", h, mi, s - 3600 * h - 60 * mi);
+      }
+    }
+  }
+  return offset;
+}

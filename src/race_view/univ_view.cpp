@@ -1,0 +1,147 @@
+// The university relay view: one frame of the race at replay_time over a
+// relay_view_source, on the course strip or on the 3D page.
+#include <cstdio>
+
+#include "frame/frame.h"
+#include "kit/kit.h"
+#include "race_view/race_view.h"
+#include "world/world.h"
+
+namespace {
+
+int grey() { return pack_color(200, 200, 200); }
+
+void clock_text(double t, char* out, int size) {
+  const int h = static_cast<int>(t / 3600.0);
+  const int m = static_cast<int>((t - 3600.0 * h) / 60.0);
+  const int sec = static_cast<int>(t - 3600.0 * h - 60.0 * m);
+  std::snprintf(out, size, "経過時間：%02d時間%02d分%02d秒", h, m, sec);
+}
+
+void draw_header(const relay_view_source& s) {
+  const int green = pack_color(0, 200, 0);
+  put_text(890, 0, s.end_label, green, font16);
+  put_text(550, 30, "EでEntries,Rで順位表示", grey(), font16);
+  put_text(800, 30, "コース紹介", green, font16);
+  put_text_fmt(0, 30, grey(), font16, s.title, s.year, s.month);
+  put_text(150, 30, weather_names[s.weather >= 0 && s.weather <= 4 ? s.weather : 0], grey(), font16);
+  put_text(200, 30, wind_names[s.wind >= 0 && s.wind <= 4 ? s.wind : 0], grey(), font16);
+  put_text(10, 751,
+           "スペースキーで一時停止/再開、←→キーで経過時間1分ずつ変更、SHIFTキー同時押しで10分、CTRLキー同時押しで1時間",
+           grey(), font16);
+  put_text(770, 50, "BackSpaceキーで2D/3D切替", grey(), font16);
+  char clock[64];
+  clock_text(replay_time, clock, sizeof clock);
+  put_text(300, 30, clock, grey(), font16);
+  const int y = view_3d == 1 ? 100 : 65;
+  if (replay_paused == 1)
+    put_text(500, y, "一時停止中(SPACEキーで再開)", pack_color(255, 255, 0), font16);
+  else
+    put_text_fmt(500, y, grey(), font16, "↑↓で再生速度調整(%+d)", replay_speed_level);
+}
+
+void draw_help_block() {
+  static const char* const lines[] = {
+      "8と2でカメラターゲット変更、4と6でカメラ向き変更", "7で定点追従切替、9で定点位置設定、Qで大きな速度調整",
+      "0で拡大縮小、5で定点表示時個人順総合順表示切替",   "Tで1位追従、Yで自分の学校追従、Gで順位推移グラフ",
+      "Eキー出場選手、Rキー途中経過、Bキー分析画面"};
+  for (int i = 0; i < 5; ++i) put_text_default(260, 584 + 20 * i, lines[i], grey());
+}
+
+// Scene callbacks over the source.
+const char* scene_team_name(int slot, const void* ctx) {
+  return static_cast<const relay_view_source*>(ctx)->teams[slot].name;
+}
+bool scene_runner(int slot, const void* ctx, const char** name, int* grade) {
+  const relay_view_source& s = *static_cast<const relay_view_source*>(ctx);
+  const int r = relay_view_runner(s, slot, team_stage_now[slot]);
+  if (r < 0) return false;
+  *name = s.runners[r].name;
+  *grade = s.runners[r].grade;
+  return true;
+}
+double scene_row_time(int slot, int stage, int row, const void* ctx) {
+  return static_cast<const relay_view_source*>(ctx)->teams[slot].row_times[stage][row];
+}
+
+int32_t g_in_race[UNIV_COUNT];
+
+scene_teams relay_scene(const relay_view_source& s) {
+  for (int u = 0; u < UNIV_COUNT; ++u) g_in_race[u] = relay_view_in_race(s, u) ? 1 : 0;
+  scene_teams t{};
+  t.count = UNIV_COUNT;
+  t.order = univ_finish_order;
+  t.distance = team_distance;
+  t.in_race = g_in_race;
+  t.place = team_place_now;
+  t.finished = team_finished;
+  t.models = univ_runner_model;
+  t.anims = univ_runner_anim;
+  t.anim_length = univ_runner_anim_length;
+  t.anim_time = univ_runner_anim_time;
+  t.altitude = team_altitude;
+  t.row_climb = team_row_climb;
+  t.team_name = scene_team_name;
+  t.runner = scene_runner;
+  t.row_time = scene_row_time;
+  t.ctx = &s;
+  return t;
+}
+
+void draw_strip(const relay_view_source& s) {
+  static strip_team bands[UNIV_COUNT];
+  for (int u = 0; u < UNIV_COUNT; ++u) {
+    strip_team& b = bands[u];
+    b = strip_team{};
+    b.in_race = relay_view_in_race(s, u) ? 1 : 0;
+    if (!b.in_race) continue;
+    const race_place_history_entry& h = s.teams[u].race_place_history[s.relay->kind];
+    b.x = team_x[u];
+    b.finished = team_finished[u];
+    b.place = team_finished[u] ? h.place[0] : team_place_now[u];
+    b.total = h.total[0];
+    b.name = s.teams[u].name;
+    const int r = relay_view_runner(s, u, team_stage_now[u]);
+    if (r >= 0) {
+      b.runner_name = s.runners[r].name;
+      b.runner_grade = s.runners[r].grade;
+    }
+  }
+  draw_course_strip(bands, UNIV_COUNT, s.stage_count, s.rows, replay_time);
+}
+
+}  // namespace
+
+int relay_view_followed(const relay_view_source& s) {
+  const int f = camera_rank != -1 ? (camera_rank >= 0 && camera_rank < UNIV_COUNT ? univ_finish_order[camera_rank] : -1)
+                                  : camera_team;
+  return relay_view_in_race(s, f) ? f : -1;
+}
+
+void univ_race_view(const relay_view_source& s) {
+  clear_frame();
+  draw_header(s);
+  relay_view_state(s, replay_time, view_3d == 1);
+  scene_teams scene{};
+  if (view_3d == 1) {
+    scene = relay_scene(s);
+    const int f = draw_race_scene(scene, s.stage_count, s.rows, replay_time);
+    draw_scene_caption(scene, f, s.stage_count, s.rows, s.elevation);
+    draw_record_and_gap_lines(s, f);
+    draw_help_block();
+    draw_place_list(s);
+    draw_side_panel(s, f);
+  } else {
+    draw_strip(s);
+  }
+  if (replay_paused == 1 && replay_time < 0.00001) {
+    paint_rect(300, 300, 700, 340, pack_color(0, 0, 0), 1);
+    put_text(300, 300, "SPACEキーでスタート", pack_color(255, 255, 0), font40);
+  }
+  if (view_3d == 1) advance_scene_clocks(scene);
+  present_frame();
+}
+
+void ekiden10_view() { univ_race_view(relay_live_source(relay_ekiden10)); }
+void ekiden11_view() { univ_race_view(relay_live_source(relay_ekiden11)); }
+void ekiden01_view() { univ_race_view(relay_live_source(relay_ekiden01)); }

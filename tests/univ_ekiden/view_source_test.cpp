@@ -1,0 +1,162 @@
+// The course pages, and the same race seen from the live tables and from its
+// previous-edition file.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "kit/kit.h"
+#include "kit/kit_3d.h"
+#include "frame/frame.h"
+#include "view_fixture.h"
+#include "world/world.h"
+
+namespace {
+
+using kit_headless::page;
+
+class CoursePage : public RaceViewTest {
+ protected:
+  void SetUp() override {
+    RaceViewTest::SetUp();
+    std::memset(course_rows, 0, sizeof course_rows);
+    std::memset(course_elevation, 0, sizeof course_elevation);
+  }
+};
+
+TEST_F(CoursePage, EightStages) {
+  const int rows[] = {213, 232, 214, 186, 209, 215, 211, 233};
+  race_stage_count = 8;
+  for (int k = 0; k < 8; ++k) {
+    course_rows[k] = rows[k];
+    for (int r = 0; r < rows[k]; ++r) course_elevation[k][r] = (r % 7 - 3) * 0.001;
+  }
+  course_info_ekiden_draw();
+  const kit_headless::Frame f = page();
+  EXPECT_TRUE(f.has("全8区間　合計171.3km"));
+  const kit_headless::Text* lower = nullptr;
+  for (const kit_headless::Text& t : f.texts)
+    if (t.text == "0km" && t.y > 100) lower = &t;
+  ASSERT_NE(lower, nullptr);
+  EXPECT_EQ(lower->y, 583);
+  EXPECT_EQ(lower->x, 292);
+  EXPECT_TRUE(f.has("距離23.3km"));
+  // seven grid lines to y 580 and one profile segment per row after the first
+  int segments = 7;
+  for (int r : rows) segments += r - 1;
+  EXPECT_EQ(f.lines, segments);
+  // the band frames: the last from y 519 to 579
+  EXPECT_EQ(f.rects.back().y1, 519);
+  EXPECT_EQ(f.rects.back().y2, 579);
+  EXPECT_EQ(f.rects.back().fill, 0);
+  // the altitude runs on over the whole course
+  double a = 0;
+  for (int k = 0; k < 8; ++k)
+    for (int r = 0; r < rows[k]; ++r) a += course_elevation[k][r] * 100;
+  EXPECT_NEAR(course_altitude[7][232], a, 1e-9);
+}
+
+TEST_F(CoursePage, HeightDifferences) {
+  race_stage_count = 4;
+  course_rows[0] = 11;  // climbs 52.7 m after its first row
+  for (int r = 1; r < 11; ++r) course_elevation[0][r] = 0.0527;
+  course_rows[1] = 1;   // one row: no profile
+  course_elevation[1][0] = 0.1;
+  course_rows[2] = 5;   // flat
+  course_rows[3] = 0;   // no rows
+  course_info_ekiden_draw();
+  const kit_headless::Frame f = page();
+  std::vector<std::string> diffs;
+  for (const kit_headless::Text& t : f.texts)
+    if (t.text.rfind("高低差", 0) == 0) diffs.push_back(t.text);
+  const std::vector<std::string> want = {"高低差52m", "高低差0m", "高低差0m", "高低差0m"};
+  EXPECT_EQ(diffs, want);
+  EXPECT_EQ(f.lines, 7 + 10 + 4);
+  // the flat profile runs along the top of its band
+  kit_headless::render();
+  EXPECT_EQ(kit_headless::pixel(300, 220 + 7), 0x00C800u);
+}
+
+TEST_F(CoursePage, BackClosesAndKeysDoNot) {
+  race_stage_count = 1;
+  course_rows[0] = 3;
+  kit_headless::key(DIK_RETURN);
+  kit_headless::click(10, 20, 2);  // a right click does nothing
+  kit_headless::click(10, 20);
+  kit_headless::wait_pumps(5);
+  kit_headless::close_window();
+  game_mode = 0;
+  course_info_ekiden();
+  EXPECT_EQ(game_mode, 0);  // left by the back label, not by the window
+  course_info_track5000();  // the window is gone now
+  EXPECT_TRUE(page().has("トラック5000mです"));
+}
+
+// The live race and its previous-edition file show the same: the view with
+// its lists and panels, and both pages (no record lines either way: the
+// world has no records yet).
+TEST_F(RaceViewTest, LiveAndPreviousEditionAgree) {
+  const univ_relay_desc& d = relay_ekiden10;
+  kit_headless::wait_pumps(100000);
+  build_relay_world(11);
+  ASSERT_TRUE(load_course_relay(d));
+  place_all_entries(d);
+  vacation_active = 1;
+  event_computed = 0;
+  rand_seed(11);
+  univ_ekiden_race(d);
+  vacation_active = 0;
+  load_last_race_univ(d.race_code);
+  ASSERT_EQ(last_race_stage_count, race_stage_count);
+
+  struct shot {
+    std::vector<std::string> texts;
+    std::vector<float> figures;
+    kit_matrix view;
+  };
+  auto take = [&](const relay_view_source& s) {
+    univ_race_view(s);
+    shot out;
+    for (const kit_headless::Text& t : page().texts)
+      if (!(t.x == 0 && t.y == 30) && !(t.x == 890 && t.y == 0))  // the title and the end label
+        out.texts.push_back(std::to_string(t.x) + "," + std::to_string(t.y) + "," + t.utf8());
+    for (int u = 0; u < UNIV_COUNT; ++u) {
+      const kit_vec p = model_position(univ_runner_model[u]);
+      out.figures.insert(out.figures.end(), {p.x, p.z});
+    }
+    out.view = camera_get_view();
+    // the stage-entry and passing-order pages of the same moment
+    for (int k : {0, 2}) {
+      kukan_entry_stage = passing_order_stage = k;
+      kukan_entry_draw(s);
+      for (const kit_headless::Text& t : page().texts)  // the headings over 突破 .. スパ come once or per runner
+        if (!(t.y == 125 && t.x >= 900)) out.texts.push_back("E " + t.utf8());
+      passing_order_draw(s);
+      for (const kit_headless::Text& t : page().texts) out.texts.push_back("R " + t.utf8());
+    }
+    return out;
+  };
+  replay_paused = 1;
+  camera_rank = -1;
+  camera_team = player_univ;
+  for (int three_d : {1, 0}) {
+    view_3d = three_d;
+    figure_scale = camera_distance = three_d ? 3.0 : 1.0;
+    camera_distance = three_d ? 30.0 : 10.0;
+    for (double t : {0.0, 1800.0, 7000.0, 12345.6, 40000.0}) {
+      SCOPED_TRACE(testing::Message() << "t " << t << " 3D " << three_d);
+      replay_time = t;
+      const shot live = take(relay_live_source(d));
+      const shot last = take(relay_last_source(d));
+      EXPECT_EQ(live.texts, last.texts);
+      EXPECT_EQ(live.figures, last.figures);
+      EXPECT_EQ(std::memcmp(&live.view, &last.view, sizeof live.view), 0);
+      if (three_d && t == 1800.0) {
+        univ_race_view(relay_live_source(d));
+        EXPECT_TRUE(page().has("現在順位"));
+        EXPECT_TRUE(page().has("走者="));
+      }
+    }
+  }
+}
+
+}  // namespace

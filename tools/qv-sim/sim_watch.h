@@ -1,0 +1,22 @@
+// The watch mode of qv-sim: plays one university relay to its live view and
+// records what the view shows at each step of a fixed key script.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "sim_run.h"
+
+struct watch_options {
+  sim_options sim;     // game folder, seed
+  std::string stem;    // ekiden10, ekiden11 or ekiden01
+  int year = 1;        // the game year of the relay (the game starts in April of year 1)
+  std::string shots;   // folder for the PNGs (made when missing)
+};
+
+// A new game with the MENU's 大学の監督を at しない, the holiday to the relay's
+// month, 進む until the live view, then the key script: per step one PNG
+// (DIR/NN_name.png) and one JSON line of the page's texts (UTF-8, x, y) on
+// `out`; then the event end and the quit. Returns 0, or 2 when the view was
+// not reached or the script got stuck.
+int sim_watch(const watch_options& options, FILE* out);
