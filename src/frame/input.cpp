@@ -125,6 +125,16 @@ int label_clicked(int x, int y, const char* text) {
 void draw_back_button() { put_text(0, 18, "戻る", color_link(), font16); }
 bool back_button_clicked() { return click_in_rect(0, 18, 50, 34) == 1; }
 
+void run_back_page() {
+  present_frame();
+  screen_entry_handshake();
+  for (;;) {
+    if (game_mode == MODE_QUIT || game_mode == MODE_WINDOW_GONE) return;
+    if (back_button_clicked()) return;
+    if (!screen_idle()) return;
+  }
+}
+
 void message_panel(int x1, int y1, int x2, int y2, int text_x, int first_y, int line_step, const char* const* lines,
                    int line_count, int hit_y) {
   paint_rect(x1, y1, x2, y2, color_panel(), 1);

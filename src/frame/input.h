@@ -45,6 +45,9 @@ int label_clicked(int x, int y, const char* text);
 // The green "戻る" at (0, 18), box (0, 18)-(50, 34).
 void draw_back_button();
 bool back_button_clicked();
+// A page drawn with its back button: presents it, runs the entry handshake and
+// waits until 戻る is clicked or the game must end.
+void run_back_page();
 
 // ---- messages ----------------------------------------------------------------------
 // A dark-green panel over the current page: box (x1, y1)-(x2, y2), the lines at

@@ -1,6 +1,6 @@
 #include "frame/frame.h"
 #include "frame/input.h"
-#include "frame/placeholders.h"
+#include "records/records_screen.h"
 #include "kit/kit.h"
 #include "screens/hub_extras.h"
 #include "screens/news.h"
@@ -28,7 +28,7 @@ void dispatch_screen() {
     case SCREEN_SCHOOL: school_screen(); break;
     case SCREEN_NEWS: news_screen(); break;
     case SCREEN_LAST_RACE: last_race_menu(); break;
-    case SCREEN_RECORDS: records_screen_placeholder(); break;
+    case SCREEN_RECORDS: records_screen(); break;
     case SCREEN_HOLIDAY: holiday_progress_display(); break;
     default:
       // A screen number no screen owns (a damaged save, say): report it and

@@ -1,6 +1,5 @@
 #include "frame/frame.h"
 #include "frame/input.h"
-#include "frame/placeholders.h"
 #include "world/new_game.h"
 #include "frame/settings.h"
 #include "kit/kit.h"

@@ -3,7 +3,6 @@
 #include "frame/frame.h"
 #include "frame/input.h"
 #include "frame/name_lists.h"
-#include "frame/placeholders.h"
 #include "race_tools/stage_net.h"
 #include "frame/settings.h"
 #include "kit/kit.h"

@@ -48,4 +48,3 @@ void univ_last_summary_view_placeholder(int32_t univ, int32_t univ_race_code);
 void univ_last_results_draw_placeholder(int32_t univ_race_code);  // draws one frame, no wait
 void univ_last_results_view_placeholder(int32_t univ_race_code);
 void univ_school_records_view_placeholder(int32_t univ_race_code);
-void univ_kukan_top10_view_placeholder(int32_t univ_race_code, int32_t stage);

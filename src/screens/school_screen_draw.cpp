@@ -13,6 +13,7 @@
 #include "screens/runner_screen.h"
 #include "screens/runner_screen_internal.h"
 #include "screens/school_screen.h"
+#include "world/team_best_n.h"
 #include "world/time_model.h"
 #include "world/unicolor.h"
 #include "world/world_tables.h"
@@ -352,9 +353,7 @@ void draw_koukou_view() {
 }  // namespace
 
 int univ_fame_rank(int32_t univ) {
-  for (int u = 0; u < UNIV_COUNT; ++u) univ_finish_order[u] = u;
-  std::stable_sort(univ_finish_order, univ_finish_order + UNIV_COUNT,
-                   [](int32_t a, int32_t b) { return univ_table[a].meisei > univ_table[b].meisei; });
+  team_order(UNIV_COUNT, univ_finish_order, [](int32_t u) { return univ_table[u].meisei; }, true);
   for (int k = 0; k < UNIV_COUNT; ++k) univ_team_sort_keys[k] = univ_table[univ_finish_order[k]].meisei;
   for (int k = 0; k < UNIV_COUNT; ++k)
     if (univ_finish_order[k] == univ) return k;
@@ -362,23 +361,14 @@ int univ_fame_rank(int32_t univ) {
 }
 
 univ_top10_result univ_top10_average(int field, int32_t univ) {
-  for (int i = 0; i < SENSHU_UNIV_COUNT; ++i) univ_sort_ids[i] = i;
-  std::stable_sort(univ_sort_ids, univ_sort_ids + SENSHU_UNIV_COUNT, [field](int32_t a, int32_t b) {
-    return top10_field(senshu_univ_table[a], field) < top10_field(senshu_univ_table[b], field);
-  });
-  int64_t sum[UNIV_COUNT] = {};
-  int counted[UNIV_COUNT] = {};
-  for (int k = 0; k < SENSHU_UNIV_COUNT; ++k) {
-    const senshu_univ_rec& r = senshu_univ_table[univ_sort_ids[k]];
-    univ_sort_keys[k] = top10_field(r, field);
-    const int u = r.univ_id;
-    if (u < 0 || u >= UNIV_COUNT || counted[u] >= 10) continue;
-    sum[u] += top10_field(r, field);
-    ++counted[u];
-  }
-  for (int u = 0; u < UNIV_COUNT; ++u) univ_finish_order[u] = u;
-  std::stable_sort(univ_finish_order, univ_finish_order + UNIV_COUNT,
-                   [&sum](int32_t a, int32_t b) { return sum[a] < sum[b]; });
+  int64_t sum[UNIV_COUNT];
+  int32_t counted[UNIV_COUNT];
+  team_best_n_sums(
+      SENSHU_UNIV_COUNT, UNIV_COUNT, 10, univ_sort_ids,
+      [field](int32_t id) { return top10_field(senshu_univ_table[id], field); },
+      [](int32_t id) { return senshu_univ_table[id].univ_id; }, sum, counted);
+  for (int k = 0; k < SENSHU_UNIV_COUNT; ++k) univ_sort_keys[k] = top10_field(senshu_univ_table[univ_sort_ids[k]], field);
+  team_order(UNIV_COUNT, univ_finish_order, [&sum](int32_t u) { return sum[u]; });
   univ_top10_result res{0, 0};
   for (int k = 0; k < UNIV_COUNT; ++k) {
     univ_team_sort_keys[k] = static_cast<double>(sum[univ_finish_order[k]]);

@@ -16,16 +16,6 @@ void draw_pending(const char* what, int32_t code) {
   put_text_fmt(100, 200, color_text(), font16, "%s（大会コード%d、この画面は準備中です）", what, code);
 }
 
-void run_back_page() {
-  present_frame();
-  screen_entry_handshake();
-  for (;;) {
-    if (game_mode == MODE_QUIT || game_mode == MODE_WINDOW_GONE) return;
-    if (back_button_clicked()) return;
-    if (!screen_idle()) return;
-  }
-}
-
 }  // namespace
 
 void univ_last_summary_view_placeholder(int32_t, int32_t code) {
@@ -42,11 +32,5 @@ void univ_last_results_view_placeholder(int32_t code) {
 
 void univ_school_records_view_placeholder(int32_t code) {
   draw_pending("学内記録", code);
-  run_back_page();
-}
-
-void univ_kukan_top10_view_placeholder(int32_t code, int32_t stage) {
-  draw_pending("区間歴代10傑", code);
-  put_text_fmt(100, 230, color_text(), font16, "%d区", stage + 1);
   run_back_page();
 }

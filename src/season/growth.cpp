@@ -12,6 +12,7 @@
 #include "season/runner_creation.h"
 #include "season/season_pages.h"
 #include "season/season_settings.h"
+#include "world/team_best_n.h"
 #include "world/time_model.h"
 #include "world/world_tables.h"
 
@@ -252,10 +253,7 @@ void koukou_rankings_update() {
   present_frame();
 
   int32_t* order = koukou_finish_order;
-  std::iota(order, order + KOUKOU_COUNT, 0);
-  std::stable_sort(order, order + KOUKOU_COUNT, [](int32_t x, int32_t y) {
-    return static_cast<int64_t>(koukou_table[x].meisei) > static_cast<int64_t>(koukou_table[y].meisei);
-  });
+  team_order(KOUKOU_COUNT, order, [](int32_t x) { return koukou_table[x].meisei; }, true);
   for (int k = 0; k < KOUKOU_COUNT; ++k) koukou_team_sort_keys[k] = koukou_table[order[k]].meisei;
   {
     int32_t seen[TODOUFUKEN_COUNT] = {};
@@ -276,29 +274,20 @@ void koukou_rankings_update() {
       double t = dist == 0 ? r.best_1500 : dist == 1 ? r.best_5000 : r.best_10000;
       // No time (59940, or 360001 from a race not run, or nonsense) counts as 59940.
       if (!(t < NO_BEST_TIME_F)) t = NO_BEST_TIME_F;
-      koukou_sort_ids[h] = h;
       koukou_sort_keys[h] = t;
     }
-    std::stable_sort(koukou_sort_ids, koukou_sort_ids + SENSHU_KOUKOU_COUNT,
-                     [](int32_t x, int32_t y) { return koukou_sort_keys[x] < koukou_sort_keys[y]; });
+    team_best_n_sums(
+        SENSHU_KOUKOU_COUNT, KOUKOU_COUNT, 7, koukou_sort_ids, [](int32_t h) { return koukou_sort_keys[h]; },
+        [](int32_t h) { return senshu_koukou_table[h].koukou_id; }, sums, taken);
     // The keys follow their ids into sorted order.
     for (int k = 0; k < SENSHU_KOUKOU_COUNT; ++k) sorted_keys[k] = koukou_sort_keys[koukou_sort_ids[k]];
     std::memcpy(koukou_sort_keys, sorted_keys, sizeof sorted_keys);
 
-    std::memset(taken, 0, sizeof taken);
-    std::fill(sums, sums + KOUKOU_COUNT, 0.0);
-    for (int k = 0; k < SENSHU_KOUKOU_COUNT; ++k) {
-      int s = senshu_koukou_table[koukou_sort_ids[k]].koukou_id;
-      if (s < 0 || s >= KOUKOU_COUNT || taken[s] >= 7) continue;
-      taken[s] += 1;
-      sums[s] += koukou_sort_keys[k];
-    }
     // A school with fewer than seven runners counts the missing ones as runners without a time.
     for (int s = 0; s < KOUKOU_COUNT; ++s) {
       for (int32_t n = taken[s]; n < 7; ++n) sums[s] += NO_BEST_TIME_F;
     }
-    std::iota(order, order + KOUKOU_COUNT, 0);
-    std::stable_sort(order, order + KOUKOU_COUNT, [](int32_t x, int32_t y) { return sums[x] < sums[y]; });
+    team_order(KOUKOU_COUNT, order, [](int32_t x) { return sums[x]; });
     for (int k = 0; k < KOUKOU_COUNT; ++k) koukou_team_sort_keys[k] = sums[order[k]];
     int32_t seen[TODOUFUKEN_COUNT] = {};
     for (int k = 0; k < KOUKOU_COUNT; ++k) {

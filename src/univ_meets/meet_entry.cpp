@@ -286,13 +286,7 @@ void text_course_page(int x, const char* text) {
   clear_frame();
   draw_back_button();
   put_text(x, 100, text, color_text(), font16);
-  present_frame();
-  screen_entry_handshake();
-  for (;;) {
-    if (game_mode == MODE_QUIT || game_mode == MODE_WINDOW_GONE) return;
-    if (back_button_clicked()) return;
-    if (!screen_idle()) return;
-  }
+  run_back_page();
 }
 
 void course_info_half_meet() { text_course_page(400, "ハーフマラソン大会です。コースは平坦です。"); }

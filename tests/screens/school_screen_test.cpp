@@ -299,7 +299,7 @@ TEST_F(SchoolScreen, EkidenRecordPageShowsRecordsAndOpensStageTopTen) {
   click(260, 140 + 30 * 6 + 5);  // below stage 6: no box on the October page
   wait_pumps(5);
   click(260, 140 + 30 * 5 + 5);
-  wait_text("区間歴代10傑（大会コード10、この画面は準備中です）");
+  wait_text("10月駅伝　6区歴代10傑");
   click(10, 24);
   wait_text("10月駅伝チーム記録・区間記録、下段は一年生記録");
   wait_pumps(3);
@@ -307,9 +307,10 @@ TEST_F(SchoolScreen, EkidenRecordPageShowsRecordsAndOpensStageTopTen) {
   wait_text("5000m校内記録");
   wait_pumps(5);
   run_screen(school_screen);
-  const Frame* top = first_frame_with("区間歴代10傑（大会コード10、この画面は準備中です）");
+  const Frame* top = first_frame_with("10月駅伝　6区歴代10傑");
   ASSERT_NE(top, nullptr);
-  EXPECT_TRUE(text_at(*top, "6区", 100, 230, kGrey));  // stage 6 of the October ekiden
+  EXPECT_TRUE(text_at(*top, "30分43秒", 250, 140, kGrey));  // stage 6 of the October ekiden
+  EXPECT_TRUE(text_at(*top, "区間王(2) 東西05", 350, 140, kGrey));
   const Frame* f = first_frame_with("10月駅伝チーム記録・区間記録、下段は一年生記録");
   ASSERT_NE(f, nullptr);
   EXPECT_TRUE(text_at(*f, "チーム記録 100時間00分01秒", 200, 100, kGrey)) << f->dump();  // never set: 360001
@@ -319,7 +320,7 @@ TEST_F(SchoolScreen, EkidenRecordPageShowsRecordsAndOpensStageTopTen) {
   EXPECT_TRUE(text_at(*f, " 6区", 200, 440 + 150, kGrey));
   EXPECT_FALSE(f->has(" 7区"));
   int top_ten_pages = 0;
-  for (const Frame& fr : frames()) top_ten_pages += fr.has("区間歴代10傑") ? 1 : 0;
+  for (const Frame& fr : frames()) top_ten_pages += fr.has("10月駅伝　6区歴代10傑") ? 1 : 0;
   EXPECT_EQ(top_ten_pages, 1);
 }
 
