@@ -237,15 +237,20 @@ void average_page(int side, const page_desc& p) {
   static double sums[KOUKOU_COUNT];
   static int32_t taken[KOUKOU_COUNT];
   static int32_t order[KOUKOU_COUNT];
+  // Keys and teams read once per runner: the sort then touches two arrays,
+  // not the runner records.
+  static double keys[SENSHU_KOUKOU_COUNT];
+  static int32_t team_of[SENSHU_KOUKOU_COUNT];
+  const int runners = runner_count(side);
+  for (int id = 0; id < runners; ++id) {
+    keys[id] = runner_key(side, p.source, id);
+    const int32_t grade = side == 0 ? senshu_koukou_table[id].grade : senshu_univ_table[id].grade;
+    team_of[id] = grade == 0 ? -1 : side == 0 ? senshu_koukou_table[id].koukou_id : senshu_univ_table[id].univ_id;
+  }
   int32_t* ids = side == 0 ? koukou_sort_ids : univ_sort_ids;
-  const int field = p.source;
   team_best_n_sums(
-      runner_count(side), teams, p.n, ids, [side, field](int32_t id) { return runner_key(side, field, id); },
-      [side](int32_t id) -> int32_t {
-        if (side == 0) return senshu_koukou_table[id].grade == 0 ? -1 : senshu_koukou_table[id].koukou_id;
-        return senshu_univ_table[id].grade == 0 ? -1 : senshu_univ_table[id].univ_id;
-      },
-      sums, taken);
+      runners, teams, p.n, ids, [](int32_t id) { return keys[id]; }, [](int32_t id) { return team_of[id]; }, sums,
+      taken);
   team_order(teams, order, [](int32_t t) { return sums[t]; });
   for (int k = 0; k < 40 && k < teams; ++k) {
     const int t = order[k];

@@ -8,6 +8,7 @@
 #include "records/records_screen.h"
 #include "screens_fixture.h"
 #include "world/game_state.h"
+#include "world/save_load.h"
 #include "world/world_tables.h"
 
 using namespace kit_headless;
@@ -197,4 +198,12 @@ TEST_F(RecordsScreen, DamagedSavedSideAndCategoryOpenTheFirstPage) {
   EXPECT_EQ(records_screen_univ, 0);
   EXPECT_EQ(records_screen_category, 0);
   EXPECT_TRUE(saw_text("高校歴代1500mトップ10"));
+}
+
+TEST_F(RecordsScreen, SideAndCategoryAreSavedWithTheGame) {
+  for (const void* v : {static_cast<const void*>(&records_screen_univ), static_cast<const void*>(&records_screen_category)}) {
+    bool saved = false;
+    for (int file = 0; file < SAVE_FILE_COUNT; ++file) saved = saved || save_block_offset(file, v) != static_cast<size_t>(-1);
+    EXPECT_TRUE(saved);
+  }
 }

@@ -2,6 +2,7 @@
 //
 //   qv-sim --dir DIR --seed N --years Y [--all-runner-logs] [--thorny]
 //          [--ai-placement PERCENT] [--checksums FILE|-] [--data GAMEDATA]
+//          [--visit-records --shots SHOTS]
 //   qv-sim --dir DIR --seed N --watch STEM [--watch-year Y] --shots SHOTS [--data GAMEDATA]
 //
 // DIR becomes a fresh game folder copied from the shipped game data (a folder
@@ -12,6 +13,9 @@
 // checksum list of the finished folder (one "crc32 size path" line a file) to
 // FILE, or to standard output after the JSON lines with "-": two runs with the
 // same options give the same list.
+//
+// --visit-records opens the records screen before the quit and records every
+// page of it (see sim_records.h); it prints the number of pages visited.
 //
 // --watch plays the university relay STEM (ekiden10, ekiden11, ekiden01) of
 // game year Y (default 1; the game starts in April of year 1) to its live view and records each step of a
@@ -42,6 +46,7 @@ int usage(const char* why) {
   std::fprintf(stderr,
                "usage: qv-sim --dir DIR --seed N --years Y [--all-runner-logs] [--thorny]\n"
                "              [--ai-placement PERCENT] [--checksums FILE|-] [--data GAMEDATA]\n"
+               "              [--visit-records --shots SHOTS]\n"
                "       qv-sim --dir DIR --seed N --watch STEM [--watch-year Y] --shots SHOTS [--data GAMEDATA]\n");
   return 64;
 }
@@ -62,7 +67,7 @@ int main(int argc, char** argv) {
   sim_options options;
   std::string checksums, gamedata = QV_GAMEDATA_DIR;
   watch_options watch;
-  bool have_dir = false, have_seed = false, have_years = false;
+  bool have_dir = false, have_seed = false, have_years = false, visit_records = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -103,6 +108,8 @@ int main(int argc, char** argv) {
     } else if (arg == "--shots" && value) {
       watch.shots = value;
       ++i;
+    } else if (arg == "--visit-records") {
+      visit_records = true;
     } else if (arg == "--all-runner-logs") {
       options.all_runner_logs = true;
     } else if (arg == "--thorny") {
@@ -113,6 +120,7 @@ int main(int argc, char** argv) {
   }
   const bool watching = !watch.stem.empty();
   if (watching && watch.shots.empty()) return usage("--watch needs --shots");
+  if (visit_records && (watching || watch.shots.empty())) return usage("--visit-records needs --shots and no --watch");
   if (!have_dir || !have_seed || (!have_years && !watching)) return usage("--dir, --seed and --years are required");
 
   namespace fs = std::filesystem;
@@ -120,6 +128,7 @@ int main(int argc, char** argv) {
   std::string dir = fs::absolute(options.dir, ec).lexically_normal().string();
   if (!checksums.empty() && checksums != "-") checksums = fs::absolute(checksums, ec).string();
   if (watching) watch.shots = fs::absolute(watch.shots, ec).lexically_normal().string();
+  if (visit_records) options.visit_records = fs::absolute(watch.shots, ec).lexically_normal().string();
   std::string error;
   if (!sim_prepare_folder(dir, fs::absolute(gamedata, ec).string(), error)) {
     std::fprintf(stderr, "qv-sim: %s\n", error.c_str());

@@ -1,4 +1,5 @@
 #include "sim_run.h"
+#include "sim_records.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -285,6 +286,8 @@ void script_next_holiday_or_quit() {
     int years = std::min(holiday.chunks_left, kMaxHolidayYears);
     holiday.chunks_left -= years;
     script_holiday(years);
+  } else if (!opt->visit_records.empty()) {
+    sim_script_visit_records(opt->visit_records, json, [] { script_quit(); });
   } else {
     script_quit();
   }
@@ -356,6 +359,7 @@ int sim_run(const sim_options& options, FILE* out) {
                sum.seq_wall > 0 ? sum.wall / sum.seq_wall : 0.0, years_per_s,
                sum.years > 0 ? sum.written / sum.years : int64_t(0), folder_bytes, files.size(),
                sum.messages, sim_wall_seconds() - run_start);
+  if (!options.visit_records.empty()) std::fprintf(out, "{\"records_pages\":%d}\n", sim_records_pages_visited());
   std::fflush(out);
   return 0;
 }

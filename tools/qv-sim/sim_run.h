@@ -15,6 +15,7 @@ struct sim_options {
   bool all_runner_logs = false;  // "全選手記録する" set from the MENU before the new game
   bool thorny = false;           // いばらの道スタート instead of 楽ちんスタート
   int ai_placement = -1;         // 0..100: 正月駅伝区間配置設定 set from the MENU before the holiday
+  std::string visit_records;     // when set: the records visit before the quit, its PNGs in this folder
 };
 
 // Runs the program in the current working directory (the game folder).
