@@ -99,6 +99,9 @@ TEST_F(RecordsScreen, UpAndDownPageOnlyTheAllTimeWinners) {
   wait_pumps(3);
   key(DIK_DOWN);  // not on 過去20回優勝校
   wait_pumps(3);
+  click(5, 60 + 20 * 2 + 5, MOUSE_RIGHT);  // right clicks do nothing here
+  click(340, 35, MOUSE_RIGHT);
+  wait_pumps(3);
   click(5, 60 + 20 * 21 + 5);
   wait_text("1頁目(↑↓でページ変更)");
   key(DIK_UP);  // stays on page 0
@@ -110,6 +113,9 @@ TEST_F(RecordsScreen, UpAndDownPageOnlyTheAllTimeWinners) {
   close_window();
   run_screen(records_screen);
   EXPECT_EQ(records_page, 2);
+  EXPECT_EQ(records_screen_category, 21);
+  EXPECT_EQ(records_screen_univ, 0);
+  EXPECT_FALSE(saw_text("高校歴代10000mトップ10"));
 }
 
 TEST_F(RecordsScreen, RunnerRowOpensTheRunnerScreen) {
