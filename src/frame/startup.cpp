@@ -7,6 +7,7 @@
 #include "frame/settings.h"
 #include "kit/kit.h"
 #include "records/change_history.h"
+#include "world/save_load.h"
 #include "world/unicolor.h"
 #include "world/world_tables.h"
 
@@ -115,6 +116,7 @@ int game_start() {
   no_figures();
 
   make_game_folders();
+  save_recover();  // a save stopped part-way: completed, or its leftovers removed
   init_stage_time_predictor_weights_placeholder();
   write_change_history();
 
