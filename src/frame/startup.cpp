@@ -5,6 +5,7 @@
 #include "frame/name_lists.h"
 #include "frame/placeholders.h"
 #include "frame/settings.h"
+#include "frame/shipped_files.h"
 #include "kit/kit.h"
 #include "records/change_history.h"
 #include "world/save_load.h"
@@ -129,6 +130,12 @@ int game_start() {
   hito_image = load_image("gazou/hito.png", 0);
   hito16_image = load_image("gazou/hito16.png", 0);
 
+  // Every shipped file a season needs, named together when any is missing or damaged.
+  if (!shipped_files_report()) {
+    game_mode = MODE_QUIT;
+    shutdown();
+    return 0;
+  }
   for (const name_list_step& step : name_list_steps) {
     if (step.load()) continue;
     clear_frame();
