@@ -204,8 +204,8 @@ bool game_commit::add(const char* relative, const game_block* blocks, size_t cou
   int fd = create_file(tmp);
   bool ok = fd >= 0 && write_blocks(fd, tmp, blocks, count);
   if (ok) {
-    // start the writeback now, while the next file is being written
-    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    // Synced in commit(), all at the end: starting each file's writeback here
+    // (sync_file_range) blocked the writer and cost more than it saved.
     files_.push_back(relative);
     fds_.push_back(fd);
     return true;

@@ -42,8 +42,8 @@ bool game_append(const char* relative, const game_block* blocks, size_t count);
 bool game_truncate(const char* relative, long long length);
 
 // ---- several files replaced as one ------------------------------------------------
-// Each file is written once as `relative`.tmp (its writeback started at once);
-// commit() then syncs them all, writes the commit record (itself atomically)
+// Each file is written once as `relative`.tmp; commit() then syncs them all
+// (each folder once), writes the commit record (itself atomically)
 // listing them, renames every .tmp into place and removes the record. A stop at
 // any point leaves either the old files, or a record that game_commit_recover
 // completes. The old files' blocks are released off the caller's path.
