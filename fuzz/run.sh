@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the save-loading and course-file fuzzers with clang and runs each for
+# Builds the save-loading, course-file and previous-edition fuzzers with clang and runs each for
 # a bounded time (default 20 s, or the first argument in seconds). Exits
 # non-zero when a fuzzer finds a crash, a partly loaded world or a refused
 # course that changed the course arrays.
@@ -9,7 +9,7 @@ seconds="${1:-20}"
 build="${QV_FUZZ_BUILD:-$root/build/fuzz_load}"
 cmake -S "$root/fuzz" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DQV_FUZZ=ON >/dev/null
-cmake --build "$build" --target fuzz_load fuzz_course >/dev/null
+cmake --build "$build" --target fuzz_load fuzz_course fuzz_last_dat >/dev/null
 mkdir -p "$build/corpus"
 # Seeds: one edit of every kind on every file (op, file, region, length, offset),
 # an overwrite carrying 8 bytes of data.
@@ -32,3 +32,9 @@ mkdir -p course_corpus
 [ -e course_corpus/seed ] || printf '3\n\x1e0.01\n-0.02\n\x1e0.05,0.07\n\x1e0.1\n' >course_corpus/seed
 ASAN_OPTIONS=detect_leaks=0 ./fuzz_course -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -max_len=4096 \
   -print_final_stats=1 course_corpus 2>&1 | tail -n 12
+
+# The previous-edition files: edits of 8 bytes (offset, value) on a valid one.
+mkdir -p last_corpus
+[ -e last_corpus/seed ] || printf '\x04\x00\x00\x00\x63\x00\x00\x00' >last_corpus/seed
+ASAN_OPTIONS=detect_leaks=0 ./fuzz_last_dat -max_total_time="$seconds" -timeout=20 -rss_limit_mb=8192 -max_len=64 \
+  -print_final_stats=1 last_corpus 2>&1 | tail -n 12
