@@ -7,5 +7,4 @@
 
 __attribute__((weak)) void course_info_track5000() { text_course_page(400, "トラック5000mです"); }
 __attribute__((weak)) void course_info_track10000() { text_course_page(400, "トラック10000mです"); }
-__attribute__((weak)) void course_info_yosen01() { course_info_ekiden(); }
 __attribute__((weak)) void course_info_half03() { course_info_ekiden(); }
