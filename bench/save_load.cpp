@@ -1,7 +1,10 @@
 // save_game and load_game of a full world against a plain sequential write and
 // read of the same byte count, in the same run and the same folder (under
 // /dev/shm when present, or $QV_BENCH_DIR). Budget: each within 1.3 times its
-// plain counterpart; peak memory of the program under 1.2 GB (max_rss_mb).
+// plain counterpart, also on disk (QV_BENCH_DIR on a disk-backed folder: the
+// save is one commit of .tmp files written once, synced at the end, with the
+// old files released off the caller's path); peak memory of the program under
+// 1.2 GB (max_rss_mb).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -128,13 +131,14 @@ void BM_plain_read(benchmark::State& state) {
   report(state);
 }
 
-// The checks made before reading (part of BM_load_game).
+// The checks made before reading, the records' index fields on disk
+// included (part of BM_load_game).
 void BM_load_check(benchmark::State& state) {
   world();
   if (!save_game()) state.SkipWithError("save_game failed");
   std::string problem;
   for (auto _ : state)
-    if (!load_check_files(&problem)) state.SkipWithError(problem.c_str());
+    if (!load_check_files(&problem) || !load_check_records(&problem, true)) state.SkipWithError(problem.c_str());
 }
 
 BENCHMARK(BM_save_game)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);

@@ -3,10 +3,14 @@
 // first-years and 9105 log files), then the ordinary turn (in year 1, so
 // without the yearly save that follows it from year 2 on). Each iteration
 // starts from a freshly built world; the game folder is in /dev/shm when
-// there is one. Budget: under 2 s on one core.
+// there is one. Budget: under 2 s on one core. BM_MarchTurnWithSave is the
+// same turn from year 2 on, with the yearly save that ends it, in
+// $QV_BENCH_DIR when set (a disk-backed folder): under 2 s on disk.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "../tests/season/season_world.cpp"
 #include "kit/headless.h"
@@ -83,7 +87,36 @@ void BM_TurnoverAlone(benchmark::State& state) {
   }
 }
 
+void BM_MarchTurnWithSave(benchmark::State& state) {
+  namespace fs = std::filesystem;
+  world();
+  const char* env = std::getenv("QV_BENCH_DIR");
+  const std::string root = env ? std::string(env) + "/qv_march" : world().folder.path();
+  if (env) {
+    for (const char* dir : {"data/r", "data/name", "data/tenki", "data/kako", "save", "settei"})
+      fs::create_directories(fs::path(root) / dir);
+    for (const char* part : {"data/name/name_mae.dat", "data/name/name_ato.dat"})
+      fs::copy_file(fs::path(QV_SOURCE_DIR) / "gamedata" / part, fs::path(root) / part,
+                    fs::copy_options::overwrite_existing);
+    game_set_root(root);
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    set_up_march_turn();
+    game_year = 2;
+    state.ResumeTiming();
+    process_turn();
+    if (game_mode != MODE_RUNNING || game_month != 4 || save_failed != 0) {
+      state.SkipWithError("the turn or its save did not complete");
+      break;
+    }
+  }
+  game_set_root(world().folder.path());
+  if (env) fs::remove_all(root);
+}
+
 }  // namespace
 
+BENCHMARK(BM_MarchTurnWithSave)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_MarchTurnOnHoliday)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
 BENCHMARK(BM_TurnoverAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);

@@ -152,7 +152,7 @@ bool in(int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; }
 
 void check_loaded_world() {
   std::string problem;
-  if (!load_check_records(&problem)) {
+  if (!load_check_records(&problem, false)) {
     std::fprintf(stderr, "loaded a world with a bad record: %s\n", problem.c_str());
     fail();
   }
@@ -195,12 +195,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (load_failed == 0) {
     check_loaded_world();
   } else {
-    size_t untouched = 0, zero = 0;
-    for (size_t k = 0; k < where.size(); ++k) {
-      untouched += *where[k] == flipped[k];
-      zero += *where[k] == 0;
-    }
-    if (untouched != where.size() && zero != where.size()) {
+    size_t untouched = 0;
+    for (size_t k = 0; k < where.size(); ++k) untouched += *where[k] == flipped[k];
+    if (untouched != where.size()) {
       std::fprintf(stderr, "a refused load left the world partly loaded (%zu of %zu untouched)\n", untouched,
                    where.size());
       fail();

@@ -12,6 +12,7 @@ int clear_frame() { return 0; }
 int present_frame() { return 0; }
 int pack_color(int r, int g, int b) { return (r << 16) | (g << 8) | b; }
 int put_text(int, int, const char*, int, int, int, int) { return 0; }
+int put_text_fmt(int, int, int, int, const char*, ...) { return 0; }
 int pump_messages() { return 0; }
 int wait_for_press() { return 1; }
 

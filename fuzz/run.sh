@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Builds the save-loading fuzzer with clang and runs it for a bounded time
-# (default 20 s, or the first argument in seconds). Exits non-zero when the
-# fuzzer finds a crash or a partly loaded world.
+# Builds the save-loading, course-file, previous-edition and settings fuzzers with clang and runs each for
+# a bounded time (default 20 s, or the first argument in seconds). Exits
+# non-zero when a fuzzer finds a crash, a partly loaded world or a refused
+# course that changed the course arrays.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-20}"
 build="${QV_FUZZ_BUILD:-$root/build/fuzz_load}"
 cmake -S "$root/fuzz" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DQV_FUZZ=ON >/dev/null
-cmake --build "$build" --target fuzz_load >/dev/null
+cmake --build "$build" --target fuzz_load fuzz_course fuzz_last_dat fuzz_settings >/dev/null
 mkdir -p "$build/corpus"
 # Seeds: one edit of every kind on every file (op, file, region, length, offset),
 # an overwrite carrying 8 bytes of data.
@@ -25,3 +26,21 @@ fi
 cd "$build"
 ASAN_OPTIONS=detect_leaks=0 ./fuzz_load -max_total_time="$seconds" -timeout=60 -rss_limit_mb=8192 \
   -len_control=0 -max_len=64 -print_final_stats=1 corpus 2>&1 | tail -n 12
+
+# The course files: the stage count, then slope files, split at 0x1E bytes.
+mkdir -p course_corpus
+[ -e course_corpus/seed ] || printf '3\n\x1e0.01\n-0.02\n\x1e0.05,0.07\n\x1e0.1\n' >course_corpus/seed
+ASAN_OPTIONS=detect_leaks=0 ./fuzz_course -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -max_len=4096 \
+  -print_final_stats=1 course_corpus 2>&1 | tail -n 12
+
+# The previous-edition files: edits of 8 bytes (offset, value) on a valid one.
+mkdir -p last_corpus
+[ -e last_corpus/seed ] || printf '\x04\x00\x00\x00\x63\x00\x00\x00' >last_corpus/seed
+ASAN_OPTIONS=detect_leaks=0 ./fuzz_last_dat -max_total_time="$seconds" -timeout=20 -rss_limit_mb=8192 -max_len=64 \
+  -print_final_stats=1 last_corpus 2>&1 | tail -n 12
+
+# The settings files: the first byte picks the file.
+mkdir -p settings_corpus
+[ -e settings_corpus/seed ] || printf '\x00\x08\x00\x00\x00\x0e\x00\x00\x00' >settings_corpus/seed
+ASAN_OPTIONS=detect_leaks=0 ./fuzz_settings -max_total_time="$seconds" -timeout=10 -rss_limit_mb=8192 -max_len=4096 \
+  -print_final_stats=1 settings_corpus 2>&1 | tail -n 12

@@ -25,11 +25,16 @@ namespace {
 
 const unsigned char* bytes_of(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }
 
+// Reads a name list into a scratch copy and stores it only when it has a
+// line for every slot: a short list changes nothing.
 template <class Rec>
 bool load_names(const char* path, Rec* table, int count) {
   std::string bytes;
   if (!read_game_file(path, &bytes)) return false;
-  parse_name_list(bytes_of(bytes), bytes.size(), table[0].name, sizeof(Rec), count);
+  static char names[KOUKOU_COUNT][NAME_LEN];
+  for (int k = 0; k < count; ++k) std::memcpy(names[k], table[k].name, NAME_LEN);
+  if (parse_name_list(bytes_of(bytes), bytes.size(), names[0], NAME_LEN, count) < count) return false;
+  for (int k = 0; k < count; ++k) std::memcpy(table[k].name, names[k], NAME_LEN);
   return true;
 }
 
@@ -41,7 +46,7 @@ bool load_ids(const char* path, Rec* table, int32_t Rec::*field, int count, int 
   if (!read_game_file(path, &bytes)) return false;
   static int32_t ids[KOUKOU_COUNT];
   for (int k = 0; k < count; ++k) ids[k] = table[k].*field;
-  parse_number_table_int(bytes_of(bytes), bytes.size(), ids, sizeof ids[0], count);
+  if (parse_number_table_int(bytes_of(bytes), bytes.size(), ids, sizeof ids[0], count) < count) return false;
   for (int k = 0; k < count; ++k)
     if (ids[k] < 0 || ids[k] >= limit) return false;
   for (int k = 0; k < count; ++k) table[k].*field = ids[k];

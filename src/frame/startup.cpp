@@ -5,10 +5,12 @@
 #include "frame/name_lists.h"
 #include "race_tools/stage_net.h"
 #include "frame/settings.h"
+#include "frame/shipped_files.h"
 #include "kit/kit.h"
 #include "race_view/race_view.h"
 #include "records/change_history.h"
 #include "univ_ekiden/newyear.h"
+#include "world/save_load.h"
 #include "world/unicolor.h"
 #include "world/world_tables.h"
 
@@ -120,6 +122,7 @@ int game_start() {
   no_figures();
 
   make_game_folders();
+  save_recover();  // a save stopped part-way: completed, or its leftovers removed
   init_stage_time_predictor_weights();
   write_change_history();
 
@@ -131,6 +134,12 @@ int game_start() {
   hito_image = load_image("gazou/hito.png", 0);
   hito16_image = load_image("gazou/hito16.png", 0);
 
+  // Every shipped file a season needs, named together when any is missing or damaged.
+  if (!shipped_files_report()) {
+    game_mode = MODE_QUIT;
+    shutdown();
+    return 0;
+  }
   for (const name_list_step& step : name_list_steps) {
     if (step.load()) continue;
     clear_frame();

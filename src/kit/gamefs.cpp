@@ -5,10 +5,19 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <set>
+#include <thread>
 #include <vector>
 
 namespace {
 std::string g_root;
+std::function<bool(game_fs_op, const std::string&)> g_fault;
+
+bool fault(game_fs_op op, const std::string& path) { return g_fault && g_fault(op, path); }
+}  // namespace
+
+void game_fs_set_fault_hook(std::function<bool(game_fs_op, const std::string& path)> hook) {
+  g_fault = std::move(hook);
 }
 
 void game_set_root(const std::string& dir) { g_root = (dir == ".") ? std::string() : dir; }
@@ -77,34 +86,246 @@ bool read_all(int fd, char* p, size_t n) {
   return true;
 }
 
-void sync_parent_dir(const std::string& path) {
+std::string parent_dir(const std::string& path) {
   size_t slash = path.rfind('/');
-  std::string dir = slash == std::string::npos ? "." : path.substr(0, slash);
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
+  return slash == std::string::npos ? "." : path.substr(0, slash);
 }
+
+bool sync_dir(const std::string& dir) {
+  if (fault(GAME_FS_SYNC, dir)) return false;
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+void sync_parent_dir(const std::string& path) { sync_dir(parent_dir(path)); }
+
+// The steps of the writers, each open to the fault seam.
+int create_file(const std::string& path) {
+  if (fault(GAME_FS_CREATE, path)) return -1;
+  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+}
+
+bool write_blocks(int fd, const std::string& path, const game_block* blocks, size_t count) {
+  size_t limit = static_cast<size_t>(-1);
+  bool failing = fault(GAME_FS_WRITE, path);
+  if (failing) {  // a write that stops half-way
+    size_t total = 0;
+    for (size_t i = 0; i < count; ++i) total += blocks[i].size;
+    limit = total / 2;
+  }
+  for (size_t i = 0; i < count && limit > 0; ++i) {
+    size_t n = blocks[i].size < limit ? blocks[i].size : limit;
+    if (!write_all(fd, static_cast<const char*>(blocks[i].data), n)) return false;
+    limit -= n;
+  }
+  return !failing;
+}
+
+bool sync_file(int fd, const std::string& path) { return !fault(GAME_FS_SYNC, path) && ::fsync(fd) == 0; }
+
+bool rename_file(const std::string& from, const std::string& to) {
+  return !fault(GAME_FS_RENAME, to) && ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool remove_file(const std::string& path) {
+  if (fault(GAME_FS_REMOVE, path)) return false;
+  return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+}
+
+bool exists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+// Writes a whole file as `path`.tmp, syncs it and renames it over `path`.
+bool write_atomic_path(const std::string& path, const game_block* blocks, size_t count) {
+  std::string tmp = path + ".tmp";
+  int fd = create_file(tmp);
+  if (fd < 0) return false;
+  bool ok = write_blocks(fd, tmp, blocks, count);
+  if (ok) ok = sync_file(fd, tmp);
+  if (::close(fd) != 0) ok = false;
+  if (ok) ok = rename_file(tmp, path);
+  if (!ok) {
+    remove_file(tmp);
+    return false;
+  }
+  sync_parent_dir(path);
+  return true;
+}
+
+// Closes the old files of a commit on another thread: the last close of a
+// replaced file releases its blocks, which can take a good part of a second.
+void release_later(std::vector<int> fds) {
+  if (fds.empty()) return;
+  std::thread([fds = std::move(fds)] {
+    for (int fd : fds) ::close(fd);
+  }).detach();
+}
+
+constexpr const char* kRecordHead = "commit";
+constexpr const char* kRecordEnd = "end";
 
 }  // namespace
 
 bool game_write_atomic(const char* relative, const game_block* blocks, size_t count) {
+  return write_atomic_path(game_path(relative), blocks, count);
+}
+
+bool game_append(const char* relative, const game_block* blocks, size_t count) {
   std::string path = game_path(relative);
-  std::string tmp = path + ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fault(GAME_FS_CREATE, path)) return false;
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) return false;
-  bool ok = true;
-  for (size_t i = 0; ok && i < count; ++i)
-    ok = write_all(fd, static_cast<const char*>(blocks[i].data), blocks[i].size);
-  if (ok) ok = ::fsync(fd) == 0;
-  if (::close(fd) != 0) ok = false;
-  if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
-  if (!ok) {
-    ::unlink(tmp.c_str());
-    return false;
+  off_t start = ::lseek(fd, 0, SEEK_END);
+  bool ok = start >= 0 && write_blocks(fd, path, blocks, count);
+  if (!ok && start >= 0 && !fault(GAME_FS_TRUNCATE, path)) {
+    int cut = ::ftruncate(fd, start);
+    (void)cut;  // nothing more to be done when even that fails
   }
-  sync_parent_dir(path);
+  if (::close(fd) != 0) ok = false;
+  return ok;
+}
+
+bool game_truncate(const char* relative, long long length) {
+  std::string path = game_path(relative);
+  return !fault(GAME_FS_TRUNCATE, path) && ::truncate(path.c_str(), static_cast<off_t>(length)) == 0;
+}
+
+// ---- several files as one --------------------------------------------------------
+
+game_commit::~game_commit() { abandon(); }
+
+bool game_commit::add(const char* relative, const game_block* blocks, size_t count) {
+  std::string tmp = game_path(relative) + ".tmp";
+  int fd = create_file(tmp);
+  bool ok = fd >= 0 && write_blocks(fd, tmp, blocks, count);
+  if (ok) {
+    // Synced in commit(), all at the end: starting each file's writeback here
+    // (sync_file_range) blocked the writer and cost more than it saved.
+    files_.push_back(relative);
+    fds_.push_back(fd);
+    return true;
+  }
+  if (fd >= 0) ::close(fd);
+  remove_file(tmp);
+  failed_ = relative;
+  return false;
+}
+
+void game_commit::abandon() {
+  for (int fd : fds_)
+    if (fd >= 0) ::close(fd);
+  fds_.clear();
+  for (const std::string& f : files_) remove_file(game_path(f.c_str()) + ".tmp");
+  files_.clear();
+}
+
+game_commit::result game_commit::commit() {
+  // every .tmp on disk, then each folder once
+  bool ok = true;
+  for (size_t i = 0; i < fds_.size(); ++i) {
+    if (ok && !sync_file(fds_[i], game_path(files_[i].c_str()) + ".tmp")) {
+      ok = false;
+      failed_ = files_[i];
+    }
+    if (::close(fds_[i]) != 0 && ok) {
+      ok = false;
+      failed_ = files_[i];
+    }
+    fds_[i] = -1;
+  }
+  fds_.clear();
+  std::set<std::string> dirs;
+  for (const std::string& f : files_) dirs.insert(parent_dir(game_path(f.c_str())));
+  for (const std::string& d : dirs)
+    if (ok && !sync_dir(d)) {
+      ok = false;
+      failed_ = d;
+    }
+  // the record: from here on the new files are the save
+  std::string text = std::string(kRecordHead) + "\n";
+  for (const std::string& f : files_) text += f + "\n";
+  text += std::string(kRecordEnd) + "\n";
+  game_block rb{text.data(), text.size()};
+  if (ok && !write_atomic_path(game_path(record_.c_str()), &rb, 1)) {
+    ok = false;
+    failed_ = record_;
+  }
+  if (!ok) {
+    abandon();
+    return NOT_COMMITTED;
+  }
+  std::vector<int> old;
+  bool renamed = true;
+  for (const std::string& f : files_) {
+    std::string path = game_path(f.c_str());
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) old.push_back(fd);
+    if (!rename_file(path + ".tmp", path) && renamed) {
+      renamed = false;
+      failed_ = f;
+    }
+  }
+  for (const std::string& d : dirs) sync_dir(d);
+  files_.clear();
+  release_later(std::move(old));
+  if (!renamed) return PENDING;
+  remove_file(game_path(record_.c_str()));
+  return COMMITTED;
+}
+
+bool game_commit_recover(const char* record_relative, const std::vector<std::string>& files) {
+  std::string record = game_path(record_relative);
+  if (exists(record)) {
+    // the record names only files of the list, between its head and end lines
+    std::vector<std::string> listed;
+    bool valid = false;
+    if (FILE* f = std::fopen(record.c_str(), "rb")) {
+      char line[1024];
+      bool head = false;
+      while (std::fgets(line, sizeof line, f)) {
+        std::string s(line);
+        if (!s.empty() && s.back() == '\n') s.pop_back();
+        if (!head) {
+          head = s == kRecordHead;
+          if (!head) break;
+        } else if (s == kRecordEnd) {
+          valid = true;
+          break;
+        } else {
+          bool known = false;
+          for (const std::string& k : files) known = known || k == s;
+          if (!known) break;
+          listed.push_back(s);
+        }
+      }
+      std::fclose(f);
+    }
+    if (valid) {
+      bool ok = true;
+      std::set<std::string> dirs;
+      for (const std::string& l : listed) {
+        std::string path = game_path(l.c_str());
+        dirs.insert(parent_dir(path));
+        if (exists(path + ".tmp") && !rename_file(path + ".tmp", path)) ok = false;
+      }
+      for (const std::string& d : dirs) sync_dir(d);
+      if (!ok) return false;
+    }
+    if (!remove_file(record)) return false;
+  }
+  // leftovers that cannot be removed are in no one's way: a later write of
+  // that .tmp fails on its own
+  for (const std::string& f : files) {
+    std::string tmp = game_path(f.c_str()) + ".tmp";
+    if (exists(tmp)) remove_file(tmp);
+  }
+  std::string record_tmp = record + ".tmp";
+  if (exists(record_tmp)) remove_file(record_tmp);
   return true;
 }
 

@@ -4,7 +4,9 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <vector>
 
 void game_set_root(const std::string& dir);  // "" or "." = the working directory
 const std::string& game_root();
@@ -31,3 +33,57 @@ bool game_write_atomic(const char* relative, const game_block* blocks, size_t co
 bool game_read_exact(const char* relative, const game_block* blocks, size_t count);
 // Copies a file through a temporary name; false on any failure.
 bool game_copy_file(const char* from, const char* to);
+
+// Appends the blocks to `relative` (created when missing). A failure part-way
+// cuts the file back to its length before the call, so it only ever grows by
+// whole appends. False on any failure.
+bool game_append(const char* relative, const game_block* blocks, size_t count);
+// Cuts a file back to `length` bytes; false when that fails.
+bool game_truncate(const char* relative, long long length);
+
+// ---- several files replaced as one ------------------------------------------------
+// Each file is written once as `relative`.tmp; commit() then syncs them all
+// (each folder once), writes the commit record (itself atomically)
+// listing them, renames every .tmp into place and removes the record. A stop at
+// any point leaves either the old files, or a record that game_commit_recover
+// completes. The old files' blocks are released off the caller's path.
+class game_commit {
+ public:
+  explicit game_commit(const char* record_relative) : record_(record_relative) {}
+  ~game_commit();
+  game_commit(const game_commit&) = delete;
+  game_commit& operator=(const game_commit&) = delete;
+
+  // Writes `relative`.tmp; false (the .tmp removed) on any failure.
+  bool add(const char* relative, const game_block* blocks, size_t count);
+  // Outcome of commit().
+  enum result : int {
+    COMMITTED = 0,     // every file in place
+    NOT_COMMITTED,     // nothing replaced: the old files are in place, the .tmp files removed
+    PENDING,           // the record is written but a rename failed: recovery completes it
+  };
+  result commit();
+  size_t file_count() const { return files_.size(); }
+  // Removes every .tmp written so far (nothing committed).
+  void abandon();
+  // The file whose step failed, for messages.
+  const std::string& failed_file() const { return failed_; }
+
+ private:
+  std::string record_;
+  std::vector<std::string> files_;
+  std::vector<int> fds_;
+  std::string failed_;
+};
+
+// At start-up and before a load: a commit record with its .tmp files is
+// completed (roll forward); .tmp files of `files` without a record are removed
+// (roll back). False when a record could not be completed (it stays).
+bool game_commit_recover(const char* record_relative, const std::vector<std::string>& files);
+
+// ---- fault seam ------------------------------------------------------------------
+// Tests stand in for a failing disk or a stopped program: the hook is asked
+// before each step of the writers above and fails the step when it returns true
+// (a failed write writes half of its bytes first).
+enum game_fs_op : int { GAME_FS_CREATE, GAME_FS_WRITE, GAME_FS_SYNC, GAME_FS_RENAME, GAME_FS_REMOVE, GAME_FS_TRUNCATE };
+void game_fs_set_fault_hook(std::function<bool(game_fs_op, const std::string& path)> hook);

@@ -92,8 +92,13 @@ struct course_walk {
   double altitude = 0.0;
   double climb = 0.0;
 };
+// A row takes row_times[stage][row] / divisor seconds (the qualifier's rows hold
+// the sum of ten runners: divisor 10).
 course_walk walk_course(const double (*row_times)[MAX_ROWS], int stage_count, const int32_t* rows,
-                        const double (*elevation)[MAX_ROWS], double t);
+                        const double (*elevation)[MAX_ROWS], double t, double divisor = 1.0);
+// univ_finish_order by univ_team_sort_keys, largest first; equal keys keep
+// ascending university ids.
+void order_by_view_keys();
 
 // ---- the 2D course strip ---------------------------------------------------------------
 // One band per entrant, placed by the caller (walk_course over its row-time source).
@@ -104,13 +109,26 @@ struct strip_team {
   int place;         // place to show (0-based)
   double total;      // total time, shown for a finished team
   const char* name;  // team name
-  const char* runner_name;  // runner on the road, nullptr = none
-  int runner_grade;
+  const char* label;  // floating label left of the figure while running, nullptr = none
+  int label_width;    // pixels of its black box, the label starting at the box's left edge
 };
+// What differs between the strips of the races: band height, figure, name box,
+// place colours and the stage-end label.
+struct strip_style {
+  int band_height;          // pixels per band, bands from y 100
+  const int32_t* figure;    // image of the runner figure
+  const int32_t* name_font;
+  int name_box_width, name_box_height;  // black box under the name at x 40
+  int yellow_below;         // places (0-based) from 3 below this are yellow; 0 = none
+  const char* stage_end;    // stage-end label, a format with the stage number
+};
+extern const strip_style strip_relay;      // relays: 32 px bands, "%d区終点"
+extern const strip_style strip_qualifier;  // New-Year qualifier: 20 px bands, "ゴール"
 // Draws the strip over `count` teams in band order: bands, scroll (leader at
 // x 700, course end at x 974 at most), km ticks and stage ends into km_mark_x and
 // stage_end_x, sprites, names and places. Returns the scroll offset.
-int draw_course_strip(const strip_team* teams, int count, int stage_count, const int32_t* rows, double t);
+int draw_course_strip(const strip_style& style, const strip_team* teams, int count, int stage_count,
+                      const int32_t* rows, double t);
 
 // ---- the 3D scene over a team table by slot ------------------------------------------------
 struct scene_teams {
@@ -209,6 +227,12 @@ void race_time_arrow_keys(double limit = 360000.0);
 void race_speed_pause_keys();
 void race_time_advance(double step, double limit = 360000.0);
 void race_time_keys(double step, double limit = 360000.0);
+// The header clock "経過時間：%02d時間%02d分%02d秒" of time t.
+void race_clock_text(double t, char* out, int size);
+// "SPACEキーでスタート" on its black box while paused at the start.
+void draw_space_to_start();
+// The view-time help line at the foot of the page.
+void draw_view_time_help();
 // "本当にイベントを終了してよろしいですか？": 1 end, 0 go on, -1 the window is gone (game_mode 1).
 int event_end_confirm();
 // The camera targets: places 0..n-1 (n teams in the race), then the running ids.

@@ -1,17 +1,20 @@
 // The 2D course strip: one band per team, scrolling with the leader.
-#include <cstring>
-
 #include "kit/kit.h"
 #include "race_view/race_view.h"
 #include "world/world.h"
 
-int draw_course_strip(const strip_team* teams, int count, int stage_count, const int32_t* rows, double t) {
+const strip_style strip_relay = {32, &hito_image, &font24, 144, 24, 0, "%d区終点"};
+const strip_style strip_qualifier = {20, &hito16_image, &font16, 96, 16, 10, "ゴール"};
+
+int draw_course_strip(const strip_style& style, const strip_team* teams, int count, int stage_count,
+                      const int32_t* rows, double t) {
   const int grey = pack_color(200, 200, 200), black = pack_color(0, 0, 0), dim = pack_color(100, 100, 100);
+  const int h = style.band_height;
   // bands, from y 100 in band order
   int bands = 0;
   for (int i = 0; i < count; ++i) {
     if (!teams[i].in_race) continue;
-    if (bands % 2 == 0) paint_rect(0, 100 + 32 * bands, 1024, 132 + 32 * bands, pack_color(0, 50, 0), 1);
+    if (bands % 2 == 0) paint_rect(0, 100 + h * bands, 1024, 100 + h * (bands + 1), pack_color(0, 50, 0), 1);
     ++bands;
   }
   // scroll: the leader at x 700 until the course end reaches x 974
@@ -42,7 +45,7 @@ int draw_course_strip(const strip_team* teams, int count, int stage_count, const
     const int sx = stage_end_x[k] + offset + 274;
     if (sx > 250) {
       paint_rect(sx, 100, sx + 2, 733, pack_color(255, 255, 0), 1);
-      put_text_fmt(sx - 32, 80, grey, font16, "%d区終点", k + 1);
+      put_text_fmt(sx - 32, 80, grey, font16, style.stage_end, k + 1);
     }
   }
   // the teams
@@ -50,24 +53,26 @@ int draw_course_strip(const strip_team* teams, int count, int stage_count, const
   for (int i = 0; i < count; ++i) {
     const strip_team& m = teams[i];
     if (!m.in_race) continue;
-    const int y = 100 + 32 * band++;
+    const int y = 100 + h * band++;
     const int x = m.x + offset + 250;
-    if (t > 0.1 && !m.finished && m.runner_name) {
-      const int len = static_cast<int>(strnlen(m.runner_name, NAME_LEN));
-      paint_rect(x - 8 * len - 32, y, x, y + 18, black, 1);
-      put_text_fmt(x - 8 * len - 32, y, grey, font16, "%s(%d)", m.runner_name, m.runner_grade);
+    if (t > 0.1 && !m.finished && m.label) {
+      paint_rect(x - m.label_width, y, x, y + 18, black, 1);
+      put_text(x - m.label_width, y, m.label, grey, font16);
     }
-    blit_mirrored(x, y, hito_image, 1);
-    paint_rect(40, y, 184, y + 24, black, 1);
-    put_text_fmt(40, y, grey, font24, "%s", m.name);
+    blit_mirrored(x, y, *style.figure, 1);
+    paint_rect(40, y, 40 + style.name_box_width, y + style.name_box_height, black, 1);
+    put_text_fmt(40, y, grey, *style.name_font, "%s", m.name);
     paint_rect(0, y, 32, y + 16, black, 1);
     if (t > 0.1) {
-      put_text_fmt(0, y, m.place < 3 ? pack_color(255, 0, 0) : grey, font16, "%2d位", m.place + 1);
+      const int colour = m.place < 3                ? pack_color(255, 0, 0)
+                         : m.place < style.yellow_below ? pack_color(255, 255, 0)
+                                                        : grey;
+      put_text_fmt(0, y, colour, font16, "%2d位", m.place + 1);
       if (m.finished) {
         paint_rect(280, y, 392, y + 16, black, 1);
         const int s = static_cast<int>(m.total);
-        const int h = s / 3600, mi = (s - 3600 * h) / 60;
-        put_text_fmt(280, y, grey, font16, "%02d時間%02d分%02d秒", h, mi, s - 3600 * h - 60 * mi);
+        const int hr = s / 3600, mi = (s - 3600 * hr) / 60;
+        put_text_fmt(280, y, grey, font16, "%02d時間%02d分%02d秒", hr, mi, s - 3600 * hr - 60 * mi);
       }
     }
   }

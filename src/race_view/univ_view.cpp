@@ -1,6 +1,7 @@
 // The university relay view: one frame of the race at replay_time over a
 // relay_view_source, on the course strip or on the 3D page.
 #include <cstdio>
+#include <cstring>
 
 #include "frame/frame.h"
 #include "kit/kit.h"
@@ -11,13 +12,6 @@ namespace {
 
 int grey() { return pack_color(200, 200, 200); }
 
-void clock_text(double t, char* out, int size) {
-  const int h = static_cast<int>(t / 3600.0);
-  const int m = static_cast<int>((t - 3600.0 * h) / 60.0);
-  const int sec = static_cast<int>(t - 3600.0 * h - 60.0 * m);
-  std::snprintf(out, size, "経過時間：%02d時間%02d分%02d秒", h, m, sec);
-}
-
 void draw_header(const relay_view_source& s) {
   const int green = pack_color(0, 200, 0);
   put_text(890, 0, s.end_label, green, font16);
@@ -26,12 +20,10 @@ void draw_header(const relay_view_source& s) {
   put_text_fmt(0, 30, grey(), font16, s.title, s.year, s.month);
   put_text(150, 30, weather_names[s.weather >= 0 && s.weather <= 4 ? s.weather : 0], grey(), font16);
   put_text(200, 30, wind_names[s.wind >= 0 && s.wind <= 4 ? s.wind : 0], grey(), font16);
-  put_text(10, 751,
-           "スペースキーで一時停止/再開、←→キーで経過時間1分ずつ変更、SHIFTキー同時押しで10分、CTRLキー同時押しで1時間",
-           grey(), font16);
+  draw_view_time_help();
   put_text(770, 50, "BackSpaceキーで2D/3D切替", grey(), font16);
   char clock[64];
-  clock_text(replay_time, clock, sizeof clock);
+  race_clock_text(replay_time, clock, sizeof clock);
   put_text(300, 30, clock, grey(), font16);
   const int y = view_3d == 1 ? 100 : 65;
   if (replay_paused == 1)
@@ -90,6 +82,7 @@ scene_teams relay_scene(const relay_view_source& s) {
 
 void draw_strip(const relay_view_source& s) {
   static strip_team bands[UNIV_COUNT];
+  static char labels[UNIV_COUNT][NAME_LEN + 16];
   for (int u = 0; u < UNIV_COUNT; ++u) {
     strip_team& b = bands[u];
     b = strip_team{};
@@ -103,14 +96,35 @@ void draw_strip(const relay_view_source& s) {
     b.name = s.teams[u].name;
     const int r = relay_view_runner(s, u, team_stage_now[u]);
     if (r >= 0) {
-      b.runner_name = s.runners[r].name;
-      b.runner_grade = s.runners[r].grade;
+      const char* runner = s.runners[r].name;
+      std::snprintf(labels[u], sizeof labels[u], "%.*s(%d)", NAME_LEN, runner, s.runners[r].grade);
+      b.label = labels[u];
+      b.label_width = 8 * static_cast<int>(strnlen(runner, NAME_LEN)) + 32;
     }
   }
-  draw_course_strip(bands, UNIV_COUNT, s.stage_count, s.rows, replay_time);
+  draw_course_strip(strip_relay, bands, UNIV_COUNT, s.stage_count, s.rows, replay_time);
 }
 
 }  // namespace
+
+void race_clock_text(double t, char* out, int size) {
+  const int h = static_cast<int>(t / 3600.0);
+  const int m = static_cast<int>((t - 3600.0 * h) / 60.0);
+  const int sec = static_cast<int>(t - 3600.0 * h - 60.0 * m);
+  std::snprintf(out, size, "経過時間：%02d時間%02d分%02d秒", h, m, sec);
+}
+
+void draw_space_to_start() {
+  if (replay_paused != 1 || replay_time >= 0.00001) return;
+  paint_rect(300, 300, 700, 340, pack_color(0, 0, 0), 1);
+  put_text(300, 300, "SPACEキーでスタート", pack_color(255, 255, 0), font40);
+}
+
+void draw_view_time_help() {
+  put_text(10, 751,
+           "スペースキーで一時停止/再開、←→キーで経過時間1分ずつ変更、SHIFTキー同時押しで10分、CTRLキー同時押しで1時間",
+           grey(), font16);
+}
 
 int relay_view_followed(const relay_view_source& s) {
   const int f = camera_rank != -1 ? (camera_rank >= 0 && camera_rank < UNIV_COUNT ? univ_finish_order[camera_rank] : -1)
@@ -134,10 +148,7 @@ void univ_race_view(const relay_view_source& s) {
   } else {
     draw_strip(s);
   }
-  if (replay_paused == 1 && replay_time < 0.00001) {
-    paint_rect(300, 300, 700, 340, pack_color(0, 0, 0), 1);
-    put_text(300, 300, "SPACEキーでスタート", pack_color(255, 255, 0), font40);
-  }
+  draw_space_to_start();
   if (view_3d == 1) advance_scene_clocks(scene);
   present_frame();
 }

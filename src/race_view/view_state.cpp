@@ -124,27 +124,25 @@ double relay_view_course_metres(const relay_view_source& s) {
 
 namespace {
 
-// Stable descending order of univ_team_sort_keys over the identity: equal keys
-// keep ascending university ids.
-void order_by_keys() {
+int final_place(const relay_view_source& s, int t) { return s.teams[t].race_place_history[s.relay->kind].place[0]; }
+
+}  // namespace
+
+void order_by_view_keys() {
   for (int t = 0; t < UNIV_COUNT; ++t) univ_finish_order[t] = t;
   std::stable_sort(univ_finish_order, univ_finish_order + UNIV_COUNT,
                    [](int a, int b) { return univ_team_sort_keys[a] > univ_team_sort_keys[b]; });
 }
 
-int final_place(const relay_view_source& s, int t) { return s.teams[t].race_place_history[s.relay->kind].place[0]; }
-
-}  // namespace
-
 course_walk walk_course(const double (*row_times)[MAX_ROWS], int stage_count, const int32_t* rows,
-                        const double (*elevation)[MAX_ROWS], double t) {
+                        const double (*elevation)[MAX_ROWS], double t, double divisor) {
   course_walk w;
   double elapsed = 0.0;
   for (int k = 0; k < stage_count; ++k) {
     for (int r = 0; r < rows[k] && r < MAX_ROWS; ++r) {
       const double climb = elevation[k][r] * 100.0;
       w.climb = climb;
-      const double row_time = row_times[k][r];
+      const double row_time = row_times[k][r] / divisor;
       const double end = elapsed + row_time;
       if (end > t) {  // on this row: linear in time within it
         const double into = (100.0 * t - 100.0 * elapsed) / row_time;
@@ -181,7 +179,7 @@ void relay_view_state(const relay_view_source& s, double t, bool three_d) {
     }
     univ_team_sort_keys[u] = running ? team_distance[u] : -10.0;
   }
-  order_by_keys();
+  order_by_view_keys();
   for (int u = 0; u < UNIV_COUNT; ++u) team_place_now[u] = -1;
   for (int p = 0; p < UNIV_COUNT; ++p)
     if (relay_view_in_race(s, univ_finish_order[p])) team_place_now[univ_finish_order[p]] = p;
@@ -211,5 +209,5 @@ void relay_view_state(const relay_view_source& s, double t, bool three_d) {
       univ_team_sort_keys[u] = team_distance[u];
     }
   }
-  order_by_keys();
+  order_by_view_keys();
 }

@@ -286,25 +286,12 @@ bool news_results_prepare() {
   if (!r || view_of(*r) != VIEW_OWN || !player_ran(*r)) return true;
   const int32_t code = r->relay->race_code;
   if (g_visit_loaded == code || g_visit_failed == code) return true;
-  // The loader itself ends the program on a file it cannot read; the page
-  // checks the size first and goes on without the file.
-  char path[64], fail[96];
-  std::snprintf(path, sizeof path, "data/kako/%s/last.dat", r->relay->stem);
-  std::snprintf(fail, sizeof fail, "%sの読み込みに失敗", path);
-  const int runners = game_flags[GF_COMPACT_LAST_DAT] == 1 ? r->relay->compact_runners : SENSHU_UNIV_COUNT;
-  if (game_file_size(path) != last_dat_size(runners)) {
+  // The loader shows its own message on a file it cannot read and leaves
+  // the tables as they were; the page goes on without the file.
+  if (!load_last_race_univ(code)) {
     g_visit_failed = code;
-    clear_frame();
-    put_text(100, 100, fail, grey(), font16);
-    present_frame();
-    if (wait_for_press() == 0) {
-      game_mode = MODE_QUIT;
-      return false;
-    }
-    return true;
+    return game_mode != MODE_QUIT;
   }
-  load_last_race_univ(code);
-  if (game_mode == MODE_QUIT) return false;
   g_visit_loaded = code;
   return true;
 }

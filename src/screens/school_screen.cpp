@@ -38,16 +38,15 @@ bool from_15th(int32_t year, int32_t month) {
 
 // ---- university race labels ------------------------------------------------------------
 
+// A previous edition that cannot be read is reported by the loader; the page
+// then stays as it was and the game goes on.
 void univ_summary(int32_t code) {
-  load_last_race_univ(code);
-  // A previous edition that could not be read has already been reported.
-  if (!gone()) univ_last_summary_view_placeholder(shown_univ, code);
+  if (load_last_race_univ(code) && !gone()) univ_last_summary_view_placeholder(shown_univ, code);
   redraw_and_pause();
 }
 
 void univ_overall(int32_t code) {
-  load_last_race_univ(code);
-  if (!gone()) {
+  if (load_last_race_univ(code) && !gone()) {
     if (code == 1) {
       univ_last_results_view_placeholder(1);
     } else {

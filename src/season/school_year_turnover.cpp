@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "frame/input.h"
 #include "kit/gamefs.h"
@@ -161,19 +162,16 @@ bool turnover_fame_bump() {
 }
 
 bool turnover_archive_graduates() {
-  FILE* out = game_fopen(R_DAT, "ab");
-  if (!out) {
-    note_file_failure(R_DAT);
-    return false;
-  }
-  bool ok = true;
-  for (int id = 0; id < SENSHU_UNIV_COUNT && ok; ++id) {
+  // one append of every graduate's three parts: a failure part-way leaves the
+  // archive as it was, a whole number of records
+  std::vector<game_block> blocks;
+  for (int id = 0; id < SENSHU_UNIV_COUNT; ++id) {
     if (senshu_univ_table[id].grade != 4) continue;
-    ok = std::fwrite(&senshu_univ_table[id], sizeof(senshu_univ_rec), 1, out) == 1 &&
-         std::fwrite(&senshu_univ_koukou_era_table[id], sizeof(senshu_koukou_rec), 1, out) == 1 &&
-         std::fwrite(&seichou_pattern[id], sizeof(int32_t), 1, out) == 1;
+    blocks.push_back({&senshu_univ_table[id], sizeof(senshu_univ_rec)});
+    blocks.push_back({&senshu_univ_koukou_era_table[id], sizeof(senshu_koukou_rec)});
+    blocks.push_back({&seichou_pattern[id], sizeof(int32_t)});
   }
-  if (std::fclose(out) != 0) ok = false;
+  bool ok = game_append(R_DAT, blocks.data(), blocks.size());
   if (!ok) note_file_failure(R_DAT);
   return ok;
 }

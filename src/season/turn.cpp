@@ -379,6 +379,11 @@ void process_turn() {
   // 13 and 14. Condition, injuries, fatigue; the per-runner logs.
   season_condition_turn();
   if (!runner_logs()) return;
+  // Appends that failed during the turn, shown once.
+  if (!season_log_failures_report()) {
+    game_mode = MODE_QUIT;
+    return;
+  }
   // 15. Per-turn resets.
   event_computed = 0;
   for (int32_t& v : yosenkoukou_computed) v = 0;

@@ -10,6 +10,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include "frame/input.h"
 #include "kit/cp932.h"
 #include "kit/gamefs.h"
 #include "kit/kit.h"
@@ -17,27 +18,28 @@
 #include "world/world_tables.h"
 
 int32_t season_log_failures = 0;
+namespace {
+char g_first_log_failure[96];
+}
 
 bool season_append(const char* path, const void* data, size_t size) {
-  FILE* f = game_fopen(path, "ab");
-  if (!f) {
-    ++season_log_failures;
-    return false;
-  }
-  // Unbuffered, so that a failed write leaves nothing behind to be flushed
-  // later; a part written before the failure is cut off again, so the file
-  // keeps whole records.
-  std::setvbuf(f, nullptr, _IONBF, 0);
-  off_t start = -1;
-  if (std::fseek(f, 0, SEEK_END) == 0) start = ftello(f);
-  bool ok = std::fwrite(data, 1, size, f) == size;
-  if (!ok && start >= 0) {
-    int cut = ftruncate(fileno(f), start);
-    (void)cut;  // nothing more to be done when even that fails
-  }
-  if (std::fclose(f) != 0) ok = false;
-  if (!ok) ++season_log_failures;
-  return ok;
+  // a part written before a failure is cut off again: the file keeps whole records
+  game_block b{const_cast<void*>(data), size};
+  if (game_append(path, &b, 1)) return true;
+  if (season_log_failures++ == 0) std::snprintf(g_first_log_failure, sizeof g_first_log_failure, "%s", path);
+  return false;
+}
+
+bool season_log_failures_report() {
+  if (season_log_failures == 0) return true;
+  char text[200];
+  std::snprintf(text, sizeof text, "%sの書き込みに失敗しました（失敗%d件） Hit Any Key", g_first_log_failure,
+                static_cast<int>(season_log_failures));
+  season_log_failures = 0;
+  clear_frame();
+  put_text(100, 300, text, color_text(), font16);
+  present_frame();
+  return wait_for_press() != 0;
 }
 
 bool tenki_log_append() {

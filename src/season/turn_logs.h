@@ -21,6 +21,10 @@ static_assert(sizeof(tenki_rec) == 20);
 bool season_append(const char* path, const void* data, size_t size);
 // Files whose append failed since the counter was last reset.
 extern int32_t season_log_failures;
+// Shows the failed appends since the last report, if any, in one message
+// naming the first file (also during the holiday), waits for a key and
+// resets the counter. False when the window is gone.
+bool season_log_failures_report();
 
 // The weather record of the current date.
 bool tenki_log_append();

@@ -61,8 +61,7 @@ void fail_page(const char* text, int n) {
   clear_frame();
   put_text_fmt(100, 100, pack_color(200, 200, 200), font16, text, n);
   present_frame();
-  wait_for_press();
-  game_mode = MODE_QUIT;
+  if (wait_for_press() == 0) game_mode = MODE_QUIT;  // otherwise the caller skips its race
 }
 
 }  // namespace
@@ -76,25 +75,32 @@ bool read_number_table(const char* relative, int32_t* out, int max_lines) {
 
 bool load_course(const char* stem, const char* count_fail, const char* slope_fail, const char* echo_fail) {
   (void)echo_fail;  // the echo files are best effort: a failure to write one is not reported
-  char path[128];
+  char path[128], msg[200];
   std::snprintf(path, sizeof path, "data/kukansuu/%s/kukansuu.txt", stem);
   std::vector<unsigned char> data;
   if (!read_whole(path, &data)) {
     fail_page(count_fail, 0);
     return false;
   }
-  int32_t count = race_stage_count;
-  parse_number_single_int(data.data(), data.size(), &count);
-  if (count < 0) {
-    char msg[160];
-    std::snprintf(msg, sizeof msg, "data/kukansuu/%s/kukansuu.txtの区間数が不正です(%d)", stem, count);
+  int32_t count = 0;
+  if (!parse_number_single_int(data.data(), data.size(), &count)) {
+    std::snprintf(msg, sizeof msg, "%sに区間数がありません", path);
+    fail_page(msg, 0);
+    return false;
+  }
+  if (count <= 0) {
+    std::snprintf(msg, sizeof msg, "%sの区間数が不正です(%d)", path, count);
     fail_page(msg, 0);
     return false;
   }
   if (count > MAX_STAGES) count = MAX_STAGES;
-  race_stage_count = count;
 
-  for (int k = 0; k < race_stage_count; ++k) {
+  // Every stage is read into scratch arrays; the course arrays change only
+  // once the whole course has been read.
+  static double elevation[MAX_STAGES][MAX_ROWS];
+  int32_t stage_rows[MAX_STAGES];
+  for (int k = 0; k < count; ++k) {
+    for (int r = 0; r < MAX_ROWS; ++r) elevation[k][r] = course_elevation[k][r];  // rows without a value keep theirs
     std::snprintf(path, sizeof path, "data/hyoukousa/%s/%02d.txt", stem, k + 1);
     FILE* in = game_fopen(path, "rb");
     if (!in) {
@@ -118,7 +124,7 @@ bool load_course(const char* stem, const char* count_fail, const char* slope_fai
           bad_row = r + 1;
           break;
         }
-        course_elevation[k][r] = v;
+        elevation[k][r] = v;
         if (echo) std::fprintf(echo, "kukanbangou=%d gyousuu=%d %.10lf", k, r, v);
       }
       if (e == END_COMMA) {
@@ -134,12 +140,21 @@ bool load_course(const char* stem, const char* count_fail, const char* slope_fai
     std::fclose(in);
     if (echo) std::fclose(echo);
     if (bad) {
-      char msg[160];
-      std::snprintf(msg, sizeof msg, "data/hyoukousa/%s/%02d.txtの%d行目の勾配が範囲外です", stem, k + 1, bad_row);
+      std::snprintf(msg, sizeof msg, "%sの%d行目の勾配が範囲外です", path, bad_row);
       fail_page(msg, 0);
       return false;
     }
-    course_rows[k] = rows;
+    if (rows == 0) {  // a stage of no length would be run in no time
+      std::snprintf(msg, sizeof msg, "%sに勾配の行がありません", path);
+      fail_page(msg, 0);
+      return false;
+    }
+    stage_rows[k] = rows;
+  }
+  race_stage_count = count;
+  for (int k = 0; k < count; ++k) {
+    for (int r = 0; r < MAX_ROWS; ++r) course_elevation[k][r] = elevation[k][r];
+    course_rows[k] = stage_rows[k];
   }
   return true;
 }

@@ -163,7 +163,7 @@ long long last_dat_size(int runners);
 // Writes last.dat of the relay from the current tables; false on a failed write.
 bool write_last_dat(const univ_relay_desc& d);
 // The previous-edition loader (univ_race_code 1, 10, 11, 101, 111).
-void load_last_race_univ(int univ_race_code);
+bool load_last_race_univ(int univ_race_code);
 // Comparison records: reset to "no record"; load (missing or wrong-sized file: reset);
 // save to hikakukiroku.dat; keep to hikakukiroku_last.dat.
 void hikakukiroku_reset();

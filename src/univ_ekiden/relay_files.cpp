@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <cmath>
 #include <string>
 
 #include "frame/input.h"
@@ -55,15 +57,8 @@ void report_first_write_failure() {
 
 void append_nenpyou_lines(const char* relative, const std::vector<nenpyou_line>& lines) {
   if (lines.empty()) return;
-  FILE* f = game_fopen(relative, "ab");
-  if (!f) {
-    relay_write_failed(relative);
-    return;
-  }
-  size_t n = std::fwrite(lines.data(), sizeof(nenpyou_line), lines.size(), f);
-  bool ok = n == lines.size();
-  if (std::fclose(f) != 0) ok = false;
-  if (!ok) relay_write_failed(relative);
+  game_block b{const_cast<nenpyou_line*>(lines.data()), sizeof(nenpyou_line) * lines.size()};
+  if (!game_append(relative, &b, 1)) relay_write_failed(relative);
 }
 
 // ---- comparison records --------------------------------------------------------------
@@ -164,12 +159,8 @@ bool append_rekidaiyuushou(const univ_relay_desc& d) {
   std::memcpy(rec.winner, univ_table[winner].name, NAME_LEN);
   rec.total = univ_table[winner].race_place_history[d.kind].total[0];
   std::string path = relay_path(d, "rekidaiyuushou.dat");
-  FILE* f = game_fopen(path.c_str(), "ab");
-  bool ok = f != nullptr;
-  if (f) {
-    if (std::fwrite(&rec, sizeof rec, 1, f) != 1) ok = false;
-    if (std::fclose(f) != 0) ok = false;
-  }
+  game_block b{&rec, sizeof rec};
+  bool ok = game_append(path.c_str(), &b, 1);
   if (!ok) relay_write_failed(path.c_str());
   return ok;
 }
@@ -245,37 +236,61 @@ struct last_header {
   int32_t wind;
 };
 last_header g_head;
-senshu_univ_rec g_runner_buf[360];
 univ_rec g_univ_buf[UNIV_COUNT];
 int32_t g_taikai_buf;
 int32_t g_kukan_buf[MAX_STAGES];
+
+bool in_range(int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; }
+
+// The ranges the save's own check holds the previous-edition tables to, and
+// finite times: a file outside them would be refused with the next load.
+// min_stages is 0 for a track race (the November qualifier keeps no course).
+bool last_dat_in_range(const senshu_univ_rec* runners, int n, int min_stages) {
+  const last_header& h = g_head;
+  if (h.year < 1 || !in_range(h.stage_count, min_stages, MAX_STAGES)) return false;
+  if (!in_range(h.weather, 0, 4) || !in_range(h.wind, 0, 4)) return false;
+  for (int s = 0; s < MAX_STAGES; ++s) {
+    if (!in_range(h.rows[s], s < h.stage_count ? 1 : 0, MAX_ROWS)) return false;
+    for (double e : h.elevation[s])
+      if (!std::isfinite(e)) return false;
+  }
+  for (int i = 0; i < n; ++i) {
+    const senshu_univ_rec& r = runners[i];
+    if (!in_range(r.grade, 0, 4) || (r.grade != 0 && !in_range(r.univ_id, 0, UNIV_COUNT - 1))) return false;
+  }
+  for (const univ_rec& u : g_univ_buf) {
+    if (!std::isfinite(u.race_total)) return false;
+    for (const auto& stage : u.row_times)
+      for (double t : stage)
+        if (!std::isfinite(t)) return false;
+  }
+  return true;
+}
 
 void last_fail(const char* text) {
   clear_frame();
   if (text) put_text_fmt(100, 100, pack_color(200, 200, 200), font16, "%s", text);
   present_frame();
   wait_for_press();
-  game_mode = MODE_QUIT;
 }
 
 }  // namespace
 
-void load_last_race_univ(int code) {
+bool load_last_race_univ(int code) {
   const last_race_kind* k = nullptr;
   for (const last_race_kind& c : g_last_kinds)
     if (c.code == code) k = &c;
-  if (!k) {
-    last_fail(nullptr);
-    return;
-  }
+  if (!k) return false;
   // A compact game's file holds the full form when the race had more entrants than slots.
   const long long size = game_file_size(k->path);
   const bool compact = game_flags[GF_COMPACT_LAST_DAT] == 1 && size != last_dat_size(SENSHU_UNIV_COUNT);
   const int n = compact ? k->runners : SENSHU_UNIV_COUNT;
   if (size != last_dat_size(n)) {
     last_fail(k->fail);
-    return;
+    return false;
   }
+  // the runner block goes to a scratch buffer as well (86 MB in the full form)
+  std::unique_ptr<senshu_univ_rec[]> runners(new senshu_univ_rec[n]);
   std::vector<game_block> blocks;
   blocks.push_back({&g_head.year, 4});
   blocks.push_back({&g_head.stage_count, 4});
@@ -283,16 +298,13 @@ void load_last_race_univ(int code) {
   blocks.push_back({g_head.rows, sizeof g_head.rows});
   blocks.push_back({&g_head.weather, 4});
   blocks.push_back({&g_head.wind, 4});
-  if (compact)
-    blocks.push_back({g_runner_buf, sizeof(senshu_univ_rec) * n});
-  else
-    blocks.push_back({last_senshu_univ_table, sizeof last_senshu_univ_table});
+  blocks.push_back({runners.get(), sizeof(senshu_univ_rec) * n});
   blocks.push_back({g_univ_buf, sizeof g_univ_buf});
   blocks.push_back({&g_taikai_buf, 4});
   blocks.push_back({g_kukan_buf, sizeof g_kukan_buf});
-  if (!game_read_exact(k->path, blocks.data(), blocks.size())) {
+  if (!game_read_exact(k->path, blocks.data(), blocks.size()) || !last_dat_in_range(runners.get(), n, k->kind == URACE_YOSEN11 ? 0 : 1)) {
     last_fail(k->fail);
-    return;
+    return false;
   }
   last_race_year = g_head.year;
   last_race_stage_count = g_head.stage_count;
@@ -309,7 +321,9 @@ void load_last_race_univ(int code) {
         h.place[y] = NOT_RUN;
       }
     }
-    std::memcpy(last_senshu_univ_table, g_runner_buf, sizeof(senshu_univ_rec) * n);
+  }
+  std::memcpy(last_senshu_univ_table, runners.get(), sizeof(senshu_univ_rec) * n);
+  if (compact) {
     // A blank record in the block (a race with fewer entrants) is a free slot.
     for (int i = 0; i < n; ++i)
       if (last_senshu_univ_table[i].grade == 0) {
@@ -320,4 +334,5 @@ void load_last_race_univ(int code) {
   std::memcpy(last_univ_table, g_univ_buf, sizeof last_univ_table);
   last_taikai_shin_flag = g_taikai_buf;
   std::memcpy(last_kukan_shin_flags, g_kukan_buf, sizeof last_kukan_shin_flags);
+  return true;
 }

@@ -20,6 +20,15 @@ const playback_relay& relay_playback(const univ_relay_desc& d) {
   return d.kind == URACE_EKIDEN10 ? playback_ekiden10 : d.kind == URACE_EKIDEN11 ? playback_ekiden11 : playback_ekiden01;
 }
 
+// A race that cannot be run this time: the message, a key, and the season
+// goes on without this edition (the program ends only with the window).
+void message_and_skip(const char* text) {
+  clear_frame();
+  put_text_fmt(100, 100, color_text(), font16, "%s", text);
+  present_frame();
+  if (wait_for_press() == 0) game_mode = MODE_QUIT;
+}
+
 void holiday_escape_rows() {
   if (vacation_active != 1 || !key_held(DIK_ESCAPE)) return;
   clear_frame();
@@ -67,13 +76,13 @@ void univ_ekiden_race(const univ_relay_desc& d) {
   static int32_t fame[UNIV_COUNT];
   std::memset(fame, 0, sizeof fame);
   if (!read_number_table(d.fame_path, fame, UNIV_COUNT)) {
-    message_and_quit(d.fame_fail);
+    message_and_skip(d.fame_fail);
     return;
   }
   if (!race_folders_or_quit(d.stem)) return;
   char msg[200];
   if (!relay_check_entries(d, msg, sizeof msg)) {
-    message_and_quit(msg);
+    message_and_skip(msg);
     return;
   }
 
@@ -120,6 +129,10 @@ void univ_ekiden_race(const univ_relay_desc& d) {
   relay_close_histories_and_order(d);
   write_eikyou_files(d);
   relay_close_meet_record(d);
+  // the comparison records of a race that has finished, written once
+  bool new_record = taikai_shin_flag == 1;
+  for (int k = 0; k < race_stage_count; ++k) new_record = new_record || kukan_shin_flags[k] == 1;
+  if (new_record) hikakukiroku_save(d);
   relay_close_team_records(d);
   const bool last_written = write_last_dat(d);
   append_rekidaiyuushou(d);

@@ -71,7 +71,6 @@ void relay_stage_close(const univ_relay_desc& d, int k) {
       std::memcpy(hikakukiroku.stage_record_holders[k], s.name, NAME_LEN);
       std::memcpy(hikakukiroku.stage_record_univs[k], univ_table[s.univ_id].name, NAME_LEN);
       hikakukiroku.stage_record_grades[k] = s.grade;
-      hikakukiroku_save(d);
     }
   }
 
@@ -153,7 +152,6 @@ void relay_close_meet_record(const univ_relay_desc& d) {
   }
   hikakukiroku.meet_record_year = game_year;
   std::memcpy(hikakukiroku.meet_record_univ, W.name, NAME_LEN);
-  hikakukiroku_save(d);
 }
 
 void relay_close_team_records(const univ_relay_desc& d) {
@@ -500,8 +498,7 @@ bool relay_close_chronicles(const univ_relay_desc& d, bool last_dat_written) {
 
   // the file just written, read once for every passing line; a file that could
   // not be written has been reported already
-  if (last_dat_written) {
-    load_last_race_univ(d.race_code);
+  if (last_dat_written && load_last_race_univ(d.race_code)) {
     g_pass_teams = last_univ_table;
     g_pass_rows = last_course_rows;
     g_pass_stages = last_race_stage_count;

@@ -532,7 +532,7 @@ bool half_fame_and_chronicles(const univ_road_desc& d) {
 void show(const univ_road_desc& d) {
   if (vacation_active == 1) return;
   if (d.team_scoring)
-    yosen01_view_placeholder();
+    yosen01_playback();
   else
     meet_result_loop(half03_result_draw, course_info_half03);
 }
@@ -635,34 +635,4 @@ void half03_result_draw() {
     }
   }
   present_frame();
-}
-
-void yosen01_view_placeholder() {
-  auto draw = [] {
-    const int g = color_text();
-    clear_frame();
-    put_text(890, 0, "イベント終了＞＞", color_link(), font16);
-    put_text_fmt(0, 30, g, font16, "%d年正月駅伝予選", game_year);
-    put_text(150, 30, weather_text(), g, font16);
-    put_text(200, 30, wind_text(), g, font16);
-    for (int v = 0; v < UNIV_COUNT; ++v) {
-      const univ_rec& t = univ_table[univ_finish_order[v]];
-      const race_place_history_entry& h = t.race_place_history[URACE_YOSEN01];
-      if (h.place[0] == NOT_RUN) continue;
-      const int32_t s = trunc_i32(h.total[0]);
-      put_text_fmt(100, 60 + 20 * h.place[0], g, font16, "%2d位 %s大学 %d時間%02d分%02d秒%s", h.place[0] + 1, t.name,
-                   s / 3600, (s % 3600) / 60, s % 60, h.place[0] < QUALIFIERS ? " 通過" : "");
-    }
-    present_frame();
-  };
-  draw();
-  screen_entry_handshake();
-  for (;;) {
-    if (game_mode == MODE_QUIT || game_mode == MODE_WINDOW_GONE) return;
-    if (click_in_rect(890, 0, 1023, 16) == 1 || key_pressed(DIK_RETURN) == 1) {
-      click_pause();
-      return;
-    }
-    if (!screen_idle()) return;
-  }
 }

@@ -48,6 +48,9 @@ void univ_road_race(const univ_road_desc& d);
 
 // The pages shown after the race.
 void half03_result_draw();
-// PLACEHOLDER until the qualifier's live view lands: title, weather, the
-// universities in order with their totals; Enter or "イベント終了＞＞" ends it.
-void yosen01_view_placeholder();
+// The qualifier's live view at replay_time: the view arrays at time t (positions,
+// places, the finished universities), one frame drawn and presented, and the key
+// loop that shows the race until the event ends or the program must end.
+void yosen01_view_state(double t);
+void yosen01_view();
+void yosen01_playback();

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <cstddef>
 #include <vector>
 
 #include "kit/gamefs.h"
@@ -155,38 +157,84 @@ bool load_check_files(std::string* problem) {
   return true;
 }
 
-bool load_check_records(std::string* problem) {
+namespace {
+
+// The index fields of the records of one saved table, read from the table in
+// memory or from its place in the save file.
+class record_fields {
+ public:
+  record_fields(int file, const void* table, size_t rec_size, bool on_disk)
+      : table_(static_cast<const char*>(table)), rec_size_(rec_size) {
+    if (!on_disk) return;
+    offset_ = save_block_offset(file, table);
+    reader_ = std::make_unique<file_reader>(save_file_path(file));
+  }
+  // The int32 at `field` of record `i`; false when the file cannot be read.
+  bool get(int i, size_t field, int32_t* v) const {
+    if (!reader_) {
+      std::memcpy(v, table_ + static_cast<size_t>(i) * rec_size_ + field, 4);
+      return true;
+    }
+    return reader_->ok() && reader_->read_at(v, 4, offset_ + static_cast<size_t>(i) * rec_size_ + field);
+  }
+
+ private:
+  const char* table_;
+  size_t rec_size_;
+  size_t offset_ = 0;
+  std::unique_ptr<file_reader> reader_;
+};
+
+// Every record of a table with `grade` in 0..grade_max and, in use (grade not
+// 0), `team` in team_min..team_max; with grade_field -1 only the team field.
+bool records_ok(const record_fields& r, int n, long grade_field, int32_t grade_max, size_t team_field,
+                int32_t team_min, int32_t team_max) {
+  for (int i = 0; i < n; ++i) {
+    int32_t grade = 1, team = 0;
+    if (grade_field >= 0) {
+      if (!r.get(i, static_cast<size_t>(grade_field), &grade) || !in(grade, 0, grade_max)) return false;
+      if (grade == 0) continue;
+    }
+    if (!r.get(i, team_field, &team) || !in(team, team_min, team_max)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool load_check_records(std::string* problem, bool on_disk) {
   checker c{problem};
-  auto univ_runners_ok = [](const senshu_univ_rec* t, int n) {
-    for (int i = 0; i < n; ++i)
-      if (!in(t[i].grade, 0, 4) || (t[i].grade != 0 && !in(t[i].univ_id, 0, UNIV_COUNT - 1))) return false;
-    return true;
+  const long univ_grade = offsetof(senshu_univ_rec, grade), koukou_grade = offsetof(senshu_koukou_rec, grade);
+  const size_t univ_team = offsetof(senshu_univ_rec, univ_id), koukou_team = offsetof(senshu_koukou_rec, koukou_id);
+  auto univ_runners_ok = [&](const senshu_univ_rec* t) {
+    record_fields r(SAVE_FILE_SAVE, t, sizeof *t, on_disk);
+    return records_ok(r, SENSHU_UNIV_COUNT, univ_grade, 4, univ_team, 0, UNIV_COUNT - 1);
   };
-  auto koukou_runners_ok = [](const senshu_koukou_rec* t, int n, int32_t grade_max, int32_t id_min) {
-    for (int i = 0; i < n; ++i)
-      if (!in(t[i].grade, 0, grade_max) || (t[i].grade != 0 && !in(t[i].koukou_id, id_min, KOUKOU_COUNT - 1)))
-        return false;
-    return true;
+  auto koukou_runners_ok = [&](int file, const senshu_koukou_rec* t, int n, int32_t grade_max, int32_t id_min) {
+    record_fields r(file, t, sizeof *t, on_disk);
+    return records_ok(r, n, koukou_grade, grade_max, koukou_team, id_min, KOUKOU_COUNT - 1);
   };
-  auto schools_ok = [](const koukou_rec* t, int n) {
-    for (int i = 0; i < n; ++i)
-      if (!in(t[i].todoufuken_id, 0, TODOUFUKEN_COUNT - 1)) return false;
-    return true;
+  auto schools_ok = [&](int file, const koukou_rec* t, int n) {
+    record_fields r(file, t, sizeof *t, on_disk);
+    return records_ok(r, n, -1, 0, offsetof(koukou_rec, todoufuken_id), 0, TODOUFUKEN_COUNT - 1);
   };
   const char* save = save_file_path(SAVE_FILE_SAVE);
   const char* save5 = save_file_path(SAVE_FILE_SAVE5);
-  if (!univ_runners_ok(senshu_univ_table, SENSHU_UNIV_COUNT) ||
-      !univ_runners_ok(last_senshu_univ_table, SENSHU_UNIV_COUNT))
+  if (!univ_runners_ok(senshu_univ_table) || !univ_runners_ok(last_senshu_univ_table))
     return c.fail(save, "university runner record");
-  if (!koukou_runners_ok(senshu_univ_koukou_era_table, SENSHU_UNIV_COUNT, INT32_MAX, -1))
+  if (!koukou_runners_ok(SAVE_FILE_SAVE5, senshu_univ_koukou_era_table, SENSHU_UNIV_COUNT, INT32_MAX, -1))
     return c.fail(save5, "high-school record of a university runner");
-  if (!koukou_runners_ok(race_senshu_koukou_table, RACE_SENSHU_KOUKOU_SLOTS, 3, 0))
+  if (!koukou_runners_ok(SAVE_FILE_SAVE5, race_senshu_koukou_table, RACE_SENSHU_KOUKOU_SLOTS, 3, 0))
     return c.fail(save5, "relay runner record");
-  if (!schools_ok(race_koukou_table, RACE_KOUKOU_SLOTS)) return c.fail(save5, "relay school record");
-  for (const area_rec& a : todoufuken_table)
-    if (!in(a.tiku_id, 0, TIKU_COUNT - 1)) return c.fail(save5, "prefecture record");
-  if (!schools_ok(koukou_table, KOUKOU_COUNT)) return c.fail(save_file_path(SAVE_FILE_SAVE4), "school record");
-  if (!koukou_runners_ok(senshu_koukou_table, SENSHU_KOUKOU_COUNT, 3, 0))
+  if (!schools_ok(SAVE_FILE_SAVE5, race_koukou_table, RACE_KOUKOU_SLOTS)) return c.fail(save5, "relay school record");
+  {
+    record_fields r(SAVE_FILE_SAVE5, todoufuken_table, sizeof(area_rec), on_disk);
+    if (!records_ok(r, TODOUFUKEN_COUNT, -1, 0, offsetof(area_rec, tiku_id), 0, TIKU_COUNT - 1))
+      return c.fail(save5, "prefecture record");
+  }
+  if (!schools_ok(SAVE_FILE_SAVE4, koukou_table, KOUKOU_COUNT))
+    return c.fail(save_file_path(SAVE_FILE_SAVE4), "school record");
+  if (!koukou_runners_ok(SAVE_FILE_SAVE3, senshu_koukou_table, SENSHU_KOUKOU_COUNT, 3, 0))
     return c.fail(save_file_path(SAVE_FILE_SAVE3), "high-school runner record");
   return true;
 }

@@ -63,8 +63,13 @@ bool read_start_table(const char* path, int32_t* values, unsigned char* seen, in
     std::snprintf(message, message_size, "%sの読み込みに失敗", path);
     return false;
   }
-  parse_number_table_int(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), values,
-                         sizeof(int32_t), count, seen);
+  // one line per slot: a short table would leave teams without their values
+  const int found = parse_number_table_int(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                                           values, sizeof(int32_t), count, seen);
+  if (found < count) {
+    std::snprintf(message, message_size, "%sの行数が足りません(%d/%d行)", path, found, count);
+    return false;
+  }
   return true;
 }
 

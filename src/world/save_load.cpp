@@ -15,6 +15,7 @@
 
 #include "kit/gamefs.h"
 #include "kit/kit.h"
+#include "world/history_lengths.h"
 #include "world/new_game.h"
 #include "world/save_load_internal.h"
 #include "world/world_tables.h"
@@ -290,31 +291,54 @@ std::vector<save_block_info> list_blocks(int file, bool settei) {
   return v;
 }
 
-// ---- writing through temporary files ----------------------------------------------
-// Each file of the save is first written whole as `relative`.tmp (itself
-// written, flushed and renamed into place by game_write_atomic); only when
-// every file is complete are the .tmp files renamed over the old save.
+// ---- the files of one save ---------------------------------------------------------
 
-std::string tmp_path(const char* relative) { return game_path(relative) + ".tmp"; }
+constexpr const char* kCommitRecord = "save/commit.dat";
 
-bool write_tmp(const char* relative, const std::vector<game_block>& blocks) {
-  std::string tmp = std::string(relative) + ".tmp";
-  return game_write_atomic(tmp.c_str(), blocks.data(), blocks.size());
+// Every file of a save, the scroll positions and the history lengths included.
+std::vector<std::string> all_save_paths() {
+  std::vector<std::string> v;
+  for (int f = 0; f < SETTEI_FILE_COUNT; ++f) v.push_back(settei_file_path(f));
+  v.push_back(HISTORY_LENGTHS_DAT);
+  for (int f = 0; f < SAVE_FILE_COUNT; ++f) v.push_back(save_file_path(f));
+  return v;
 }
 
-void discard_tmp(const char* relative) { ::unlink(tmp_path(relative).c_str()); }
+// The names and area ids read from the shipped lists at start-up, kept while
+// a load reads over them.
+struct start_fields {
+  char univ_names[UNIV_COUNT][NAME_LEN];
+  char koukou_names[KOUKOU_COUNT][NAME_LEN];
+  int32_t koukou_areas[KOUKOU_COUNT];
+  char todoufuken_names[TODOUFUKEN_COUNT][NAME_LEN];
+  int32_t todoufuken_areas[TODOUFUKEN_COUNT];
+  char tiku_names[TIKU_COUNT][NAME_LEN];
 
-bool commit_tmp(const char* relative) {
-  return ::rename(tmp_path(relative).c_str(), game_path(relative).c_str()) == 0;
-}
-
-void sync_dir(const char* relative_dir) {
-  int fd = ::open(game_path(relative_dir).c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
+  start_fields() {
+    for (int i = 0; i < UNIV_COUNT; ++i) std::memcpy(univ_names[i], univ_table[i].name, NAME_LEN);
+    for (int i = 0; i < KOUKOU_COUNT; ++i) {
+      std::memcpy(koukou_names[i], koukou_table[i].name, NAME_LEN);
+      koukou_areas[i] = koukou_table[i].todoufuken_id;
+    }
+    for (int i = 0; i < TODOUFUKEN_COUNT; ++i) {
+      std::memcpy(todoufuken_names[i], todoufuken_table[i].name, NAME_LEN);
+      todoufuken_areas[i] = todoufuken_table[i].tiku_id;
+    }
+    for (int i = 0; i < TIKU_COUNT; ++i) std::memcpy(tiku_names[i], tiku_table[i].name, NAME_LEN);
   }
-}
+  void restore() const {
+    for (int i = 0; i < UNIV_COUNT; ++i) std::memcpy(univ_table[i].name, univ_names[i], NAME_LEN);
+    for (int i = 0; i < KOUKOU_COUNT; ++i) {
+      std::memcpy(koukou_table[i].name, koukou_names[i], NAME_LEN);
+      koukou_table[i].todoufuken_id = koukou_areas[i];
+    }
+    for (int i = 0; i < TODOUFUKEN_COUNT; ++i) {
+      std::memcpy(todoufuken_table[i].name, todoufuken_names[i], NAME_LEN);
+      todoufuken_table[i].tiku_id = todoufuken_areas[i];
+    }
+    for (int i = 0; i < TIKU_COUNT; ++i) std::memcpy(tiku_table[i].name, tiku_names[i], NAME_LEN);
+  }
+};
 
 // ---- screens --------------------------------------------------------------------
 
@@ -348,6 +372,8 @@ size_t save_block_offset(int file, const void* variable) {
 
 // ---- save -----------------------------------------------------------------------------
 
+bool save_recover() { return game_commit_recover(kCommitRecord, all_save_paths()); }
+
 bool save_game() {
   if (vacation_active != 1) show_line("走り込み中です…　長時間かかる可能性があります");
   if (pump_messages() == -1) {
@@ -359,65 +385,60 @@ bool save_game() {
   game_make_dirs("settei");
   game_make_dirs("save");
 
-  // Every file of the save, in write order: the scroll positions, then
-  // save5, save4, save3, save2 and save.
-  struct pending {
-    const char* path;
-    std::vector<save_block_info> blocks;
-    bool pump_after;
-  };
-  std::vector<pending> files;
-  for (int f = 0; f < SETTEI_FILE_COUNT; ++f) files.push_back({settei_file_path(f), settei_blocks(f), false});
-  for (int f = 0; f < SAVE_FILE_COUNT; ++f) files.push_back({save_file_path(f), save_blocks(f), true});
-
+  // An earlier save that could not be completed is completed first: new .tmp
+  // files must never meet an old commit record.
   const char* failed = nullptr;
+  if (!save_recover()) failed = kCommitRecord;
+
+  // Every file, in write order: the scroll positions, the history lengths,
+  // then save5, save4, save3, save2 and save; each written once as .tmp.
+  game_commit commit(kCommitRecord);
   bool gone = false;
-  size_t written = 0;
-  for (; written < files.size(); ++written) {
-    if (!write_tmp(files[written].path, io_blocks(files[written].blocks, false))) {
-      failed = files[written].path;
-      break;
-    }
-    if (files[written].pump_after && pump_messages() == -1) {
-      gone = true;
-      ++written;
-      break;
-    }
+  for (int f = 0; !failed && f < SETTEI_FILE_COUNT; ++f) {
+    std::vector<game_block> io = io_blocks(settei_blocks(f), false);
+    if (!commit.add(settei_file_path(f), io.data(), io.size())) failed = settei_file_path(f);
+  }
+  if (!failed) {
+    std::string lengths = history_lengths_text();
+    game_block b{lengths.data(), lengths.size()};
+    if (!commit.add(HISTORY_LENGTHS_DAT, &b, 1)) failed = HISTORY_LENGTHS_DAT;
+  }
+  for (int f = 0; !failed && !gone && f < SAVE_FILE_COUNT; ++f) {
+    std::vector<game_block> io = io_blocks(save_blocks(f), false);
+    if (!commit.add(save_file_path(f), io.data(), io.size())) failed = save_file_path(f);
+    else if (pump_messages() == -1) gone = true;
   }
   // A window closed after the last file was written leaves a complete save:
   // it is put in place like any other, and the game then ends.
-  const bool complete = !failed && written == files.size();
-  if (failed || (gone && !complete)) {
-    for (size_t i = 0; i < written; ++i) discard_tmp(files[i].path);
-    save_failed = 1;
-    if (gone) {
-      game_mode = MODE_QUIT;
-      return false;
-    }
-    char text[256];
-    std::snprintf(text, sizeof text, "セーブに失敗しました(%s)　前回のセーブデータは残っています Hit any key",
-                  failed);
-    show_message_and_wait(text);
-    return false;
-  }
-  // All files are complete on disk: put them in place.
-  bool renamed = true;
-  for (const pending& p : files)
-    if (!commit_tmp(p.path)) renamed = false;
-  sync_dir("settei");
-  sync_dir("save");
-  if (!renamed) {
-    save_failed = 1;
-    if (gone) {
-      game_mode = MODE_QUIT;
-      return false;
-    }
-    show_message_and_wait("セーブデータの書き換えに失敗しました Hit any key");
-    return false;
-  }
-  save_failed = 0;
+  const bool complete = !failed && commit.file_count() == all_save_paths().size();
   if (gone) game_mode = MODE_QUIT;
-  return true;
+  game_commit::result r = game_commit::NOT_COMMITTED;
+  if (complete) {
+    r = commit.commit();
+  } else {
+    commit.abandon();
+  }
+  if (gone && !complete) {  // closed before the save was complete
+    save_failed = 1;
+    return false;
+  }
+  if (r == game_commit::COMMITTED) {
+    save_failed = 0;
+    return true;
+  }
+  save_failed = 1;
+  if (gone) return false;
+  char text[256];
+  const char* what = !commit.failed_file().empty() ? commit.failed_file().c_str() : failed ? failed : "save";
+  if (r == game_commit::PENDING || failed == kCommitRecord) {
+    // a save is decided but not all of it is in place; the next start or
+    // load completes it
+    std::snprintf(text, sizeof text, "セーブデータの書き換えに失敗しました(%s) Hit any key", what);
+  } else {
+    std::snprintf(text, sizeof text, "セーブに失敗しました(%s)　前回のセーブデータは残っています Hit any key", what);
+  }
+  show_message_and_wait(text);
+  return false;
 }
 
 // ---- load -----------------------------------------------------------------------------
@@ -437,13 +458,19 @@ void load_game() {
   }
   load_failed = 0;
 
+  // A save stopped part-way is completed or undone before anything is read.
+  if (!save_recover()) {
+    show_message_and_wait("セーブデータを読み込めません(save/commit.dat) Hit any key");
+    load_failed = 1;
+    return;
+  }
   if (!game_file_exists(save_file_path(SAVE_FILE_SAVE5))) {
     show_message_and_wait("セーブデータが見つかりません Hit any key");
     load_failed = 1;
     return;
   }
   std::string problem;
-  if (!load_check_files(&problem)) {
+  if (!load_check_files(&problem) || !load_check_records(&problem, true)) {
     char text[320];
     std::snprintf(text, sizeof text, "セーブデータを読み込めません(%s) Hit any key", problem.c_str());
     show_message_and_wait(text);
@@ -454,6 +481,7 @@ void load_game() {
   // The files are complete and their values in range: read them in place.
   // Messages are pumped between files; a closed window ends the game after
   // the load has finished, so the world is never left half loaded.
+  start_fields start;
   bool gone = false;
   bool ok = true;
   const int order[] = {SAVE_FILE_SAVE5, SAVE_FILE_SAVE4, SAVE_FILE_SAVE3};
@@ -465,10 +493,11 @@ void load_game() {
   if (ok && have_save2) ok = load_read_file(SAVE_FILE_SAVE2);
   if (!have_save2) std::memset(seichou_pattern, 0, sizeof seichou_pattern);
   ok = ok && load_read_file(SAVE_FILE_SAVE);
-  if (!ok || !load_check_records(&problem)) {
-    // A record out of range, or a file changed or damaged on disk during the
-    // load: nothing of it is kept, the world is left empty (no game).
+  if (!ok || !load_check_records(&problem, false)) {
+    // The files changed or could not be read after they were checked: the
+    // world is put back to that of a program start, no game.
     world_clear();
+    start.restore();
     load_failed = 1;
     game_mode = MODE_TITLE;
     char text[320];
@@ -477,6 +506,8 @@ void load_game() {
     show_message_and_wait(text);
     return;
   }
+  // History written after this save (a stop without saving) is cut away.
+  if (!history_cut_back()) show_message_and_wait("履歴ファイルを元に戻せませんでした(save/history.dat) Hit any key");
 
   if (!have_save2) {  // every runner now has growth pattern 0; keep that in the save
     game_block b{seichou_pattern, sizeof seichou_pattern};

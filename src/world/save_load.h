@@ -6,19 +6,28 @@
 #include <cstddef>
 #include <cstdint>
 
-// Writes the whole game. Every file is first written to a temporary name and
-// flushed to disk; only when all of them are complete are they renamed over
-// the old save, so a failure (a full disk, an unwritable folder, the window
-// closed meanwhile) keeps the previous save intact. Returns true on success;
+// Writes the whole game as one commit: every file (with the lengths of the
+// history files) is first written to a temporary name; only when all of them
+// are on disk is the commit record written and are they renamed over the old
+// save. A failure before the record (a full disk, an unwritable folder, the
+// window closed meanwhile) keeps the previous save intact; a stop after it is
+// completed by save_recover. Returns true on success;
 // on failure sets save_failed, shows a message (when the window is still
 // there) and returns false.
 bool save_game();
 
+// Completes a save that was stopped after it was decided (its commit record
+// written) and removes the temporary files of one stopped before. Run at
+// start-up; load_game and save_game run it first. False when a decided save
+// could not be completed (it is completed on a later try).
+bool save_recover();
+
 // Reads the save back. Sets load_failed to 1 and leaves the world untouched
-// when a file is missing, of the wrong size or holds values out of range;
+// when a file is missing, of the wrong size or holds values out of range
+// (checked on disk before anything is read);
 // otherwise loads every saved table and value (not the kit handles, the mouse
-// state, window_mode or ability_letters), applies the load repairs and sets
-// load_failed to 0.
+// state, window_mode or ability_letters), cuts the history files back to
+// their lengths at the save, applies the load repairs and sets load_failed to 0.
 void load_game();
 
 // ---- building blocks, exposed for tests and tools---------------------------------

@@ -40,8 +40,10 @@ std::vector<save_block_info> settei_blocks(int file);
 // (save2 may be missing) with its exact size, and the state values other code
 // uses as indexes within their ranges. False with a short description on failure.
 bool load_check_files(std::string* problem);
-// Checks the index fields (team, year, area) of every record of the loaded tables.
-bool load_check_records(std::string* problem);
+// Checks the index fields (grade, team, area) of every record of the saved
+// tables: in the save files before the load touches the world (on_disk), or
+// in the tables in memory.
+bool load_check_records(std::string* problem, bool on_disk);
 // Zeroes every saved table and value, except the few that hold other values
 // when the program starts: the world of no game at all.
 void world_clear();

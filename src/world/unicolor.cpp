@@ -2,6 +2,7 @@
 #include "world/unicolor.h"
 
 #include "kit/gamefs.h"
+#include "kit/kit.h"
 #include "kit/kit_3d.h"
 #include "world/world_tables.h"
 
@@ -29,12 +30,21 @@ bool save_set(const char* path, int32_t (&set)[UC_COMPONENTS][N]) {
 }
 
 // game_read_exact reads nothing unless the size matches, so a short or long
-// file leaves the arrays as they were before the defaults are set.
+// file leaves the arrays as they were before the defaults are set. A file
+// there but damaged is named once before the defaults replace it (a missing
+// one is the first start).
 template <int N>
 bool load_set(const char* path, int32_t (&set)[UC_COMPONENTS][N], int r, int g, int b) {
   game_block blocks[UC_COMPONENTS];
   blocks_of(set, blocks);
   if (game_read_exact(path, blocks, UC_COMPONENTS)) return true;
+  if (game_file_exists(path)) {
+    clear_frame();
+    put_text_fmt(100, 100, pack_color(200, 200, 200), font16, "%sが壊れていたため初期の色に戻します Hit Any Key",
+                 path);
+    present_frame();
+    wait_for_press();
+  }
   set_all(set, r, g, b);
   save_set(path, set);
   return false;

@@ -12,13 +12,12 @@
 #include "kit/kit.h"
 #include "test_support.h"
 
-// A fresh game folder made from gamedata/: the name lists and
-// settei/windowmode.dat are copied; the figures and images are linked when
-// `figures` is true. It is the game root while it lives.
+// A fresh game folder made from gamedata/: the data files and
+// settei/windowmode.dat are copied, the figures and images linked. It is the
+// game root while it lives.
 class game_folder : public qvtest::game_dir {
  public:
-  explicit game_folder(bool figures = false)
-      : game_dir("qv_frame", {"data/name", "settei/windowmode.dat"}, figures) {}
+  game_folder() : game_dir("qv_frame", {"data", "settei/windowmode.dat"}, true) {}
 };
 
 using qvtest::file_size;

@@ -2,6 +2,7 @@
 // quit page.
 #include "frame/frame.h"
 #include "frame_fixture.h"
+#include "kit/gamefs.h"
 #include "world/game_state.h"
 #include "world/save_load.h"
 
@@ -48,6 +49,7 @@ TEST_F(MainLoopTest, UnknownScreenReportsAndReturnsToTheMenu) {
 
 TEST_F(MainLoopTest, HolidayDisplayAlternatesWithTurnsUntilEscape) {
   start_kit();
+  ASSERT_TRUE(game_make_dirs("data/tenki"));  // the logs the turns write
   game_mode = MODE_RUNNING;
   game_screen = SCREEN_HOLIDAY;
   game_year = 1;

@@ -1,11 +1,16 @@
 // The whole program from game_start in a temporary game folder: start-up order
 // and files, the two title pages, failures of the required files, shutdown.
+#include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <string>
+#include <vector>
 #include <filesystem>
 
 #include "frame/frame.h"
 #include "frame/name_lists.h"
 #include "frame/settings.h"
+#include "frame/shipped_files.h"
 #include "frame_fixture.h"
 #include "records/change_history.h"
 #include "world/world_tables.h"
@@ -13,6 +18,77 @@
 using namespace kit_headless;
 
 using StartupTest = FrameTest;
+
+namespace {
+
+// The start-up message of damaged shipped files, naming `file`, answered with a key.
+void answer_shipped_files_report(const char* file) {
+  wait_text("ゲームのファイルが見つからないか壊れています");
+  wait_text(file);
+  wait_pumps(3);
+  key(DIK_SPACE);
+}
+
+}  // namespace
+
+// Every kind of shipped file, missing, empty or cut in half: start-up names
+// each one in a single message, then goes on.
+TEST_F(StartupTest, DamagedShippedFilesAreNamedTogetherBeforeTheMenu) {
+  struct damage_case {
+    const char* file;
+    enum { MISSING, EMPTY, HALF } how;
+    const char* what;  // the end of the line that names it
+  } cases[] = {
+      {"data/name/name_koukou.txt", damage_case::HALF, "/1741行)"},
+      {"data/name/todoufukenid.txt", damage_case::HALF, "/1741行)"},
+      {"data/name/name_tiku.txt", damage_case::EMPTY, "(空です)"},
+      {"data/name/name_ato.dat", damage_case::MISSING, "(ありません)"},
+      {"data/meisei/shokiti_koukou.txt", damage_case::HALF, "/1741行)"},
+      {"data/meisei/ekiden10.txt", damage_case::MISSING, "(ありません)"},
+      {"data/kukansuu/ekiden11/kukansuu.txt", damage_case::EMPTY, "(空です)"},
+      {"data/hyoukousa/ekiden01/03.txt", damage_case::EMPTY, "(空です)"},
+      {"gazou/hito16.png", damage_case::MISSING, "(ありません)"},
+      {"mmd/test07.pmx", damage_case::EMPTY, "(空です)"},
+  };
+  // the figures and images are links to the shipped ones: the folder gets copies to damage
+  for (const char* linked : {"gazou", "mmd"}) {
+    const std::string at = folder->file(linked);
+    const std::string target = std::filesystem::read_symlink(at).string();
+    std::filesystem::remove(at);
+    std::filesystem::copy(target, at, std::filesystem::copy_options::recursive);
+  }
+  EXPECT_TRUE(shipped_files_check().empty());
+  for (const damage_case& c : cases) {
+    const std::string path = folder->file(c.file);
+    if (c.how == damage_case::MISSING) {
+      std::filesystem::remove(path);
+    } else {
+      std::string bytes = read_file(path);
+      if (c.how == damage_case::EMPTY) bytes.clear();
+      else bytes.resize(bytes.size() / 2 + 1);
+      write_file(path, bytes);
+    }
+  }
+  const std::vector<std::string> lines = shipped_files_check();
+  EXPECT_EQ(lines.size(), std::size(cases));
+  for (const damage_case& c : cases) {
+    auto named = [&](const std::string& l) {
+      const std::string what = c.what;
+      return l.rfind(std::string(c.file) + "　", 0) == 0 && l.size() >= what.size() &&
+             l.compare(l.size() - what.size(), what.size(), what) == 0;
+    };
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), named)) << c.file;
+  }
+
+  // start-up shows them in one message before anything else, then goes on
+  answer_shipped_files_report("mmd/test07.pmx");
+  wait_text("name_koukou.txt読み込みに失敗");  // the first list start-up cannot do without
+  key_down(DIK_RETURN);
+  EXPECT_EQ(run_game(), 0);
+  const Frame* report = last_frame_with("ゲームのファイルが見つからないか壊れています");
+  ASSERT_NE(report, nullptr);
+  for (const damage_case& c : cases) EXPECT_NE(report->find(c.file), nullptr) << c.file;
+}
 
 TEST_F(StartupTest, FirstRunWritesEverySettingsFileWithItsDefaults) {
   wait_text("Hit Any Key");  // the title page
@@ -159,6 +235,7 @@ TEST_F(StartupTest, MissingOrRejectedListShowsItsMessageAndEndsCleanly) {
     koukou_table[0].todoufuken_id = 9;
     region_entrant_count[1] = 0;
     weather_names[0][0] = '\0';
+    answer_shipped_files_report(c.file);
     wait_text(c.message);
     key_down(DIK_RETURN);
     EXPECT_EQ(run_game(), 0);
@@ -190,6 +267,7 @@ TEST_F(StartupTest, MissingOrRejectedListShowsItsMessageAndEndsCleanly) {
 TEST_F(StartupTest, LaterListFailureKeepsTheListsReadBefore) {
   std::remove(folder->file("data/name/name_tiku.txt").c_str());
   univ_table[0].name[0] = '\0';
+  answer_shipped_files_report("data/name/name_tiku.txt");
   wait_text("name_tiku.txt読み込みに失敗");
   key_down(DIK_RETURN);
   EXPECT_EQ(run_game(), 0);
@@ -198,8 +276,6 @@ TEST_F(StartupTest, LaterListFailureKeepsTheListsReadBefore) {
 }
 
 TEST_F(StartupTest, WithTheFiguresStartUpLoadsAndColoursThemAndShutsDown) {
-  folder.reset();
-  folder = std::make_unique<game_folder>(true);
   wait_text("Hit Any Key");
   EXPECT_EQ(run_game(), 0);
   EXPECT_GT(univ_runner_anim_length[0], 0.0f);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "kit/cp932.h"
 #include "kit/gamefs.h"
@@ -109,4 +110,52 @@ TEST(Cp932, SearchMatchesWholeCharactersOnly) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(cp932_contains(c.text, c.len, c.part), c.found) << cp932_to_utf8(c.text) << " / " << cp932_to_utf8(c.part);
+}
+
+// The commit record decides: with it, every listed .tmp is put in place (roll
+// forward); without it, or with a record naming a file outside the list, the
+// .tmp files are removed (roll back) and nothing is renamed.
+TEST(GameFolder, CommitRecoveryRollsForwardOnlyWithAValidRecord) {
+  TempGame g;
+  ASSERT_TRUE(game_make_dirs("save"));
+  const std::vector<std::string> files = {"save/a.dat", "save/b.dat"};
+  auto put = [](const char* rel, const char* text) {
+    game_block b{const_cast<char*>(text), std::strlen(text)};
+    ASSERT_TRUE(game_write_atomic(rel, &b, 1));
+  };
+  struct recovery_case {
+    const char* record;  // nullptr: none
+    bool rolled_forward;
+  } cases[] = {
+      {nullptr, false},
+      {"commit\nsave/a.dat\nsave/b.dat\nend\n", true},
+      {"commit\nsave/a.dat\nsave/b.dat\n", false},              // no end line
+      {"commit\nsave/a.dat\n../../etc/x\nend\n", false},       // a file outside the list
+  };
+  for (const recovery_case& c : cases) {
+    SCOPED_TRACE(c.record ? c.record : "no record");
+    put("save/a.dat", "old a");
+    put("save/b.dat", "old b");
+    put("save/a.dat.tmp", "new a");
+    put("save/b.dat.tmp", "new b");
+    if (c.record) put("save/commit.dat", c.record);
+    EXPECT_TRUE(game_commit_recover("save/commit.dat", files));
+    EXPECT_EQ(read_all("save/a.dat"), c.rolled_forward ? "new a" : "old a");
+    EXPECT_EQ(read_all("save/b.dat"), c.rolled_forward ? "new b" : "old b");
+    EXPECT_FALSE(game_file_exists("save/a.dat.tmp"));
+    EXPECT_FALSE(game_file_exists("save/b.dat.tmp"));
+    EXPECT_FALSE(game_file_exists("save/commit.dat"));
+  }
+}
+
+// An append that fails part-way is cut back: the file only grows by whole appends.
+TEST(GameFolder, FailedAppendIsCutBack) {
+  TempGame g;
+  char rec[] = "0123456789";
+  game_block b{rec, 10};
+  ASSERT_TRUE(game_append("log.dat", &b, 1));
+  game_fs_set_fault_hook([](game_fs_op op, const std::string&) { return op == GAME_FS_WRITE; });
+  EXPECT_FALSE(game_append("log.dat", &b, 1));
+  game_fs_set_fault_hook(nullptr);
+  EXPECT_EQ(read_all("log.dat"), "0123456789");
 }

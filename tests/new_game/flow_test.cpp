@@ -257,6 +257,11 @@ TEST_F(NewGameRun, BadShippedInputsAreRefusedBeforeAnythingChanges) {
     senshu_univ_table[0].grade = 0;
     koukou_table[5].meisei = 77;
     const std::string message = std::string(c.file) + "の読み込みに失敗";
+    wait_text("ゲームのファイルが見つからないか壊れています");  // named at start-up already
+    wait_text(c.file);
+    wait_pumps(3);
+    key(DIK_SPACE);
+    wait_text("Quorvantel");  // the title page
     wait_text("Hit Any Key");
     key(DIK_SPACE);
     click_text("新規スタート");

@@ -16,7 +16,7 @@
 class new_game_folder : public qvtest::game_dir {
  public:
   new_game_folder()
-      : game_dir("qv_newgame", {"data/name", "data/meisei", "data/ikuseiryoku", "settei/windowmode.dat"}) {}
+      : game_dir("qv_newgame", {"data", "settei/windowmode.dat"}, true) {}
 };
 
 using qvtest::file_size;

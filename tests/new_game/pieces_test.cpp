@@ -216,14 +216,21 @@ TEST(NewGameLottery, UniversityWeightsReplay) {
 
 // Line k of a start table belongs to team k: its last number counts, a line
 // without one and the teams past a short file's end keep the value they had.
-TEST(NewGameStartTables, LineKGivesTeamKItsValue) {
+TEST(NewGameStartTables, LineKGivesTeamKItsValueAndAShortTableIsRefused) {
   new_game_folder folder;
-  std::string table = "12,34\r\n-5\nno number here\n";
-  for (int u = 3; u < 35; ++u) table += std::to_string(100 + u) + "\n";
-  write_file(folder.file("data/meisei/shokiti.txt"), table);
   for (univ_rec& u : univ_table) u.meisei = 777;
-  rand_seed(1);
   char message[160] = "";
+  // a line without a number leaves a team without its value: refused, naming the file
+  std::string table = "12,34\r\n-5\nno number here\n";
+  for (int u = 3; u < 40; ++u) table += std::to_string(100 + u) + "\n";
+  write_file(folder.file("data/meisei/shokiti.txt"), table);
+  EXPECT_FALSE(new_game_read_inputs(message, sizeof message));
+  EXPECT_STREQ(message, "data/meisei/shokiti.txtの行数が足りません(39/40行)");
+
+  table = "12,34\r\n-5\n";
+  for (int u = 2; u < 40; ++u) table += std::to_string(100 + u) + "\n";
+  write_file(folder.file("data/meisei/shokiti.txt"), table);
+  rand_seed(1);
   ASSERT_TRUE(new_game_read_inputs(message, sizeof message)) << message;
   new_game_setup_world();
   const std::vector<int32_t> power = shipped_start_table("data/ikuseiryoku/shokiti.txt", UNIV_COUNT);
@@ -231,7 +238,7 @@ TEST(NewGameStartTables, LineKGivesTeamKItsValue) {
     int univ;
     int32_t meisei;
   };
-  const fame_case cases[] = {{0, 34}, {1, -5}, {2, 777}, {3, 103}, {34, 134}, {35, 777}, {39, 777}};
+  const fame_case cases[] = {{0, 34}, {1, -5}, {2, 102}, {34, 134}, {39, 139}};
   for (const fame_case& c : cases) {
     EXPECT_EQ(univ_table[c.univ].meisei, c.meisei) << c.univ;
     EXPECT_EQ(univ_table[c.univ].ikuseiryoku, power[c.univ]) << c.univ;

@@ -17,12 +17,26 @@ endif()
 string(REGEX MATCHALL "{\"step\":[0-9]+," steps "${out}")
 list(LENGTH steps step_count)
 list(LENGTH pngs png_count)
-if(step_count LESS 10 OR NOT png_count EQUAL step_count)
+if(STEM STREQUAL "yosen01")
+  # the qualifier starts paused at 0; near the finish the finished universities
+  # show their totals, the strip its goal; the course page and the event end
+  set(min_steps 7)
+  set(wants
+    "\"name\":\"start\"[^\n]*\"text\":\"SPACEキーでスタート\""
+    "\"name\":\"finishing\"[^\n]*\"text\":\"ゴール\""
+    "\"name\":\"finishing\"[^\n]*\"x\":280,\"y\":[0-9]+,\"text\":\"[0-9][0-9]時間[0-9][0-9]分[0-9][0-9]秒\""
+    "\"name\":\"course\"[^\n]*\"text\":\"全[0-9]+区間　合計"
+    "\"name\":\"end_question\"[^\n]*本当にイベントを終了してよろしいですか？")
+else()
+  set(min_steps 10)
+endif()
+if(step_count LESS min_steps OR NOT png_count EQUAL step_count)
   message(FATAL_ERROR "${step_count} steps and ${png_count} pictures:\n${out}")
 endif()
 # the view starts paused at 0 with its lists; the lap times, the fixed point's two
 # lists, both pages, the strip's stage ends and the course page's heading
-foreach(want
+if(NOT STEM STREQUAL "yosen01")
+  set(wants
     "\"name\":\"start\"[^\n]*\"text\":\"SPACEキーでスタート\""
     "\"name\":\"strip\"[^\n]*区終点"
     "\"name\":\"3d_fixed_point\"[^\n]*カメラ＝定点（2区5.0km地点）"
@@ -35,6 +49,8 @@ foreach(want
     "\"name\":\"entry_page_next\"[^\n]*2区\\([0-9.]+km\\)区間エントリー"
     "\"name\":\"passing_order\"[^\n]*チーム通過順位・個人区間順位"
     "\"name\":\"end_question\"[^\n]*本当にイベントを終了してよろしいですか？")
+endif()
+foreach(want IN LISTS wants)
   if(NOT out MATCHES "${want}")
     message(FATAL_ERROR "no step matches ${want}:\n${out}")
   endif()

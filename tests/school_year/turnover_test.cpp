@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kit/cp932.h"
+#include "kit/gamefs.h"
 #include "kit/headless.h"
 #include "kit/keys.h"
 #include "kit/kit.h"
@@ -501,6 +502,22 @@ TEST_F(SchoolYear, UnwritableArchiveIsReportedOnceAndTheTurnoverGoesOn) {
   int first_years = 0;
   for (const senshu_koukou_rec& r : senshu_koukou_table) first_years += r.grade == 1;
   EXPECT_EQ(first_years, 8705);
+}
+
+TEST_F(SchoolYear, ArchiveAppendFailingHalfWayLeavesWholeRecords) {
+  write("data/r/r.dat", std::string(R_DAT_RECORD, 'x'));
+  const long long before = size("data/r/r.dat");
+  // the disk gives out half-way through the graduates
+  game_fs_set_fault_hook([](game_fs_op op, const std::string& path) {
+    return op == GAME_FS_WRITE && path.find("data/r/r.dat") != std::string::npos;
+  });
+  const bool ok = turnover_archive_graduates();
+  game_fs_set_fault_hook(nullptr);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(size("data/r/r.dat"), before);
+  ASSERT_TRUE(turnover_archive_graduates());
+  EXPECT_EQ(size("data/r/r.dat") % static_cast<long long>(R_DAT_RECORD), 0);
+  EXPECT_GT(size("data/r/r.dat"), before);
 }
 
 TEST_F(SchoolYear, SchoolDayTurnoverRunsBothRecruitingEvents) {

@@ -10,6 +10,7 @@
 #include "kit/gamefs.h"
 #include "screens/school_screen.h"
 #include "screens_fixture.h"
+#include "univ_ekiden/relay.h"
 #include "world/game_state.h"
 #include "world/new_game.h"
 #include "world/unicolor.h"
@@ -50,7 +51,23 @@ Frame drawn_page() {
 
 }  // namespace
 
-using SchoolScreen = ScreensTest;
+class SchoolScreen : public ScreensTest {
+ protected:
+  // A previous edition that cannot be read: its message, a key, and the same
+  // school page with the game still running.
+  void message_then_same_page(const char* message) {
+    wait_text(message);
+    key(DIK_SPACE);
+    wait_pumps(3);
+    wait_text("正月駅伝予選");  // the school page again
+    int32_t mode_then = -1;
+    kit_headless::call([&] { mode_then = game_mode; });
+    wait_pumps(5);
+    run_screen(school_screen);
+    EXPECT_EQ(mode_then, MODE_RUNNING);
+    EXPECT_EQ(game_screen, SCREEN_SCHOOL);
+  }
+};
 
 TEST_F(SchoolScreen, TopBarEnterAndRunnerScreenExit) {
   // Enter with no entry phase open hands over to the news screen.
@@ -254,20 +271,28 @@ TEST_F(SchoolScreen, UniversityRaceLabelsByDateShiftAndButton) {
   EXPECT_FALSE(saw_text("の読み込みに失敗"));
 
   // On the 15th the overall page of the previous edition is read first; a
-  // missing file is reported by name and ends the program.
-  fresh_window();
-  open_school(1);
-  game_day = 15;
-  wait_pumps(3);
-  key_down(DIK_LSHIFT);
-  click_text("正月駅伝");
-  key_up(DIK_LSHIFT);
-  wait_text("data/kako/ekiden01/last.datの読み込みに失敗");
-  key(DIK_SPACE);
-  wait_pumps(5);
-  run_screen(school_screen);
-  EXPECT_EQ(game_mode, MODE_QUIT);
-  EXPECT_FALSE(saw_text("前回大会の全体概要"));  // no page over tables that were not read
+  // missing or damaged file is reported by name once, and the same page
+  // comes back with the game still running.
+  for (bool damaged : {false, true}) {
+    SCOPED_TRACE(damaged);
+    if (damaged) {  // the right size, a stage count of 99
+      std::string bytes(static_cast<size_t>(last_dat_size(game_flags[GF_COMPACT_LAST_DAT] == 1 ? 200 : 1600)), '\0');
+      const int32_t head[2] = {1, 99};
+      std::memcpy(bytes.data(), head, sizeof head);
+      qvtest::write_file(folder->file("data/kako/ekiden01/last.dat"), bytes);
+    }
+    last_race_year = 1234;
+    fresh_window();
+    open_school(1);
+    game_day = 15;
+    wait_pumps(3);
+    key_down(DIK_LSHIFT);
+    click_text("正月駅伝");
+    key_up(DIK_LSHIFT);
+    message_then_same_page("data/kako/ekiden01/last.datの読み込みに失敗");
+    EXPECT_EQ(last_race_year, 1234);  // the tables as they were
+    EXPECT_FALSE(saw_text("前回大会の全体概要"));  // no page over tables that were not read
+  }
 
   // A qualifier label opens its summary with or without SHIFT.
   fresh_window();
@@ -276,11 +301,7 @@ TEST_F(SchoolScreen, UniversityRaceLabelsByDateShiftAndButton) {
   key_down(DIK_RSHIFT);
   click_text("正月駅伝予選");
   key_up(DIK_RSHIFT);
-  wait_text("data/kako/yosen01/last.datの読み込みに失敗");
-  key(DIK_SPACE);
-  wait_pumps(5);
-  run_screen(school_screen);
-  EXPECT_EQ(game_mode, MODE_QUIT);
+  message_then_same_page("data/kako/yosen01/last.datの読み込みに失敗");
 }
 
 TEST_F(SchoolScreen, EkidenRecordPageShowsRecordsAndOpensStageTopTen) {

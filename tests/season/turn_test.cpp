@@ -584,12 +584,20 @@ TEST_F(SeasonTurn, ComputerTrainingTargetThresholds) {
   }
 }
 
-TEST_F(SeasonTurn, FailedLogFileIsSkippedAndTheTurnGoesOn) {
+TEST_F(SeasonTurn, FailedLogFileIsSkippedShownOnceAndTheTurnGoesOn) {
   ASSERT_EQ(mkdir(folder->file("data/tenki/n_s_univ0.dat").c_str(), 0755), 0);
+  // shown during the holiday as well, where the turn draws nothing else
+  vacation_active = 1;
+  vacation_until_year = 9;
   set_date(1, 12, 5);
+  restart_script();
+  kit_headless::wait_text("の書き込みに失敗しました");
+  kit_headless::key(DIK_A);
+  idle();
   turn();
   EXPECT_EQ(game_mode, MODE_RUNNING);
-  EXPECT_EQ(season_log_failures, 1);
+  EXPECT_TRUE(kit_headless::saw_text("data/tenki/n_s_univ0.datの書き込みに失敗しました（失敗1件） Hit Any Key"));
+  EXPECT_EQ(season_log_failures, 0);  // shown, then counted afresh
   EXPECT_EQ(lines_of(read("data/tenki/n_s_univ40.dat")).size(), 5u);
   EXPECT_EQ(game_day, 15);
 }

@@ -53,8 +53,7 @@ TEST_F(RelayCourse, StageCountTakesTheLastValueAndIsCutAtTwenty) {
     const char* text;
     int before, expected;
   } cases[] = {
-      {"8\n", 3, 8}, {"3,8", 3, 8}, {"25", 3, 20}, {"0", 3, 0}, {"abc\r\n\n", 7, 7}, {" +5 stages\r\n", 1, 5},
-      {"1-2", 3, 1},
+      {"8\n", 3, 8}, {"3,8", 3, 8}, {"25", 3, 20}, {" +5 stages\r\n", 1, 5}, {"1-2", 3, 1},
   };
   for (int n = 1; n <= 20; ++n) slope(n, "0.001\n");
   for (const count_case& c : cases) {
@@ -109,41 +108,47 @@ TEST_F(RelayCourse, SlopeLinesBecomeRowsAndAreEchoed) {
   EXPECT_EQ(std::count(e.begin(), e.end(), '\n'), 300);
 }
 
-TEST_F(RelayCourse, MissingSlopeFileNamesItsNumberAndKeepsTheStagesRead) {
-  stages("5\n");
-  slope(1, "0.01\n0.01\n");
-  slope(2, "0.02\n");
-  fs::remove(dir.file("data/hyoukousa/tc/03.txt"));
-  EXPECT_FALSE(load());
-  EXPECT_EQ(game_mode, MODE_QUIT);
-  EXPECT_TRUE(kit_headless::saw_text("/hyoukousa/tc/03.txtの読み込みに失敗"));
-  EXPECT_EQ(course_rows[0], 2);
-  EXPECT_EQ(course_rows[1], 1);
-}
-
-TEST_F(RelayCourse, UnsoundCoursesAreRefusedWithTheFileNamed) {
+TEST_F(RelayCourse, UnsoundCoursesAreRefusedWithTheFileNamedAndTheArraysKept) {
   struct bad_case {
     const char* count;
     const char* slope1;
     const char* message;
   } cases[] = {
       {"-2\n", "0.01\n", "data/kukansuu/tc/kukansuu.txtの区間数が不正です(-2)"},
+      {"0\n", "0.01\n", "data/kukansuu/tc/kukansuu.txtの区間数が不正です(0)"},
+      {"", "0.01\n", "data/kukansuu/tc/kukansuu.txtに区間数がありません"},
+      {"abc\r\n\n", "0.01\n", "data/kukansuu/tc/kukansuu.txtに区間数がありません"},
+      {"1\n", "", "data/hyoukousa/tc/01.txtに勾配の行がありません"},
       {"1\n", "0.01\n0.35\n", "data/hyoukousa/tc/01.txtの2行目の勾配が範囲外です"},
       {"1\n", "-0.25\n", "data/hyoukousa/tc/01.txtの1行目の勾配が範囲外です"},
+      {"3\n", "0.01\n", "/hyoukousa/tc/03.txtの読み込みに失敗"},
   };
+  // a course in place from before
+  stages("2\n");
+  slope(1, "0.02\n0.02\n0.02\n");
+  slope(2, "0.03\n");
+  ASSERT_TRUE(load());
+  slope(2, "0.01\n0.01\n");  // stage 2 of the damaged courses
+  fs::remove(dir.file("data/hyoukousa/tc/03.txt"));
   for (const bad_case& c : cases) {
     SCOPED_TRACE(c.message);
-    game_mode = MODE_RUNNING;
     stages(c.count);
     slope(1, c.slope1);
+    relay_answer_with_a_key(c.message);
     EXPECT_FALSE(load());
-    EXPECT_EQ(game_mode, MODE_QUIT);
+    EXPECT_EQ(game_mode, MODE_RUNNING);  // reported, and the program goes on
     EXPECT_TRUE(kit_headless::saw_text(c.message));
+    EXPECT_EQ(race_stage_count, 2);
+    EXPECT_EQ(course_rows[0], 3);
+    EXPECT_EQ(course_rows[1], 1);
+    EXPECT_EQ(course_elevation[0][0], 0.02);
+    EXPECT_EQ(course_elevation[1][0], 0.03);
   }
-  game_mode = MODE_RUNNING;
   fs::remove(dir.file("data/kukansuu/tc/kukansuu.txt"));
+  relay_answer_with_a_key("kukansuu.txtの読み込みに失敗");
   EXPECT_FALSE(load());
   EXPECT_TRUE(kit_headless::saw_text("kukansuu.txtの読み込みに失敗"));
+  EXPECT_EQ(game_mode, MODE_RUNNING);
 }
 
 TEST_F(RelayCourse, AnEchoThatCannotBeWrittenDoesNotStopTheLoad) {

@@ -33,34 +33,17 @@ class Playback : public RaceViewTest {
     EXPECT_NE(game_mode, MODE_QUIT) << guard_message() << page().dump();
     return ended_by_script;
   }
-  // An Enter held over a few pumps, so that a pass sees it whatever pumps in between.
-  static void enter_held() {
-    key_down(DIK_RETURN);
-    wait_pumps(60);
-    key_up(DIK_RETURN);
-  }
-  // Holds the keys together for exactly one pass: the last one down is the first one up.
-  static void hold(std::initializer_list<int> keys) {
-    for (int k : keys) key_down(k);
-    for (auto k = std::rbegin(keys); k != std::rend(keys); ++k) key_up(*k);
-  }
 };
 
 TEST_F(Playback, ViewTimeKeys) {
-  struct row {
-    const char* what;
-    double from;
-    std::initializer_list<int> keys;
-    double want;
-  };
-  const row cases[] = {
+  const view_time_case cases[] = {
       {"shift+ctrl+right", 0.0, {DIK_LSHIFT, DIK_LCONTROL, DIK_RIGHT}, 4200.0},
       {"right", 100.0, {DIK_RIGHT}, 160.0},
       {"shift+left", 1000.0, {DIK_RSHIFT, DIK_LEFT}, 400.0},
       {"left at 30 s", 30.0, {DIK_LEFT}, 0.0},
       {"right at 359990 s", 359990.0, {DIK_RIGHT}, 360000.0},
   };
-  for (const row& c : cases) {
+  for (const view_time_case& c : cases) {
     SCOPED_TRACE(c.what);
     replay_time = c.from;
     replay_paused = 1;

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cstddef>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -390,11 +392,15 @@ TEST_F(RelayFiles, FullFormHoldsEveryRunnerAtHisId) {
   }
 }
 
-TEST_F(RelayFiles, MissingFameTableStopsBeforeAnythingIsWritten) {
+// A race whose input fails at the start is reported and skipped: nothing is
+// written and the program goes on.
+TEST_F(RelayFiles, MissingFameTableSkipsTheRaceBeforeAnythingIsWritten) {
   const univ_relay_desc& d = relay_ekiden11;
   fs::remove(dir.file("data/meisei/ekiden11.txt"));
+  game_mode = MODE_RUNNING;
+  relay_answer_with_a_key("ekiden11.txtの読み込みに失敗");
   run_race(d, 12);
-  EXPECT_EQ(game_mode, MODE_QUIT);
+  EXPECT_EQ(game_mode, MODE_RUNNING);
   EXPECT_EQ(event_computed, 0);
   EXPECT_TRUE(kit_headless::saw_text("ekiden11.txtの読み込みに失敗"));
   EXPECT_FALSE(fs::exists(kako(d, "last.dat")));
@@ -404,7 +410,7 @@ TEST_F(RelayFiles, MissingFameTableStopsBeforeAnythingIsWritten) {
   game_mode = MODE_RUNNING;
 }
 
-TEST_F(RelayFiles, IncompleteEntriesAreRefusedAtTheStart) {
+TEST_F(RelayFiles, IncompleteEntriesAreRefusedAtTheStartAndTheRaceSkipped) {
   const univ_relay_desc& d = relay_ekiden10;
   build_relay_world(13);
   ASSERT_TRUE(load_course_relay(d));
@@ -416,8 +422,11 @@ TEST_F(RelayFiles, IncompleteEntriesAreRefusedAtTheStart) {
       break;
     }
   vacation_active = 1;
+  game_mode = MODE_RUNNING;
+  relay_answer_with_a_key("3区の選手が0名");
   univ_ekiden_race(d);
-  EXPECT_EQ(game_mode, MODE_QUIT);
+  EXPECT_EQ(game_mode, MODE_RUNNING);
+  EXPECT_EQ(event_computed, 0);
   EXPECT_FALSE(fs::exists(kako(d, "hikakukiroku_last.dat")));
   bool named = false;
   for (const auto& f : kit_headless::frames())
@@ -565,38 +574,76 @@ TEST_F(RelayFiles, ComparisonRecordsOfAnotherRaceAreNotCarriedOver) {
     }
 }
 
-TEST_F(RelayFiles, PreviousEditionLoaderRefusesAWrongFile) {
+constexpr int32_t kRows = 100;
+
+TEST_F(RelayFiles, PreviousEditionLoaderRefusesAWrongFileAndTheGameGoesOn) {
   std::memset(last_univ_table, 0x11, sizeof last_univ_table);
   last_race_year = 1234;
-  game_flags[GF_COMPACT_LAST_DAT] = 1;
   fs::create_directories(dir.file("data/kako/ekiden11"));
-  {
+  auto write = [&](size_t size, std::function<void(std::vector<char>&)> damage) {
+    std::vector<char> bytes(size, 0);
+    const int32_t head[2] = {3, 6};
+    std::memcpy(bytes.data(), head, sizeof head);
+    damage(bytes);
     std::ofstream f(dir.file("data/kako/ekiden11/last.dat"), std::ios::binary);
-    std::vector<char> wrong(8791860 - 1, 0);
-    f.write(wrong.data(), wrong.size());
+    f.write(bytes.data(), bytes.size());
+  };
+  const size_t compact = 8791860, full = static_cast<size_t>(last_dat_size(SENSHU_UNIV_COUNT));
+  const size_t runners = 48096, univs = runners + 120 * sizeof(senshu_univ_rec);
+  struct refused {
+    const char* what;
+    int compact_form;
+    size_t size;
+    std::function<void(std::vector<char>&)> damage;
+  };
+  auto put = [](size_t at, auto v) {
+    return [at, v](std::vector<char>& b) { std::memcpy(b.data() + at, &v, sizeof v); };
+  };
+  const refused cases[] = {
+      {"one byte short", 1, compact - 1, [](std::vector<char>&) {}},
+      {"compact size while the game keeps full files", 0, compact, [](std::vector<char>&) {}},
+      {"stage count 99", 1, compact, put(4, int32_t{99})},
+      {"stage count 0", 1, compact, put(4, int32_t{0})},
+      {"year 0", 1, compact, put(0, int32_t{0})},
+      {"301 rows", 1, compact, put(48008 + 4 * 2, int32_t{301})},
+      {"weather 7", 1, compact, put(48088, int32_t{7})},
+      {"elevation not a number", 1, compact, put(8 + 8 * 5, std::nan(""))},
+      {"runner of university 40", 1, compact,
+       [&](std::vector<char>& b) {
+         put(runners + offsetof(senshu_univ_rec, grade), int32_t{2})(b);
+         put(runners + offsetof(senshu_univ_rec, univ_id), int32_t{40})(b);
+       }},
+      {"full form, runner grade 9", 0, full, put(runners + 1599 * sizeof(senshu_univ_rec) + offsetof(senshu_univ_rec, grade), int32_t{9})},
+      {"infinite team time", 1, compact, put(univs + offsetof(univ_rec, race_total), HUGE_VAL)},
+  };
+  std::vector<char> runner_before(sizeof(senshu_univ_rec));
+  std::memcpy(runner_before.data(), &last_senshu_univ_table[1599], runner_before.size());
+  for (const refused& c : cases) {
+    SCOPED_TRACE(c.what);
+    game_flags[GF_COMPACT_LAST_DAT] = c.compact_form;
+    write(c.size, [&](std::vector<char>& b) {
+      for (int s = 0; s < 6; ++s) std::memcpy(b.data() + 48008 + 4 * s, &kRows, 4);
+      c.damage(b);
+    });
+    game_mode = MODE_RUNNING;
+    EXPECT_FALSE(load_last_race_univ(11));
+    EXPECT_EQ(game_mode, MODE_RUNNING);  // reported, and the game goes on
+    EXPECT_TRUE(kit_headless::saw_text("data/kako/ekiden11/last.datの読み込みに失敗"));
+    EXPECT_EQ(last_race_year, 1234);
+    EXPECT_EQ(last_univ_table[0].name[0], 0x11);
+    EXPECT_EQ(std::memcmp(runner_before.data(), &last_senshu_univ_table[1599], runner_before.size()), 0);
   }
-  load_last_race_univ(11);
-  EXPECT_EQ(game_mode, MODE_QUIT);
-  EXPECT_TRUE(kit_headless::saw_text("data/kako/ekiden11/last.datの読み込みに失敗"));
-  EXPECT_EQ(last_race_year, 1234);
-  EXPECT_EQ(last_univ_table[0].name[0], 0x11);
-  // a compact-sized file while the game keeps full files is refused as well
-  game_mode = MODE_RUNNING;
-  game_flags[GF_COMPACT_LAST_DAT] = 0;
-  {
-    std::ofstream f(dir.file("data/kako/ekiden11/last.dat"), std::ios::binary);
-    std::vector<char> compact(8791860, 0);
-    f.write(compact.data(), compact.size());
-  }
-  load_last_race_univ(11);
-  EXPECT_EQ(game_mode, MODE_QUIT);
-  EXPECT_EQ(last_race_year, 1234);
-  // an unknown race code: no message, the program ends
-  game_mode = MODE_RUNNING;
-  load_last_race_univ(99);
-  EXPECT_EQ(game_mode, MODE_QUIT);
-  game_mode = MODE_RUNNING;
+  // an undamaged file loads
   game_flags[GF_COMPACT_LAST_DAT] = 1;
+  write(compact, [&](std::vector<char>& b) {
+    for (int s = 0; s < 6; ++s) std::memcpy(b.data() + 48008 + 4 * s, &kRows, 4);
+  });
+  EXPECT_TRUE(load_last_race_univ(11));
+  EXPECT_EQ(last_race_year, 3);
+  EXPECT_EQ(last_race_stage_count, 6);
+  // an unknown race code: nothing read
+  EXPECT_FALSE(load_last_race_univ(99));
+  EXPECT_EQ(game_mode, MODE_RUNNING);
 }
 
 // ---- golden results ------------------------------------------------------------------

@@ -76,14 +76,10 @@ TEST_F(RelayResults, ANewRecordSetsItsFlagAndTheComparisonRows) {
   EXPECT_EQ(u.stage_records[URACE_EKIDEN10].time[0], 1499);
   EXPECT_EQ(u.freshman_stage_records[URACE_EKIDEN10].time[0], 1499);
   EXPECT_EQ(rekidai_univ_freshman_stage[URACE_EKIDEN10].time[0], 1499);
-  std::vector<char> hk = read_file(dir.file("data/kako/ekiden10/hikakukiroku.dat"));
-  ASSERT_EQ(hk.size(), 96697u);
-  double row0;
-  std::memcpy(&row0, hk.data(), 8);
-  EXPECT_DOUBLE_EQ(row0, 1499.5 / 3);
-  int32_t year;
-  std::memcpy(&year, hk.data() + 48000, 4);
-  EXPECT_EQ(year, game_year);
+  EXPECT_DOUBLE_EQ(hikakukiroku.stage_record_rows[0][0], 1499.5 / 3);
+  EXPECT_EQ(hikakukiroku.stage_record_years[0], game_year);
+  // written once the race closes: a race stopped midway leaves the file as it was
+  EXPECT_FALSE(fs::exists(dir.file("data/kako/ekiden10/hikakukiroku.dat")));
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "frame/frame.h"
 #include "kit/cp932.h"
+#include "kit/keys.h"
 #include "kit/kit.h"
 #include "world/world.h"
 
@@ -108,4 +110,15 @@ const kit_headless::Text* RaceViewTest::find(const char* cp932) {
   static kit_headless::Frame f;
   f = kit_headless::page();
   return f.find(cp932);
+}
+
+void RaceViewTest::enter_held() {
+  kit_headless::key_down(DIK_RETURN);
+  kit_headless::wait_pumps(60);
+  kit_headless::key_up(DIK_RETURN);
+}
+
+void RaceViewTest::hold(std::initializer_list<int> keys) {
+  for (int k : keys) kit_headless::key_down(k);
+  for (auto k = std::rbegin(keys); k != std::rend(keys); ++k) kit_headless::key_up(*k);
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "kit/headless.h"
@@ -25,7 +26,19 @@ class RaceViewTest : public ::testing::Test {
   // Texts of the current page as UTF-8 "x,y,text" lines.
   static std::string page_texts();
   static const kit_headless::Text* find(const char* cp932);
+  // An Enter held over a few pumps, so that a pass sees it whatever pumps in between.
+  static void enter_held();
+  // Holds the keys together for exactly one pass: the last one down is the first one up.
+  static void hold(std::initializer_list<int> keys);
   qvtest::game_dir dir{"qv_view", {"data/kukansuu", "data/hyoukousa", "data/meisei"}, true};
+};
+
+// A case of the view-time keys: the keys held for one pass from `from` seconds.
+struct view_time_case {
+  const char* what;
+  double from;
+  std::initializer_list<int> keys;
+  double want;
 };
 
 // The race_view fields and animation clocks at their start-up values.

@@ -127,7 +127,7 @@ TEST_F(RaceViewTest, CourseStripScroll) {
     SCOPED_TRACE(c.lead_rows);
     teams[1].x = c.lead_rows * 5;
     clear_frame();
-    const int offset = draw_course_strip(teams, 3, 2, rows, 10.0);
+    const int offset = draw_course_strip(strip_relay, teams, 3, 2, rows, 10.0);
     EXPECT_EQ(offset, c.offset);
     EXPECT_EQ(teams[1].x + offset + 250, c.leader_x);
   }

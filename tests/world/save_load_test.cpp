@@ -160,17 +160,6 @@ class canaries {
   }
   // Every spot still holds the flipped byte (the load wrote nothing) or, with
   // flipped false, the original one (the load restored every block).
-  // The world of no game: zeros, but for the values a program start sets.
-  bool all_zero() const {
-    const void* start_values[] = {&course_px_per_row, &school_screen_facilities, &school_screen_tab,
-                                  &roster_sort_key, &graduates_year};
-    for (const auto& s : spots_) {
-      bool start_value = false;
-      for (const void* v : start_values) start_value = start_value || s.block == v;
-      if (!start_value && *s.where != 0) return false;
-    }
-    return true;
-  }
   bool all(bool flipped) const {
     for (const auto& s : spots_)
       if (*s.where != static_cast<unsigned char>(flipped ? s.original ^ 0xFF : s.original)) return false;
@@ -303,20 +292,17 @@ void SaveLoadFiles::RoundTripIsByteIdentical() {
 // One way of damaging the save on disk, undone afterwards.
 struct damage {
   const char* what;
-  // true: found only once the tables are read, and the world is then left
-  // empty; false: refused before the world is touched
-  bool found_in_records;
   std::function<void(const std::string& root, std::vector<char>& undo)> apply;
   std::function<void(const std::string& root, std::vector<char>& undo)> revert;
 };
 
 damage remove_file(const char* what, std::string file) {
-  return {what, false, [file](const std::string& root, std::vector<char>&) { fs::rename(root + "/" + file, root + "/" + file + ".away"); },
+  return {what, [file](const std::string& root, std::vector<char>&) { fs::rename(root + "/" + file, root + "/" + file + ".away"); },
           [file](const std::string& root, std::vector<char>&) { fs::rename(root + "/" + file + ".away", root + "/" + file); }};
 }
 
 damage shorten(const char* what, std::string file) {
-  return {what, false,
+  return {what,
           [file](const std::string& root, std::vector<char>& undo) {
             std::string p = root + "/" + file;
             long long n = file_size(p);
@@ -333,7 +319,7 @@ damage shorten(const char* what, std::string file) {
 }
 
 damage lengthen(const char* what, std::string file) {
-  return {what, false,
+  return {what,
           [file](const std::string& root, std::vector<char>&) {
             std::string p = root + "/" + file;
             ASSERT_EQ(::truncate(p.c_str(), file_size(p) + 1), 0);
@@ -344,8 +330,8 @@ damage lengthen(const char* what, std::string file) {
           }};
 }
 
-damage poke(const char* what, std::string file, size_t offset, int32_t value, bool in_record = false) {
-  return {what, in_record,
+damage poke(const char* what, std::string file, size_t offset, int32_t value) {
+  return {what,
           [file, offset, value](const std::string& root, std::vector<char>& undo) {
             std::string p = root + "/" + file;
             undo.resize(4);
@@ -390,16 +376,16 @@ void SaveLoadFiles::DamagedSavesAreRefusedWithoutTouchingTheWorld() {
       poke("list row 26115", "save/save.dat", 123184 + 4 * 39, 26115),
       poke("university list page 2", "save/save.dat", 167268, 2),
       poke("graduates of university 40", "save/save.dat", 75008, 40),
-      poke("runner grade 5", "save/save.dat", univ_runners + 100 * sizeof(senshu_univ_rec) + 28, 5, true),
+      poke("runner grade 5", "save/save.dat", univ_runners + 100 * sizeof(senshu_univ_rec) + 28, 5),
       poke("runner of university 40", "save/save.dat",
-           86401905 + last_runner * sizeof(senshu_univ_rec) + 20, 40, true),
+           86401905 + last_runner * sizeof(senshu_univ_rec) + 20, 40),
       poke("player_koukou -1", "save/save5.dat", 22916, -1),
       poke("race school 1741", "save/save5.dat", 10744 + 4 * 178, 1741),
-      poke("era school 1741", "save/save5.dat", 39986 + era_runner * koukou_runner + 56, 1741, true),
-      poke("region 11", "save/save5.dat", 90333314 + 46 * sizeof(area_rec) + 40, 11, true),
-      poke("prefecture 47", "save/save4.dat", 1740 * sizeof(koukou_rec) + 48, 47, true),
-      poke("high-school runner grade 4", "save/save3.dat", 26114 * koukou_runner + 64, 4, true),
-      poke("high-school runner school -1", "save/save3.dat", hs_runner * koukou_runner + 56, -1, true),
+      poke("era school 1741", "save/save5.dat", 39986 + era_runner * koukou_runner + 56, 1741),
+      poke("region 11", "save/save5.dat", 90333314 + 46 * sizeof(area_rec) + 40, 11),
+      poke("prefecture 47", "save/save4.dat", 1740 * sizeof(koukou_rec) + 48, 47),
+      poke("high-school runner grade 4", "save/save3.dat", 26114 * koukou_runner + 64, 4),
+      poke("high-school runner school -1", "save/save3.dat", hs_runner * koukou_runner + 56, -1),
   };
   for (const damage& d : cases) {
     SCOPED_TRACE(d.what);
@@ -412,28 +398,19 @@ void SaveLoadFiles::DamagedSavesAreRefusedWithoutTouchingTheWorld() {
     headless_start();
     load_game();
     EXPECT_EQ(load_failed, 1);
-    if (d.found_in_records) {
-      EXPECT_TRUE(spots.all_zero());
-      EXPECT_EQ(game_mode, MODE_TITLE);
-      // the empty world has the values of a program start, not zeros
-      EXPECT_EQ(course_px_per_row, 5);
-      EXPECT_EQ(school_screen_facilities, 1);
-      EXPECT_EQ(school_screen_tab, 1);
-      EXPECT_EQ(roster_sort_key, 5);
-      EXPECT_EQ(graduates_year, 2);
-    } else {
-      EXPECT_TRUE(spots.all(true));
-      EXPECT_EQ(game_mode, before_mode);
-    }
+    // refused before anything is read: the world, the names and ids of the
+    // start-up lists among it, is as it was
+    EXPECT_TRUE(spots.all(true));
+    EXPECT_EQ(game_mode, before_mode);
     if (std::string(d.what) == "save5 missing")
       EXPECT_TRUE(kit_headless::saw_text("セーブデータが見つかりません Hit any key"));
     else
       EXPECT_TRUE(kit_headless::saw_text("セーブデータを読み込めません"));
     headless_stop();
-    if (!d.found_in_records) spots.flip();
+    spots.flip();
     d.revert(dir_->path(), undo);
   }
-  // the undamaged save still loads, over the empty world left by the last case
+  // the undamaged save still loads
   headless_start();
   load_game();
   headless_stop();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kit/gamefs.h"
+#include "kit/headless.h"
 #include "world/world.h"
 #include "world_test_util.h"
 
@@ -51,7 +52,12 @@ TEST(Unicolor, WrongLengthFallsBackAndIsRewritten) {
   std::fwrite(shorter.data(), 4, shorter.size(), f);
   std::fclose(f);
   std::memset(unicolor, 0x11, sizeof unicolor);
+  font16 = -1;  // the kit's default font
+  headless_start();
   EXPECT_FALSE(unicolor_load());
+  // named once before it is replaced
+  EXPECT_TRUE(kit_headless::saw_text("settei/unicolor.datが壊れていたため初期の色に戻します Hit Any Key"));
+  headless_stop();
   EXPECT_EQ(unicolor[UC_R1][39], 0);
   EXPECT_EQ(unicolor[UC_G2][0], 255);
   EXPECT_EQ(file_size(dir.file(UNICOLOR_DAT)), 960);

@@ -36,7 +36,18 @@ struct totals {
   int64_t written = 0;
   int64_t files = 0;
   int messages = 0;
+  // each year's time over a sequential write of its bytes measured right after
+  // it in the same folder; their median is the run's figure, since one
+  // reference write alone can run into fresh memory and vary threefold
+  std::vector<double> year_ratios;
 };
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  const size_t m = v.size() / 2;
+  return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
 
 const sim_options* opt = nullptr;
 FILE* json = nullptr;
@@ -102,6 +113,7 @@ bool save_and_close_year() {
   sum.written += std::max<int64_t>(written, 0);
   sum.files += files;
   sum.seq_wall += std::max(seq, 0.0);
+  if (seq > 0) sum.year_ratios.push_back(wall / seq);
   sum.messages += messages_this_year;
   messages_this_year = 0;
   since = now();  // the next year starts here, after the tool's own work
@@ -356,7 +368,7 @@ int sim_run(const sim_options& options, FILE* out) {
                ",\"seq_write_s\":%.3f,\"ratio_to_seq\":%.2f,\"years_per_s\":%.4f,\"bytes_per_year\":%" PRId64
                ",\"folder_bytes\":%" PRIu64 ",\"folder_files\":%zu,\"messages\":%d,\"run_wall_s\":%.3f}\n",
                sum.years, sum.turns, sum.wall, sum.cpu, sum.written, sum.files, sim_peak_rss_kb(), sum.seq_wall,
-               sum.seq_wall > 0 ? sum.wall / sum.seq_wall : 0.0, years_per_s,
+               median(sum.year_ratios), years_per_s,
                sum.years > 0 ? sum.written / sum.years : int64_t(0), folder_bytes, files.size(),
                sum.messages, sim_wall_seconds() - run_start);
   if (!options.visit_records.empty()) std::fprintf(out, "{\"records_pages\":%d}\n", sim_records_pages_visited());

@@ -117,15 +117,43 @@ void poll_until(std::function<bool(const Frame&)> arrived, std::function<void()>
 bool is_view(const Frame& f) { return f.has("イベント終了＞＞") && f.has("BackSpaceキーで2D/3D切替"); }
 bool is_news(const Frame& f) { return f.has("進む(ENTER)＞＞") && f.has("MENU") && !f.has("ルンルン休暇中"); }
 
-// The fixed key script over the live view.
-void view_script() {
+// The course page and back to the view (a text of it), then the event end
+// confirmed and the quit from the next news screen.
+void course_page_and_end(const char* view_text) {
+  click(840, 38);  // コース紹介
+  wait_text("戻る");
+  settle_and_shoot("course");
+  click(20, 24);
+  wait_text(view_text);
+  key_down(DIK_RETURN);
+  wait_pumps(60);
+  key_up(DIK_RETURN);
+  wait_text("本当にイベントを終了してよろしいですか？");
+  settle_and_shoot("end_question");
+  key(DIK_RETURN);
+  call([] {
+    poll = poll_state{};
+    poll_until(is_news, [] {
+      finished = true;
+      sim_script_quit();
+    });
+  });
+}
+
+// The view reached: its start, a while of play, the pause and one hour on.
+void start_play_pause_hour_on() {
   view_reached = true;
   settle_and_shoot("start");
   key(DIK_SPACE);  // play
   wait_pumps(90);
   key(DIK_SPACE);  // pause
   settle_and_shoot("running");
-  hold_together({DIK_LCONTROL, DIK_RIGHT});  // one hour on
+  hold_together({DIK_LCONTROL, DIK_RIGHT});
+}
+
+// The fixed key script over the live view.
+void view_script() {
+  start_play_pause_hour_on();
   settle_and_shoot("3d_follow");
   click(10, 145);  // the lap times
   settle_and_shoot("3d_lap_times");
@@ -176,27 +204,40 @@ void view_script() {
   settle_and_shoot("strip_finish");
   key(DIK_BACK);
   settle_and_shoot("3d_finish");
-  click(840, 38);  // コース紹介
-  wait_text("戻る");
-  settle_and_shoot("course");
-  click(20, 24);
-  wait_text("イベント終了＞＞");
-  key_down(DIK_RETURN);
-  wait_pumps(60);
-  key_up(DIK_RETURN);
-  wait_text("本当にイベントを終了してよろしいですか？");
-  settle_and_shoot("end_question");
-  key(DIK_RETURN);
-  call([] {
-    poll = poll_state{};
-    poll_until(is_news, [] {
-      finished = true;
-      sim_script_quit();
-    });
-  });
+  course_page_and_end("イベント終了＞＞");
 }
 
-int relay_month(const std::string& stem) { return stem == "ekiden10" ? 10 : stem == "ekiden11" ? 11 : 1; }
+// ---- the New-Year qualifier (15 October, after the October relay) ----
+bool is_qualifier_view(const Frame& f) { return f.has("イベント終了＞＞") && f.has("正月予選"); }
+
+// The qualifier's view; the October relay's view on the way is ended (once).
+bool qualifier_arrived(const Frame& f) {
+  static bool ending_relay = false;
+  if (is_qualifier_view(f)) return true;
+  if (!is_view(f)) {
+    ending_relay = false;
+  } else if (!ending_relay) {
+    ending_relay = true;
+    key_down(DIK_RETURN);
+    wait_pumps(60);
+    key_up(DIK_RETURN);
+    wait_text("本当にイベントを終了してよろしいですか？");
+    key(DIK_RETURN);
+  }
+  return false;
+}
+
+void qualifier_script() {
+  start_play_pause_hour_on();
+  settle_and_shoot("hour");
+  for (int i = 0; i < 4; ++i) hold_together({DIK_RIGHT});
+  settle_and_shoot("finishing");
+  hold_together({DIK_LCONTROL, DIK_RIGHT});
+  settle_and_shoot("finish");
+  course_page_and_end("正月予選");
+}
+
+int relay_month(const std::string& stem) { return stem == "ekiden10" || stem == "yosen01" ? 10 : stem == "ekiden11" ? 11 : 1; }
 
 }  // namespace
 
@@ -236,7 +277,10 @@ int sim_watch(const watch_options& options, FILE* out) {
   type((std::to_string(years) + "\r").c_str());
   wait_text("の何月（1～12）までスキップしますか？");
   type((std::to_string(month) + "\r").c_str());
-  call([] { poll_until(is_view, view_script); });
+  if (options.stem == "yosen01")
+    call([] { poll_until(qualifier_arrived, qualifier_script); });
+  else
+    call([] { poll_until(is_view, view_script); });
 
   const int rc = game_start();
   if (rc != 0 || !view_reached || !finished || guard_tripped()) {

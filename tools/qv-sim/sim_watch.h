@@ -9,7 +9,7 @@
 
 struct watch_options {
   sim_options sim;     // game folder, seed
-  std::string stem;    // ekiden10, ekiden11 or ekiden01
+  std::string stem;    // ekiden10, ekiden11, ekiden01 or yosen01 (the qualifier)
   int year = 1;        // the game year of the relay (the game starts in April of year 1)
   std::string shots;   // folder for the PNGs (made when missing)
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 
 #include "kit/cp932.h"
 #include "kit/gamefs.h"
@@ -360,6 +362,7 @@ bool parse_vmd(const uint8_t* data, size_t size, Motion& out) {
   if (!r.span(name_len)) return false;
   int32_t n = r.i32();
   if (!r.ok() || n < 0 || static_cast<size_t>(n) > r.left() / 111) return false;
+  std::unordered_map<std::string, size_t> track_of;  // bone name -> index in out.tracks
   for (int32_t i = 0; i < n; ++i) {
     const uint8_t* name = r.span(15);
     if (!name) return false;
@@ -377,13 +380,9 @@ bool parse_vmd(const uint8_t* data, size_t size, Motion& out) {
     for (int c = 0; c < 4; ++c)
       for (int j = 0; j < 4; ++j) k.curve[c][j] = std::min<uint8_t>(ip[j * 4 + c], 127);
     std::string bone(reinterpret_cast<const char*>(name), len);
-    auto it = std::find_if(out.tracks.begin(), out.tracks.end(),
-                           [&](const BoneTrack& t) { return t.bone == bone; });
-    if (it == out.tracks.end()) {
-      out.tracks.push_back(BoneTrack{bone, {}});
-      it = out.tracks.end() - 1;
-    }
-    it->keys.push_back(k);
+    auto [it, added] = track_of.try_emplace(bone, out.tracks.size());
+    if (added) out.tracks.push_back(BoneTrack{bone, {}});
+    out.tracks[it->second].keys.push_back(k);
     out.length = std::max(out.length, k.frame);
   }
   for (BoneTrack& t : out.tracks)
