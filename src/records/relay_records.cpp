@@ -17,10 +17,8 @@ int32_t records_seconds(double t, int32_t none) {
 
 records_name records_name_of(const char* field) {
   records_name n{};
-  if (field) {
-    std::memcpy(n.s, field, NAME_LEN);
-    n.s[NAME_LEN] = '\0';
-  }
+  // Stops at the first NUL: a shorter string (an empty name) is never read past.
+  for (int i = 0; field && i < NAME_LEN && field[i] != '\0'; ++i) n.s[i] = field[i];
   return n;
 }
 

@@ -140,8 +140,7 @@ void hand_made_world() {
 // A winners file of the given records, packed 25 bytes each.
 std::string winners_bytes(const std::vector<rekidaiyuushou_rec> &recs) {
   std::string bytes;
-  for (const rekidaiyuushou_rec &r : recs)
-    bytes.append(reinterpret_cast<const char *>(&r), sizeof r);
+  for (const rekidaiyuushou_rec &r : recs) bytes.append(reinterpret_cast<const char *>(&r), sizeof r);
   return bytes;
 }
 rekidaiyuushou_rec winner(int32_t year, const char *name, double total) {
@@ -164,8 +163,7 @@ std::string dump(const Frame &f) {
   std::string out;
   char head[48];
   for (const Text &t : f.texts) {
-    std::snprintf(head, sizeof head, "%d,%d,%c ", t.x, t.y,
-                  t.color == kGreen ? 'G' : 'g');
+    std::snprintf(head, sizeof head, "%d,%d,%c ", t.x, t.y, t.color == kGreen ? 'G' : 'g');
     out += head + t.utf8() + "\n";
   }
   return out;
@@ -173,8 +171,7 @@ std::string dump(const Frame &f) {
 
 bool has_at(const Frame &f, const char *cp932, int x, int y) {
   for (const Text &t : f.texts)
-    if (t.text == cp932 && t.x == x && t.y == y)
-      return true;
+    if (t.text == cp932 && t.x == x && t.y == y) return true;
   return false;
 }
 
@@ -182,34 +179,30 @@ bool has_at(const Frame &f, const char *cp932, int x, int y) {
 std::vector<std::string> column(const Frame &f, int x) {
   std::vector<std::string> v;
   for (const Text &t : f.texts)
-    if (t.x == x && t.y >= 100)
-      v.push_back(t.text);
+    if (t.x == x && t.y >= 100) v.push_back(t.text);
   return v;
 }
 
 class RecordsPages : public ScreensTest {
-protected:
+ protected:
   void SetUp() override {
     ScreensTest::SetUp();
     hand_made_world();
-    wait_pumps(100000); // the winners pages pump between records: the window
-                        // stays open
+    wait_pumps(100000);  // the winners pages pump between records: the window
+                         // stays open
   }
   void write_winners(const char *relay, const std::string &bytes) {
-    qvtest::write_file(
-        folder->file(std::string("data/kako/") + relay + "/rekidaiyuushou.dat"),
-        bytes);
+    qvtest::write_file(folder->file(std::string("data/kako/") + relay + "/rekidaiyuushou.dat"), bytes);
   }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(RecordsPages, EveryPageMatchesItsGoldenDump) {
   game_year = 3;
   game_month = 4;
   game_day = 5;
-  write_winners("ekidenkoukou", winners_bytes({winner(1, "南北0009", 7400.0),
-                                               winner(2, "南北0010", 7390.5)}));
+  write_winners("ekidenkoukou", winners_bytes({winner(1, "南北0009", 7400.0), winner(2, "南北0010", 7390.5)}));
   write_winners("ekidenima", winners_bytes({winner(2, "南北0011", 7500.0)}));
   write_winners("ekiden10", winners_bytes({winner(1, "東西07", 39100.0)}));
   write_winners("ekiden11", winners_bytes({winner(1, "東西08", 39201.0)}));
@@ -221,20 +214,19 @@ TEST_F(RecordsPages, EveryPageMatchesItsGoldenDump) {
       std::snprintf(head, sizeof head, "== side %d category %d\n", side, c);
       all += head + dump(body(side, c));
     }
-  const std::string path =
-      std::string(QV_SOURCE_DIR) + "/tests/records/golden_pages.txt";
-  if (std::getenv("QV_UPDATE_GOLDEN"))
-    qvtest::write_file(path, all);
+  const std::string path = std::string(QV_SOURCE_DIR) + "/tests/records/golden_pages.txt";
+  if (std::getenv("QV_UPDATE_GOLDEN")) qvtest::write_file(path, all);
   EXPECT_EQ(all, qvtest::read_file(path));
 }
 
 TEST_F(RecordsPages, CurrentBestOrdersTiesByIdAndFiltersByGrade) {
   // Three university runners share the best 5000 m time: ids in order.
-  for (int id : {905, 12, 410})
-    senshu_univ_table[id].best_5000 = 700;
+  for (int id : {905, 12, 410}) senshu_univ_table[id].best_5000 = 700;
   senshu_univ_table[3].best_5000 = 699;
-  senshu_univ_table[3].grade = 0; // a free slot never ranks
+  senshu_univ_table[3].grade = 0;      // a free slot never ranks
+  senshu_univ_table[12].univ_id = 99;  // a damaged university id shows no name
   Frame f = body(1, 3);
+  EXPECT_TRUE(has_at(f, "", 510, 100));
   std::vector<std::string> names = column(f, 350);
   ASSERT_GE(names.size(), 3u);
   EXPECT_EQ(names[0], "走者0012(4)");
@@ -246,8 +238,7 @@ TEST_F(RecordsPages, CurrentBestOrdersTiesByIdAndFiltersByGrade) {
   // Grade 1 only: other grades are keyed 360001, so even the 59940 runners
   // of grade 1 come before them.
   records_grade_filter_univ = 1;
-  for (int id = 1200; id < SENSHU_UNIV_COUNT; ++id)
-    senshu_univ_table[id].best_5000 = NO_BEST_TIME;
+  for (int id = 1200; id < SENSHU_UNIV_COUNT; ++id) senshu_univ_table[id].best_5000 = NO_BEST_TIME;
   f = body(1, 3);
   for (int k = 0; k < 10; ++k) {
     EXPECT_EQ(senshu_univ_table[records_row_runner_ids[k]].grade, 1);
@@ -260,14 +251,12 @@ TEST_F(RecordsPages, CurrentBestOrdersTiesByIdAndFiltersByGrade) {
   f = body(1, 6);
   EXPECT_EQ(records_row_runner_ids[0], 1200);
   for (const Text &t : f.texts)
-    if (t.x == 350)
-      EXPECT_NE(t.color, kGreen);
+    if (t.x == 350) EXPECT_NE(t.color, kGreen);
 }
 
 TEST_F(RecordsPages, AveragesCountTheBestNAndShowNoTimeTeamsLast) {
   // University 5: all ten lowest 10000 m bests are the no-time value.
-  for (int id = 5; id < SENSHU_UNIV_COUNT; id += UNIV_COUNT)
-    senshu_univ_table[id].best_10000 = NO_BEST_TIME;
+  for (int id = 5; id < SENSHU_UNIV_COUNT; id += UNIV_COUNT) senshu_univ_table[id].best_10000 = NO_BEST_TIME;
   Frame f = body(1, 15);
   EXPECT_TRUE(has_at(f, "40位", 600, 670));
   EXPECT_TRUE(has_at(f, "東西05", 650, 670));
@@ -287,26 +276,22 @@ TEST_F(RecordsPages, WinnersOfTheLastTwentyAfterThreeEditions) {
   EXPECT_TRUE(has_at(f, "東西08", 234, 130));
   EXPECT_TRUE(has_at(f, "東西08", 234, 160));
   // Rows 4..20 are bare in every column.
-  for (int x : {234, 514, 794})
-    EXPECT_EQ(column(f, x).size(), 3u);
+  for (int x : {234, 514, 794}) EXPECT_EQ(column(f, x).size(), 3u);
   EXPECT_TRUE(has_at(f, "20回前", 740, 670));
 }
 
 TEST_F(RecordsPages, AllTimeWinnersPagesAndDateGates) {
-  write_winners("ekidenkoukou", winners_bytes({winner(21, "全国21", 7400.0),
-                                               winner(4, "全国4", 7400.0)}));
-  write_winners("ekidenima", winners_bytes({winner(21, "春21", 7500.0),
-                                            winner(5, "春5", 7500.0)}));
+  write_winners("ekidenkoukou", winners_bytes({winner(21, "全国21", 7400.0), winner(4, "全国4", 7400.0)}));
+  write_winners("ekidenima", winners_bytes({winner(21, "春21", 7500.0), winner(5, "春5", 7500.0)}));
   game_year = 22;
   game_month = 4;
   game_day = 5;
   Frame p0 = body(0, 21);
   EXPECT_TRUE(p0.has("1頁目(↑↓でページ変更)"));
   EXPECT_FALSE(p0.has("全国21"));
-  EXPECT_TRUE(has_at(p0, "春21", 530, 100)); // school year 20
+  EXPECT_TRUE(has_at(p0, "春21", 530, 100));  // school year 20
   EXPECT_TRUE(has_at(p0, "全国4", 250, 100));
-  EXPECT_TRUE(
-      has_at(p0, "春5", 530, 130)); // school year 4, its column's second row
+  EXPECT_TRUE(has_at(p0, "春5", 530, 130));  // school year 4, its column's second row
   records_page = 1;
   Frame p1 = body(0, 21);
   EXPECT_TRUE(has_at(p1, "全国21", 250, 100));
@@ -318,10 +303,8 @@ TEST_F(RecordsPages, AllTimeWinnersPagesAndDateGates) {
     int side, year, month, day;
     bool open;
   };
-  const gate gates[] = {{0, 2, 3, 15, false},  {0, 2, 3, 25, true},
-                        {0, 1, 12, 25, false}, {0, 3, 1, 5, true},
-                        {1, 2, 1, 5, false},   {1, 2, 1, 15, true},
-                        {1, 2, 2, 5, true}};
+  const gate gates[] = {{0, 2, 3, 15, false}, {0, 2, 3, 25, true}, {0, 1, 12, 25, false}, {0, 3, 1, 5, true},
+                        {1, 2, 1, 5, false},  {1, 2, 1, 15, true}, {1, 2, 2, 5, true}};
   write_winners("ekiden10", winners_bytes({winner(1, "東西07", 39100.0)}));
   for (const gate &g : gates) {
     game_year = g.year;
@@ -349,7 +332,7 @@ TEST_F(RecordsPages, WinnersFileBytesShowExactlyTheirFields) {
   std::memcpy(&second[4], "%s%n\0", 5);
   bytes += second + std::string(24, 'x');
   write_winners("ekiden11", bytes);
-  game_remove("data/kako/ekiden10/rekidaiyuushou.dat"); // missing: empty column
+  game_remove("data/kako/ekiden10/rekidaiyuushou.dat");  // missing: empty column
   Frame f = body(1, 21);
   EXPECT_TRUE(has_at(f, "ABCDEFGHIJKLM", 530, 100));
   EXPECT_TRUE(has_at(f, "1時間02分03秒", 636, 100));
@@ -360,8 +343,7 @@ TEST_F(RecordsPages, WinnersFileBytesShowExactlyTheirFields) {
 }
 
 TEST_F(RecordsPages, RankingsDescendingWithIdsOnTies) {
-  for (int u = 0; u < UNIV_COUNT; ++u)
-    univ_table[u].meisei = u % 2 ? 500 : 900;
+  for (int u = 0; u < UNIV_COUNT; ++u) univ_table[u].meisei = u % 2 ? 500 : 900;
   Frame f = body(1, 22);
   std::vector<std::string> names = column(f, 230);
   ASSERT_EQ(names.size(), 20u);
@@ -398,6 +380,5 @@ TEST_F(RecordsPages, RelayRecordsEmptyTablesAndFirstYearLine) {
   EXPECT_TRUE(has_at(f, "0年0月0日記録", 650, 100));
   EXPECT_TRUE(has_at(f, "1年生記録5000m", 300, 500));
   EXPECT_TRUE(has_at(f, "(1)", 350, 530));
-  for (const Text &t : f.texts)
-    EXPECT_FALSE(t.y == 530 && t.x == 200);
+  for (const Text &t : f.texts) EXPECT_FALSE(t.y == 530 && t.x == 200);
 }
