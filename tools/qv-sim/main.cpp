@@ -2,7 +2,7 @@
 //
 //   qv-sim --dir DIR --seed N --years Y [--all-runner-logs] [--thorny]
 //          [--ai-placement PERCENT] [--checksums FILE|-] [--data GAMEDATA]
-//   qv-sim --dir DIR --seed N --watch STEM [--watch-year Y] --shots SHOTS [--data GAMEDATA]
+//   qv-sim --dir DIR --seed N --watch STEM [--watch-year Y] [--orders|--ai] --shots SHOTS [--data GAMEDATA]
 //
 // DIR becomes a fresh game folder copied from the shipped game data (a folder
 // holding anything but a previous qv-sim folder is refused). The program then
@@ -42,7 +42,7 @@ int usage(const char* why) {
   std::fprintf(stderr,
                "usage: qv-sim --dir DIR --seed N --years Y [--all-runner-logs] [--thorny]\n"
                "              [--ai-placement PERCENT] [--checksums FILE|-] [--data GAMEDATA]\n"
-               "       qv-sim --dir DIR --seed N --watch STEM [--watch-year Y] --shots SHOTS [--data GAMEDATA]\n");
+               "       qv-sim --dir DIR --seed N --watch STEM [--watch-year Y] [--orders|--ai] --shots SHOTS [--data GAMEDATA]\n");
   return 64;
 }
 
@@ -103,6 +103,10 @@ int main(int argc, char** argv) {
     } else if (arg == "--shots" && value) {
       watch.shots = value;
       ++i;
+    } else if (arg == "--orders") {
+      watch.orders = true;
+    } else if (arg == "--ai") {
+      watch.ai = true;
     } else if (arg == "--all-runner-logs") {
       options.all_runner_logs = true;
     } else if (arg == "--thorny") {
@@ -113,6 +117,8 @@ int main(int argc, char** argv) {
   }
   const bool watching = !watch.stem.empty();
   if (watching && watch.shots.empty()) return usage("--watch needs --shots");
+  if ((watch.orders || watch.ai) && (watch.stem != "ekiden01" || (watch.orders && watch.ai)))
+    return usage("--orders or --ai goes with --watch ekiden01");
   if (!have_dir || !have_seed || (!have_years && !watching)) return usage("--dir, --seed and --years are required");
 
   namespace fs = std::filesystem;
