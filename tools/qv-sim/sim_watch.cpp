@@ -293,13 +293,19 @@ void newyear_forecast_script() {
   call(newyear_prerace_pages);
 }
 
-// --orders on the entry list: everyone starts at 不出場; the runner of row k
-// goes to stage k + 1 by k + 1 left clicks on his stage cell.
+// --orders on the entry list: everyone starts at 不出場; the k-th runner not
+// injured goes to stage k + 1 by k + 1 left clicks on his stage cell.
 void newyear_orders_entry() {
   const Frame f = page();
-  std::vector<int> rows;
-  for (const Text& t : f.texts)
+  std::vector<int> rows, injured;
+  for (const Text& t : f.texts) {
     if (t.x == 2 && t.text == std::string("不出場") && t.y >= 50) rows.push_back(t.y);
+    if (t.text == std::string("怪我")) injured.push_back(t.y);
+  }
+  // the injured stay out
+  rows.erase(std::remove_if(rows.begin(), rows.end(),
+                            [&](int y) { return std::find(injured.begin(), injured.end(), y) != injured.end(); }),
+             rows.end());
   std::sort(rows.begin(), rows.end());
   if (rows.size() < 10) return stuck("the entry list has fewer than ten runners");
   for (int k = 0; k < 10; ++k)
