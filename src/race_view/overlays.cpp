@@ -8,6 +8,7 @@
 #include "frame/settings.h"
 #include "kit/kit.h"
 #include "race_view/race_view.h"
+#include "univ_ekiden/newyear.h"
 #include "world/time_model.h"
 #include "world/world.h"
 
@@ -381,4 +382,12 @@ void draw_side_panel(const relay_view_source& s, int f) {
     stage_list(s, f);
   else
     lap_panel(s, f);
+}
+
+void draw_orders_overlays(const relay_view_source& s, int f) {
+  ekiden01_orders_button(camera_facing);
+  if (f < 0 || team_finished[f] == 1) return;
+  double d = 0.0;
+  if (stage_at(s, team_distance[f], &d) < 0) d = 0.0;
+  ekiden01_call_effect(f, team_stage_now[f], static_cast<int>(d / 100.0), fixed_point_camera);
 }

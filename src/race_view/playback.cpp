@@ -8,6 +8,7 @@
 #include "kit/keys.h"
 #include "kit/kit.h"
 #include "race_view/race_view.h"
+#include "univ_ekiden/newyear.h"
 #include "world/world.h"
 
 namespace {
@@ -253,6 +254,8 @@ void race_playback_loop(const playback_relay& p) {
       const int r = event_end_confirm();
       if (r != 0) return;
     }
+    // 2. the orders check page of the followed team
+    if (p.orders_click) p.orders_click(relay_view_followed(s), fixed_point_camera);
     // 3. the side panel
     {
       const int a = click_in_rect(0, 140, 128, 156), b = click_in_rect(888, 140, 1016, 156);
@@ -361,11 +364,12 @@ void race_playback_loop(const playback_relay& p) {
 
 // ---- the relays' playbacks ---------------------------------------------------------------------
 const playback_relay playback_ekiden10 = {&relay_ekiden10, ekiden10_view, [] { return relay_live_source(relay_ekiden10); },
-                                          ekiden10_kukan_entry_view, ekiden10_passing_order_view, 1};
+                                          ekiden10_kukan_entry_view, ekiden10_passing_order_view, 1, nullptr};
 const playback_relay playback_ekiden11 = {&relay_ekiden11, ekiden11_view, [] { return relay_live_source(relay_ekiden11); },
-                                          ekiden11_kukan_entry_view, ekiden11_passing_order_view, 1};
+                                          ekiden11_kukan_entry_view, ekiden11_passing_order_view, 1, nullptr};
 const playback_relay playback_ekiden01 = {&relay_ekiden01, ekiden01_view, [] { return relay_live_source(relay_ekiden01); },
-                                          [] { ekiden01_kukan_entry_view(0); }, ekiden01_passing_order_view, 1};
+                                          [] { ekiden01_kukan_entry_view(0); }, ekiden01_passing_order_view, 1,
+                                          ekiden01_orders_button_clicked};
 
 // ---- stand-ins ---------------------------------------------------------------------------------
 void univ_time_analysis_view_placeholder(int) { page_stand_in("分析画面"); }

@@ -61,6 +61,7 @@ struct relay_view_source {
   const int32_t (*rank_half)[MAX_STAGES];
   int (*base_power)(int slot);       // base-power rank class of the runner in a slot
   int entry_headings_always;         // 1: the stage-entry page draws 突破/粘り/スパ without entrants too
+  int orders_overlays;               // 1: the New-Year orders button and head coach's call (live view)
 };
 
 relay_view_source relay_live_source(const univ_relay_desc& d);
@@ -187,6 +188,9 @@ void draw_record_and_gap_lines(const relay_view_source& s, int followed);
 // runner panel, or lap times).
 void draw_place_list(const relay_view_source& s);
 void draw_side_panel(const relay_view_source& s, int followed);
+// The New-Year overlays after the side panel: the orders button on every 3D
+// frame, then the head coach's call for the followed team at its row.
+void draw_orders_overlays(const relay_view_source& s, int followed);
 // The fatigue with which the runner in a slot started the race (the runner
 // panel shows an injured runner's fatigue as stored).
 int start_fatigue(const relay_view_source& s, const senshu_univ_rec& r);
@@ -215,6 +219,9 @@ struct playback_relay {
   void (*entry_page)();         // E
   void (*passing_page)();       // R
   int confirm_end;              // 1: event_end_confirm before leaving
+  // a click on the orders button opens the followed team's orders check page
+  // (true when opened); nullptr in a relay without orders
+  bool (*orders_click)(int followed, int fixed_point_camera);
 };
 extern const playback_relay playback_ekiden10, playback_ekiden11, playback_ekiden01;
 

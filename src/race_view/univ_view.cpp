@@ -145,6 +145,7 @@ void univ_race_view(const relay_view_source& s) {
     draw_help_block();
     draw_place_list(s);
     draw_side_panel(s, f);
+    if (s.orders_overlays == 1) draw_orders_overlays(s, f);
   } else {
     draw_strip(s);
   }
@@ -155,4 +156,8 @@ void univ_race_view(const relay_view_source& s) {
 
 void ekiden10_view() { univ_race_view(relay_live_source(relay_ekiden10)); }
 void ekiden11_view() { univ_race_view(relay_live_source(relay_ekiden11)); }
-void ekiden01_view() { univ_race_view(relay_live_source(relay_ekiden01)); }
+void ekiden01_view() {
+  relay_view_source s = relay_live_source(relay_ekiden01);
+  s.orders_overlays = 1;
+  univ_race_view(s);
+}

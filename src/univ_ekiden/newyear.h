@@ -93,9 +93,6 @@ void draw_order_line(int u, int i, int y, bool push, bool links);
 bool call_request_page();
 bool orders_page();
 bool start_dash_page();
-// The live stage-entry list in its before-the-race form (placeholder until the
-// stage-entry pages exist).
-void ekiden01_kukan_entry_view_placeholder(int before_race);
 
 // ---- the live view's New-Year overlays (the view calls them on its 3D frames) -------------
 extern const char call_shout_text[];  // "ここで勝負！"

@@ -8,6 +8,7 @@
 #include "frame/settings.h"
 #include "kit/kit.h"
 #include "race_tools/orders_view.h"
+#include "race_view/race_view.h"
 #include "univ_ekiden/newyear.h"
 #include "univ_ekiden/relay.h"
 #include "world/time_model.h"
@@ -52,7 +53,7 @@ void draw_common(const char* question, bool with_help) {
 
 bool entry_list_clicked() {
   if (click_in_rect(800, 60, 976, 76) != 1) return false;
-  ekiden01_kukan_entry_view_placeholder(1);
+  ekiden01_kukan_entry_view(1);
   return true;
 }
 
@@ -314,24 +315,5 @@ bool ekiden01_real_pages(int page) {
     case EKIDEN01_CALL_PAGE: return call_request_page();
     case EKIDEN01_ORDERS_PAGE: return orders_page();
     default: return start_dash_page();
-  }
-}
-
-// Placeholder of the before-the-race stage-entry list: the player's runners of
-// every stage with their fatigue as stored; "戻る" closes it.
-void ekiden01_kukan_entry_view_placeholder(int) {
-  clear_frame();
-  draw_back_button();
-  put_text(100, 18, "出場選手一覧", color_text(), font16);
-  for (int s = 0; s < race_stage_count && s < MAX_STAGES; ++s) {
-    const int id = stage_entrant[player_univ][s];
-    if (id < 0) continue;
-    const senshu_univ_rec& r = senshu_univ_table[id];
-    put_text_fmt(100, 60 + 20 * s, color_text(), font16, "%2d区 %s(%d) 疲%d", s + 1, r.name, r.grade, r.fatigue);
-  }
-  present_frame();
-  for (;;) {
-    if (back_button_clicked()) return;
-    if (window_gone() || !screen_idle()) return;
   }
 }

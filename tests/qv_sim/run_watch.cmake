@@ -1,12 +1,16 @@
 # Plays a university relay to its live view with qv-sim --watch and checks what
 # it recorded: the exit code, one JSON line and one PNG per step of the key
 # script, and what a few steps showed. The folders are removed afterwards.
-#   -DQV_SIM=path -DWORK=dir -DSTEM=ekiden10 -DYEAR=n -DSEED=n
+#   -DQV_SIM=path -DWORK=dir -DSTEM=ekiden10 -DYEAR=n -DSEED=n [-DMODE=orders|ai]
 string(RANDOM LENGTH 10 tag)
+set(mode_flag)
+if(MODE)
+  set(mode_flag --${MODE})
+endif()
 set(dir ${WORK}/qv-sim-watch-${tag})
 set(shots ${WORK}/qv-sim-watch-${tag}-shots)
 execute_process(
-  COMMAND ${QV_SIM} --dir ${dir} --seed ${SEED} --watch ${STEM} --watch-year ${YEAR} --shots ${shots}
+  COMMAND ${QV_SIM} --dir ${dir} --seed ${SEED} --watch ${STEM} --watch-year ${YEAR} ${mode_flag} --shots ${shots}
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 file(REMOVE_RECURSE ${dir})
 file(GLOB pngs ${shots}/*.png)
@@ -21,7 +25,7 @@ if(STEM STREQUAL "yosen01")
   # the qualifier starts paused at 0; near the finish the finished universities
   # show their totals, the strip its goal; the course page and the event end
   set(min_steps 7)
-  set(wants
+  set(wanted
     "\"name\":\"start\"[^\n]*\"text\":\"SPACEキーでスタート\""
     "\"name\":\"finishing\"[^\n]*\"text\":\"ゴール\""
     "\"name\":\"finishing\"[^\n]*\"x\":280,\"y\":[0-9]+,\"text\":\"[0-9][0-9]時間[0-9][0-9]分[0-9][0-9]秒\""
@@ -36,7 +40,7 @@ endif()
 # the view starts paused at 0 with its lists; the lap times, the fixed point's two
 # lists, both pages, the strip's stage ends and the course page's heading
 if(NOT STEM STREQUAL "yosen01")
-  set(wants
+  set(wanted
     "\"name\":\"start\"[^\n]*\"text\":\"SPACEキーでスタート\""
     "\"name\":\"strip\"[^\n]*区終点"
     "\"name\":\"3d_fixed_point\"[^\n]*カメラ＝定点（2区5.0km地点）"
@@ -50,7 +54,35 @@ if(NOT STEM STREQUAL "yosen01")
     "\"name\":\"passing_order\"[^\n]*チーム通過順位・個人区間順位"
     "\"name\":\"end_question\"[^\n]*本当にイベントを終了してよろしいですか？")
 endif()
-foreach(want IN LISTS wants)
+# from the second edition on, the record lines and the page's records
+if(YEAR GREATER 1)
+  list(APPEND wanted
+    "\"name\":\"3d_follow\"[^\n]*秒=[^\"]*と大会記録\\(1年に記録"
+    "\"name\":\"3d_follow\"[^\n]*秒=[^\"]*と区間記録\\(1年に記録"
+    "\"name\":\"passing_order\"[^\n]*\"text\":\"大会記録 ")
+endif()
+# the New-Year relay coached: the pages on the way and the orders check page
+if(MODE STREQUAL "orders")
+  set(wanted
+    "\"name\":\"entry_placed\"[^\n]*\"text\":\"10区\""
+    "\"name\":\"forecast_stages\"[^\n]*1区\\([0-9.]+km\\)終了時点予想"
+    "\"name\":\"call_page\"[^\n]*\"text\":\"依頼する\""
+    "\"name\":\"orders_page\"[^\n]*\"text\":\"発動条件→\"[^\n]*\"text\":\"発動条件→\""
+    "\"name\":\"start_dash_page\"[^\n]*\"text\":\"スタート直後に飛び出せ！！\""
+    "\"name\":\"call_effect\"[^\n]*\"text\":\"ここで勝負！\""
+    "\"name\":\"finish\"[^\n]*\"text\":\"指示内容確認へ\""
+    "\"name\":\"orders_check\"[^\n]*「スタート直後に飛び出せ」の指示あり"
+    "\"name\":\"orders_check\"[^\n]*\"text\":\"→発動")
+elseif(MODE STREQUAL "ai")
+  set(wanted
+    "\"name\":\"ai_assignment\"[^\n]*\"text\":\"AIに区間配置を任せる\""
+    "\"name\":\"ai_done\"[^\n]*の順で検討する配置が最速になりました"
+    "\"name\":\"forecast\"[^\n]*\"text\":\"区間別順位推移表示へ\""
+    "\"name\":\"forecast_stages\"[^\n]*1区\\([0-9.]+km\\)終了時点予想"
+    "\"name\":\"forecast_stages_next\"[^\n]*2区\\([0-9.]+km\\)終了時点予想"
+    "\"name\":\"orders_check\"[^\n]*の指示内容一覧")
+endif()
+foreach(want IN LISTS wanted)
   if(NOT out MATCHES "${want}")
     message(FATAL_ERROR "no step matches ${want}:\n${out}")
   endif()

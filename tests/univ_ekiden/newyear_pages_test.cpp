@@ -12,6 +12,7 @@
 #include "kit/keys.h"
 #include "kit/kit.h"
 #include "race_tools/orders_view.h"
+#include "race_view/race_view.h"
 #include "relay_test_util.h"
 #include "univ_ekiden/newyear.h"
 #include "world/world.h"
@@ -81,20 +82,29 @@ TEST_F(NewYearPages, CallRequestPageTogglesAndOpensItsSubPages) {
   kit_headless::click_text("補足説明");
   kit_headless::wait_text("　その貯めた分を総監督が見ているところでラストスパートとして解放するような感じです");
   kit_headless::click(10, 8);
+  kukan_entry_stage = 0;
   kit_headless::click_text("出場選手一覧を見る");
-  kit_headless::wait_text("出場選手一覧");
-  kit_headless::click(10, 25);
+  kit_headless::wait_text("1区(");
+  kit_headless::click(10, 35);  // 戻る
   kit_headless::click_text("全て確定して進む");
   EXPECT_TRUE(call_request_page());
   ASSERT_FALSE(kit_headless::guard_tripped()) << kit_headless::guard_message();
   EXPECT_EQ(call_request[u][1], 1);
   EXPECT_EQ(call_request[u][2], 0);
   EXPECT_TRUE(kit_headless::saw_text("※区間の終盤で総監督が声を掛けてくれると分かっているので、選手は区間の中盤で力を貯めておきます"));
-  // the entry list shows the stored fatigue
-  const int first = stage_entrant[u][0];
-  char line[80];
-  std::snprintf(line, sizeof line, "疲%d", senshu_univ_table[first].fatigue);
-  EXPECT_TRUE(kit_headless::saw_text(line));
+  // the stage-entry page of 1区 shows the runner's fatigue as stored
+  const senshu_univ_rec& first = senshu_univ_table[stage_entrant[u][0]];
+  const Frame* entries = last_with("区間エントリー");
+  ASSERT_NE(entries, nullptr);
+  char name[64], fatigue[16];
+  std::snprintf(name, sizeof name, "%s(%d)", first.name, first.grade);
+  std::snprintf(fatigue, sizeof fatigue, "%3d", first.fatigue);
+  const kit_headless::Text* line = nullptr;
+  for (const auto& t : entries->texts)
+    if (t.x == 2 && t.text == name) line = &t;
+  ASSERT_NE(line, nullptr);
+  ASSERT_NE(text_at(*entries, 820, line->y), nullptr);
+  EXPECT_EQ(text_at(*entries, 820, line->y)->text, std::string(fatigue));
 
   const Frame& f = kit_headless::frames().back();
   int bottom = 0;

@@ -49,8 +49,8 @@ void RaceViewTest::make_course(int stages, int rows) {
     char name[16];
     std::snprintf(name, sizeof name, "大学%02d", u);
     copy_name(univ_table[u].name, name);
-    univ_table[u].race_place_history[URACE_EKIDEN11].place[0] = NOT_RUN;
-    univ_table[u].race_place_history[URACE_EKIDEN11].total[0] = NO_RACE_TIME_F;
+    univ_table[u].race_place_history[relay->kind].place[0] = NOT_RUN;
+    univ_table[u].race_place_history[relay->kind].total[0] = NO_RACE_TIME_F;
     for (int k = 0; k < MAX_STAGES; ++k)
       for (int r = 0; r < MAX_ROWS; ++r) univ_table[u].row_times[k][r] = NO_RACE_TIME_F;
   }
@@ -70,15 +70,15 @@ void RaceViewTest::make_course(int stages, int rows) {
 
 void RaceViewTest::enter_team(int u, double row_time, int final_place) {
   univ_rec& t = univ_table[u];
-  t.in_ekiden11 = 1;
+  t.*relay->flag = 1;
   double total = 0;
   for (int k = 0; k < race_stage_count; ++k)
     for (int r = 0; r < course_rows[k]; ++r) {
       t.row_times[k][r] = row_time;
       total += row_time;
     }
-  t.race_place_history[URACE_EKIDEN11].place[0] = final_place;
-  t.race_place_history[URACE_EKIDEN11].total[0] = total;
+  t.race_place_history[relay->kind].place[0] = final_place;
+  t.race_place_history[relay->kind].total[0] = total;
   for (int k = 0; k < race_stage_count; ++k) {
     senshu_univ_rec& r = senshu_univ_table[u * SENSHU_PER_UNIV + k];
     r.univ_id = u;
@@ -86,11 +86,11 @@ void RaceViewTest::enter_team(int u, double row_time, int final_place) {
     char name[32];
     std::snprintf(name, sizeof name, "選手%d_%d", u, k);
     copy_name(r.name, name);
-    for (int y = 0; y < 4; ++y) r.race_history[URACE_EKIDEN11].stage_or_entry[y] = NOT_RUN;
-    relay_set_entry(r, URACE_EKIDEN11, k);
+    for (int y = 0; y < 4; ++y) r.race_history[relay->kind].stage_or_entry[y] = NOT_RUN;
+    relay_set_entry(r, relay->kind, k);
     for (int row = 0; row < course_rows[k]; ++row) r.stage_times[r.grade - 1][row] = row_time;
-    r.race_history[URACE_EKIDEN11].time[r.grade - 1] = course_rows[k] * row_time;
-    r.race_history[URACE_EKIDEN11].place[r.grade - 1] = final_place;
+    r.race_history[relay->kind].time[r.grade - 1] = course_rows[k] * row_time;
+    r.race_history[relay->kind].place[r.grade - 1] = final_place;
     r.best_5000 = 840;
     r.best_10000 = 1740;
     r.best_half = 59940;

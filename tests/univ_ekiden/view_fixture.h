@@ -15,14 +15,15 @@ class RaceViewTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
-  // A November relay over `stages` stages of `rows` rows each, flat, nobody
-  // in it yet; the race_view fields at their start-up values.
+  // A relay (November unless `relay` says otherwise) over `stages` stages of
+  // `rows` rows each, flat, nobody in it yet; the race_view fields at their
+  // start-up values.
   void make_course(int stages, int rows);
   // Puts university u in the race with every row taking `row_time` seconds,
   // its final place and total, and a runner on each stage (his row times,
   // stage time and, as his stage place, the team's final place; fatigue 37).
   void enter_team(int u, double row_time, int final_place);
-  relay_view_source source() const { return relay_live_source(relay_ekiden11); }
+  relay_view_source source() const { return relay_live_source(*relay); }
   // Texts of the current page as UTF-8 "x,y,text" lines.
   static std::string page_texts();
   static const kit_headless::Text* find(const char* cp932);
@@ -30,6 +31,7 @@ class RaceViewTest : public ::testing::Test {
   static void enter_held();
   // Holds the keys together for exactly one pass: the last one down is the first one up.
   static void hold(std::initializer_list<int> keys);
+  const univ_relay_desc* relay = &relay_ekiden11;
   qvtest::game_dir dir{"qv_view", {"data/kukansuu", "data/hyoukousa", "data/meisei"}, true};
 };
 

@@ -14,6 +14,7 @@
 #include "season/condition.h"
 #include "season/turn.h"
 #include "test_support.h"
+#include "univ_ekiden/newyear.h"
 #include "univ_ekiden/relay.h"
 #include "world/world.h"
 
@@ -141,6 +142,10 @@ bool collect_samples(const data_options& opt, std::vector<stage_sample>& out) {
   qvtest::game_dir folder("qv_gen_stage_net", {"data/name", "data/meisei", "data/ikuseiryoku", "settei/windowmode.dat",
                                                "data/kukansuu/ekiden01", "data/hyoukousa/ekiden01"});
   split_rng g{opt.seed * 0x2545F4914F6CDD1Dull + 1};
+  // The races run with every New-Year rule, but no page asks for a decision:
+  // the player's university, like the computer's, gives no call or orders and
+  // leaves the start dash to its runner.
+  ekiden01_page_decider = [](int) { return true; };
   constexpr int kSeasonTurns = 27;  // 5 April to 5 January, the New-Year relay's date
   for (int w = 0; w < opt.worlds; ++w) {
     if (!new_game(opt.seed + 1000u * static_cast<uint32_t>(w))) return false;
@@ -162,5 +167,6 @@ bool collect_samples(const data_options& opt, std::vector<stage_sample>& out) {
     kit_end();
   }
   use(false);
+  ekiden01_page_decider = ekiden01_real_pages;
   return true;
 }

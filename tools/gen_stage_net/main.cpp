@@ -112,10 +112,12 @@ std::string doc_text(const data_options& d, const train_options& t, size_t train
        " epochs, one thread, no fused multiply-adds, seed " + std::to_string(d.seed) + ".\n\n";
   s += "The times belong to the shipped course (stages of 21 to 23 km); they are not meant to\n"
        "match any other course.\n\n";
-  s += "The races were computed without the New-Year orders rules (the call, the orders and the\n"
-       "start dash), which the game does not have yet. Once they exist, or whenever the relay\n"
-       "engine changes, the weights, the golden pairs of the tests and this page are made again\n"
-       "with one command (about three minutes on one core, release build):\n\n";
+  s += "The races were computed with the New-Year rules in place (the call sizes, the order\n"
+       "outcomes and the start dash are drawn and the start pack runs as in the game), but no page asked\n"
+       "for a decision: no university, the player's included, asks for the call or gives a\n"
+       "first-half order, and a stage-1 runner dashes or not by his temper alone. Whenever the\n"
+       "relay engine changes, the weights, the golden pairs of the tests and this page are made\n"
+       "again with one command (about three minutes on one core, release build):\n\n";
   s += "```sh\nbuild/release/tools/gen_stage_net/gen_stage_net --out src/race_tools/stage_net_weights.inc \\\n"
        "    --golden tests/race_tools/stage_net_golden.inc --doc docs/stage_net.md\n```\n\n";
   s += "The retrain test (`ctest -L retrain`, not part of the default run) trains again with\n"

@@ -3,7 +3,7 @@
 //   qv-sim --dir DIR --seed N --years Y [--all-runner-logs] [--thorny]
 //          [--ai-placement PERCENT] [--checksums FILE|-] [--data GAMEDATA]
 //          [--visit-records --shots SHOTS]
-//   qv-sim --dir DIR --seed N --watch STEM [--watch-year Y] --shots SHOTS [--data GAMEDATA]
+//   qv-sim --dir DIR --seed N --watch STEM [--watch-year Y] [--orders|--ai] --shots SHOTS [--data GAMEDATA]
 //
 // DIR becomes a fresh game folder copied from the shipped game data (a folder
 // holding anything but a previous qv-sim folder is refused). The program then
@@ -48,7 +48,7 @@ int usage(const char* why) {
                "usage: qv-sim --dir DIR --seed N --years Y [--all-runner-logs] [--thorny]\n"
                "              [--ai-placement PERCENT] [--checksums FILE|-] [--data GAMEDATA]\n"
                "              [--visit-records --shots SHOTS]\n"
-               "       qv-sim --dir DIR --seed N --watch STEM [--watch-year Y] --shots SHOTS [--data GAMEDATA]\n");
+               "       qv-sim --dir DIR --seed N --watch STEM [--watch-year Y] [--orders|--ai] --shots SHOTS [--data GAMEDATA]\n");
   return 64;
 }
 
@@ -111,6 +111,10 @@ int main(int argc, char** argv) {
       ++i;
     } else if (arg == "--visit-records") {
       visit_records = true;
+    } else if (arg == "--orders") {
+      watch.orders = true;
+    } else if (arg == "--ai") {
+      watch.ai = true;
     } else if (arg == "--all-runner-logs") {
       options.all_runner_logs = true;
     } else if (arg == "--thorny") {
@@ -122,6 +126,8 @@ int main(int argc, char** argv) {
   const bool watching = !watch.stem.empty();
   if (watching && watch.shots.empty()) return usage("--watch needs --shots");
   if (visit_records && (watching || watch.shots.empty())) return usage("--visit-records needs --shots and no --watch");
+  if ((watch.orders || watch.ai) && (watch.stem != "ekiden01" || (watch.orders && watch.ai)))
+    return usage("--orders or --ai goes with --watch ekiden01");
   if (!have_dir || !have_seed || (!have_years && !watching)) return usage("--dir, --seed and --years are required");
 
   namespace fs = std::filesystem;

@@ -7,12 +7,15 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "frame/frame.h"
 #include "kit/headless.h"
 #include "kit/keys.h"
 #include "kit/kit.h"
+#include "univ_ekiden/newyear.h"
 #include "world/game_state.h"
+#include "world/world.h"
 #include "world/world_tables.h"
 
 using namespace kit_headless;
@@ -108,6 +111,8 @@ void poll_until(std::function<bool(const Frame&)> arrived, std::function<void()>
     poll.pumps_at_present = pumps;
     if (f.has("進む(ENTER)＞＞"))
       click(900, 5);
+    else if (f.has("(Hit Enter Key)"))  // a coached team's messages
+      key(DIK_RETURN);
     else
       key(DIK_SPACE);
   }
@@ -117,14 +122,9 @@ void poll_until(std::function<bool(const Frame&)> arrived, std::function<void()>
 bool is_view(const Frame& f) { return f.has("イベント終了＞＞") && f.has("BackSpaceキーで2D/3D切替"); }
 bool is_news(const Frame& f) { return f.has("進む(ENTER)＞＞") && f.has("MENU") && !f.has("ルンルン休暇中"); }
 
-// The course page and back to the view (a text of it), then the event end
-// confirmed and the quit from the next news screen.
-void course_page_and_end(const char* view_text) {
-  click(840, 38);  // コース紹介
-  wait_text("戻る");
-  settle_and_shoot("course");
-  click(20, 24);
-  wait_text(view_text);
+// From the live view: Enter twice to end the event, the news, the quit.
+void end_event_script() {
+  wait_text("イベント終了＞＞");
   key_down(DIK_RETURN);
   wait_pumps(60);
   key_up(DIK_RETURN);
@@ -138,6 +138,17 @@ void course_page_and_end(const char* view_text) {
       sim_script_quit();
     });
   });
+}
+
+// The course page and back to the view (a text of it), then the event end
+// confirmed and the quit from the next news screen.
+void course_page_and_end(const char* view_text) {
+  click(840, 38);  // コース紹介
+  wait_text("戻る");
+  settle_and_shoot("course");
+  click(20, 24);
+  wait_text(view_text);
+  end_event_script();
 }
 
 // The view reached: its start, a while of play, the pause and one hour on.
@@ -237,6 +248,141 @@ void qualifier_script() {
   course_page_and_end("正月予選");
 }
 
+
+// ---- the New-Year relay coached: orders (--orders) and the AI placement (--ai) -------------
+
+bool is_newyear_entry(const Frame& f) { return f.has("AIに区間配置を任せる") && f.has("大会へ進む＞＞"); }
+
+void stuck(const char* what) {
+  std::fprintf(stderr, "qv-sim: %s\n%s", what, page().dump().c_str());
+  close_window();
+}
+
+// The view time to `t` with the arrow keys (an hour, ten minutes, a minute at a
+// time), at most a minute short of it.
+void arrows_to(double t) {
+  double now = replay_time;
+  for (; now + 3600.0 <= t; now += 3600.0) hold_together({DIK_LCONTROL, DIK_RIGHT});
+  for (; now + 600.0 <= t; now += 600.0) hold_together({DIK_LSHIFT, DIK_RIGHT});
+  for (; now + 60.0 <= t; now += 60.0) hold_together({DIK_RIGHT});
+}
+
+// The view time when the player's runner on 2区 nears the end of his call.
+double call_view_time() {
+  const univ_rec& t = univ_table[player_univ];
+  double s = 0.0;
+  for (int r = 0; r < course_rows[0]; ++r) s += t.row_times[0][r];
+  for (int r = 0; r <= call_row[1] + 3 && r < course_rows[1]; ++r) s += t.row_times[1][r];
+  return s;
+}
+
+// The live view after the pre-race pages: the start, the call on 2区 (with
+// --orders), the finish, the player's orders check page, the event end.
+void newyear_view_script() {
+  view_reached = true;
+  settle_and_shoot("start");
+  call([] {
+    if (wopt->orders) {
+      arrows_to(call_view_time());
+      settle_and_shoot("call_effect");
+    }
+    for (int i = 0; i < 11; ++i) hold_together({DIK_LCONTROL, DIK_LSHIFT, DIK_RIGHT});
+    settle_and_shoot("finish");
+    click(140, 165);  // 指示内容確認へ
+    wait_text("の指示内容一覧");
+    settle_and_shoot("orders_check");
+    click(10, 8);
+    end_event_script();
+  });
+}
+
+// The pre-race pages: with --orders the call on 2区, 前半突込 on 10区 and
+// 前半抑え on 9区, and the start dash; with --ai each page as it stands and the
+// start dash left to the runner.
+void newyear_prerace_pages() {
+  wait_text("各区間の終盤に総監督の声掛けを依頼するかしないか");
+  if (wopt->orders) click(10, 60 * 1 + 124);  // 2区: 依頼する
+  settle_and_shoot("call_page");
+  click(480, 125);  // 全て確定して進む
+  wait_text("2区以降の選手に指示をするかしないか");
+  if (wopt->orders) {
+    click(110, 60 * 9 + 125);  // 10区 前半突込
+    wait_pumps(4);
+    click(110, 60 * 8 + 145);  // 9区 前半抑え
+  }
+  settle_and_shoot("orders_page");
+  click(480, 125);
+  wait_text("1区の選手にスタート直後に飛び出すよう指示をするかしないか");
+  settle_and_shoot("start_dash_page");
+  click(310, wopt->orders ? 255 : 355);  // 飛び出せ, or 選手に任せる
+  call([] {
+    poll = poll_state{};
+    poll_until(is_view, newyear_view_script);
+  });
+}
+
+// The AI forecast before the pages: its stage view, one stage on, back, on.
+void newyear_forecast_script() {
+  wait_text("正月駅伝直前AI順位予想！！");
+  settle_and_shoot("forecast");
+  click(460, 455);  // 区間別順位推移表示へ
+  wait_text("正月駅伝直前AI順位予想区間別詳細");
+  settle_and_shoot("forecast_stages");
+  key(DIK_RIGHT);
+  settle_and_shoot("forecast_stages_next");
+  click(10, 6);  // 総合順位予想に戻る
+  wait_text("区間別順位推移表示へ");
+  click(900, 5);  // 進む
+  call(newyear_prerace_pages);
+}
+
+// --orders on the entry list: everyone starts at 不出場; the k-th runner not
+// injured goes to stage k + 1 by k + 1 left clicks on his stage cell.
+void newyear_orders_entry() {
+  const Frame f = page();
+  std::vector<int> rows, injured;
+  for (const Text& t : f.texts) {
+    if (t.x == 2 && t.text == std::string("不出場") && t.y >= 50) rows.push_back(t.y);
+    if (t.text == std::string("怪我")) injured.push_back(t.y);
+  }
+  // the injured stay out
+  rows.erase(std::remove_if(rows.begin(), rows.end(),
+                            [&](int y) { return std::find(injured.begin(), injured.end(), y) != injured.end(); }),
+             rows.end());
+  std::sort(rows.begin(), rows.end());
+  if (rows.size() < 10) return stuck("the entry list has fewer than ten runners");
+  for (int k = 0; k < 10; ++k)
+    for (int c = 0; c <= k; ++c) {
+      click(10, rows[static_cast<size_t>(k)] + 5);
+      wait_pumps(4);
+    }
+  settle_and_shoot("entry_placed");
+  click(900, 5);  // 大会へ進む
+  call(newyear_forecast_script);
+}
+
+// --ai on the entry list: AIに区間配置を任せる, its search, back on the list.
+void newyear_ai_entry() {
+  click(720, 20);
+  wait_text("3,628,800通りの組み合わせの中で一番合計タイムが速い区間配置をします");
+  settle_and_shoot("ai_assignment");
+  click(310, 105);
+  wait_text("の順で検討する配置が最速になりました");
+  settle_and_shoot("ai_done");
+  key(DIK_SPACE);
+  wait_text("大会へ進む＞＞");
+  settle_and_shoot("entry_ai_placed");
+  click(900, 5);
+  call(newyear_forecast_script);
+}
+
+void newyear_entry_script() {
+  view_reached = false;
+  if (is_view(page())) return stuck("the player's university does not run in the New-Year relay");
+  settle_and_shoot("entry");
+  call(wopt->orders ? newyear_orders_entry : newyear_ai_entry);
+}
+
 int relay_month(const std::string& stem) { return stem == "ekiden10" || stem == "yosen01" ? 10 : stem == "ekiden11" ? 11 : 1; }
 
 }  // namespace
@@ -262,7 +408,9 @@ int sim_watch(const watch_options& options, FILE* out) {
   sim_script_to_menu();
   click_text("監督するしない設定");
   wait_text("大学の監督を");
+  const bool coached = options.orders || options.ai;
   for (int y : {200, 400, 500}) {  // 大学の監督を, 一緒に練習を, 熱烈勧誘を
+    if (y == 200 && coached) continue;
     click(310, y + 5);
     wait_pumps(4);
   }
@@ -279,6 +427,8 @@ int sim_watch(const watch_options& options, FILE* out) {
   type((std::to_string(month) + "\r").c_str());
   if (options.stem == "yosen01")
     call([] { poll_until(qualifier_arrived, qualifier_script); });
+  else if (coached)
+    call([] { poll_until([](const Frame& f) { return is_newyear_entry(f) || is_view(f); }, newyear_entry_script); });
   else
     call([] { poll_until(is_view, view_script); });
 

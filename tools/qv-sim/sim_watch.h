@@ -12,9 +12,14 @@ struct watch_options {
   std::string stem;    // ekiden10, ekiden11, ekiden01 or yosen01 (the qualifier)
   int year = 1;        // the game year of the relay (the game starts in April of year 1)
   std::string shots;   // folder for the PNGs (made when missing)
+  // New-Year relay only, the player coaching his university: --orders places
+  // his runners by their stage cells and gives the call, orders and start
+  // dash; --ai leaves the placement to the AI and opens the forecast
+  bool orders = false;
+  bool ai = false;
 };
 
-// A new game with the MENU's 大学の監督を at しない, the holiday to the relay's
+// A new game with the MENU's 大学の監督を at しない (する with orders or ai), the holiday to the relay's
 // month, 進む until the live view, then the key script: per step one PNG
 // (DIR/NN_name.png) and one JSON line of the page's texts (UTF-8, x, y) on
 // `out`; then the event end and the quit. Returns 0, or 2 when the view was
