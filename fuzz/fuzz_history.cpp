@@ -59,7 +59,6 @@ void graduates(const uint8_t* data, size_t size) {
   const size_t cut = (data[2] | size_t(data[3]) << 8) % R_DAT_RECORD;
   const size_t records = std::min<size_t>((size - 4) / 2, 24);
   std::vector<uint8_t> file(records * R_DAT_RECORD, 0);
-  int matches = 0;
   for (size_t i = 0; i < records; ++i) {
     senshu_univ_rec r{};
     r.univ_id = data[4 + 2 * i] % UNIV_COUNT;
@@ -68,7 +67,6 @@ void graduates(const uint8_t* data, size_t size) {
     uint8_t* at = file.data() + i * R_DAT_RECORD;
     std::memcpy(at, &r, sizeof r);
     std::memcpy(at + R_DAT_RECORD - 4, &pattern, 4);
-    matches += r.univ_id == univ && r.grad_year == year;
   }
   file.resize(file.size() - std::min(cut, file.size()));
   if (file.empty()) return;  // no archive: the page never opens one
@@ -82,7 +80,6 @@ void graduates(const uint8_t* data, size_t size) {
   int whole_matches = 0;
   for (size_t i = 0; i < whole; ++i)
     whole_matches += data[4 + 2 * i] % UNIV_COUNT == univ && data[5 + 2 * i] % 8 == year;
-  (void)matches;
   if (whole_matches >= 10) {
     if (end != GRADUATES_FULL || found != 10) std::abort();
   } else if (file.size() % R_DAT_RECORD != 0) {
