@@ -3,6 +3,7 @@
 // drawing does nothing, messages pump, a wait for a key returns at once.
 #include <cstdint>
 
+#include "frame/input.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
 
@@ -11,6 +12,8 @@ int kit_end() { return 0; }
 int clear_frame() { return 0; }
 int present_frame() { return 0; }
 int pack_color(int r, int g, int b) { return (r << 16) | (g << 8) | b; }
+int color_text() { return pack_color(200, 200, 200); }
+int color_error() { return pack_color(255, 0, 0); }
 int put_text(int, int, const char*, int, int, int, int) { return 0; }
 int put_text_fmt(int, int, int, int, const char*, ...) { return 0; }
 int pump_messages() { return 0; }
@@ -37,4 +40,10 @@ void use(bool) {}
 void reset() {}
 void record_frames(size_t) {}
 void wait_pumps(int) {}
+// The scripted new game of the test helpers is never run by a fuzzer.
+void key(int) {}
+void click(int, int, int) {}
+void click_text(const char*, int) {}
+void type(const char*) {}
+void wait_text(const char*) {}
 }  // namespace kit_headless

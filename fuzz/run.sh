@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the save-loading, course-file, previous-edition and settings fuzzers with clang and runs each for
+# Builds the save-loading, course-file, previous-edition, settings and history-file fuzzers with clang and runs each for
 # a bounded time (default 20 s, or the first argument in seconds). Exits
 # non-zero when a fuzzer finds a crash, a partly loaded world or a refused
 # course that changed the course arrays.
@@ -9,7 +9,7 @@ seconds="${1:-20}"
 build="${QV_FUZZ_BUILD:-$root/build/fuzz_load}"
 cmake -S "$root/fuzz" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DQV_FUZZ=ON >/dev/null
-cmake --build "$build" --target fuzz_load fuzz_course fuzz_last_dat fuzz_settings >/dev/null
+cmake --build "$build" --target fuzz_load fuzz_course fuzz_last_dat fuzz_settings fuzz_history >/dev/null
 mkdir -p "$build/corpus"
 # Seeds: one edit of every kind on every file (op, file, region, length, offset),
 # an overwrite carrying 8 bytes of data.
@@ -44,3 +44,20 @@ mkdir -p settings_corpus
 [ -e settings_corpus/seed ] || printf '\x00\x08\x00\x00\x00\x0e\x00\x00\x00' >settings_corpus/seed
 ASAN_OPTIONS=detect_leaks=0 ./fuzz_settings -max_total_time="$seconds" -timeout=10 -rss_limit_mb=8192 -max_len=4096 \
   -print_final_stats=1 settings_corpus 2>&1 | tail -n 12
+
+# The history files, behind the byte that picks the reader: a text-line file at
+# read position 0 (two dated lines), a graduates archive of three records
+# (university 0, year 2), a weather log of two turns asked for its second.
+mkdir -p history_corpus
+if [ ! -e history_corpus/seed_lines ]; then
+  { printf '\x00\x00\x00\x00\x00'
+    for tag in '\x01' '\xfe'; do
+      printf "$tag\x00\x00\x00\x04\x00\x00\x00\x0f\x00\x00\x00"; head -c 100 /dev/zero | tr '\0' 'a'; printf '\x00'
+    done; } >history_corpus/seed_lines
+  printf '\x01\x00\x02\x00\x00\x00\x02\x01\x02\x00\x03' >history_corpus/seed_graduates
+  printf '\x02\x01\x00\x00\x00\x05\x00\x00\x00\x0f\x00\x00\x00' >history_corpus/seed_weather
+  printf '\x01\x00\x00\x00\x05\x00\x00\x00\x05\x00\x00\x00\x01\x00\x00\x00\x02\x00\x00\x00' >>history_corpus/seed_weather
+  printf '\x01\x00\x00\x00\x05\x00\x00\x00\x0f\x00\x00\x00\x03\x00\x00\x00\x04\x00\x00\x00' >>history_corpus/seed_weather
+fi
+ASAN_OPTIONS=detect_leaks=0 ./fuzz_history -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -max_len=4096 \
+  -print_final_stats=1 history_corpus 2>&1 | tail -n 12

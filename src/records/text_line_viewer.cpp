@@ -8,14 +8,12 @@
 #include "frame/input.h"
 #include "kit/gamefs.h"
 #include "kit/kit.h"
+#include "records/text_line_file.h"
 #include "world/world_tables.h"
 
 int32_t nenpyouichi_henkourireki = 0;
 
 namespace {
-
-constexpr int kRecord = 113;
-constexpr int kRows = 30;
 
 void viewer_message(const char* message) {
   clear_frame();
@@ -25,39 +23,27 @@ void viewer_message(const char* message) {
   wait_ms(300);
 }
 
-int32_t get_i32(const unsigned char* p) {
-  int32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-
 int32_t clamp_i32(int64_t v) {
   if (v > INT32_MAX) return INT32_MAX;
   if (v < INT32_MIN) return INT32_MIN;
   return static_cast<int32_t>(v);
 }
 
-void draw_page(const text_line_viewer_desc& d, const std::vector<unsigned char>& buf, int32_t n, int32_t p) {
+void draw_page(const text_line_viewer_desc& d, const std::vector<unsigned char>& buf, int32_t p) {
   paint_rect(0, 35, 1023, 36, color_text(), 1);
-  int64_t first = p < 0 ? -int64_t(p) : 0;
-  int64_t last = int64_t(kRows - 1) - p;
-  if (last > n - 1) last = n - 1;
-  for (int64_t i = first; i <= last; ++i) {
-    const unsigned char* rec = buf.data() + i * kRecord;
-    int32_t tag = get_i32(rec), month = get_i32(rec + 4), day = get_i32(rec + 8);
-    if (tag == -2) continue;
-    char text[102];
-    std::memcpy(text, rec + 12, 101);
-    text[101] = '\0';  // a damaged record without its NUL is cut at the field's end
-    int y = static_cast<int>(50 + 24 * (p + i));
-    if (tag != -1) {
+  text_line_row rows[kTextLinePageRows];
+  const int shown = text_line_page(buf.data(), buf.size(), p, rows);
+  for (int i = 0; i < shown; ++i) {
+    const text_line_row& r = rows[i];
+    int y = 50 + 24 * r.row;
+    if (r.tag != -1) {
       if (d.version_tags)
-        put_text_fmt(2, y, color_text(), font16, "Ver%d.%02d", month, day);
+        put_text_fmt(2, y, color_text(), font16, "Ver%d.%02d", r.month, r.day);
       else
-        put_text_fmt(2, y, color_text(), font16, day == 5 ? "%d年%d月上旬" : day == 15 ? "%d年%d月中旬" : "%d年%d月下旬",
-                     tag, month);
+        put_text_fmt(2, y, color_text(), font16,
+                     r.day == 5 ? "%d年%d月上旬" : r.day == 15 ? "%d年%d月中旬" : "%d年%d月下旬", r.tag, r.month);
     }
-    put_text(150, y, text, color_text(), font16);
+    put_text(150, y, r.text, color_text(), font16);
   }
   paint_rect(0, 0, 1023, 30, color_black(), 1);
   put_text(10, 10, "戻る", color_link(), font16);
@@ -109,9 +95,9 @@ void text_line_viewer(const text_line_viewer_desc& d) {
     viewer_message("データが見つかりません。Hit Any Key");
     return;
   }
-  size_t got = std::fread(buf.data(), 1, buf.size(), f);
+  buf.resize(std::fread(buf.data(), 1, buf.size(), f));
   std::fclose(f);
-  const int32_t n = static_cast<int32_t>(got / kRecord);  // a trailing fragment is not shown
+  const int32_t n = text_line_count(buf.size());  // a trailing fragment is not shown
   int32_t p = *d.position;
 
   for (;;) {
@@ -121,7 +107,7 @@ void text_line_viewer(const text_line_viewer_desc& d) {
       *d.position = p;
       return;
     }
-    draw_page(d, buf, n, p);
+    draw_page(d, buf, p);
     for (;;) {
       int wheel = read_wheel_notches(1);
       if (click_in_rect(10, 10, 74, 26) == 1) {

@@ -15,6 +15,7 @@
 #include "kit/gamefs.h"
 #include "kit/keys.h"
 #include "kit/kit.h"
+#include "screens/graduates_archive.h"
 #include "screens/runner_screen_internal.h"
 #include "screens/views.h"
 #include "season/growth.h"
@@ -24,20 +25,12 @@
 
 using namespace runner_screen_detail;
 
-int32_t graduates_pattern[10];
-
 namespace {
 
 // What the last search left on the page.
-enum search_end { SEARCH_FULL, SEARCH_END, SEARCH_DAMAGED, SEARCH_GONE };
-search_end last_search = SEARCH_END;
+graduates_search_end last_search = GRADUATES_END;
 // Graduates the last search put in the view slots (0..10).
 int found = 0;
-
-// The archive record starts with the fields the search compares (through
-// grad_year); the rest of a record is skipped unless it matches.
-constexpr size_t kHead = offsetof(senshu_univ_rec, grade);
-static_assert(offsetof(senshu_univ_rec, univ_id) + 4 <= kHead && offsetof(senshu_univ_rec, grad_year) + 4 <= kHead);
 
 bool window_gone() { return game_mode == MODE_QUIT || game_mode == MODE_WINDOW_GONE; }
 
@@ -53,51 +46,17 @@ void clamp_selection() {
   if (runner_screen_univ_page < 0 || runner_screen_univ_page > 1) runner_screen_univ_page = 0;
 }
 
-// Reads the archive from its start until the tenth graduate of the chosen
-// university and year, filling the view slots in archive order. The file
-// holds whole 72,540-byte records; a ragged end or a failed read is damage.
-search_end graduates_search() {
+bool messages_pumped() { return pump_messages() != -1; }
+
+// The chosen university's graduates of the chosen year, from the archive's
+// start (no archive yet: nobody has graduated).
+graduates_search_end graduates_search() {
   found = 0;
   FILE* f = game_fopen(R_DAT, "rb");
-  if (!f) return SEARCH_END;  // no archive yet: nobody has graduated
-  const long long size = game_file_size(R_DAT);
-  const long long whole = size > 0 ? size / static_cast<long long>(R_DAT_RECORD) : 0;
-  search_end result = SEARCH_END;
-  int k = 0;
-  char* const head = reinterpret_cast<char*>(&graduate_read_buf);
-  for (long long i = 0; i < whole; ++i) {
-    if (std::fread(head, kHead, 1, f) != 1) {
-      result = SEARCH_DAMAGED;
-      break;
-    }
-    if (graduate_read_buf.univ_id == graduates_univ && graduate_read_buf.grad_year == graduates_year) {
-      int32_t pattern = 0;
-      if (std::fread(head + kHead, sizeof(senshu_univ_rec) - kHead, 1, f) != 1 ||
-          std::fread(&graduate_read_koukou_buf, sizeof(senshu_koukou_rec), 1, f) != 1 ||
-          std::fread(&pattern, sizeof pattern, 1, f) != 1) {
-        result = SEARCH_DAMAGED;
-        break;
-      }
-      std::memcpy(&graduate_view_buf[k], &graduate_read_buf, sizeof(senshu_univ_rec));
-      std::memcpy(&graduate_view_koukou_buf[k], &graduate_read_koukou_buf, sizeof(senshu_koukou_rec));
-      graduates_pattern[k] = pattern;
-      if (++k == 10) {
-        result = SEARCH_FULL;
-        break;
-      }
-    } else if (std::fseek(f, static_cast<long>(R_DAT_RECORD - kHead), SEEK_CUR) != 0) {
-      result = SEARCH_DAMAGED;
-      break;
-    }
-    if (pump_messages() == -1) {
-      result = SEARCH_GONE;
-      break;
-    }
-  }
-  if (result == SEARCH_END && size % static_cast<long long>(R_DAT_RECORD) != 0) result = SEARCH_DAMAGED;
+  if (!f) return GRADUATES_END;
+  const graduates_search_end result =
+      graduates_archive_search(f, game_file_size(R_DAT), graduates_univ, graduates_year, &found, messages_pumped);
   std::fclose(f);
-  // A damaged archive shows its message alone.
-  found = result == SEARCH_DAMAGED ? 0 : k;
   return result;
 }
 
@@ -224,8 +183,8 @@ bool redraw_and_pause() {
 
 }  // namespace
 
-bool graduates_page_full() { return last_search == SEARCH_FULL; }
-int graduates_found() { return last_search == SEARCH_GONE ? 0 : found; }
+bool graduates_page_full() { return last_search == GRADUATES_FULL; }
+int graduates_found() { return last_search == GRADUATES_GONE ? 0 : found; }
 
 void graduates_draw() {
   clamp_selection();
@@ -233,13 +192,13 @@ void graduates_draw() {
   put_text(240, 372, "走り込み中です…", grey(), font16);
   present_frame();
   last_search = graduates_search();
-  if (last_search == SEARCH_GONE) {
+  if (last_search == GRADUATES_GONE) {
     game_mode = MODE_QUIT;
     return;
   }
   clear_frame();
   draw_page_frame();
-  if (last_search == SEARCH_DAMAGED) put_text(300, 30, "data/r/r.datの読み込みに失敗", color_error(), font16);
+  if (last_search == GRADUATES_DAMAGED) put_text(300, 30, "data/r/r.datの読み込みに失敗", color_error(), font16);
   if (found > 0) {
     // The selection stays on a graduate of the page.
     if (graduates_selected >= found) graduates_selected = found - 1;

@@ -9,6 +9,7 @@
 #include "records/text_line_viewer.h"
 #include "screens/hub_extras.h"
 #include "screens/news.h"
+#include "univ_ekiden/relay.h"
 #include "world/world_tables.h"
 
 // Also defined (weakly) by the recruiting event that opens the menu.
@@ -132,14 +133,22 @@ void pending_viewer(const char* path, const char* title) {
   }
 }
 
+// A university relay's previous edition goes through its loader first: a
+// missing or refused file is named once and the menu comes back with the
+// previous-edition tables as they were.
+void univ_pending_viewer(int univ_race_code, const char* path, const char* title) {
+  if (!load_last_race_univ(univ_race_code) || window_gone()) return;
+  pending_viewer(path, title);
+}
+
 }  // namespace
 
 void half03_last_race_placeholder() { pending_viewer("data/kako/half03/last.dat", "前回学生ハーフ"); }
-void ekiden10_last_race_placeholder() { pending_viewer("data/kako/ekiden10/last.dat", "前回10月駅伝"); }
-void yosen11_last_race_placeholder() { pending_viewer("data/kako/yosen11/last.dat", "前回11月駅伝予選"); }
-void ekiden11_last_race_placeholder() { pending_viewer("data/kako/ekiden11/last.dat", "前回11月駅伝"); }
-void yosen01_last_race_placeholder() { pending_viewer("data/kako/yosen01/last.dat", "前回正月駅伝予選"); }
-void ekiden01_last_race_placeholder() { pending_viewer("data/kako/ekiden01/last.dat", "前回正月駅伝"); }
+void ekiden10_last_race_placeholder() { univ_pending_viewer(10, "data/kako/ekiden10/last.dat", "前回10月駅伝"); }
+void yosen11_last_race_placeholder() { univ_pending_viewer(111, "data/kako/yosen11/last.dat", "前回11月駅伝予選"); }
+void ekiden11_last_race_placeholder() { univ_pending_viewer(11, "data/kako/ekiden11/last.dat", "前回11月駅伝"); }
+void yosen01_last_race_placeholder() { univ_pending_viewer(101, "data/kako/yosen01/last.dat", "前回正月駅伝予選"); }
+void ekiden01_last_race_placeholder() { univ_pending_viewer(1, "data/kako/ekiden01/last.dat", "前回正月駅伝"); }
 void ekidenkoukou_last_race_placeholder() {
   pending_viewer("data/kako/ekidenkoukou/last.dat", "前回全国高校駅伝");
 }

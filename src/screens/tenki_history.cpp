@@ -9,6 +9,7 @@
 #include "kit/keys.h"
 #include "kit/kit.h"
 #include "screens/news.h"
+#include "screens/tenki_log.h"
 #include "screens/views.h"
 #include "world/game_state.h"
 
@@ -17,6 +18,8 @@ namespace {
 constexpr const char* kTenkiDat = "data/tenki/tenki.dat";
 
 bool window_gone() { return game_mode == MODE_QUIT || game_mode == MODE_WINDOW_GONE; }
+
+bool messages_pumped() { return pump_messages() != -1; }
 
 struct asked_date {
   int32_t year = 0, month = 0, day = 0;
@@ -34,23 +37,14 @@ bool tenki_search_page(const asked_date& d) {
   if (f) {
     // A missing log holds no date; a cut last record or a failed read ends
     // the search and is named on the page unless the date was found first.
-    for (;;) {
-      const size_t n = std::fread(rec, 1, sizeof rec, f);
-      if (n != sizeof rec) {
-        damaged = n != 0 || std::ferror(f) != 0;
-        break;
-      }
-      if (rec[0] == d.year && rec[1] == d.month && rec[2] == d.day) {
-        found = true;
-        break;
-      }
-      if (pump_messages() == -1) {
-        std::fclose(f);
-        game_mode = MODE_QUIT;
-        return false;
-      }
-    }
+    const tenki_find_end end = tenki_log_find(f, d.year, d.month, d.day, rec, messages_pumped);
     std::fclose(f);
+    if (end == TENKI_GONE) {
+      game_mode = MODE_QUIT;
+      return false;
+    }
+    found = end == TENKI_FOUND;
+    damaged = end == TENKI_DAMAGED;
   }
   clear_frame();
   put_text(122, 65, "日にち指定", color_link(), font16);

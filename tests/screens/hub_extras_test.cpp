@@ -13,6 +13,7 @@
 #include "screens_fixture.h"
 #include "season/runner_creation.h"
 #include "season/school_year.h"
+#include "univ_ekiden/relay.h"
 #include "world/game_state.h"
 #include "world/time_model.h"
 #include "world/world_tables.h"
@@ -149,7 +150,11 @@ TEST_F(LastRaceMenu, ClosedEntryIgnoresClicksChroniclesAlwaysOpen) {
 TEST_F(LastRaceMenu, OpenEntryRunsItsViewerAndComesBack) {
   set_date(1, 11, 5);
   game_make_dirs("data/kako/ekiden10");
-  write_file(folder->file("data/kako/ekiden10/last.dat"));
+  game_flags[GF_COMPACT_LAST_DAT] = 1;
+  race_stage_count = 1;  // a file the loader takes: one stage of one row
+  course_rows[0] = 1;
+  weather_class = wind_class = 0;
+  ASSERT_TRUE(write_last_dat(relay_ekiden10));
   wait_pumps(3);
   click_text("前回10月駅伝");
   wait_text("前回10月駅伝（この画面は準備中です）");
@@ -168,6 +173,46 @@ TEST_F(LastRaceMenu, OpenEntryRunsItsViewerAndComesBack) {
   EXPECT_EQ(fail->find("data/kako/yosen01/last.datの読み込みに失敗")->y, 100);
   EXPECT_EQ(game_mode, MODE_RUNNING);
   EXPECT_EQ(game_screen, SCREEN_RECORDS);
+}
+
+TEST_F(LastRaceMenu, MissingOrDamagedPreviousEditionIsNamedAndTheMenuComesBack) {
+  // A missing file, then one of the right size with a stage count of 99: the
+  // file is named once, the menu comes back with the game still running and
+  // the previous-edition tables as they were.
+  set_date(2, 1, 15);
+  game_make_dirs("data/kako/ekiden01");
+  for (bool damaged : {false, true}) {
+    SCOPED_TRACE(damaged);
+    if (damaged) {
+      std::string bytes(static_cast<size_t>(last_dat_size(game_flags[GF_COMPACT_LAST_DAT] == 1 ? 200 : 1600)), '\0');
+      const int32_t head[2] = {1, 99};
+      std::memcpy(bytes.data(), head, sizeof head);
+      std::ofstream(folder->file("data/kako/ekiden01/last.dat"), std::ios::binary) << bytes;
+    }
+    last_race_year = 1234;
+    last_race_stage_count = 7;
+    fresh_window();
+    wait_pumps(3);
+    click_text("前回正月駅伝");
+    wait_text("data/kako/ekiden01/last.datの読み込みに失敗");
+    key(DIK_SPACE);
+    wait_pumps(3);
+    wait_text("前回正月駅伝予選");  // the menu again
+    int32_t mode_then = -1;
+    call([&] { mode_then = game_mode; });
+    wait_pumps(3);
+    click(810, 5);  // ニュース
+    run_screen(last_race_menu);
+    EXPECT_EQ(mode_then, MODE_RUNNING);
+    EXPECT_EQ(game_screen, SCREEN_NEWS);
+    EXPECT_EQ(game_mode, MODE_RUNNING);
+    EXPECT_EQ(last_race_year, 1234);
+    EXPECT_EQ(last_race_stage_count, 7);
+    EXPECT_FALSE(saw_text("前回正月駅伝（この画面は準備中です）"));
+    const Frame* after = last_frame_with("前回正月駅伝予選");
+    ASSERT_NE(after, nullptr);
+    EXPECT_NE(text_at(*after, "前回大会", 210, 0), nullptr);
+  }
 }
 
 TEST_F(LastRaceMenu, PrefecturePickerLaysOutTwoColumnsAndOpensTheChosenOne) {
