@@ -81,13 +81,7 @@ void univ_entry_list_draw(const univ_relay_desc& d) {
   const int grey = color_text(), green = color_link();
   clear_frame();
   // top bar
-  put_text(0, 0, "MENU", green, font16);
-  put_text(50, 0, "選手画面", green, font16);
-  put_text(130, 0, "学校画面", green, font16);
-  put_text(210, 0, "前回大会", green, font16);
-  put_text(290, 0, "記録画面", green, font16);
-  put_text(600, 0, "コース紹介", green, font16);
-  put_text(890, 0, "大会へ進む＞＞", green, font16);
+  entry_top_bar_draw();
   put_text_fmt(0, 30, grey, font16, d.list_title, game_year);
   if (weather_class >= 0 && weather_class < 5) put_text(150, 30, weather_names[weather_class], grey, font16);
   if (wind_class >= 0 && wind_class < 5) put_text(200, 30, wind_names[wind_class], grey, font16);
@@ -320,15 +314,7 @@ entry_control_result entry_list_controls(const univ_relay_desc& d) {
     const int id = entry_row_runner(row);
     if (id < 0) continue;  // an empty row does nothing
     senshu_univ_rec& r = senshu_univ_table[id];
-    int32_t e = relay_entry(r, d.kind);
-    if (b == 1) {
-      e += 1;
-      if (e > race_stage_count - 1) e = NOT_RUN;
-    } else {
-      e -= 1;
-      if (e < -1) e = race_stage_count - 1;
-    }
-    relay_set_entry(r, d.kind, e);
+    relay_set_entry(r, d.kind, entry_stage_step(relay_entry(r, d.kind), b));
     redraw_pause(d);
     return ENTRY_CONTROL_HANDLED;
   }

@@ -15,24 +15,6 @@
 
 namespace {
 
-void message_and_quit(const char* text) {
-  clear_frame();
-  put_text_fmt(100, 100, color_text(), font16, "%s", text);
-  present_frame();
-  wait_for_press();
-  game_mode = MODE_QUIT;
-}
-
-void holiday_escape_rows() {
-  if (vacation_active != 1 || !key_held(DIK_ESCAPE)) return;
-  clear_frame();
-  put_text(140, 200, "ルンルン休暇を中断して復帰しました！", color_text(), font16);
-  put_text(140, 240, "Hit Any Key", color_text(), font16);
-  present_frame();
-  wait_for_press();
-  vacation_active = 0;
-}
-
 // The result page shown until the live view exists: the finishing order; Enter
 // or "進む(ENTER)＞＞" ends the event.
 void result_page_placeholder(const univ_relay_desc& d) {
@@ -55,11 +37,36 @@ void result_page_placeholder(const univ_relay_desc& d) {
     }
     present_frame();
   };
-  draw();
+  relay_result_page([](const void* c) { (*static_cast<const decltype(draw)*>(c))(); }, &draw);
+}
+
+}  // namespace
+
+void relay_message_and_quit(const char* text) {
+  clear_frame();
+  put_text_fmt(100, 100, color_text(), font16, "%s", text);
+  present_frame();
+  wait_for_press();
+  game_mode = MODE_QUIT;
+}
+
+void relay_report_write_failure() {
+  if (relay_first_write_failure()[0] == '\0') return;
+  char fail[200];
+  std::snprintf(fail, sizeof fail, "%sの書き込みに失敗しました(ディスクの空き容量を確認してください)", relay_first_write_failure());
+  clear_frame();
+  put_text(100, 100, fail, color_error(), font16);
+  put_text(100, 140, "Hit Any Key", color_text(), font16);
+  present_frame();
+  wait_for_press();
+}
+
+void relay_result_page(void (*draw)(const void*), const void* ctx) {
+  draw(ctx);
   screen_entry_handshake();
   for (;;) {
     if (game_mode == MODE_QUIT || game_mode == MODE_WINDOW_GONE) return;
-    draw();
+    draw(ctx);
     if (click_in_rect(890, 0, 1023, 16) == 1 || key_pressed(DIK_RETURN) == 1) {
       click_pause();
       return;
@@ -67,8 +74,6 @@ void result_page_placeholder(const univ_relay_desc& d) {
     if (!screen_idle()) return;
   }
 }
-
-}  // namespace
 
 bool relay_check_entries(const univ_relay_desc& d, char* msg, int msg_size) {
   int count[UNIV_COUNT][MAX_STAGES] = {};
@@ -105,7 +110,7 @@ void univ_ekiden_race(const univ_relay_desc& d) {
   static int32_t fame[UNIV_COUNT];
   std::memset(fame, 0, sizeof fame);
   if (!read_number_table(d.fame_path, fame, UNIV_COUNT)) {
-    message_and_quit(d.fame_fail);
+    relay_message_and_quit(d.fame_fail);
     return;
   }
   const std::string dir = std::string("data/kako/") + d.stem;
@@ -113,13 +118,13 @@ void univ_ekiden_race(const univ_relay_desc& d) {
     if (!game_make_dirs(folder)) {
       char msg[160];
       std::snprintf(msg, sizeof msg, "%sフォルダを作成できません", folder);
-      message_and_quit(msg);
+      relay_message_and_quit(msg);
       return;
     }
   }
   char msg[200];
   if (!relay_check_entries(d, msg, sizeof msg)) {
-    message_and_quit(msg);
+    relay_message_and_quit(msg);
     return;
   }
 
@@ -139,7 +144,7 @@ void univ_ekiden_race(const univ_relay_desc& d) {
     for (int r = 0; r < course_rows[k]; ++r) {
       if (d.kind == URACE_EKIDEN01 && k == 0 && r == 0 && !ekiden01_start_dash_page_placeholder()) return;
       relay_row(d, k, r);
-      holiday_escape_rows();
+      relay_holiday_escape(-1);
     }
     clear_frame();
     put_text_fmt(300, 200, color_text(), font16, "%d区の走路を準備中です…  %d", k + 1, course_rows[k]);
@@ -178,15 +183,7 @@ void univ_ekiden_race(const univ_relay_desc& d) {
   replay_paused = 1;
   event_computed = 1;
 
-  if (relay_first_write_failure()[0] != '\0') {
-    char fail[200];
-    std::snprintf(fail, sizeof fail, "%sの書き込みに失敗しました(ディスクの空き容量を確認してください)", relay_first_write_failure());
-    clear_frame();
-    put_text(100, 100, fail, color_error(), font16);
-    put_text(100, 140, "Hit Any Key", color_text(), font16);
-    present_frame();
-    wait_for_press();
-  }
+  relay_report_write_failure();
   if (game_mode == MODE_QUIT) return;
   if (vacation_active == 1) return;
   result_page_placeholder(d);

@@ -15,7 +15,7 @@
 #include "world/world.h"
 
 void relay_rank_ids(int n, const double* keys, int32_t* ids_out, double* keys_out) {
-  static int32_t idx[RACE_SENSHU_KOUKOU_SLOTS > SENSHU_UNIV_COUNT ? RACE_SENSHU_KOUKOU_SLOTS : SENSHU_UNIV_COUNT];
+  static int32_t idx[SENSHU_KOUKOU_COUNT > SENSHU_UNIV_COUNT ? SENSHU_KOUKOU_COUNT : SENSHU_UNIV_COUNT];
   std::iota(idx, idx + n, 0);
   std::stable_sort(idx, idx + n, [keys](int32_t a, int32_t b) { return keys[a] < keys[b]; });
   for (int i = 0; i < n; ++i) {
@@ -218,12 +218,12 @@ namespace {
 
 // Fame grows in 64 bits and is held at the ceiling after every addition: a
 // fame near the top plus a large prize must not wrap around.
+}  // namespace
+
 void add_fame(int32_t& meisei, int32_t points) {
   const int64_t sum = static_cast<int64_t>(meisei) + points;
   meisei = static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, meisei_ceiling));
 }
-
-}  // namespace
 
 void relay_close_fame(const univ_relay_desc& d, const int32_t* fame_points) {
   std::memcpy(meisei_points, fame_points, sizeof meisei_points);
@@ -240,10 +240,7 @@ void relay_close_fame(const univ_relay_desc& d, const int32_t* fame_points) {
 
 // ---- chronicles --------------------------------------------------------------------------
 
-namespace {
-
-nenpyou_line make_line(int32_t tag, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
-nenpyou_line make_line(int32_t tag, const char* fmt, ...) {
+nenpyou_line relay_line(int32_t tag, const char* fmt, ...) {
   char buf[512];
   va_list ap;
   va_start(ap, fmt);
@@ -254,10 +251,10 @@ nenpyou_line make_line(int32_t tag, const char* fmt, ...) {
   return l;
 }
 
-const char* weather_name() { return (weather_class >= 0 && weather_class < 5) ? weather_names[weather_class] : ""; }
-const char* wind_name() { return (wind_class >= 0 && wind_class < 5) ? wind_names[wind_class] : ""; }
+const char* relay_weather_name() { return (weather_class >= 0 && weather_class < 5) ? weather_names[weather_class] : ""; }
+const char* relay_wind_name() { return (wind_class >= 0 && wind_class < 5) ? wind_names[wind_class] : ""; }
 
-void holiday_escape(int32_t screen_after) {
+void relay_holiday_escape(int32_t screen_after) {
   if (vacation_active == 1 && key_held(DIK_ESCAPE)) {
     clear_frame();
     put_text(140, 200, "ルンルン休暇を中断して復帰しました！", color_text(), font16);
@@ -269,14 +266,37 @@ void holiday_escape(int32_t screen_after) {
   }
 }
 
-}  // namespace
-
-bool relay_close_runner_logs(const univ_relay_desc& d) {
+bool relay_runner_log(const char* path, const char* result, int count) {
   static char stars[43 * 2 + 1];
   if (stars[0] == '\0')
     for (int i = 0; i < 43; ++i) std::memcpy(stars + 2 * i, "★", 2);
-  int c = 0;
   std::vector<nenpyou_line> lines;
+  lines.push_back(relay_line(NENPYOU_TAG_CONTINUATION, "%s", stars));
+  lines.push_back(relay_line(NENPYOU_TAG_CONTINUATION, "%s", result));
+  lines.push_back(relay_line(NENPYOU_TAG_CONTINUATION, "%s", stars));
+  lines.push_back(relay_line(NENPYOU_TAG_BLANK, "%s", ""));
+  append_nenpyou_lines(path, lines);
+
+  clear_frame();
+  put_text_fmt(400, 700, color_text(), font16, "選手用年表に書き込み中…超絶時間がかかりますm(__)m %d", count);
+  if (vacation_active == 1) {
+    put_text_fmt(140, 200, color_text(), font16, "%d年%d月までルンルン休暇中(ESCキーで中断)", vacation_until_year,
+                 vacation_until_month);
+    relay_holiday_escape(SCREEN_NEWS);
+  }
+  put_text_fmt(140, 240, color_text(), font16, "現在%d年%d月%d日", game_year, game_month, game_day);
+  if (count % 100 == 0) {
+    present_frame();
+    if (pump_messages() == -1) {
+      game_mode = MODE_QUIT;
+      return false;
+    }
+  }
+  return true;
+}
+
+bool relay_close_runner_logs(const univ_relay_desc& d) {
+  int c = 0;
   for (int i = 0; i < SENSHU_UNIV_COUNT; ++i) {
     senshu_univ_rec& s = senshu_univ_table[i];
     const int32_t e = relay_entry(s, d.kind);
@@ -286,31 +306,11 @@ bool relay_close_runner_logs(const univ_relay_desc& d) {
     const int32_t team_place = (s.univ_id >= 0 && s.univ_id < UNIV_COUNT)
                                    ? univ_table[s.univ_id].race_place_history[d.kind].place[0]
                                    : NOT_RUN;
-    lines.clear();
-    lines.push_back(make_line(NENPYOU_TAG_CONTINUATION, "%s", stars));
-    lines.push_back(make_line(NENPYOU_TAG_CONTINUATION, d.runner_line, e + 1, *relay_place_slot(s, d.kind) + 1,
-                              t / 60, t % 60, weather_name(), wind_name(), team_place + 1));
-    lines.push_back(make_line(NENPYOU_TAG_CONTINUATION, "%s", stars));
-    lines.push_back(make_line(NENPYOU_TAG_BLANK, "%s", ""));
-    char path[64];
+    char result[512], path[64];
+    std::snprintf(result, sizeof result, d.runner_line, e + 1, *relay_place_slot(s, d.kind) + 1, t / 60, t % 60,
+                  relay_weather_name(), relay_wind_name(), team_place + 1);
     std::snprintf(path, sizeof path, "data/tenki/n_s_univ%d.dat", i);
-    append_nenpyou_lines(path, lines);
-
-    clear_frame();
-    put_text_fmt(400, 700, color_text(), font16, "選手用年表に書き込み中…超絶時間がかかりますm(__)m %d", c);
-    if (vacation_active == 1) {
-      put_text_fmt(140, 200, color_text(), font16, "%d年%d月までルンルン休暇中(ESCキーで中断)", vacation_until_year,
-                   vacation_until_month);
-      holiday_escape(SCREEN_NEWS);
-    }
-    put_text_fmt(140, 240, color_text(), font16, "現在%d年%d月%d日", game_year, game_month, game_day);
-    if (c % 100 == 0) {
-      present_frame();
-      if (pump_messages() == -1) {
-        game_mode = MODE_QUIT;
-        return false;
-      }
-    }
+    if (!relay_runner_log(path, result, c)) return false;
     ++c;
   }
   return true;
@@ -373,21 +373,21 @@ void hms(double total, int* h, int* m, int* s) {
 
 // The entry of one university (coach career and university chronicles).
 void univ_entry_lines(const univ_relay_desc& d, int u, std::vector<nenpyou_line>& out) {
-  out.push_back(make_line(game_year, d.heading, weather_name(), wind_name()));
+  out.push_back(relay_line(game_year, d.heading, relay_weather_name(), relay_wind_name()));
   const univ_rec& t = univ_table[u];
   const race_place_history_entry& h = t.race_place_history[d.kind];
   if (h.place[0] == NOT_RUN) {
-    out.push_back(make_line(NENPYOU_TAG_CONTINUATION, "%s大学は出場できず", t.name));
+    out.push_back(relay_line(NENPYOU_TAG_CONTINUATION, "%s大学は出場できず", t.name));
   } else {
     int hh, mm, ss;
     hms(h.total[0], &hh, &mm, &ss);
-    out.push_back(make_line(NENPYOU_TAG_CONTINUATION, "総合%d位 %s大学 %d時間%02d分%02d秒", h.place[0] + 1, t.name, hh,
+    out.push_back(relay_line(NENPYOU_TAG_CONTINUATION, "総合%d位 %s大学 %d時間%02d分%02d秒", h.place[0] + 1, t.name, hh,
                             mm, ss));
     if (d.half_lines) {
       const char* half_fmt[2] = {"前半区間 %d位  %d時間%02d分%02d秒", "後半区間 %d位  %d時間%02d分%02d秒"};
       for (int half = 0; half < 2; ++half) {
         hms(g_pass.half_sum[half][u], &hh, &mm, &ss);
-        out.push_back(make_line(NENPYOU_TAG_CONTINUATION, half_fmt[half], g_pass.half_pos[half][u] + 1, hh, mm, ss));
+        out.push_back(relay_line(NENPYOU_TAG_CONTINUATION, half_fmt[half], g_pass.half_pos[half][u] + 1, hh, mm, ss));
       }
     }
     const int stages = std::min(std::max(race_stage_count, 0), MAX_STAGES);
@@ -399,12 +399,12 @@ void univ_entry_lines(const univ_relay_desc& d, int u, std::vector<nenpyou_line>
         senshu_univ_rec& r = senshu_univ_table[i];
         const int32_t st = trunc_i32(*relay_time_slot(r, d.kind));
         const int q = s < last_stages ? g_pass.pos[s][u] : 0;
-        out.push_back(make_line(NENPYOU_TAG_CONTINUATION, "%d区 通過順位 %d位  個人区間 %d位  %s(%d) %d分%02d秒", s + 1,
+        out.push_back(relay_line(NENPYOU_TAG_CONTINUATION, "%d区 通過順位 %d位  個人区間 %d位  %s(%d) %d分%02d秒", s + 1,
                                 q + 1, *relay_place_slot(r, d.kind) + 1, r.name, r.grade, st / 60, st % 60));
       }
     }
   }
-  out.push_back(make_line(NENPYOU_TAG_BLANK, "%s", ""));
+  out.push_back(relay_line(NENPYOU_TAG_BLANK, "%s", ""));
 }
 
 // The first runner in id order of each university on each stage (-1: none).
@@ -424,7 +424,7 @@ void build_first_runners(const univ_relay_desc& d) {
 bool relay_close_chronicles(const univ_relay_desc& d, bool last_dat_written) {
   std::vector<nenpyou_line> lines;
   // relay chronicle
-  lines.push_back(make_line(game_year, d.heading, weather_name(), wind_name()));
+  lines.push_back(relay_line(game_year, d.heading, relay_weather_name(), relay_wind_name()));
   for (int p = 1; p <= d.teams; ++p) {
     for (int u = 0; u < UNIV_COUNT; ++u) {
       const univ_rec& t = univ_table[u];
@@ -432,11 +432,11 @@ bool relay_close_chronicles(const univ_relay_desc& d, bool last_dat_written) {
       int hh, mm, ss;
       hms(t.race_place_history[d.kind].total[0], &hh, &mm, &ss);
       if (p == 1 && taikai_shin_flag == 1)
-        lines.push_back(make_line(NENPYOU_TAG_CONTINUATION, "総合%2d位 %s大学 %d時間%02d分%02d秒 ※大会新", p, t.name,
+        lines.push_back(relay_line(NENPYOU_TAG_CONTINUATION, "総合%2d位 %s大学 %d時間%02d分%02d秒 ※大会新", p, t.name,
                                   hh, mm, ss));
       else
         lines.push_back(
-            make_line(NENPYOU_TAG_CONTINUATION, "総合%2d位 %s大学 %d時間%02d分%02d秒", p, t.name, hh, mm, ss));
+            relay_line(NENPYOU_TAG_CONTINUATION, "総合%2d位 %s大学 %d時間%02d分%02d秒", p, t.name, hh, mm, ss));
       break;
     }
   }
@@ -447,15 +447,15 @@ bool relay_close_chronicles(const univ_relay_desc& d, bool last_dat_written) {
       const int32_t st = trunc_i32(*relay_time_slot(r, d.kind));
       const char* un = (r.univ_id >= 0 && r.univ_id < UNIV_COUNT) ? univ_table[r.univ_id].name : "";
       if (kukan_shin_flags[s] == 1)
-        lines.push_back(make_line(NENPYOU_TAG_CONTINUATION, "%2d区区間賞 %s(%d) %s %2d分%02d秒 ※区間新", s + 1, r.name,
+        lines.push_back(relay_line(NENPYOU_TAG_CONTINUATION, "%2d区区間賞 %s(%d) %s %2d分%02d秒 ※区間新", s + 1, r.name,
                                   r.grade, un, st / 60, st % 60));
       else
-        lines.push_back(make_line(NENPYOU_TAG_CONTINUATION, "%2d区区間賞 %s(%d) %s %2d分%02d秒", s + 1, r.name,
+        lines.push_back(relay_line(NENPYOU_TAG_CONTINUATION, "%2d区区間賞 %s(%d) %s %2d分%02d秒", s + 1, r.name,
                                   r.grade, un, st / 60, st % 60));
       break;
     }
   }
-  lines.push_back(make_line(NENPYOU_TAG_BLANK, "%s", ""));
+  lines.push_back(relay_line(NENPYOU_TAG_BLANK, "%s", ""));
   append_nenpyou_lines("data/kako/nenpyou_ekiden.dat", lines);
 
   // the file just written, read once for every passing line; a file that could

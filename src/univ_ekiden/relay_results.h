@@ -19,5 +19,25 @@ bool relay_close_chronicles(const univ_relay_desc& d, bool last_dat_written);
 void relay_close_rank_transition(const univ_relay_desc& d);
 void relay_close_best_time_ranks(const univ_relay_desc& d);
 
-// Sort of n ids by key, stable: equal keys keep ascending id.
+// Sort of n ids (at most 26115) by key, stable: equal keys keep ascending id.
 void relay_rank_ids(int n, const double* keys, int32_t* ids_out, double* keys_out);
+
+// ---- shared with the high-school relays ------------------------------------------------------
+// Adds fame points, clamped to the fame ceiling.
+void add_fame(int32_t& meisei, int32_t points);
+// A chronicle line of the current date (text cut to 100 bytes).
+nenpyou_line relay_line(int32_t tag, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+// Names of the turn's weather and wind ("" outside 0..4).
+const char* relay_weather_name();
+const char* relay_wind_name();
+// On the holiday, a held Escape ends it after a page; screen_after >= 0 is the
+// screen to show next.
+void relay_holiday_escape(int32_t screen_after);
+// The four lines of one runner's log (stars, the result text, stars, blank)
+// appended to path, then the progress page of the log step (presented for
+// every hundredth runner); false when the window went away (game_mode 1).
+bool relay_runner_log(const char* path, const char* result, int count);
+// The plain result page: draw() each pass until "進む(ENTER)＞＞" or Enter.
+void relay_result_page(void (*draw)(const void*), const void* ctx);
+// A message at (100, 100) until a key; then the program ends (game_mode 1).
+void relay_message_and_quit(const char* text);

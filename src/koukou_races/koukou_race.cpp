@@ -1,0 +1,410 @@
+// The race routine of the high-school relays, on the prefectural qualifiers:
+// every input checked first, then the whole race in 100 m rows, records,
+// places, the history files, qualification, logs, fame and chronicles, and the
+// result page for the player's own area.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "frame/input.h"
+#include "kit/gamefs.h"
+#include "kit/kit.h"
+#include "koukou_races/koukou_relay.h"
+#include "univ_ekiden/relay.h"
+#include "univ_ekiden/relay_files.h"
+#include "univ_ekiden/relay_results.h"
+#include "world/world.h"
+
+namespace {
+
+// The first failed write of the day is reported once.
+int32_t g_reported_date = -1;
+
+int32_t today() { return (game_year * 100 + game_month) * 100 + game_day; }
+
+bool pump_or_quit() {
+  if (pump_messages() == -1) {
+    game_mode = MODE_QUIT;
+    return false;
+  }
+  return true;
+}
+
+// Kit time of the last progress page shown.
+int64_t g_last_present_ms = -1000000;
+
+// Progress line (with the holiday lines), shown at most every 100 ms: the 47
+// races of a day would otherwise wait for hundreds of display refreshes.
+// False when the window went away.
+bool progress(const char* fmt, const char* area, int stage) {
+  const int64_t now = kit_now_ms();
+  if (now - g_last_present_ms < 100 && now >= g_last_present_ms) return pump_or_quit();
+  g_last_present_ms = now;
+  clear_frame();
+  put_text_fmt(300, 200, color_text(), font16, fmt, area, stage);
+  if (vacation_active == 1) {
+    put_text_fmt(300, 400, color_text(), font16, "%d年%d月までルンルン休暇中(ESCキーで中断)", vacation_until_year,
+                 vacation_until_month);
+    put_text_fmt(300, 440, color_text(), font16, "現在%d年%d月", game_year, game_month);
+  }
+  present_frame();
+  return pump_or_quit();
+}
+
+const char* area_name(int p) { return p >= 0 && p < TODOUFUKEN_COUNT ? todoufuken_table[p].name : ""; }
+
+int player_area() {
+  if (player_koukou < 0 || player_koukou >= KOUKOU_COUNT) return -1;
+  return koukou_table[player_koukou].todoufuken_id;
+}
+
+// Record of the stage winner in the area's stage records, and the schools'
+// own stage records, in stage-place order.
+void stage_records(const koukou_relay_desc& d, int p, int s, const char* hikaku_path) {
+  const int n = koukou_field_schools;
+  if (n < 1) return;
+  senshu_koukou_rec& w = senshu_koukou_table[koukou_sort_ids[0]];
+  area_stage_records_entry& rec = todoufuken_table[p].stage_records[d.area_entry];
+  const int32_t t = trunc_i32(*koukou_time_slot(w, d.krelay));
+  if (t < rec.time[s]) {
+    const char* school = koukou_table[w.koukou_id].name;
+    rec.time[s] = t;
+    rec.year[s] = game_year;
+    std::memcpy(rec.runner[s], w.name, NAME_LEN);
+    std::memcpy(rec.school[s], school, NAME_LEN);
+    rec.grade[s] = w.grade;
+    kukan_shin_flags[s] = 1;
+    std::memcpy(hikakukiroku.stage_record_rows[s], w.stage_times[w.grade - 1], sizeof(double) * course_rows[s]);
+    hikakukiroku.stage_record_years[s] = game_year;
+    std::memcpy(hikakukiroku.stage_record_holders[s], w.name, NAME_LEN);
+    std::memcpy(hikakukiroku.stage_record_univs[s], school, NAME_LEN);
+    hikakukiroku.stage_record_grades[s] = w.grade;
+    hikakukiroku_save_path(hikaku_path);
+  }
+  for (int j = 0; j < n; ++j) {
+    senshu_koukou_rec& r = senshu_koukou_table[koukou_sort_ids[j]];
+    stage_records_entry& own = koukou_table[r.koukou_id].stage_records[d.krelay];
+    const int32_t rt = trunc_i32(*koukou_time_slot(r, d.krelay));
+    if (rt < own.time[s]) {
+      own.time[s] = rt;
+      own.year[s] = game_year;
+      own.grade[s] = r.grade;
+      std::memcpy(own.runner[s], r.name, NAME_LEN);
+    }
+  }
+}
+
+void finishing_order(const koukou_relay_desc& d, int p) {
+  const int n = koukou_field_schools;
+  if (p == 0)
+    for (int i = 0; i < KOUKOU_COUNT; ++i) {
+      race_place_history_entry& h = koukou_table[i].race_place_history[d.krelay];
+      std::memmove(&h.place[1], &h.place[0], sizeof(int32_t) * (HISTORY_EDITIONS - 1));
+      std::memmove(&h.total[1], &h.total[0], sizeof(double) * (HISTORY_EDITIONS - 1));
+      h.place[0] = NOT_RUN;
+      h.total[0] = NO_RACE_TIME_F;
+    }
+  static double keys[RACE_KOUKOU_SLOTS];
+  static int32_t slots[RACE_KOUKOU_SLOTS];
+  for (int i = 0; i < n; ++i) keys[i] = koukou_table[race_school_list[i]].race_total;
+  relay_rank_ids(n, keys, slots, koukou_team_sort_keys);
+  for (int i = 0; i < n; ++i) {
+    koukou_finish_order[i] = race_school_list[slots[i]];
+    koukou_rec& t = koukou_table[koukou_finish_order[i]];
+    t.race_place_history[d.krelay].place[0] = i;
+    t.race_place_history[d.krelay].total[0] = t.race_total;
+  }
+}
+
+void meet_record(const koukou_relay_desc& d, int p, const char* hikaku_path) {
+  koukou_rec& W = koukou_table[koukou_finish_order[0]];
+  area_rec& a = todoufuken_table[p];
+  const int32_t t = trunc_i32(W.race_total);
+  if (!(t < a.course_records_time[d.area_entry])) return;
+  a.course_records_time[d.area_entry] = t;
+  a.course_records_year[d.area_entry] = game_year;
+  std::memcpy(a.course_records_school[d.area_entry], W.name, NAME_LEN);
+  taikai_shin_flag = 1;
+  for (int s = 0; s < race_stage_count; ++s)
+    std::memcpy(hikakukiroku.meet_record_rows[s], W.row_times[s], sizeof(double) * course_rows[s]);
+  hikakukiroku.meet_record_year = game_year;
+  std::memcpy(hikakukiroku.meet_record_univ, W.name, NAME_LEN);
+  hikakukiroku_save_path(hikaku_path);
+}
+
+void school_totals(const koukou_relay_desc& d) {
+  for (int i = 0; i < koukou_field_schools; ++i) {
+    koukou_rec& t = koukou_table[koukou_finish_order[i]];
+    const int32_t total = trunc_i32(t.race_total);
+    if (total < t.best_totals[d.krelay]) {
+      t.best_totals[d.krelay] = total;
+      t.best_total_years[d.krelay] = game_year;
+    }
+    ekiden_totals_entry& e = t.ekiden_totals[d.krelay];
+    if (i == 0) ++e.wins;
+    ++e.appearances;
+    e.best_place = std::min(e.best_place, i);
+  }
+}
+
+// Runner logs; false when the window went away.
+bool runner_logs(const koukou_relay_desc& d, int p) {
+  int c = 0;
+  for (int j = 0; j < koukou_field_runners; ++j) {
+    const int id = race_runner_list[j];
+    senshu_koukou_rec& s = senshu_koukou_table[id];
+    const int32_t e = koukou_entry(s, d.krelay);
+    if (e == NOT_RUN) continue;
+    if (!(chronology_all_runners == 1 || s.koukou_id == player_koukou)) continue;
+    const int32_t t = trunc_i32(*koukou_time_slot(s, d.krelay));
+    char result[512], path[64];
+    std::snprintf(result, sizeof result, d.runner_log, area_name(p), e + 1, *koukou_place_slot(s, d.krelay) + 1, t / 60,
+                  t % 60, relay_weather_name(), relay_wind_name(),
+                  koukou_table[s.koukou_id].race_place_history[d.krelay].place[0] + 1);
+    std::snprintf(path, sizeof path, "data/tenki/n_s_koukou%d.dat", id);
+    if (!relay_runner_log(path, result, c)) return false;
+    ++c;
+  }
+  return true;
+}
+
+void fame(const koukou_relay_desc& d, const int32_t* table) {
+  const int n = koukou_field_schools;
+  for (int i = 0; i < n && i < 10; ++i) add_fame(koukou_table[koukou_finish_order[i]].meisei, table[i]);
+  for (int s = 0; s < race_stage_count; ++s)
+    for (int j = 0; j < koukou_field_runners; ++j) {
+      senshu_koukou_rec& r = senshu_koukou_table[race_runner_list[j]];
+      if (koukou_entry(r, d.krelay) == s && *koukou_place_slot(r, d.krelay) == 0) {
+        add_fame(koukou_table[r.koukou_id].meisei, 10);
+        break;
+      }
+    }
+  const int m = std::max(1, n / 10);
+  for (int i = 0; i < n; ++i) add_fame(koukou_table[koukou_finish_order[i]].meisei, std::max(0, 10 - i / m));
+}
+
+// The coach-career and school chronicle block of one school, from the summary in memory.
+void school_block(const koukou_relay_desc& d, int p, int id, std::vector<nenpyou_line>& out) {
+  const koukou_rec& t = koukou_table[id];
+  out.push_back(relay_line(game_year, d.coach_head, area_name(p), relay_weather_name(), relay_wind_name()));
+  if (t.race_place_history[d.krelay].place[0] == NOT_RUN) {
+    out.push_back(relay_line(NENPYOU_TAG_CONTINUATION, "%s高校は出場できず", t.name));
+  } else {
+    const int32_t total = trunc_i32(school_gaiyou_total[id]);
+    out.push_back(relay_line(NENPYOU_TAG_CONTINUATION, "総合%d位 %s高校 %d時間%02d分%02d秒", school_gaiyou_place[id] + 1,
+                             t.name, total / 3600, total % 3600 / 60, total % 60));
+    for (int s = 0; s < race_stage_count; ++s) {
+      const int32_t st = trunc_i32(school_gaiyou_stage_time[id][s]);
+      out.push_back(relay_line(NENPYOU_TAG_CONTINUATION, "%d区 通過順位 %d位  個人区間 %d位  %s(%d) %d分%02d秒", s + 1,
+                               school_gaiyou_team_position[id][s] + 1, school_gaiyou_stage_place[id][s] + 1,
+                               school_gaiyou_runner[id][s], school_gaiyou_grade[id][s], st / 60, st % 60));
+    }
+  }
+  out.push_back(relay_line(NENPYOU_TAG_BLANK, "%s", ""));
+}
+
+// Rank transition and entry ranks of the field, for the live view.
+void view_tables(const koukou_relay_desc& d) {
+  const int n = koukou_field_schools;
+  clear_frame();
+  put_text(200, 372, "順位推移グラフ用の変数に代入しながら走り込み中です…", color_text(), font16);
+  present_frame();
+  for (int i = 0; i < n; ++i) {
+    const koukou_rec& t = koukou_table[race_school_list[i]];
+    double sum = 0.0;
+    for (int s = 0; s < race_stage_count; ++s)
+      for (int r = 0; r < course_rows[s]; ++r) {
+        sum += t.row_times[s][r];
+        cum_point_times[i][s][r] = sum;
+      }
+  }
+  static double keys[RACE_KOUKOU_SLOTS];
+  for (int s = 0; s < race_stage_count; ++s)
+    for (int r = 0; r < course_rows[s]; ++r) {
+      for (int i = 0; i < n; ++i) keys[i] = cum_point_times[i][s][r];
+      relay_rank_ids(n, keys, koukou_finish_order, koukou_team_sort_keys);
+      for (int q = 0; q < n; ++q) rank_transition_table[koukou_finish_order[q] * (MAX_STAGES * MAX_ROWS) + s * MAX_ROWS + r] = q;
+    }
+  // entry ranks by the best times of each stage's runner
+  static int32_t runner_of[RACE_KOUKOU_SLOTS][MAX_STAGES];
+  static int32_t slot_of[KOUKOU_COUNT];
+  for (int i = 0; i < n; ++i) {
+    slot_of[race_school_list[i]] = i;
+    for (int s = 0; s < MAX_STAGES; ++s) runner_of[i][s] = -1;
+  }
+  for (int j = 0; j < koukou_field_runners; ++j) {
+    senshu_koukou_rec& r = senshu_koukou_table[race_runner_list[j]];
+    const int32_t e = koukou_entry(r, d.krelay);
+    if (e >= 0 && e < MAX_STAGES && runner_of[slot_of[r.koukou_id]][e] < 0) runner_of[slot_of[r.koukou_id]][e] = race_runner_list[j];
+  }
+  struct best {
+    double senshu_koukou_rec::*field;
+    int32_t (*table)[MAX_STAGES];
+  } bests[] = {{&senshu_koukou_rec::best_1500, entry_rank_1500},
+               {&senshu_koukou_rec::best_5000, entry_rank_5000},
+               {&senshu_koukou_rec::best_10000, entry_rank_10000}};
+  for (const best& b : bests)
+    for (int s = 0; s < race_stage_count; ++s) {
+      for (int i = 0; i < n; ++i) keys[i] = runner_of[i][s] < 0 ? NO_RACE_TIME_F : senshu_koukou_table[runner_of[i][s]].*b.field;
+      relay_rank_ids(n, keys, team_sort_ids, koukou_team_sort_keys);
+      for (int q = 0; q < n; ++q) b.table[team_sort_ids[q]][s] = q;
+    }
+}
+
+// The result page until the live playback exists: the finishing order; Enter
+// or "進む(ENTER)＞＞" ends it.
+void result_page_placeholder(const koukou_relay_desc& d, int p) {
+  auto draw = [&]() {
+    clear_frame();
+    put_text(890, 0, "進む(ENTER)＞＞", color_link(), font16);
+    put_text_fmt(0, 30, color_text(), font16, "%d年 %s 結果", game_year, area_name(p));
+    put_text_fmt(300, 30, color_text(), font16, "%s %s", relay_weather_name(), relay_wind_name());
+    const int n = koukou_field_schools;
+    for (int q = 0; q < n && q < 34; ++q) {
+      int school = -1;
+      for (int i = 0; i < n; ++i)
+        if (koukou_table[race_school_list[i]].race_place_history[d.krelay].place[0] == q) {
+          school = race_school_list[i];
+          break;
+        }
+      if (school < 0) continue;
+      const koukou_rec& t = koukou_table[school];
+      const int32_t s = trunc_i32(t.race_place_history[d.krelay].total[0]);
+      put_text_fmt(40 + 500 * (q / 34), 60 + 20 * (q % 34), color_text(), font16, "%2d位 %s高校 %d時間%02d分%02d秒%s", q + 1,
+                   t.name, s / 3600, s % 3600 / 60, s % 60, (q == 0 && taikai_shin_flag == 1) ? " ※大会新" : "");
+    }
+    present_frame();
+  };
+  relay_result_page([](const void* c) { (*static_cast<const decltype(draw)*>(c))(); }, &draw);
+}
+
+}  // namespace
+
+void koukou_relay_race(const koukou_relay_desc& d, int p) {
+  if (p < 0 || p >= TODOUFUKEN_COUNT) return;
+  const bool own_area = player_area() == p;
+  if (yosenkoukou_computed[p] == 1) {
+    if (own_area && vacation_active != 1) result_page_placeholder(d, p);
+    return;
+  }
+
+  // ---- every input before anything is written ----
+  if (!load_course_limited(d.course, d.count_fail, d.slope_fail, d.echo_fail, d.stages, KOUKOU_STAGE_MAX_ROWS)) return;
+  static int32_t fame_table[10];
+  std::memset(fame_table, 0, sizeof fame_table);
+  if (!read_number_table(d.fame_path, fame_table, 10)) {
+    relay_message_and_quit(d.fame_fail);
+    return;
+  }
+  char dir[64];
+  std::snprintf(dir, sizeof dir, "data/kako/%s", d.folder);
+  for (const char* folder : {static_cast<const char*>(dir), "data/kako", "data/tenki"})
+    if (!game_make_dirs(folder)) {
+      char msg[160];
+      std::snprintf(msg, sizeof msg, "%sフォルダを作成できません", folder);
+      relay_message_and_quit(msg);
+      return;
+    }
+  const int n = koukou_build_field(d, p, -1);
+  char msg[200];
+  if (n < 0) {
+    std::snprintf(msg, sizeof msg, "%sの出場校が%d校を超えています", area_name(p), RACE_KOUKOU_SLOTS);
+    relay_message_and_quit(msg);
+    return;
+  }
+  if (!koukou_check_field_entries(d, msg, sizeof msg)) {
+    relay_message_and_quit(msg);
+    return;
+  }
+
+  if (p == 0) relay_write_failures_clear();
+  char hikaku[128], hikaku_last[128], path[128];
+  koukou_history_path(d, d.hikaku_file, p, hikaku, sizeof hikaku);
+  koukou_history_path(d, d.hikaku_last_file, p, hikaku_last, sizeof hikaku_last);
+  hikakukiroku_load_path(hikaku);
+  hikakukiroku_keep_path(hikaku_last);
+  taikai_shin_flag = 0;
+  for (int k = 0; k < MAX_STAGES; ++k) kukan_shin_flags[k] = 0;
+  for (float& a : koukou_runner_anim_time) a = 0.0f;
+
+  if (own_area && vacation_active != 1) yosenkoukou_prediction(p);
+  if (game_mode == MODE_QUIT) return;
+
+  // ---- the rows ----
+  koukou_race_setup(d, p == 0);
+  for (int k = 0; k < race_stage_count; ++k) {
+    koukou_stage_setup(d, k);
+    for (int r = 0; r < course_rows[k]; ++r) {
+      koukou_row(d, k, r);
+      relay_holiday_escape(-1);
+    }
+    if (!progress(d.stage_progress, area_name(p), k + 1)) return;
+    koukou_stage_places(d, k);
+    stage_records(d, p, k, hikaku);
+  }
+
+  // ---- places, records and the history files ----
+  finishing_order(d, p);
+  koukou_history_path(d, d.eikyou_file, p, path, sizeof path);
+  write_eikyou_path(path);
+  meet_record(d, p, hikaku);
+  school_totals(d);
+  if (!progress(d.summary_progress, area_name(p), 0)) return;
+  koukou_write_school_summaries(d);
+  if (!progress(d.summary_progress, area_name(p), 0)) return;
+  koukou_write_meet_summary(d, p);
+  if (!progress(d.summary_progress, area_name(p), 0)) return;
+  koukou_write_top10(d, p);
+  if (!progress(d.summary_progress, area_name(p), 0)) return;
+  koukou_append_winner(d, p);
+  if (!progress(d.vtr_progress, area_name(p), 0)) return;
+  koukou_write_last_dat(d, p);
+  if (!pump_or_quit()) return;
+
+  // ---- after the snapshot: fatigue, qualification, logs, fame ----
+  for (int j = 0; j < koukou_field_runners; ++j) {
+    senshu_koukou_rec& r = senshu_koukou_table[race_runner_list[j]];
+    if (koukou_entry(r, d.krelay) != NOT_RUN) r.fatigue += d.fatigue_added;
+  }
+  for (int i = 0; i < n; ++i) {
+    koukou_rec& t = koukou_table[koukou_finish_order[i]];
+    t.in_ekidenkoukou = i == 0 ? 1 : 0;
+    t.in_tikutaikai = i < 6 ? 1 : 0;
+  }
+  if (!runner_logs(d, p)) return;
+  fame(d, fame_table);
+  hikakukiroku_restore_path(hikaku_last);
+
+  // ---- coach career and school chronicles ----
+  std::vector<nenpyou_line> lines;
+  if (own_area && player_koukou >= 0) {
+    school_block(d, p, player_koukou, lines);
+    append_nenpyou_lines("data/kantokukeireki.dat", lines);
+  }
+  for (int i = 0; i < n; ++i) {
+    lines.clear();
+    const int id = race_school_list[i];
+    school_block(d, p, id, lines);
+    std::snprintf(path, sizeof path, "data/kako/nenpyou_koukou%d.dat", id);
+    append_nenpyou_lines(path, lines);
+  }
+  if (!pump_or_quit()) return;
+  if (own_area) view_tables(d);
+
+  replay_paused = 1;
+  replay_time = 0.0;
+  yosenkoukou_computed[p] = 1;
+
+  if (relay_first_write_failure()[0] != '\0' && g_reported_date != today()) {
+    g_reported_date = today();
+    relay_report_write_failure();
+  }
+  if (game_mode == MODE_QUIT) return;
+  if (own_area && vacation_active != 1) result_page_placeholder(d, p);
+}
+
+void yosenkoukou_race(int todoufuken) { koukou_relay_race(koukou_relay_yosenkoukou, todoufuken); }
+
+// Placeholder until the race tools' prediction page exists: no page.
+__attribute__((weak)) void yosenkoukou_prediction(int) {}
