@@ -136,7 +136,7 @@ void build_koukou_world(uint64_t seed) {
     r.limit_breaks = g.range(0, 5);
     r.best_5000 = 840 + g.range(0, 120);
     r.best_1500 = 230 + g.range(0, 40);
-    r.best_10000 = g.range(0, 3) == 0 ? NO_RACE_TIME_F : 1750 + g.range(0, 200);
+    r.best_10000 = g.range(0, 3) == 0 ? 59940.0 : 1750 + g.range(0, 200);  // 59940: never run
     r.speed_rank = g.range(0, 5);
     r.stamina_rank = g.range(0, 5);
     for (int k = 0; k < KRELAY_KINDS; ++k) {
