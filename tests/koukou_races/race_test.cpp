@@ -311,6 +311,60 @@ TEST_F(KoukouRaceFiles, NewGameWritesNoRecordFilesForEveryArea) {
   EXPECT_EQ(files, 4);
 }
 
+TEST_F(KoukouRaceFiles, WholeHolidayDayQualifiesEveryPrefectureWithFewPages) {
+  build_koukou_world(8);
+  vacation_active = 1;
+  rand_seed(8);
+  const uint64_t presents = kit_headless::present_count();
+  yosenkoukou_entry();
+  for (int p = 0; p < TODOUFUKEN_COUNT; ++p) {
+    yosenkoukou_race(p);
+    ASSERT_EQ(yosenkoukou_computed[p], 1) << "prefecture " << p;
+  }
+  EXPECT_LT(kit_headless::present_count() - presents, 100u) << "progress pages are shown at most every 100 ms";
+  static int32_t winners[TODOUFUKEN_COUNT], six[TODOUFUKEN_COUNT];
+  for (int s = 0; s < KOUKOU_COUNT; ++s) {
+    winners[koukou_table[s].todoufuken_id] += koukou_table[s].in_ekidenkoukou;
+    six[koukou_table[s].todoufuken_id] += koukou_table[s].in_tikutaikai;
+  }
+  for (int p = 0; p < TODOUFUKEN_COUNT; ++p) {
+    EXPECT_EQ(winners[p], 1) << p;
+    EXPECT_EQ(six[p], 6) << p;
+  }
+  // the last prefecture's time-loss file holds every runner who ran that day
+  const std::string eik = file("data/kako/yosenkoukou/eikyou46.dat");
+  ASSERT_EQ(eik.size(), 4805160u);
+  int ran = 0;
+  for (int i = 0; i < SENSHU_KOUKOU_COUNT; ++i) ran += at<int32_t>(eik, 184 * i) == i;
+  EXPECT_EQ(ran, KOUKOU_COUNT * 7);
+}
+
+TEST_F(KoukouRaceFiles, EscapeInTheRowsEndsTheHolidayAndShowsTheResult) {
+  build_koukou_world(9);
+  vacation_active = 1;
+  yosenkoukou_entry();
+  yosenkoukou_race(0);
+  kit_headless::reset();
+  kit_headless::record_frames(64);
+  kit_headless::key_down(DIK_ESCAPE);
+  kit_headless::wait_text("ルンルン休暇を中断して復帰しました！");
+  kit_headless::key_up(DIK_ESCAPE);
+  kit_headless::key(DIK_SPACE);
+  kit_headless::wait_text("進む(ENTER)＞＞");
+  kit_headless::key(DIK_RETURN);
+  yosenkoukou_race(SMALL_PREF);
+  ASSERT_FALSE(kit_headless::guard_tripped()) << kit_headless::guard_message();
+  EXPECT_EQ(vacation_active, 0);
+  EXPECT_EQ(yosenkoukou_computed[SMALL_PREF], 1);
+  EXPECT_EQ(kit_headless::steps_left(), 0u) << "the result page was shown and ended by Enter";
+  // computed already: a second call shows only the result page
+  kit_headless::reset();
+  kit_headless::wait_text("進む(ENTER)＞＞");
+  kit_headless::key(DIK_RETURN);
+  yosenkoukou_race(SMALL_PREF);
+  EXPECT_EQ(kit_headless::steps_left(), 0u);
+}
+
 // ---- golden results ------------------------------------------------------------------
 
 class KoukouRaceGolden : public KoukouRaceFiles {};
