@@ -267,7 +267,7 @@ void koukou_write_last_dat(const koukou_relay_desc& d, int index) {
 
 // ---- readers ---------------------------------------------------------------------------
 
-bool koukou_read_school_summary(const koukou_relay_desc& d, int school) {
+bool koukou_read_school_summary(const koukou_relay_desc& d, int school, int32_t* year_out) {
   if (school < 0 || school >= KOUKOU_COUNT) return false;
   static int32_t place_buf;
   static double total_buf;
@@ -289,6 +289,7 @@ bool koukou_read_school_summary(const koukou_relay_desc& d, int school) {
   std::memcpy(school_gaiyou_grade[school], grade_buf, sizeof grade_buf);
   std::memcpy(school_gaiyou_stage_place[school], stage_place_buf, sizeof stage_place_buf);
   std::memcpy(school_gaiyou_stage_time[school], time_buf, sizeof time_buf);
+  if (year_out) *year_out = year;
   return true;
 }
 
@@ -312,18 +313,22 @@ bool read_through_scratch(const char* path, const std::vector<game_block>& table
 
 }  // namespace
 
-bool koukou_read_meet_summary(const koukou_relay_desc& d, int index) {
+bool koukou_read_meet_summary(const koukou_relay_desc& d, int index, int32_t* year_out) {
   int32_t year = 0;
   char path[128];
   koukou_history_path(d, d.meet_file, index, path, sizeof path);
-  return read_through_scratch(path, meet_blocks(&year));
+  if (!read_through_scratch(path, meet_blocks(&year))) return false;
+  if (year_out) *year_out = year;
+  return true;
 }
 
-bool koukou_read_top10(const koukou_relay_desc& d, int index) {
+bool koukou_read_top10(const koukou_relay_desc& d, int index, int32_t* year_out) {
   int32_t year = 0;
   char path[128];
   koukou_history_path(d, d.top10_file, index, path, sizeof path);
-  return read_through_scratch(path, top10_blocks(&year));
+  if (!read_through_scratch(path, top10_blocks(&year))) return false;
+  if (year_out) *year_out = year;
+  return true;
 }
 
 bool koukou_read_last_dat(const koukou_relay_desc& d, int index) {

@@ -143,9 +143,10 @@ void koukou_append_winner(const koukou_relay_desc& d, int index);
 // Snapshot copies of the field and the previous-edition file.
 void koukou_write_last_dat(const koukou_relay_desc& d, int index);
 // Readers; false (tables unchanged) when the file is missing or of another size.
-bool koukou_read_school_summary(const koukou_relay_desc& d, int school);
-bool koukou_read_meet_summary(const koukou_relay_desc& d, int index);
-bool koukou_read_top10(const koukou_relay_desc& d, int index);
+// The file's year goes to `year` when given.
+bool koukou_read_school_summary(const koukou_relay_desc& d, int school, int32_t* year = nullptr);
+bool koukou_read_meet_summary(const koukou_relay_desc& d, int index, int32_t* year = nullptr);
+bool koukou_read_top10(const koukou_relay_desc& d, int index, int32_t* year = nullptr);
 // The previous edition into the last_race_* variables, the snapshot tables and
 // the last lists; a missing or wrong-sized file shows its message and returns false.
 bool koukou_read_last_dat(const koukou_relay_desc& d, int index);
