@@ -31,16 +31,11 @@ bool pump_or_quit() {
   return true;
 }
 
-// Kit time of the last progress page shown.
-int64_t g_last_present_ms = -1000000;
-
 // Progress line (with the holiday lines), shown at most every 100 ms: the 47
 // races of a day would otherwise wait for hundreds of display refreshes.
 // False when the window went away.
 bool progress(const char* fmt, const char* area, int stage) {
-  const int64_t now = kit_now_ms();
-  if (now - g_last_present_ms < 100 && now >= g_last_present_ms) return pump_or_quit();
-  g_last_present_ms = now;
+  if (!relay_present_due()) return pump_or_quit();
   clear_frame();
   put_text_fmt(300, 200, color_text(), font16, fmt, area, stage);
   if (vacation_active == 1) {

@@ -85,6 +85,9 @@ void koukou_set_entry(senshu_koukou_rec& r, int krelay, int32_t stage);
 double* koukou_time_slot(senshu_koukou_rec& r, int krelay);
 int32_t* koukou_place_slot(senshu_koukou_rec& r, int krelay);
 
+// Notes the school of every runner for the fields of the day (the entry does;
+// a field built on another day notes them first).
+void koukou_note_schools();
 // Builds the field lists of one area: every school with todoufuken_id p (prefectural)
 // or, for a flagged meet, every school with the flag set (in the region t when
 // region >= 0). Returns n (0..179); -1 when more than 179 schools qualify.
