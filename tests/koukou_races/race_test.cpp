@@ -96,7 +96,9 @@ TEST_F(KoukouRaceFiles, HistoryFilesAreByteExact) {
     // taken before the qualification flags and the fame
     EXPECT_EQ(race_koukou_table[i].in_ekidenkoukou, 0);
     const koukou_rec& now = koukou_table[race_school_list[i]];
-    if (now.race_place_history[D.krelay].place[0] == 0) EXPECT_LT(race_koukou_table[i].meisei, now.meisei);
+    if (now.race_place_history[D.krelay].place[0] == 0) {
+      EXPECT_LT(race_koukou_table[i].meisei, now.meisei);
+    }
   }
   const std::string zeros_school(55152, '\0');
   for (int i = n; i < RACE_KOUKOU_SLOTS; ++i)
@@ -145,7 +147,9 @@ TEST_F(KoukouRaceFiles, HistoryFilesAreByteExact) {
   for (int s = 0; s < KOUKOU_COUNT; ++s) {
     const bool in = koukou_table[s].todoufuken_id == SMALL_PREF;
     ASSERT_EQ(at<int32_t>(meet, 4 + 4 * s), in ? koukou_table[s].race_place_history[D.krelay].place[0] : -1);
-    if (!in) ASSERT_EQ(at<double>(meet, 6968 + 8 * s), 360001.0);
+    if (!in) {
+      ASSERT_EQ(at<double>(meet, 6968 + 8 * s), 360001.0);
+    }
   }
   const std::string top = file("data/kako/yosenkoukou/last_kukantop10_kengoto15.dat");
   ASSERT_EQ(static_cast<long long>(top.size()), KOUKOU_TOP10_SIZE);
@@ -382,7 +386,9 @@ TEST_F(KoukouRaceFiles, SmallFieldLeavesTopTenPlacesEmptyAndFailedWritesAreShown
     for (int p = 0; p < 10; ++p) {
       const bool held = p < 6;
       EXPECT_EQ(top[4 + 13 * (st * 10 + p)] != '\0', held) << "stage " << st + 1 << " place " << p + 1;
-      if (!held) EXPECT_EQ(at<double>(top, 6004 + 8 * (st * 10 + p)), 360001.0);
+      if (!held) {
+        EXPECT_EQ(at<double>(top, 6004 + 8 * (st * 10 + p)), 360001.0);
+      }
     }
   int six = 0;
   for (int s = first; s < first + 6; ++s) six += koukou_table[s].in_tikutaikai;
