@@ -159,6 +159,7 @@ void entry_page(const koukou_relay_desc& d) {
 
 void koukou_entry_computer_assignment(const koukou_relay_desc& d) {
   static double keys[SENSHU_KOUKOU_COUNT];
+  koukou_note_schools();
   for (int p = 0; p < d.pass_count; ++p) {
     const koukou_entry_pass& pass = d.passes[p];
     for (int i = 0; i < SENSHU_KOUKOU_COUNT; ++i) keys[i] = pass_key(d, senshu_koukou_table[i], pass.distance);
@@ -206,6 +207,7 @@ void koukou_ekiden_entry(const koukou_relay_desc& d) {
 }
 
 void yosenkoukou_entry() { koukou_ekiden_entry(koukou_relay_yosenkoukou); }
+void tikutaikai_entry() { koukou_ekiden_entry(koukou_relay_tikutaikai); }
 
 // ---- the entry page -------------------------------------------------------------------------
 

@@ -31,16 +31,11 @@ bool pump_or_quit() {
   return true;
 }
 
-// Kit time of the last progress page shown.
-int64_t g_last_present_ms = -1000000;
-
 // Progress line (with the holiday lines), shown at most every 100 ms: the 47
 // races of a day would otherwise wait for hundreds of display refreshes.
 // False when the window went away.
 bool progress(const char* fmt, const char* area, int stage) {
-  const int64_t now = kit_now_ms();
-  if (now - g_last_present_ms < 100 && now >= g_last_present_ms) return pump_or_quit();
-  g_last_present_ms = now;
+  if (!relay_present_due()) return pump_or_quit();
   clear_frame();
   put_text_fmt(300, 200, color_text(), font16, fmt, area, stage);
   if (vacation_active == 1) {
@@ -52,20 +47,34 @@ bool progress(const char* fmt, const char* area, int stage) {
   return pump_or_quit();
 }
 
-const char* area_name(int p) { return p >= 0 && p < TODOUFUKEN_COUNT ? todoufuken_table[p].name : ""; }
+int area_count(const koukou_relay_desc& d) { return d.area_kind == KAREA_REGION ? TIKU_COUNT : TODOUFUKEN_COUNT; }
 
-int player_area() {
-  if (player_koukou < 0 || player_koukou >= KOUKOU_COUNT) return -1;
-  return koukou_table[player_koukou].todoufuken_id;
+area_rec& area_of(const koukou_relay_desc& d, int i) {
+  return d.area_kind == KAREA_REGION ? tiku_table[i] : todoufuken_table[i];
+}
+
+const char* area_name(const koukou_relay_desc& d, int i) { return area_of(d, i).name; }
+
+int32_t& computed_of(const koukou_relay_desc& d, int i) {
+  return d.area_kind == KAREA_REGION ? tikutaikai_computed[i] : yosenkoukou_computed[i];
+}
+
+// The area (prefecture or region) a school lies in; -1 for an unknown school.
+int area_of_school(const koukou_relay_desc& d, int school) {
+  if (school < 0 || school >= KOUKOU_COUNT) return -1;
+  const int p = koukou_table[school].todoufuken_id;
+  if (p < 0 || p >= TODOUFUKEN_COUNT) return -1;
+  return d.area_kind == KAREA_REGION ? todoufuken_table[p].tiku_id : p;
 }
 
 // Record of the stage winner in the area's stage records, and the schools'
 // own stage records, in stage-place order.
 void stage_records(const koukou_relay_desc& d, int p, int s, const char* hikaku_path) {
+  area_rec& area = area_of(d, p);
   const int n = koukou_field_schools;
   if (n < 1) return;
   senshu_koukou_rec& w = senshu_koukou_table[koukou_sort_ids[0]];
-  area_stage_records_entry& rec = todoufuken_table[p].stage_records[d.area_entry];
+  area_stage_records_entry& rec = area.stage_records[d.area_entry];
   const int32_t t = trunc_i32(*koukou_time_slot(w, d.krelay));
   if (t < rec.time[s]) {
     const char* school = koukou_table[w.koukou_id].name;
@@ -119,7 +128,7 @@ void finishing_order(const koukou_relay_desc& d, int p) {
 
 void meet_record(const koukou_relay_desc& d, int p, const char* hikaku_path) {
   koukou_rec& W = koukou_table[koukou_finish_order[0]];
-  area_rec& a = todoufuken_table[p];
+  area_rec& a = area_of(d, p);
   const int32_t t = trunc_i32(W.race_total);
   if (!(t < a.course_records_time[d.area_entry])) return;
   a.course_records_time[d.area_entry] = t;
@@ -159,7 +168,7 @@ bool runner_logs(const koukou_relay_desc& d, int p) {
     if (!(chronology_all_runners == 1 || s.koukou_id == player_koukou)) continue;
     const int32_t t = trunc_i32(*koukou_time_slot(s, d.krelay));
     char result[512], path[64];
-    std::snprintf(result, sizeof result, d.runner_log, area_name(p), e + 1, *koukou_place_slot(s, d.krelay) + 1, t / 60,
+    std::snprintf(result, sizeof result, d.runner_log, area_name(d, p), e + 1, *koukou_place_slot(s, d.krelay) + 1, t / 60,
                   t % 60, relay_weather_name(), relay_wind_name(),
                   koukou_table[s.koukou_id].race_place_history[d.krelay].place[0] + 1);
     std::snprintf(path, sizeof path, "data/tenki/n_s_koukou%d.dat", id);
@@ -171,7 +180,7 @@ bool runner_logs(const koukou_relay_desc& d, int p) {
 
 void fame(const koukou_relay_desc& d, const int32_t* table) {
   const int n = koukou_field_schools;
-  for (int i = 0; i < n && i < 10; ++i) add_fame(koukou_table[koukou_finish_order[i]].meisei, table[i]);
+  for (int i = 0; i < n && i < d.fame_lines; ++i) add_fame(koukou_table[koukou_finish_order[i]].meisei, table[i]);
   for (int s = 0; s < race_stage_count; ++s)
     for (int j = 0; j < koukou_field_runners; ++j) {
       senshu_koukou_rec& r = senshu_koukou_table[race_runner_list[j]];
@@ -180,14 +189,38 @@ void fame(const koukou_relay_desc& d, const int32_t* table) {
         break;
       }
     }
+  if (d.place_bonus != 1) return;
   const int m = std::max(1, n / 10);
   for (int i = 0; i < n; ++i) add_fame(koukou_table[koukou_finish_order[i]].meisei, std::max(0, 10 - i / m));
+}
+
+// Who goes on: the prefectural places, or the region's representative (the
+// best school not yet qualified; nobody when every school of the field is).
+void qualify(const koukou_relay_desc& d, int index) {
+  const int n = koukou_field_schools;
+  if (d.qualify == KQUALIFY_PREFECTURAL) {
+    for (int i = 0; i < n; ++i) {
+      koukou_rec& t = koukou_table[koukou_finish_order[i]];
+      t.in_ekidenkoukou = i == 0 ? 1 : 0;
+      t.in_tikutaikai = i < 6 ? 1 : 0;
+    }
+    return;
+  }
+  if (index == 0)
+    for (int s = 0; s < KOUKOU_COUNT; ++s) koukou_table[s].tiku_representative = 0;
+  for (int i = 0; i < n; ++i) {
+    koukou_rec& t = koukou_table[koukou_finish_order[i]];
+    if (t.in_ekidenkoukou != 0) continue;
+    t.in_ekidenkoukou = 1;
+    t.tiku_representative = 1;
+    return;
+  }
 }
 
 // The coach-career and school chronicle block of one school, from the summary in memory.
 void school_block(const koukou_relay_desc& d, int p, int id, std::vector<nenpyou_line>& out) {
   const koukou_rec& t = koukou_table[id];
-  out.push_back(relay_line(game_year, d.coach_head, area_name(p), relay_weather_name(), relay_wind_name()));
+  out.push_back(relay_line(game_year, d.coach_head, area_name(d, p), relay_weather_name(), relay_wind_name()));
   if (t.race_place_history[d.krelay].place[0] == NOT_RUN) {
     out.push_back(relay_line(NENPYOU_TAG_CONTINUATION, "%s高校は出場できず", t.name));
   } else {
@@ -258,7 +291,7 @@ void result_page_placeholder(const koukou_relay_desc& d, int p) {
   auto draw = [&]() {
     clear_frame();
     put_text(890, 0, "進む(ENTER)＞＞", color_link(), font16);
-    put_text_fmt(0, 30, color_text(), font16, "%d年 %s 結果", game_year, area_name(p));
+    put_text_fmt(0, 30, color_text(), font16, "%d年 %s 結果", game_year, area_name(d, p));
     put_text_fmt(300, 30, color_text(), font16, "%s %s", relay_weather_name(), relay_wind_name());
     const int n = koukou_field_schools;
     for (int q = 0; q < n && q < 34; ++q) {
@@ -282,9 +315,9 @@ void result_page_placeholder(const koukou_relay_desc& d, int p) {
 }  // namespace
 
 void koukou_relay_race(const koukou_relay_desc& d, int p) {
-  if (p < 0 || p >= TODOUFUKEN_COUNT) return;
-  const bool own_area = player_area() == p;
-  if (yosenkoukou_computed[p] == 1) {
+  if (p < 0 || p >= area_count(d)) return;
+  const bool own_area = area_of_school(d, player_koukou) == p;
+  if (computed_of(d, p) == 1) {
     if (own_area && vacation_active != 1) result_page_placeholder(d, p);
     return;
   }
@@ -306,11 +339,15 @@ void koukou_relay_race(const koukou_relay_desc& d, int p) {
       relay_message_and_quit(msg);
       return;
     }
-  const int n = koukou_build_field(d, p, -1);
+  const int n = d.area_kind == KAREA_REGION ? koukou_build_field(d, -1, p) : koukou_build_field(d, p, -1);
   char msg[200];
   if (n < 0) {
-    std::snprintf(msg, sizeof msg, "%sの出場校が%d校を超えています", area_name(p), RACE_KOUKOU_SLOTS);
+    std::snprintf(msg, sizeof msg, "%sの出場校が%d校を超えています", area_name(d, p), RACE_KOUKOU_SLOTS);
     relay_message_and_quit(msg);
+    return;
+  }
+  if (n == 0) {  // nobody qualified for this area's meet: nothing to race
+    computed_of(d, p) = 1;
     return;
   }
   if (!koukou_check_field_entries(d, msg, sizeof msg)) {
@@ -328,7 +365,7 @@ void koukou_relay_race(const koukou_relay_desc& d, int p) {
   for (int k = 0; k < MAX_STAGES; ++k) kukan_shin_flags[k] = 0;
   for (float& a : koukou_runner_anim_time) a = 0.0f;
 
-  if (own_area && vacation_active != 1) yosenkoukou_prediction(p);
+  if (own_area && vacation_active != 1 && d.prediction) d.prediction(p);
   if (game_mode == MODE_QUIT) return;
 
   // ---- the rows ----
@@ -339,7 +376,7 @@ void koukou_relay_race(const koukou_relay_desc& d, int p) {
       koukou_row(d, k, r);
       relay_holiday_escape(-1);
     }
-    if (!progress(d.stage_progress, area_name(p), k + 1)) return;
+    if (!progress(d.stage_progress, area_name(d, p), k + 1)) return;
     koukou_stage_places(d, k);
     stage_records(d, p, k, hikaku);
   }
@@ -350,15 +387,15 @@ void koukou_relay_race(const koukou_relay_desc& d, int p) {
   write_eikyou_path(path);
   meet_record(d, p, hikaku);
   school_totals(d);
-  if (!progress(d.summary_progress, area_name(p), 0)) return;
+  if (!progress(d.summary_progress, area_name(d, p), 0)) return;
   koukou_write_school_summaries(d);
-  if (!progress(d.summary_progress, area_name(p), 0)) return;
+  if (!progress(d.summary_progress, area_name(d, p), 0)) return;
   koukou_write_meet_summary(d, p);
-  if (!progress(d.summary_progress, area_name(p), 0)) return;
+  if (!progress(d.summary_progress, area_name(d, p), 0)) return;
   koukou_write_top10(d, p);
-  if (!progress(d.summary_progress, area_name(p), 0)) return;
+  if (!progress(d.summary_progress, area_name(d, p), 0)) return;
   koukou_append_winner(d, p);
-  if (!progress(d.vtr_progress, area_name(p), 0)) return;
+  if (!progress(d.vtr_progress, area_name(d, p), 0)) return;
   koukou_write_last_dat(d, p);
   if (!pump_or_quit()) return;
 
@@ -367,11 +404,7 @@ void koukou_relay_race(const koukou_relay_desc& d, int p) {
     senshu_koukou_rec& r = senshu_koukou_table[race_runner_list[j]];
     if (koukou_entry(r, d.krelay) != NOT_RUN) r.fatigue += d.fatigue_added;
   }
-  for (int i = 0; i < n; ++i) {
-    koukou_rec& t = koukou_table[koukou_finish_order[i]];
-    t.in_ekidenkoukou = i == 0 ? 1 : 0;
-    t.in_tikutaikai = i < 6 ? 1 : 0;
-  }
+  qualify(d, p);
   if (!runner_logs(d, p)) return;
   fame(d, fame_table);
   hikakukiroku_restore_path(hikaku_last);
@@ -382,9 +415,9 @@ void koukou_relay_race(const koukou_relay_desc& d, int p) {
     school_block(d, p, player_koukou, lines);
     append_nenpyou_lines("data/kantokukeireki.dat", lines);
   }
-  for (int i = 0; i < n; ++i) {
+  for (int id = 0; id < KOUKOU_COUNT; ++id) {
+    if (area_of_school(d, id) != p) continue;  // every school of the area, in the field or not
     lines.clear();
-    const int id = race_school_list[i];
     school_block(d, p, id, lines);
     std::snprintf(path, sizeof path, "data/kako/nenpyou_koukou%d.dat", id);
     append_nenpyou_lines(path, lines);
@@ -394,7 +427,7 @@ void koukou_relay_race(const koukou_relay_desc& d, int p) {
 
   replay_paused = 1;
   replay_time = 0.0;
-  yosenkoukou_computed[p] = 1;
+  computed_of(d, p) = 1;
 
   if (relay_first_write_failure()[0] != '\0' && g_reported_date != today()) {
     g_reported_date = today();
@@ -405,6 +438,8 @@ void koukou_relay_race(const koukou_relay_desc& d, int p) {
 }
 
 void yosenkoukou_race(int todoufuken) { koukou_relay_race(koukou_relay_yosenkoukou, todoufuken); }
+void tikutaikai_race(int tiku) { koukou_relay_race(koukou_relay_tikutaikai, tiku); }
 
-// Placeholder until the race tools' prediction page exists: no page.
+// Placeholders until the race tools' prediction pages exist: no page.
 __attribute__((weak)) void yosenkoukou_prediction(int) {}
+__attribute__((weak)) void tikutaikai_prediction(int) {}

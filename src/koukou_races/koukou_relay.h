@@ -20,6 +20,12 @@ struct koukou_entry_pass {
   int stage_count;
 };
 
+enum koukou_area_kind : int { KAREA_PREFECTURE = 0, KAREA_REGION = 1 };
+enum koukou_qualify_rule : int {
+  KQUALIFY_PREFECTURAL = 0,     // the winner to the national meet, the first six to the regional meet
+  KQUALIFY_REPRESENTATIVE = 1,  // the best school not yet qualified to the national meet
+};
+
 struct koukou_relay_desc {
   const char* folder;          // history folder under data/kako/
   const char* course;          // course folder: "ekidenkoukou" or "ekidenima"
@@ -29,6 +35,11 @@ struct koukou_relay_desc {
   int stages;                  // stages of the course
   int32_t koukou_rec::*flag;   // participation flag (nullptr: every school of the area)
   int fatigue_added;           // fatigue of every runner who ran
+  int area_kind;               // KAREA_*: one race per prefecture or per region
+  int qualify;                 // KQUALIFY_*
+  int fame_lines;              // places the fame table gives points to
+  int place_bonus;             // 1: max(0, 10 - i / max(1, n / 10)) more for place index i
+  void (*prediction)(int);     // the pre-race prediction page of the area
   // history files (%d = the area index or the school id)
   const char* last_file;
   const char* school_file;
@@ -85,6 +96,9 @@ void koukou_set_entry(senshu_koukou_rec& r, int krelay, int32_t stage);
 double* koukou_time_slot(senshu_koukou_rec& r, int krelay);
 int32_t* koukou_place_slot(senshu_koukou_rec& r, int krelay);
 
+// Notes the school of every runner for the fields of the day (the entry does;
+// a field built on another day notes them first).
+void koukou_note_schools();
 // Builds the field lists of one area: every school with todoufuken_id p (prefectural)
 // or, for a flagged meet, every school with the flag set (in the region t when
 // region >= 0). Returns n (0..179); -1 when more than 179 schools qualify.
@@ -156,6 +170,8 @@ bool koukou_relay_reset_comparison_files();
 // ---- routines the turn processor calls -----------------------------------------------------
 void yosenkoukou_entry();
 void yosenkoukou_race(int todoufuken);
+void tikutaikai_entry();
+void tikutaikai_race(int tiku);
 void yosenkoukou_entry_draw();
 void tikutaikai_entry_draw();
 void ekidenkoukou_entry_draw();
@@ -168,5 +184,6 @@ void koukou_relay_race(const koukou_relay_desc& d, int index);
 // The computer stage assignment of every school in the meet.
 void koukou_entry_computer_assignment(const koukou_relay_desc& d);
 
-// Pre-race prediction page (a race tool; placeholder until it exists).
+// Pre-race prediction pages (race tools; placeholders until they exist).
 void yosenkoukou_prediction(int todoufuken);
+void tikutaikai_prediction(int tiku);

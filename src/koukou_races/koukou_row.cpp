@@ -82,7 +82,24 @@ int32_t* koukou_place_slot(senshu_koukou_rec& r, int krelay) {
   return &koukou_history(r, krelay).place[r.grade - 1];
 }
 
+namespace {
+
+// The school of every runner as of the day's entry: the 47 or 11 fields of a
+// day are found without walking the 26,115 runner records for each of them.
+int32_t g_school_of[SENSHU_KOUKOU_COUNT];
+int32_t g_school_of_date = -1;
+
+int32_t today() { return (game_year * 100 + game_month) * 100 + game_day; }
+
+}  // namespace
+
+void koukou_note_schools() {
+  for (int i = 0; i < SENSHU_KOUKOU_COUNT; ++i) g_school_of[i] = senshu_koukou_table[i].koukou_id;
+  g_school_of_date = today();
+}
+
 int koukou_build_field(const koukou_relay_desc& d, int todoufuken, int region) {
+  if (g_school_of_date != today()) koukou_note_schools();
   static int32_t in_field[KOUKOU_COUNT];
   int n = 0;
   for (int i = 0; i < KOUKOU_COUNT; ++i) {
@@ -105,7 +122,7 @@ int koukou_build_field(const koukou_relay_desc& d, int todoufuken, int region) {
     if (in_field[i]) race_school_list[s++] = i;
   int m = 0;
   for (int i = 0; i < SENSHU_KOUKOU_COUNT && m < RACE_SENSHU_KOUKOU_SLOTS; ++i) {
-    const int32_t sc = senshu_koukou_table[i].koukou_id;
+    const int32_t sc = g_school_of[i];
     if (sc >= 0 && sc < KOUKOU_COUNT && in_field[sc]) race_runner_list[m++] = i;
   }
   koukou_field_schools = n;
@@ -124,18 +141,25 @@ bool koukou_check_field_entries(const koukou_relay_desc& d, char* msg, int msg_s
   std::fill(slot_of, slot_of + KOUKOU_COUNT, -1);
   for (int i = 0; i < n; ++i) slot_of[race_school_list[i]] = i;
   std::memset(count, 0, sizeof count);
-  for (int i = 0; i < SENSHU_KOUKOU_COUNT; ++i) {
-    senshu_koukou_rec& s = senshu_koukou_table[i];
+  auto bad = [&](const senshu_koukou_rec& s) {
+    std::snprintf(msg, msg_size, "出場しない選手%sの区間登録が不正です", s.name);
+    return false;
+  };
+  // A meet of every school: only the field's runners race here (the other areas
+  // race on their own). A meet of flagged schools: nobody outside it is entered.
+  if (d.flag != nullptr)
+    for (int i = 0; i < SENSHU_KOUKOU_COUNT; ++i) {
+      senshu_koukou_rec& s = senshu_koukou_table[i];
+      if (koukou_entry(s, d.krelay) == NOT_RUN) continue;
+      if (s.koukou_id < 0 || s.koukou_id >= KOUKOU_COUNT || koukou_table[s.koukou_id].*d.flag != 1) return bad(s);
+    }
+  for (int j = 0; j < koukou_field_runners; ++j) {
+    senshu_koukou_rec& s = senshu_koukou_table[race_runner_list[j]];
     const int32_t e = koukou_entry(s, d.krelay);
     if (e == NOT_RUN) continue;
-    // the meet's other areas race on their own; a school outside the meet runs nowhere
-    const bool known = s.koukou_id >= 0 && s.koukou_id < KOUKOU_COUNT;
-    if (!known || (d.flag != nullptr && koukou_table[s.koukou_id].*d.flag != 1) || e < 0 || e >= race_stage_count) {
-      std::snprintf(msg, msg_size, "出場しない選手%sの区間登録が不正です", s.name);
-      return false;
-    }
-    const int slot = slot_of[s.koukou_id];
-    if (slot >= 0) ++count[slot][e];
+    const int slot = s.koukou_id >= 0 && s.koukou_id < KOUKOU_COUNT ? slot_of[s.koukou_id] : -1;
+    if (slot < 0 || e < 0 || e >= race_stage_count) return bad(s);
+    ++count[slot][e];
   }
   for (int i = 0; i < n; ++i)
     for (int k = 0; k < race_stage_count; ++k)

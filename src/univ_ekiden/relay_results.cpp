@@ -266,6 +266,14 @@ void relay_holiday_escape(int32_t screen_after) {
   }
 }
 
+bool relay_present_due() {
+  static int64_t last = INT64_MIN / 2;
+  const int64_t now = kit_now_ms();
+  if (now >= last && now - last < 100) return false;
+  last = now;
+  return true;
+}
+
 bool relay_runner_log(const char* path, const char* result, int count) {
   static char stars[43 * 2 + 1];
   if (stars[0] == '\0')
@@ -286,7 +294,7 @@ bool relay_runner_log(const char* path, const char* result, int count) {
   }
   put_text_fmt(140, 240, color_text(), font16, "現在%d年%d月%d日", game_year, game_month, game_day);
   if (count % 100 == 0) {
-    present_frame();
+    if (relay_present_due()) present_frame();
     if (pump_messages() == -1) {
       game_mode = MODE_QUIT;
       return false;

@@ -33,9 +33,13 @@ const char* relay_wind_name();
 // On the holiday, a held Escape ends it after a page; screen_after >= 0 is the
 // screen to show next.
 void relay_holiday_escape(int32_t screen_after);
+// True when a progress page may be presented: at most one every 100 ms of kit
+// time (a page waits for the display's refresh).
+bool relay_present_due();
 // The four lines of one runner's log (stars, the result text, stars, blank)
-// appended to path, then the progress page of the log step (presented for
-// every hundredth runner); false when the window went away (game_mode 1).
+// appended to path, then the progress page of the log step (for every
+// hundredth runner: presented when due, messages pumped); false when the
+// window went away (game_mode 1).
 bool relay_runner_log(const char* path, const char* result, int count);
 // The plain result page: draw() each pass until "進む(ENTER)＞＞" or Enter.
 void relay_result_page(void (*draw)(const void*), const void* ctx);

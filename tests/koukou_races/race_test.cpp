@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -95,7 +96,9 @@ TEST_F(KoukouRaceFiles, HistoryFilesAreByteExact) {
     // taken before the qualification flags and the fame
     EXPECT_EQ(race_koukou_table[i].in_ekidenkoukou, 0);
     const koukou_rec& now = koukou_table[race_school_list[i]];
-    if (now.race_place_history[D.krelay].place[0] == 0) EXPECT_LT(race_koukou_table[i].meisei, now.meisei);
+    if (now.race_place_history[D.krelay].place[0] == 0) {
+      EXPECT_LT(race_koukou_table[i].meisei, now.meisei);
+    }
   }
   const std::string zeros_school(55152, '\0');
   for (int i = n; i < RACE_KOUKOU_SLOTS; ++i)
@@ -144,7 +147,9 @@ TEST_F(KoukouRaceFiles, HistoryFilesAreByteExact) {
   for (int s = 0; s < KOUKOU_COUNT; ++s) {
     const bool in = koukou_table[s].todoufuken_id == SMALL_PREF;
     ASSERT_EQ(at<int32_t>(meet, 4 + 4 * s), in ? koukou_table[s].race_place_history[D.krelay].place[0] : -1);
-    if (!in) ASSERT_EQ(at<double>(meet, 6968 + 8 * s), 360001.0);
+    if (!in) {
+      ASSERT_EQ(at<double>(meet, 6968 + 8 * s), 360001.0);
+    }
   }
   const std::string top = file("data/kako/yosenkoukou/last_kukantop10_kengoto15.dat");
   ASSERT_EQ(static_cast<long long>(top.size()), KOUKOU_TOP10_SIZE);
@@ -363,6 +368,35 @@ TEST_F(KoukouRaceFiles, EscapeInTheRowsEndsTheHolidayAndShowsTheResult) {
   kit_headless::key(DIK_RETURN);
   yosenkoukou_race(SMALL_PREF);
   EXPECT_EQ(kit_headless::steps_left(), 0u);
+}
+
+TEST_F(KoukouRaceFiles, SmallFieldLeavesTopTenPlacesEmptyAndFailedWritesAreShownOncePerDay) {
+  // six schools: the stage top ten holds six places, the rest written empty
+  build_koukou_world(10);
+  const int first = first_school_of(SMALL_PREF);
+  for (int s = first + 6; s < first + 15; ++s) koukou_table[s].todoufuken_id = SMALL_PREF + 1;
+  // a folder in the way of two previous-edition files: both writes fail
+  for (const char* blocked : {"data/kako/yosenkoukou/last15.dat", "data/kako/yosenkoukou/last16.dat"})
+    std::filesystem::create_directories(dir_->file(blocked) + "/x");
+  run_day(10, SMALL_PREF, false);
+  yosenkoukou_race(SMALL_PREF + 1);
+  const std::string top = file("data/kako/yosenkoukou/last_kukantop10_kengoto15.dat");
+  ASSERT_EQ(static_cast<long long>(top.size()), KOUKOU_TOP10_SIZE);
+  for (int st = 0; st < 7; ++st)
+    for (int p = 0; p < 10; ++p) {
+      const bool held = p < 6;
+      EXPECT_EQ(top[4 + 13 * (st * 10 + p)] != '\0', held) << "stage " << st + 1 << " place " << p + 1;
+      if (!held) {
+        EXPECT_EQ(at<double>(top, 6004 + 8 * (st * 10 + p)), 360001.0);
+      }
+    }
+  int six = 0;
+  for (int s = first; s < first + 6; ++s) six += koukou_table[s].in_tikutaikai;
+  EXPECT_EQ(six, 6);
+  int shown = 0;
+  for (const auto& f : kit_headless::frames()) shown += f.find("の書き込みに失敗しました") != nullptr;
+  EXPECT_EQ(shown, 1) << "the first failed write of the day, once";
+  EXPECT_TRUE(kit_headless::saw_text("data/kako/yosenkoukou/last15.datの書き込みに失敗しました(ディスクの空き容量を確認してください)"));
 }
 
 // ---- golden results ------------------------------------------------------------------
