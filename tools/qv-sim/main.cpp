@@ -1,7 +1,7 @@
 // qv-sim: simulates whole seasons of the game without a window.
 //
 //   qv-sim --dir DIR --seed N --years Y [--all-runner-logs] [--thorny]
-//          [--checksums FILE|-] [--data GAMEDATA]
+//          [--visit-history] [--checksums FILE|-] [--data GAMEDATA]
 //
 // DIR becomes a fresh game folder copied from the shipped game data (a folder
 // holding anything but a previous qv-sim folder is refused). The program then
@@ -32,7 +32,7 @@ int usage(const char* why) {
   if (why) std::fprintf(stderr, "qv-sim: %s\n", why);
   std::fprintf(stderr,
                "usage: qv-sim --dir DIR --seed N --years Y [--all-runner-logs] [--thorny]\n"
-               "              [--checksums FILE|-] [--data GAMEDATA]\n");
+               "              [--visit-history] [--checksums FILE|-] [--data GAMEDATA]\n");
   return 64;
 }
 
@@ -80,6 +80,8 @@ int main(int argc, char** argv) {
       options.all_runner_logs = true;
     } else if (arg == "--thorny") {
       options.thorny = true;
+    } else if (arg == "--visit-history") {
+      options.visit_history = true;
     } else {
       return usage(("unknown or incomplete option " + arg).c_str());
     }

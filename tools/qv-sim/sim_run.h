@@ -14,6 +14,7 @@ struct sim_options {
   int years = 1;
   bool all_runner_logs = false;  // "全選手記録する" set from the MENU before the new game
   bool thorny = false;           // いばらの道スタート instead of 楽ちんスタート
+  bool visit_history = false;    // after every year, the player's high-school history pages (sim_history.h)
 };
 
 // Runs the program in the current working directory (the game folder).
