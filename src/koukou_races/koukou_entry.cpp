@@ -208,6 +208,7 @@ void koukou_ekiden_entry(const koukou_relay_desc& d) {
 
 void yosenkoukou_entry() { koukou_ekiden_entry(koukou_relay_yosenkoukou); }
 void tikutaikai_entry() { koukou_ekiden_entry(koukou_relay_tikutaikai); }
+void ekidenkoukou_entry() { koukou_ekiden_entry(koukou_relay_ekidenkoukou); }
 
 // ---- the entry page -------------------------------------------------------------------------
 

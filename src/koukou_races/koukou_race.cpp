@@ -34,10 +34,10 @@ bool pump_or_quit() {
 // Progress line (with the holiday lines), shown at most every 100 ms: the 47
 // races of a day would otherwise wait for hundreds of display refreshes.
 // False when the window went away.
-bool progress(const char* fmt, const char* area, int stage) {
+bool progress_text(const char* text) {
   if (!relay_present_due()) return pump_or_quit();
   clear_frame();
-  put_text_fmt(300, 200, color_text(), font16, fmt, area, stage);
+  put_text(300, 200, text, color_text(), font16);
   if (vacation_active == 1) {
     put_text_fmt(300, 400, color_text(), font16, "%d年%d月までルンルン休暇中(ESCキーで中断)", vacation_until_year,
                  vacation_until_month);
@@ -47,49 +47,100 @@ bool progress(const char* fmt, const char* area, int stage) {
   return pump_or_quit();
 }
 
-int area_count(const koukou_relay_desc& d) { return d.area_kind == KAREA_REGION ? TIKU_COUNT : TODOUFUKEN_COUNT; }
+int area_count(const koukou_relay_desc& d) {
+  return d.area_kind == KAREA_REGION ? TIKU_COUNT : d.area_kind == KAREA_NATIONAL ? 1 : TODOUFUKEN_COUNT;
+}
 
 area_rec& area_of(const koukou_relay_desc& d, int i) {
   return d.area_kind == KAREA_REGION ? tiku_table[i] : todoufuken_table[i];
 }
 
-const char* area_name(const koukou_relay_desc& d, int i) { return area_of(d, i).name; }
+const char* area_name(const koukou_relay_desc& d, int i) {
+  return d.area_kind == KAREA_NATIONAL ? d.meet_name : area_of(d, i).name;
+}
 
 int32_t& computed_of(const koukou_relay_desc& d, int i) {
+  if (d.area_kind == KAREA_NATIONAL) return event_computed;
   return d.area_kind == KAREA_REGION ? tikutaikai_computed[i] : yosenkoukou_computed[i];
 }
 
-// The area (prefecture or region) a school lies in; -1 for an unknown school.
+// The area (prefecture or region; 0 for a national meet) a school lies in; -1
+// for an unknown school.
 int area_of_school(const koukou_relay_desc& d, int school) {
   if (school < 0 || school >= KOUKOU_COUNT) return -1;
   const int p = koukou_table[school].todoufuken_id;
   if (p < 0 || p >= TODOUFUKEN_COUNT) return -1;
+  if (d.area_kind == KAREA_NATIONAL) return 0;
   return d.area_kind == KAREA_REGION ? todoufuken_table[p].tiku_id : p;
 }
 
-// Record of the stage winner in the area's stage records, and the schools'
-// own stage records, in stage-place order.
+// A meet text with the area's name first, or, for a national meet, without it.
+void area_text(const koukou_relay_desc& d, int p, char* out, int size, const char* fmt, int stage) {
+  if (d.area_kind == KAREA_NATIONAL)
+    std::snprintf(out, size, fmt, stage);
+  else
+    std::snprintf(out, size, fmt, area_name(d, p), stage);
+}
+
+bool progress(const koukou_relay_desc& d, int p, const char* fmt, int stage) {
+  char text[200];
+  area_text(d, p, text, sizeof text, fmt, stage);
+  return progress_text(text);
+}
+
+// The region's (which 0) or the prefecture's (which 1) records of a school.
+area_rec* areas_of_school(int school, int which) {
+  const int p = koukou_table[school].todoufuken_id;
+  if (p < 0 || p >= TODOUFUKEN_COUNT) return nullptr;
+  if (which == 1) return &todoufuken_table[p];
+  const int t = todoufuken_table[p].tiku_id;
+  return t >= 0 && t < TIKU_COUNT ? &tiku_table[t] : nullptr;
+}
+
+// A stage record: the flag and the stage's rows in the record splits.
+void new_stage_record(senshu_koukou_rec& w, int s, const char* hikaku_path) {
+  kukan_shin_flags[s] = 1;
+  const char* school = koukou_table[w.koukou_id].name;
+  std::memcpy(hikakukiroku.stage_record_rows[s], w.stage_times[w.grade - 1], sizeof(double) * course_rows[s]);
+  hikakukiroku.stage_record_years[s] = game_year;
+  std::memcpy(hikakukiroku.stage_record_holders[s], w.name, NAME_LEN);
+  std::memcpy(hikakukiroku.stage_record_univs[s], school, NAME_LEN);
+  hikakukiroku.stage_record_grades[s] = w.grade;
+  hikakukiroku_save_path(hikaku_path);
+}
+
+// An area's stage record of stage s when t beats it; true then.
+bool area_stage_record(area_stage_records_entry& rec, int s, const senshu_koukou_rec& w, int32_t t) {
+  if (!(t < rec.time[s])) return false;
+  rec.time[s] = t;
+  rec.year[s] = game_year;
+  std::memcpy(rec.runner[s], w.name, NAME_LEN);
+  std::memcpy(rec.school[s], koukou_table[w.koukou_id].name, NAME_LEN);
+  rec.grade[s] = w.grade;
+  return true;
+}
+
+// The stage records of stage s: the meet's (the area's own, or the all-time
+// top ten of a national meet beside the winner's region and prefecture), and the
+// schools' own, in stage-place order.
 void stage_records(const koukou_relay_desc& d, int p, int s, const char* hikaku_path) {
-  area_rec& area = area_of(d, p);
   const int n = koukou_field_schools;
   if (n < 1) return;
   senshu_koukou_rec& w = senshu_koukou_table[koukou_sort_ids[0]];
-  area_stage_records_entry& rec = area.stage_records[d.area_entry];
   const int32_t t = trunc_i32(*koukou_time_slot(w, d.krelay));
-  if (t < rec.time[s]) {
-    const char* school = koukou_table[w.koukou_id].name;
-    rec.time[s] = t;
-    rec.year[s] = game_year;
-    std::memcpy(rec.runner[s], w.name, NAME_LEN);
-    std::memcpy(rec.school[s], school, NAME_LEN);
-    rec.grade[s] = w.grade;
-    kukan_shin_flags[s] = 1;
-    std::memcpy(hikakukiroku.stage_record_rows[s], w.stage_times[w.grade - 1], sizeof(double) * course_rows[s]);
-    hikakukiroku.stage_record_years[s] = game_year;
-    std::memcpy(hikakukiroku.stage_record_holders[s], w.name, NAME_LEN);
-    std::memcpy(hikakukiroku.stage_record_univs[s], school, NAME_LEN);
-    hikakukiroku.stage_record_grades[s] = w.grade;
-    hikakukiroku_save_path(hikaku_path);
+  if (d.area_kind == KAREA_NATIONAL) {
+    koukou_stage_top10_entry& top = rekidai_koukou.koukou_stage_top10[d.area_entry];
+    for (int j = 0; j < n; ++j) {
+      senshu_koukou_rec& r = senshu_koukou_table[koukou_sort_ids[j]];
+      const int k = relay_top10_insert(top.time[s], top.year[s], top.runner[s], top.school[s], top.grade[s],
+                                       trunc_i32(*koukou_time_slot(r, d.krelay)), r.grade, r.name,
+                                       koukou_table[r.koukou_id].name);
+      if (k == 0) new_stage_record(r, s, hikaku_path);
+    }
+    for (int which = 0; which < 2; ++which)
+      if (area_rec* a = areas_of_school(w.koukou_id, which)) area_stage_record(a->stage_records[d.area_entry], s, w, t);
+  } else if (area_stage_record(area_of(d, p).stage_records[d.area_entry], s, w, t)) {
+    new_stage_record(w, s, hikaku_path);
   }
   for (int j = 0; j < n; ++j) {
     senshu_koukou_rec& r = senshu_koukou_table[koukou_sort_ids[j]];
@@ -126,14 +177,31 @@ void finishing_order(const koukou_relay_desc& d, int p) {
   }
 }
 
+// A course record entry beaten by the winner's total: true then.
+bool course_record(int32_t& time, int32_t& year, char* school, const koukou_rec& W, int32_t t) {
+  if (!(t < time)) return false;
+  time = t;
+  year = game_year;
+  std::memcpy(school, W.name, NAME_LEN);
+  return true;
+}
+
 void meet_record(const koukou_relay_desc& d, int p, const char* hikaku_path) {
   koukou_rec& W = koukou_table[koukou_finish_order[0]];
-  area_rec& a = area_of(d, p);
   const int32_t t = trunc_i32(W.race_total);
-  if (!(t < a.course_records_time[d.area_entry])) return;
-  a.course_records_time[d.area_entry] = t;
-  a.course_records_year[d.area_entry] = game_year;
-  std::memcpy(a.course_records_school[d.area_entry], W.name, NAME_LEN);
+  const int e = d.area_entry;
+  bool broken;
+  if (d.area_kind == KAREA_NATIONAL) {
+    koukou_course_record_entry& c = rekidai_koukou.koukou_course_record[e];
+    broken = course_record(c.time, c.year, c.school, W, t);
+    for (int which = 0; which < 2; ++which)
+      if (area_rec* a = areas_of_school(koukou_finish_order[0], which))
+        course_record(a->course_records_time[e], a->course_records_year[e], a->course_records_school[e], W, t);
+  } else {
+    area_rec& a = area_of(d, p);
+    broken = course_record(a.course_records_time[e], a.course_records_year[e], a.course_records_school[e], W, t);
+  }
+  if (!broken) return;
   taikai_shin_flag = 1;
   for (int s = 0; s < race_stage_count; ++s)
     std::memcpy(hikakukiroku.meet_record_rows[s], W.row_times[s], sizeof(double) * course_rows[s]);
@@ -168,9 +236,14 @@ bool runner_logs(const koukou_relay_desc& d, int p) {
     if (!(chronology_all_runners == 1 || s.koukou_id == player_koukou)) continue;
     const int32_t t = trunc_i32(*koukou_time_slot(s, d.krelay));
     char result[512], path[64];
-    std::snprintf(result, sizeof result, d.runner_log, area_name(d, p), e + 1, *koukou_place_slot(s, d.krelay) + 1, t / 60,
-                  t % 60, relay_weather_name(), relay_wind_name(),
-                  koukou_table[s.koukou_id].race_place_history[d.krelay].place[0] + 1);
+    const int32_t place = *koukou_place_slot(s, d.krelay) + 1;
+    const int32_t team = koukou_table[s.koukou_id].race_place_history[d.krelay].place[0] + 1;
+    if (d.area_kind == KAREA_NATIONAL)
+      std::snprintf(result, sizeof result, d.runner_log, e + 1, place, t / 60, t % 60, relay_weather_name(),
+                    relay_wind_name(), team);
+    else
+      std::snprintf(result, sizeof result, d.runner_log, area_name(d, p), e + 1, place, t / 60, t % 60,
+                    relay_weather_name(), relay_wind_name(), team);
     std::snprintf(path, sizeof path, "data/tenki/n_s_koukou%d.dat", id);
     if (!relay_runner_log(path, result, c)) return false;
     ++c;
@@ -185,7 +258,7 @@ void fame(const koukou_relay_desc& d, const int32_t* table) {
     for (int j = 0; j < koukou_field_runners; ++j) {
       senshu_koukou_rec& r = senshu_koukou_table[race_runner_list[j]];
       if (koukou_entry(r, d.krelay) == s && *koukou_place_slot(r, d.krelay) == 0) {
-        add_fame(koukou_table[r.koukou_id].meisei, 10);
+        add_fame(koukou_table[r.koukou_id].meisei, d.stage_bonus);
         break;
       }
     }
@@ -206,6 +279,15 @@ void qualify(const koukou_relay_desc& d, int index) {
     }
     return;
   }
+  if (d.qualify == KQUALIFY_TARGETS) {
+    for (int s = 0; s < KOUKOU_COUNT; ++s) koukou_table[s].target_place = 7;
+    for (int i = 0; i < n && i < 7; ++i) {
+      const int r = rand_upto(4);
+      koukou_table[koukou_finish_order[i]].target_place = std::max(0, i - 1 - r);
+    }
+    return;
+  }
+  if (d.qualify != KQUALIFY_REPRESENTATIVE) return;
   if (index == 0)
     for (int s = 0; s < KOUKOU_COUNT; ++s) koukou_table[s].tiku_representative = 0;
   for (int i = 0; i < n; ++i) {
@@ -220,7 +302,9 @@ void qualify(const koukou_relay_desc& d, int index) {
 // The coach-career and school chronicle block of one school, from the summary in memory.
 void school_block(const koukou_relay_desc& d, int p, int id, std::vector<nenpyou_line>& out) {
   const koukou_rec& t = koukou_table[id];
-  out.push_back(relay_line(game_year, d.coach_head, area_name(d, p), relay_weather_name(), relay_wind_name()));
+  out.push_back(d.area_kind == KAREA_NATIONAL
+                    ? relay_line(game_year, d.coach_head, relay_weather_name(), relay_wind_name())
+                    : relay_line(game_year, d.coach_head, area_name(d, p), relay_weather_name(), relay_wind_name()));
   if (t.race_place_history[d.krelay].place[0] == NOT_RUN) {
     out.push_back(relay_line(NENPYOU_TAG_CONTINUATION, "%s高校は出場できず", t.name));
   } else {
@@ -235,6 +319,35 @@ void school_block(const koukou_relay_desc& d, int p, int id, std::vector<nenpyou
     }
   }
   out.push_back(relay_line(NENPYOU_TAG_BLANK, "%s", ""));
+}
+
+// The high-school ekiden chronicle of a national meet: title, the first places,
+// the stage winners, a blank line.
+void chronicle(const koukou_relay_desc& d) {
+  std::vector<nenpyou_line> lines;
+  lines.push_back(relay_line(game_year, d.coach_head, relay_weather_name(), relay_wind_name()));
+  for (int place = 0; place < d.chronicle_places; ++place)
+    for (int id = 0; id < KOUKOU_COUNT; ++id) {
+      const koukou_rec& t = koukou_table[id];
+      if (t.race_place_history[d.krelay].place[0] != place) continue;
+      const int32_t total = trunc_i32(t.race_place_history[d.krelay].total[0]);
+      lines.push_back(relay_line(NENPYOU_TAG_CONTINUATION, "総合%2d位 %s高校 %d時間%02d分%02d秒%s", place + 1, t.name,
+                                 total / 3600, total % 3600 / 60, total % 60,
+                                 place == 0 && taikai_shin_flag == 1 ? " ※大会新" : ""));
+      break;
+    }
+  for (int s = 0; s < race_stage_count; ++s)
+    for (int j = 0; j < koukou_field_runners; ++j) {
+      senshu_koukou_rec& r = senshu_koukou_table[race_runner_list[j]];
+      if (koukou_entry(r, d.krelay) != s || *koukou_place_slot(r, d.krelay) != 0) continue;
+      const int32_t t = trunc_i32(*koukou_time_slot(r, d.krelay));
+      lines.push_back(relay_line(NENPYOU_TAG_CONTINUATION, "%2d区区間賞 %s(%d) %s %2d分%02d秒%s", s + 1, r.name, r.grade,
+                                 koukou_table[r.koukou_id].name, t / 60, t % 60,
+                                 kukan_shin_flags[s] == 1 ? " ※区間新" : ""));
+      break;
+    }
+  lines.push_back(relay_line(NENPYOU_TAG_BLANK, "%s", ""));
+  append_nenpyou_lines("data/kako/nenpyou_ekiden_koukou.dat", lines);
 }
 
 // Rank transition and entry ranks of the field, for the live view.
@@ -324,9 +437,9 @@ void koukou_relay_race(const koukou_relay_desc& d, int p) {
 
   // ---- every input before anything is written ----
   if (!load_course_limited(d.course, d.count_fail, d.slope_fail, d.echo_fail, d.stages, KOUKOU_STAGE_MAX_ROWS)) return;
-  static int32_t fame_table[10];
+  static int32_t fame_table[RACE_KOUKOU_SLOTS];
   std::memset(fame_table, 0, sizeof fame_table);
-  if (!read_number_table(d.fame_path, fame_table, 10)) {
+  if (!read_number_table(d.fame_path, fame_table, d.fame_lines)) {
     relay_message_and_quit(d.fame_fail);
     return;
   }
@@ -376,7 +489,7 @@ void koukou_relay_race(const koukou_relay_desc& d, int p) {
       koukou_row(d, k, r);
       relay_holiday_escape(-1);
     }
-    if (!progress(d.stage_progress, area_name(d, p), k + 1)) return;
+    if (!progress(d, p, d.stage_progress, k + 1)) return;
     koukou_stage_places(d, k);
     stage_records(d, p, k, hikaku);
   }
@@ -387,15 +500,15 @@ void koukou_relay_race(const koukou_relay_desc& d, int p) {
   write_eikyou_path(path);
   meet_record(d, p, hikaku);
   school_totals(d);
-  if (!progress(d.summary_progress, area_name(d, p), 0)) return;
+  if (!progress(d, p, d.summary_progress, 0)) return;
   koukou_write_school_summaries(d);
-  if (!progress(d.summary_progress, area_name(d, p), 0)) return;
+  if (!progress(d, p, d.summary_progress, 0)) return;
   koukou_write_meet_summary(d, p);
-  if (!progress(d.summary_progress, area_name(d, p), 0)) return;
+  if (!progress(d, p, d.summary_progress, 0)) return;
   koukou_write_top10(d, p);
-  if (!progress(d.summary_progress, area_name(d, p), 0)) return;
+  if (!progress(d, p, d.summary_progress, 0)) return;
   koukou_append_winner(d, p);
-  if (!progress(d.vtr_progress, area_name(d, p), 0)) return;
+  if (!progress(d, p, d.vtr_progress, 0)) return;
   koukou_write_last_dat(d, p);
   if (!pump_or_quit()) return;
 
@@ -408,6 +521,7 @@ void koukou_relay_race(const koukou_relay_desc& d, int p) {
   if (!runner_logs(d, p)) return;
   fame(d, fame_table);
   hikakukiroku_restore_path(hikaku_last);
+  if (d.chronicle_places > 0) chronicle(d);
 
   // ---- coach career and school chronicles ----
   std::vector<nenpyou_line> lines;
@@ -439,7 +553,9 @@ void koukou_relay_race(const koukou_relay_desc& d, int p) {
 
 void yosenkoukou_race(int todoufuken) { koukou_relay_race(koukou_relay_yosenkoukou, todoufuken); }
 void tikutaikai_race(int tiku) { koukou_relay_race(koukou_relay_tikutaikai, tiku); }
+void ekidenkoukou_race() { koukou_relay_race(koukou_relay_ekidenkoukou, 0); }
 
 // Placeholders until the race tools' prediction pages exist: no page.
 __attribute__((weak)) void yosenkoukou_prediction(int) {}
 __attribute__((weak)) void tikutaikai_prediction(int) {}
+__attribute__((weak)) void ekidenkoukou_prediction() {}

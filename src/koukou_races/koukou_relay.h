@@ -20,10 +20,16 @@ struct koukou_entry_pass {
   int stage_count;
 };
 
-enum koukou_area_kind : int { KAREA_PREFECTURE = 0, KAREA_REGION = 1 };
+enum koukou_area_kind : int {
+  KAREA_PREFECTURE = 0,  // one race per prefecture; the prefecture's own records
+  KAREA_REGION = 1,      // one race per region; the region's own records
+  KAREA_NATIONAL = 2,    // one race (index 0); the all-time records, beside the winners' areas
+};
 enum koukou_qualify_rule : int {
   KQUALIFY_PREFECTURAL = 0,     // the winner to the national meet, the first six to the regional meet
   KQUALIFY_REPRESENTATIVE = 1,  // the best school not yet qualified to the national meet
+  KQUALIFY_TARGETS = 2,         // every school's target place drawn anew for the next season
+  KQUALIFY_NONE = 3,
 };
 
 struct koukou_relay_desc {
@@ -37,8 +43,11 @@ struct koukou_relay_desc {
   int fatigue_added;           // fatigue of every runner who ran
   int area_kind;               // KAREA_*: one race per prefecture or per region
   int qualify;                 // KQUALIFY_*
-  int fame_lines;              // places the fame table gives points to
+  int fame_lines;              // places the fame table gives points to (at most 179)
   int place_bonus;             // 1: max(0, 10 - i / max(1, n / 10)) more for place index i
+  int stage_bonus;             // fame of each stage winner's school
+  int chronicle_places;        // place lines of the high-school ekiden chronicle (0: no chronicle)
+  const char* meet_name;       // name of a national meet (its texts carry no area name)
   void (*prediction)(int);     // the pre-race prediction page of the area
   // history files (%d = the area index or the school id)
   const char* last_file;
@@ -172,6 +181,8 @@ void yosenkoukou_entry();
 void yosenkoukou_race(int todoufuken);
 void tikutaikai_entry();
 void tikutaikai_race(int tiku);
+void ekidenkoukou_entry();
+void ekidenkoukou_race();
 void yosenkoukou_entry_draw();
 void tikutaikai_entry_draw();
 void ekidenkoukou_entry_draw();
@@ -187,3 +198,4 @@ void koukou_entry_computer_assignment(const koukou_relay_desc& d);
 // Pre-race prediction pages (race tools; placeholders until they exist).
 void yosenkoukou_prediction(int todoufuken);
 void tikutaikai_prediction(int tiku);
+void ekidenkoukou_prediction();

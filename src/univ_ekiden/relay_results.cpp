@@ -26,6 +26,26 @@ void relay_rank_ids(int n, const double* keys, int32_t* ids_out, double* keys_ou
 
 // ---- stage close ----------------------------------------------------------------------
 
+int relay_top10_insert(int32_t* time, int32_t* year, char (*runner)[NAME_LEN], char (*team)[NAME_LEN], int32_t* grade,
+                       int32_t t, int32_t runner_grade, const char* runner_name, const char* team_name) {
+  int j = 0;
+  while (j < 10 && !(time[j] > t)) ++j;
+  if (j == 10) return 10;
+  for (int m = 9; m > j; --m) {
+    time[m] = time[m - 1];
+    year[m] = year[m - 1];
+    grade[m] = grade[m - 1];
+    std::memcpy(runner[m], runner[m - 1], NAME_LEN);
+    std::memcpy(team[m], team[m - 1], NAME_LEN);
+  }
+  time[j] = t;
+  year[j] = game_year;
+  grade[j] = runner_grade;
+  std::memcpy(runner[j], runner_name, NAME_LEN);
+  std::memcpy(team[j], team_name, NAME_LEN);
+  return j;
+}
+
 void relay_stage_close(const univ_relay_desc& d, int k) {
   static double keys[SENSHU_UNIV_COUNT];
   for (int i = 0; i < SENSHU_UNIV_COUNT; ++i) {
@@ -47,21 +67,9 @@ void relay_stage_close(const univ_relay_desc& d, int k) {
   for (int c = 0; c < count; ++c) {
     senshu_univ_rec& s = senshu_univ_table[ran[c]];
     const int32_t t = trunc_i32(*relay_time_slot(s, d.kind));
-    int j = 0;
-    while (j < 10 && !(top.time[k][j] > t)) ++j;
+    const int j = relay_top10_insert(top.time[k], top.year[k], top.runner[k], top.univ[k], top.grade[k], t, s.grade,
+                                     s.name, univ_table[s.univ_id].name);
     if (j == 10) continue;
-    for (int m = 9; m > j; --m) {
-      top.time[k][m] = top.time[k][m - 1];
-      top.year[k][m] = top.year[k][m - 1];
-      top.grade[k][m] = top.grade[k][m - 1];
-      std::memcpy(top.runner[k][m], top.runner[k][m - 1], NAME_LEN);
-      std::memcpy(top.univ[k][m], top.univ[k][m - 1], NAME_LEN);
-    }
-    top.time[k][j] = t;
-    top.year[k][j] = game_year;
-    top.grade[k][j] = s.grade;
-    std::memcpy(top.runner[k][j], s.name, NAME_LEN);
-    std::memcpy(top.univ[k][j], univ_table[s.univ_id].name, NAME_LEN);
     if (j == 0) {
       kukan_shin_flags[k] = 1;
       const int n = std::min(course_rows[k], MAX_ROWS);

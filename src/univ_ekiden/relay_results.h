@@ -45,3 +45,8 @@ bool relay_runner_log(const char* path, const char* result, int count);
 void relay_result_page(void (*draw)(const void*), const void* ctx);
 // A message at (100, 100) until a key; then the program ends (game_mode 1).
 void relay_message_and_quit(const char* text);
+// A time into one stage of an all-time top ten (ten entries, best first): it
+// goes before the first strictly slower entry, the later ones move down and
+// entry 9 drops. The place taken, or 10 when it is not among the ten.
+int relay_top10_insert(int32_t* time, int32_t* year, char (*runner)[NAME_LEN], char (*team)[NAME_LEN], int32_t* grade,
+                       int32_t t, int32_t runner_grade, const char* runner_name, const char* team_name);

@@ -121,4 +121,67 @@ TEST_F(KoukouRaceRegional, RepresentativesJoinThePrefecturalWinners) {
   EXPECT_EQ(ran, 6 * TODOUFUKEN_COUNT * 7);
 }
 
+TEST_F(KoukouRaceRegional, NationalMeetRacesTheQualifiersAndDrawsNewTargets) {
+  tikutaikai_entry();
+  for (int t = 0; t < TIKU_COUNT; ++t) tikutaikai_race(t);
+  game_month = 12;
+  entry_screen_open = 0;
+  event_computed = 0;
+  const koukou_relay_desc& N = koukou_relay_ekidenkoukou;
+  static int32_t fame_before[KOUKOU_COUNT];
+  for (int s = 0; s < KOUKOU_COUNT; ++s) fame_before[s] = koukou_table[s].meisei;
+  rekidai_koukou.koukou_stage_top10[0].time[2][0] = 1;  // nobody beats this stage record
+  ekidenkoukou_entry();
+  ekidenkoukou_race();
+  ASSERT_EQ(event_computed, 1) << kit_headless::guard_message();
+  ASSERT_EQ(koukou_field_schools, 58);
+  // places, targets, fame (+100 a stage win, no place bonus)
+  static int32_t table[58];
+  ASSERT_TRUE(read_number_table("data/meisei/ekidenkoukou.txt", table, 58));
+  int placed = 0;
+  for (int s = 0; s < KOUKOU_COUNT; ++s) {
+    const koukou_rec& k = koukou_table[s];
+    const int32_t place = k.race_place_history[N.krelay].place[0];
+    if (k.in_ekidenkoukou != 1) {
+      EXPECT_EQ(place, NOT_RUN);
+      EXPECT_EQ(k.target_place, 7);
+      continue;
+    }
+    ++placed;
+    if (place <= 1) EXPECT_EQ(k.target_place, 0);
+    if (place == 2) EXPECT_LE(k.target_place, 1);
+    if (place == 6) {
+      EXPECT_GE(k.target_place, 1);
+      EXPECT_LE(k.target_place, 5);
+    }
+    if (place > 6) EXPECT_EQ(k.target_place, 7);
+    int stage_wins = 0;
+    for (int j = 0; j < 15; ++j) {
+      senshu_koukou_rec& r = senshu_koukou_table[s * 15 + j];
+      stage_wins += koukou_entry(r, N.krelay) != NOT_RUN && *koukou_place_slot(r, N.krelay) == 0;
+    }
+    EXPECT_EQ(k.meisei - fame_before[s] - 100 * stage_wins, table[place]) << "place " << place + 1;
+  }
+  EXPECT_EQ(placed, 58);
+  // the all-time stage top tens stay sorted; the unbeaten record stands, with no flag
+  for (int st = 0; st < 7; ++st)
+    for (int q = 1; q < 10; ++q)
+      EXPECT_LE(rekidai_koukou.koukou_stage_top10[0].time[st][q - 1], rekidai_koukou.koukou_stage_top10[0].time[st][q]);
+  EXPECT_EQ(rekidai_koukou.koukou_stage_top10[0].time[2][0], 1);
+  EXPECT_EQ(kukan_shin_flags[2], 0);
+  EXPECT_EQ(kukan_shin_flags[0], 1);
+  EXPECT_EQ(rekidai_koukou.koukou_course_record[0].year, game_year);
+  // files: the previous edition with 870 runner slots, the chronicle's 67 lines
+  const std::string last = qvtest::read_file(dir_->file("data/kako/ekidenkoukou/last.dat"));
+  ASSERT_EQ(static_cast<long long>(last.size()), KOUKOU_LAST_DAT_SIZE);
+  EXPECT_EQ(std::memcmp(last.data() + 48096 + 18720LL * 869, &race_senshu_koukou_table[869], 18720), 0);
+  EXPECT_EQ(last.compare(48096 + 18720LL * 870, 18720, std::string(18720, '\0')), 0);
+  const std::string chron = qvtest::read_file(dir_->file("data/kako/nenpyou_ekiden_koukou.dat"));
+  EXPECT_EQ(chron.size(), 7571u);
+  EXPECT_EQ(qvtest::file_size(dir_->file("data/kako/ekidenkoukou/last_gaiyou_zenkoku.dat")), KOUKOU_MEET_SUMMARY_SIZE);
+  // every school's chronicle, qualified or not, and the coach career
+  const std::string mine = qvtest::read_file(dir_->file("data/kako/nenpyou_koukou1000.dat"));
+  EXPECT_GE(mine.size(), 3u * 113);
+}
+
 }  // namespace
