@@ -209,6 +209,7 @@ void koukou_ekiden_entry(const koukou_relay_desc& d) {
 void yosenkoukou_entry() { koukou_ekiden_entry(koukou_relay_yosenkoukou); }
 void tikutaikai_entry() { koukou_ekiden_entry(koukou_relay_tikutaikai); }
 void ekidenkoukou_entry() { koukou_ekiden_entry(koukou_relay_ekidenkoukou); }
+void ekidenima_entry() { koukou_ekiden_entry(koukou_relay_ekidenima); }
 
 // ---- the entry page -------------------------------------------------------------------------
 

@@ -48,6 +48,7 @@ struct koukou_relay_desc {
   int stage_bonus;             // fame of each stage winner's school
   int chronicle_places;        // place lines of the high-school ekiden chronicle (0: no chronicle)
   const char* meet_name;       // name of a national meet (its texts carry no area name)
+  const char* chronicle_title; // title of its lines in the high-school ekiden chronicle
   void (*prediction)(int);     // the pre-race prediction page of the area
   // history files (%d = the area index or the school id)
   const char* last_file;
@@ -182,6 +183,8 @@ void tikutaikai_entry();
 void tikutaikai_race(int tiku);
 void ekidenkoukou_entry();
 void ekidenkoukou_race();
+void ekidenima_entry();
+void ekidenima_race();
 void yosenkoukou_entry_draw();
 void tikutaikai_entry_draw();
 void ekidenkoukou_entry_draw();
@@ -198,3 +201,4 @@ void koukou_entry_computer_assignment(const koukou_relay_desc& d);
 void yosenkoukou_prediction(int todoufuken);
 void tikutaikai_prediction(int tiku);
 void ekidenkoukou_prediction();
+void ekidenima_prediction();

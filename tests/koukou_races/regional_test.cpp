@@ -3,6 +3,7 @@
 // the history files and the chronicles of the schools that did not qualify.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -182,6 +183,36 @@ TEST_F(KoukouRaceRegional, NationalMeetRacesTheQualifiersAndDrawsNewTargets) {
   // every school's chronicle, qualified or not, and the coach career
   const std::string mine = qvtest::read_file(dir_->file("data/kako/nenpyou_koukou1000.dat"));
   EXPECT_GE(mine.size(), 3u * 113);
+}
+
+TEST_F(KoukouRaceRegional, SpringMeetRacesTheHundredFiftyMostFamous) {
+  const koukou_relay_desc& S = koukou_relay_ekidenima;
+  game_month = 3;
+  entry_screen_open = 0;
+  event_computed = 0;
+  const long long chron_before = qvtest::file_size(dir_->file("data/kako/nenpyou_ekiden_koukou.dat"));
+  const long long mine_before = qvtest::file_size(dir_->file("data/kako/nenpyou_koukou0.dat"));
+  ekidenima_entry();
+  ekidenima_race();
+  ASSERT_EQ(event_computed, 1) << kit_headless::guard_message();
+  ASSERT_EQ(koukou_field_schools, 150);
+  EXPECT_EQ(race_stage_count, 6);
+  int field = 0;
+  for (int s = 0; s < KOUKOU_COUNT; ++s) {
+    const koukou_rec& k = koukou_table[s];
+    EXPECT_EQ(k.in_ekidenima, k.meisei_rank_national < 150 ? 1 : 0);
+    field += k.in_ekidenima;
+    EXPECT_EQ(k.race_place_history[S.krelay].place[0] == NOT_RUN, k.in_ekidenima == 0) << s;
+  }
+  EXPECT_EQ(field, 150);
+  // first- and second-years only: every school has ten of them
+  for (int i = 0; i < SENSHU_KOUKOU_COUNT; ++i)
+    if (senshu_koukou_table[i].grade == 3) ASSERT_EQ(koukou_entry(senshu_koukou_table[i], S.krelay), NOT_RUN) << i;
+  EXPECT_EQ(qvtest::file_size(dir_->file("data/kako/nenpyou_ekiden_koukou.dat")) - std::max(0LL, chron_before), 3164);
+  const long long block = qvtest::file_size(dir_->file("data/kako/nenpyou_koukou0.dat")) - std::max(0LL, mine_before);
+  EXPECT_EQ(block, koukou_table[0].in_ekidenima == 1 ? 9 * 113 : 3 * 113);
+  EXPECT_EQ(qvtest::file_size(dir_->file("data/kako/ekidenima/last.dat")), KOUKOU_LAST_DAT_SIZE);
+  EXPECT_EQ(rekidai_koukou.koukou_course_record[1].year, game_year);
 }
 
 }  // namespace
