@@ -149,13 +149,12 @@ TEST_F(KoukouRaceRegional, NationalMeetRacesTheQualifiersAndDrawsNewTargets) {
       continue;
     }
     ++placed;
-    if (place <= 1) EXPECT_EQ(k.target_place, 0);
-    if (place == 2) EXPECT_LE(k.target_place, 1);
-    if (place == 6) {
-      EXPECT_GE(k.target_place, 1);
-      EXPECT_LE(k.target_place, 5);
+    // 1st and 2nd aim at 1st; 3rd at 1st or 2nd; 7th at 2nd..6th; the rest at 8th
+    const int32_t lo = place <= 2 ? 0 : place == 6 ? 1 : 7, hi = place <= 1 ? 0 : place == 2 ? 1 : place == 6 ? 5 : 7;
+    if (place <= 2 || place >= 6) {
+      EXPECT_GE(k.target_place, lo) << "place " << place + 1;
+      EXPECT_LE(k.target_place, hi) << "place " << place + 1;
     }
-    if (place > 6) EXPECT_EQ(k.target_place, 7);
     int stage_wins = 0;
     for (int j = 0; j < 15; ++j) {
       senshu_koukou_rec& r = senshu_koukou_table[s * 15 + j];
@@ -207,7 +206,9 @@ TEST_F(KoukouRaceRegional, SpringMeetRacesTheHundredFiftyMostFamous) {
   EXPECT_EQ(field, 150);
   // first- and second-years only: every school has ten of them
   for (int i = 0; i < SENSHU_KOUKOU_COUNT; ++i)
-    if (senshu_koukou_table[i].grade == 3) ASSERT_EQ(koukou_entry(senshu_koukou_table[i], S.krelay), NOT_RUN) << i;
+    if (senshu_koukou_table[i].grade == 3) {
+      ASSERT_EQ(koukou_entry(senshu_koukou_table[i], S.krelay), NOT_RUN) << i;
+    }
   EXPECT_EQ(qvtest::file_size(dir_->file("data/kako/nenpyou_ekiden_koukou.dat")) - std::max(0LL, chron_before), 3164);
   const long long block = qvtest::file_size(dir_->file("data/kako/nenpyou_koukou0.dat")) - std::max(0LL, mine_before);
   EXPECT_EQ(block, koukou_table[0].in_ekidenima == 1 ? 9 * 113 : 3 * 113);
