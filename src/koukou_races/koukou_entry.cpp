@@ -94,26 +94,40 @@ const sort_box SORT_BOXES[] = {{6, 147, 17, 183, 32},  {7, 183, 17, 219, 32},  {
                                {18, 476, 30, 492, 46}, {19, 496, 30, 512, 46}, {20, 516, 30, 532, 46},
                                {8, 536, 30, 572, 46}};
 
-// The page loop; returns when the order passed the check, the player left
-// (game_mode 10) or the program must end.
-void entry_page(const koukou_relay_desc& d) {
-  koukou_entry_draw(d);
+// The relay's hooks of the list page.
+struct relay_page {
+  const koukou_relay_desc* d;
+};
+void relay_page_draw(const void* c) { koukou_entry_draw(*static_cast<const relay_page*>(c)->d); }
+bool relay_page_confirm(const void* c) {
+  if (race_stage_count < 1) {
+    click_pause();
+    return true;
+  }
+  return stage_check(*static_cast<const relay_page*>(c)->d);
+}
+bool relay_page_step(const void* c, int id, int button) {
+  const koukou_relay_desc& d = *static_cast<const relay_page*>(c)->d;
+  senshu_koukou_rec& r = senshu_koukou_table[id];
+  if (d.third_years_out == 1 && r.grade == 3) return false;
+  koukou_set_entry(r, d.krelay, entry_stage_step(koukou_entry(r, d.krelay), button));
+  return true;
+}
+bool no_extra(const void*) { return false; }
+
+}  // namespace
+
+void koukou_list_page(const koukou_list_page_ops& ops) {
+  ops.draw(ops.ctx);
   screen_entry_handshake();
   for (;;) {
     if (game_mode == MODE_QUIT) return;
     if (entry_top_bar_left()) return;
-    const bool check = entry_confirm_requested();
-    if (check) {
-      if (race_stage_count < 1) {
-        click_pause();
-        return;
-      }
-      if (stage_check(d)) return;
-    }
-    bool handled = false;
-    if (click_in_rect(600, 0, 680, 16) == 1) {
-      course_info_ekiden();
-      koukou_entry_draw(d);
+    if (entry_confirm_requested() && ops.confirm(ops.ctx)) return;
+    bool handled = ops.extra(ops.ctx);
+    if (!handled && click_in_rect(600, 0, 680, 16) == 1) {
+      ops.course();
+      ops.draw(ops.ctx);
       click_pause();
       handled = true;
     }
@@ -121,7 +135,7 @@ void entry_page(const koukou_relay_desc& d) {
       if (handled) break;
       if (click_in_rect(b.x1, b.y1, b.x2, b.y2) != 1) continue;
       roster_sort_key = b.key;
-      koukou_entry_draw(d);
+      ops.draw(ops.ctx);
       click_pause();
       handled = true;
     }
@@ -129,12 +143,10 @@ void entry_page(const koukou_relay_desc& d) {
       const int y = 50 + 30 * k;
       const int id = list_row_ids[k];
       if (id < 0 || id >= SENSHU_KOUKOU_COUNT) continue;
-      senshu_koukou_rec& r = senshu_koukou_table[id];
-      if (d.third_years_out == 1 && r.grade == 3) continue;
       for (int button = 1; button <= 2 && !handled; ++button) {
         if (mouse_down_in_rect(2, y, 50, y + 16) != button) continue;
-        koukou_set_entry(r, d.krelay, entry_stage_step(koukou_entry(r, d.krelay), button));
-        koukou_entry_draw(d);
+        if (!ops.step(ops.ctx, id, button)) break;
+        ops.draw(ops.ctx);
         click_pause();
         handled = true;
       }
@@ -154,8 +166,6 @@ void entry_page(const koukou_relay_desc& d) {
     if (!pump_or_quit()) return;
   }
 }
-
-}  // namespace
 
 void koukou_entry_computer_assignment(const koukou_relay_desc& d) {
   static double keys[SENSHU_KOUKOU_COUNT];
@@ -203,40 +213,29 @@ void koukou_ekiden_entry(const koukou_relay_desc& d) {
     entry_screen_open = 1;
   }
   if (!player_chooses() || !takes_part(d, player_koukou)) return;
-  entry_page(d);
+  const relay_page page{&d};
+  koukou_list_page({relay_page_draw, relay_page_confirm, no_extra, course_info_ekiden, relay_page_step, &page});
 }
 
 void yosenkoukou_entry() { koukou_ekiden_entry(koukou_relay_yosenkoukou); }
 void tikutaikai_entry() { koukou_ekiden_entry(koukou_relay_tikutaikai); }
 void ekidenkoukou_entry() { koukou_ekiden_entry(koukou_relay_ekidenkoukou); }
+void ekidenima_entry() { koukou_ekiden_entry(koukou_relay_ekidenima); }
 
 // ---- the entry page -------------------------------------------------------------------------
 
-void koukou_entry_draw(const koukou_relay_desc& d) {
+void koukou_list_draw(const char* title, void (*cell)(const void*, senshu_koukou_rec&, int y), const void* ctx) {
   using namespace roster_detail;
-  const int grey = color_text(), green = color_link();
+  const int grey = color_text();
   clear_frame();
   const char* school = player_koukou >= 0 && player_koukou < KOUKOU_COUNT ? koukou_table[player_koukou].name : "";
   put_text_fmt(10, 550, grey, font24, "%s高校の出場選手選択画面です", school);
-  put_text(10, 660, "※「不出場」を左右クリックで区間選択", grey, font16);
   entry_top_bar_draw();
-
-  const int pref = player_koukou >= 0 && player_koukou < KOUKOU_COUNT ? koukou_table[player_koukou].todoufuken_id : -1;
-  const area_rec* p = pref >= 0 && pref < TODOUFUKEN_COUNT ? &todoufuken_table[pref] : nullptr;
-  switch (d.krelay) {
-    case KRELAY_YOSENKOUKOU: put_text_fmt(0, 30, grey, font16, "%s予選", p ? p->name : ""); break;
-    case KRELAY_TIKUTAIKAI:
-      put_text_fmt(0, 30, grey, font16, "%s大会",
-                   p && p->tiku_id >= 0 && p->tiku_id < TIKU_COUNT ? tiku_table[p->tiku_id].name : "");
-      break;
-    case KRELAY_EKIDENKOUKOU: put_text(0, 30, "全国高校", grey, font16); break;
-    default: put_text(0, 30, "居間駅伝", grey, font16); break;
-  }
+  put_text(0, 30, title, grey, font16);
   static const char* const WEATHER[5] = {"適温", "小暑", "中暑", "酷暑", "極寒"};
   static const char* const WIND[5] = {"無風", "弱風", "中風", "強風", "暴風"};
   put_text(150, 30, WEATHER[weather_class >= 1 && weather_class <= 4 ? weather_class : 0], grey, font16);
   put_text(200, 30, WIND[wind_class >= 1 && wind_class <= 4 ? wind_class : 0], grey, font16);
-
   draw_sort_head(6, 147, 17, "スピ", font12);
   draw_sort_head(7, 183, 17, "スタ", font12);
   draw_sort_head(9, 220, 17, "疲労", font12);
@@ -255,7 +254,48 @@ void koukou_entry_draw(const koukou_relay_desc& d) {
   }
   sort_ids_by_keys(koukou_sort_ids, koukou_sort_keys, n);
   draw_row_bands(ROWS, 30);
+  for (int k = 0; k < ROWS; ++k) list_row_ids[k] = -1;
+  for (int i = 0; i < n; ++i) {
+    const int id = koukou_sort_ids[i];
+    const int y = 50 + 30 * i;
+    cell(ctx, senshu_koukou_table[id], y);
+    draw_koukou_row(id, y);
+    list_row_ids[i] = id;
+  }
+}
 
+namespace {
+
+void relay_cell(const void* c, senshu_koukou_rec& r, int y) {
+  const koukou_relay_desc& d = *static_cast<const koukou_relay_desc*>(c);
+  if (d.third_years_out == 1 && r.grade == 3) return;
+  const int32_t e = koukou_entry(r, d.krelay);
+  if (e == NOT_RUN)
+    put_text(2, y, "不出場", color_link(), font16);
+  else
+    put_text_fmt(2, y, color_link(), font16, "%2d区", e + 1);
+}
+
+}  // namespace
+
+void koukou_entry_draw(const koukou_relay_desc& d) {
+  const int grey = color_text();
+  const int pref = player_koukou >= 0 && player_koukou < KOUKOU_COUNT ? koukou_table[player_koukou].todoufuken_id : -1;
+  const area_rec* p = pref >= 0 && pref < TODOUFUKEN_COUNT ? &todoufuken_table[pref] : nullptr;
+  char title[64];
+  switch (d.krelay) {
+    case KRELAY_YOSENKOUKOU: std::snprintf(title, sizeof title, "%s予選", p ? p->name : ""); break;
+    case KRELAY_TIKUTAIKAI:
+      std::snprintf(title, sizeof title, "%s大会",
+                    p && p->tiku_id >= 0 && p->tiku_id < TIKU_COUNT ? tiku_table[p->tiku_id].name : "");
+      break;
+    case KRELAY_EKIDENKOUKOU: std::snprintf(title, sizeof title, "全国高校"); break;
+    default: std::snprintf(title, sizeof title, "居間駅伝"); break;
+  }
+  koukou_list_draw(title, relay_cell, &d);
+  put_text(10, 660, "※「不出場」を左右クリックで区間選択", grey, font16);
+  int32_t ids[ROWS];
+  const int n = player_runners(ids);
   for (int k = 0; k < d.stages; ++k) {
     const int x = 10 + 200 * (k % 5), y = k < 5 ? 700 : 740;
     put_text_fmt(x, y, grey, font16, "%d区", k + 1);
@@ -270,22 +310,6 @@ void koukou_entry_draw(const koukou_relay_desc& d) {
         put_text(x + 40, y, "複数選択中", grey, font16);
       }
     }
-  }
-
-  for (int k = 0; k < ROWS; ++k) list_row_ids[k] = -1;
-  for (int i = 0; i < n; ++i) {
-    const int id = koukou_sort_ids[i];
-    senshu_koukou_rec& r = senshu_koukou_table[id];
-    const int y = 50 + 30 * i;
-    const int32_t e = koukou_entry(r, d.krelay);
-    if (!(d.third_years_out == 1 && r.grade == 3)) {
-      if (e == NOT_RUN)
-        put_text(2, y, "不出場", green, font16);
-      else
-        put_text_fmt(2, y, green, font16, "%2d区", e + 1);
-    }
-    draw_koukou_row(id, y);
-    list_row_ids[i] = id;
   }
   present_frame();
 }

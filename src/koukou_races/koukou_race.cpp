@@ -325,7 +325,7 @@ void school_block(const koukou_relay_desc& d, int p, int id, std::vector<nenpyou
 // the stage winners, a blank line.
 void chronicle(const koukou_relay_desc& d) {
   std::vector<nenpyou_line> lines;
-  lines.push_back(relay_line(game_year, d.coach_head, relay_weather_name(), relay_wind_name()));
+  lines.push_back(relay_line(game_year, d.chronicle_title, relay_weather_name(), relay_wind_name()));
   for (int place = 0; place < d.chronicle_places; ++place)
     for (int id = 0; id < KOUKOU_COUNT; ++id) {
       const koukou_rec& t = koukou_table[id];
@@ -554,8 +554,10 @@ void koukou_relay_race(const koukou_relay_desc& d, int p) {
 void yosenkoukou_race(int todoufuken) { koukou_relay_race(koukou_relay_yosenkoukou, todoufuken); }
 void tikutaikai_race(int tiku) { koukou_relay_race(koukou_relay_tikutaikai, tiku); }
 void ekidenkoukou_race() { koukou_relay_race(koukou_relay_ekidenkoukou, 0); }
+void ekidenima_race() { koukou_relay_race(koukou_relay_ekidenima, 0); }
 
 // Placeholders until the race tools' prediction pages exist: no page.
 __attribute__((weak)) void yosenkoukou_prediction(int) {}
 __attribute__((weak)) void tikutaikai_prediction(int) {}
 __attribute__((weak)) void ekidenkoukou_prediction() {}
+__attribute__((weak)) void ekidenima_prediction() {}

@@ -48,6 +48,7 @@ struct koukou_relay_desc {
   int stage_bonus;             // fame of each stage winner's school
   int chronicle_places;        // place lines of the high-school ekiden chronicle (0: no chronicle)
   const char* meet_name;       // name of a national meet (its texts carry no area name)
+  const char* chronicle_title; // title of its lines in the high-school ekiden chronicle
   void (*prediction)(int);     // the pre-race prediction page of the area
   // history files (%d = the area index or the school id)
   const char* last_file;
@@ -183,6 +184,8 @@ void tikutaikai_entry();
 void tikutaikai_race(int tiku);
 void ekidenkoukou_entry();
 void ekidenkoukou_race();
+void ekidenima_entry();
+void ekidenima_race();
 void yosenkoukou_entry_draw();
 void tikutaikai_entry_draw();
 void ekidenkoukou_entry_draw();
@@ -195,7 +198,24 @@ void koukou_relay_race(const koukou_relay_desc& d, int index);
 // The computer stage assignment of every school in the meet.
 void koukou_entry_computer_assignment(const koukou_relay_desc& d);
 
+// ---- the runner list page of the entries (relays and track meets) ---------------------------
+struct koukou_list_page_ops {
+  void (*draw)(const void* ctx);                      // the whole page, presented
+  bool (*confirm)(const void* ctx);                   // "大会へ進む＞＞" or Enter: true to go on to the race
+  bool (*extra)(const void* ctx);                     // the page's own clicks; true when one was handled
+  void (*course)();                                   // the course page of "コース紹介"
+  bool (*step)(const void* ctx, int runner, int button);  // the row's cell stepped; false: the row ignores it
+  const void* ctx;
+};
+// The loop of an entry page: top bar, confirm, course page, sort heads, the
+// cells of the rows (held buttons step again after each pause), runner cards.
+void koukou_list_page(const koukou_list_page_ops& ops);
+// Clears and draws the list of the player's 15 runners (title, weather, heads,
+// bands, rows with the cell drawn by `cell`); fills list_row_ids. Not presented.
+void koukou_list_draw(const char* title, void (*cell)(const void*, senshu_koukou_rec&, int y), const void* ctx);
+
 // Pre-race prediction pages (race tools; placeholders until they exist).
 void yosenkoukou_prediction(int todoufuken);
 void tikutaikai_prediction(int tiku);
 void ekidenkoukou_prediction();
+void ekidenima_prediction();

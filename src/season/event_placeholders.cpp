@@ -34,8 +34,6 @@ void koukou_5000m_entry() { placeholder_entry(); }
 void koukou_5000m_race() { placeholder_race(); }
 void koukou_10000m_entry() { placeholder_entry(); }
 void koukou_10000m_race() { placeholder_race(); }
-void ekidenima_entry() { placeholder_entry(); }
-void ekidenima_race() { placeholder_race(); }
 
 void ekiden10_prediction() {}
 void ekiden11_prediction() {}

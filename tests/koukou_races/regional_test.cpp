@@ -3,6 +3,7 @@
 // the history files and the chronicles of the schools that did not qualify.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -148,13 +149,12 @@ TEST_F(KoukouRaceRegional, NationalMeetRacesTheQualifiersAndDrawsNewTargets) {
       continue;
     }
     ++placed;
-    if (place <= 1) EXPECT_EQ(k.target_place, 0);
-    if (place == 2) EXPECT_LE(k.target_place, 1);
-    if (place == 6) {
-      EXPECT_GE(k.target_place, 1);
-      EXPECT_LE(k.target_place, 5);
+    // 1st and 2nd aim at 1st; 3rd at 1st or 2nd; 7th at 2nd..6th; the rest at 8th
+    const int32_t lo = place <= 2 ? 0 : place == 6 ? 1 : 7, hi = place <= 1 ? 0 : place == 2 ? 1 : place == 6 ? 5 : 7;
+    if (place <= 2 || place >= 6) {
+      EXPECT_GE(k.target_place, lo) << "place " << place + 1;
+      EXPECT_LE(k.target_place, hi) << "place " << place + 1;
     }
-    if (place > 6) EXPECT_EQ(k.target_place, 7);
     int stage_wins = 0;
     for (int j = 0; j < 15; ++j) {
       senshu_koukou_rec& r = senshu_koukou_table[s * 15 + j];
@@ -182,6 +182,38 @@ TEST_F(KoukouRaceRegional, NationalMeetRacesTheQualifiersAndDrawsNewTargets) {
   // every school's chronicle, qualified or not, and the coach career
   const std::string mine = qvtest::read_file(dir_->file("data/kako/nenpyou_koukou1000.dat"));
   EXPECT_GE(mine.size(), 3u * 113);
+}
+
+TEST_F(KoukouRaceRegional, SpringMeetRacesTheHundredFiftyMostFamous) {
+  const koukou_relay_desc& S = koukou_relay_ekidenima;
+  game_month = 3;
+  entry_screen_open = 0;
+  event_computed = 0;
+  const long long chron_before = qvtest::file_size(dir_->file("data/kako/nenpyou_ekiden_koukou.dat"));
+  const long long mine_before = qvtest::file_size(dir_->file("data/kako/nenpyou_koukou0.dat"));
+  ekidenima_entry();
+  ekidenima_race();
+  ASSERT_EQ(event_computed, 1) << kit_headless::guard_message();
+  ASSERT_EQ(koukou_field_schools, 150);
+  EXPECT_EQ(race_stage_count, 6);
+  int field = 0;
+  for (int s = 0; s < KOUKOU_COUNT; ++s) {
+    const koukou_rec& k = koukou_table[s];
+    EXPECT_EQ(k.in_ekidenima, k.meisei_rank_national < 150 ? 1 : 0);
+    field += k.in_ekidenima;
+    EXPECT_EQ(k.race_place_history[S.krelay].place[0] == NOT_RUN, k.in_ekidenima == 0) << s;
+  }
+  EXPECT_EQ(field, 150);
+  // first- and second-years only: every school has ten of them
+  for (int i = 0; i < SENSHU_KOUKOU_COUNT; ++i)
+    if (senshu_koukou_table[i].grade == 3) {
+      ASSERT_EQ(koukou_entry(senshu_koukou_table[i], S.krelay), NOT_RUN) << i;
+    }
+  EXPECT_EQ(qvtest::file_size(dir_->file("data/kako/nenpyou_ekiden_koukou.dat")) - std::max(0LL, chron_before), 3164);
+  const long long block = qvtest::file_size(dir_->file("data/kako/nenpyou_koukou0.dat")) - std::max(0LL, mine_before);
+  EXPECT_EQ(block, koukou_table[0].in_ekidenima == 1 ? 9 * 113 : 3 * 113);
+  EXPECT_EQ(qvtest::file_size(dir_->file("data/kako/ekidenima/last.dat")), KOUKOU_LAST_DAT_SIZE);
+  EXPECT_EQ(rekidai_koukou.koukou_course_record[1].year, game_year);
 }
 
 }  // namespace
