@@ -95,8 +95,15 @@ bool game_write_atomic(const char* relative, const game_block* blocks, size_t co
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (fd < 0) return false;
   bool ok = true;
-  for (size_t i = 0; ok && i < count; ++i)
-    ok = write_all(fd, static_cast<const char*>(blocks[i].data), blocks[i].size);
+  off_t total = 0;
+  for (size_t i = 0; ok && i < count; ++i) {
+    if (blocks[i].data == nullptr)  // zeros: left as a hole
+      ok = ::lseek(fd, static_cast<off_t>(blocks[i].size), SEEK_CUR) >= 0;
+    else
+      ok = write_all(fd, static_cast<const char*>(blocks[i].data), blocks[i].size);
+    total += static_cast<off_t>(blocks[i].size);
+  }
+  if (ok) ok = ::ftruncate(fd, total) == 0;
   if (ok) ok = ::fsync(fd) == 0;
   if (::close(fd) != 0) ok = false;
   if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;

@@ -48,6 +48,8 @@ class SimWorldChecks : public ::testing::Test {
       univ_table[u].race_place_history[URACE_YOSEN01].place[0] = newyear;
       univ_table[u].in_ekiden01 = newyear < 10 ? 1 : 0;
     }
+    // before the year's prefectural qualifiers
+    for (int k = 0; k < KOUKOU_COUNT; ++k) koukou_table[k].race_place_history[KRELAY_YOSENKOUKOU].place[0] = NOT_RUN;
   }
   void SetUp() override {
     saved = std::make_unique<touched_records>();

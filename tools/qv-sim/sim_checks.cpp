@@ -1,5 +1,6 @@
 #include "sim_checks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -151,6 +152,48 @@ std::string check_history(const char* what, int id, const Team& t, int kinds) {
   return "";
 }
 
+// The last prefectural qualifiers: in every prefecture that ran, the places
+// are a permutation ordered by total, every total finite and positive, the
+// winner goes to the national meet and the first six to the regional meet.
+std::string check_koukou_qualifiers() {
+  static int32_t count[TODOUFUKEN_COUNT], six[TODOUFUKEN_COUNT], ran[TODOUFUKEN_COUNT];
+  static int32_t by_place[TODOUFUKEN_COUNT][RACE_KOUKOU_SLOTS];
+  std::memset(count, 0, sizeof count);
+  std::memset(six, 0, sizeof six);
+  std::memset(ran, 0, sizeof ran);
+  for (int k = 0; k < KOUKOU_COUNT; ++k) ++count[koukou_table[k].todoufuken_id];
+  for (int p = 0; p < TODOUFUKEN_COUNT; ++p)
+    for (int i = 0; i < RACE_KOUKOU_SLOTS; ++i) by_place[p][i] = -1;
+  for (int k = 0; k < KOUKOU_COUNT; ++k) {
+    const koukou_rec& t = koukou_table[k];
+    const int p = t.todoufuken_id;
+    const int32_t place = t.race_place_history[KRELAY_YOSENKOUKOU].place[0];
+    if (place == NOT_RUN) continue;
+    const double total = t.race_place_history[KRELAY_YOSENKOUKOU].total[0];
+    if (place < 0 || place >= count[p] || place >= RACE_KOUKOU_SLOTS || by_place[p][place] >= 0)
+      return fail("prefectural qualifier %d: place %d of school %d is out of range or taken twice", p, place, k);
+    if (!std::isfinite(total) || total <= 0) return fail("prefectural qualifier %d: school %d total %g", p, k, total);
+    by_place[p][place] = k;
+    ++ran[p];
+    if (place == 0 && t.in_ekidenkoukou != 1) return fail("prefectural qualifier %d: winner %d not qualified", p, k);
+    if ((place < 6) != (t.in_tikutaikai == 1))
+      return fail("prefectural qualifier %d: school %d in place %d has the regional flag %d", p, k, place + 1,
+                  t.in_tikutaikai);
+    six[p] += t.in_tikutaikai;
+  }
+  for (int p = 0; p < TODOUFUKEN_COUNT; ++p) {
+    if (ran[p] == 0) continue;
+    if (ran[p] != count[p]) return fail("prefectural qualifier %d: %d of %d schools placed", p, ran[p], count[p]);
+    if (six[p] != std::min(6, count[p])) return fail("prefectural qualifier %d: %d regional qualifiers", p, six[p]);
+    for (int i = 1; i < ran[p]; ++i) {
+      const double a = koukou_table[by_place[p][i - 1]].race_place_history[KRELAY_YOSENKOUKOU].total[0];
+      const double b = koukou_table[by_place[p][i]].race_place_history[KRELAY_YOSENKOUKOU].total[0];
+      if (a > b) return fail("prefectural qualifier %d: place %d is ahead of a faster total", p, i);
+    }
+  }
+  return "";
+}
+
 }  // namespace
 
 std::string sim_check_world() {
@@ -175,6 +218,10 @@ std::string sim_check_world() {
       return fail("high school %d: prefecture id %d out of range", k, t.todoufuken_id);
     if (t.meisei > meisei_ceiling) return fail("high school %d: fame %d above the ceiling", k, t.meisei);
     std::string e = check_history("high school", k, t, KRELAY_KINDS);
+    if (!e.empty()) return e;
+  }
+  {
+    std::string e = check_koukou_qualifiers();
     if (!e.empty()) return e;
   }
   for (int p = 0; p < TODOUFUKEN_COUNT; ++p)

@@ -15,6 +15,7 @@ struct sim_options {
   bool all_runner_logs = false;  // "全選手記録する" set from the MENU before the new game
   bool thorny = false;           // いばらの道スタート instead of 楽ちんスタート
   int ai_placement = -1;         // 0..100: 正月駅伝区間配置設定 set from the MENU before the holiday
+  bool visit_history = false;    // after every year, the player's high-school history pages (sim_history.h)
 };
 
 // Runs the program in the current working directory (the game folder).
