@@ -282,14 +282,15 @@ bool relay_present_due() {
   return true;
 }
 
-bool relay_runner_log(const char* path, const char* result, int count) {
+bool relay_runner_log(const char* path, const char* result, int count, const char* rule) {
   static char stars[43 * 2 + 1];
   if (stars[0] == '\0')
     for (int i = 0; i < 43; ++i) std::memcpy(stars + 2 * i, "★", 2);
+  if (rule == nullptr) rule = stars;
   std::vector<nenpyou_line> lines;
-  lines.push_back(relay_line(NENPYOU_TAG_CONTINUATION, "%s", stars));
+  lines.push_back(relay_line(NENPYOU_TAG_CONTINUATION, "%s", rule));
   lines.push_back(relay_line(NENPYOU_TAG_CONTINUATION, "%s", result));
-  lines.push_back(relay_line(NENPYOU_TAG_CONTINUATION, "%s", stars));
+  lines.push_back(relay_line(NENPYOU_TAG_CONTINUATION, "%s", rule));
   lines.push_back(relay_line(NENPYOU_TAG_BLANK, "%s", ""));
   append_nenpyou_lines(path, lines);
 

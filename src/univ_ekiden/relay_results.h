@@ -36,11 +36,12 @@ void relay_holiday_escape(int32_t screen_after);
 // True when a progress page may be presented: at most one every 100 ms of kit
 // time (a page waits for the display's refresh).
 bool relay_present_due();
-// The four lines of one runner's log (stars, the result text, stars, blank)
+// The four lines of one runner's log (a rule, the result text, the rule, blank;
+// the rule is 43 "★" unless given)
 // appended to path, then the progress page of the log step (for every
 // hundredth runner: presented when due, messages pumped); false when the
 // window went away (game_mode 1).
-bool relay_runner_log(const char* path, const char* result, int count);
+bool relay_runner_log(const char* path, const char* result, int count, const char* rule = nullptr);
 // The plain result page: draw() each pass until "進む(ENTER)＞＞" or Enter.
 void relay_result_page(void (*draw)(const void*), const void* ctx);
 // A message at (100, 100) until a key; then the program ends (game_mode 1).
