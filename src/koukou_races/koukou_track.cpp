@@ -84,14 +84,12 @@ void school_block(const koukou_track_desc& t, int school, std::vector<nenpyou_li
   out.push_back(relay_line(NENPYOU_TAG_BLANK, "%s", ""));
 }
 
+// The fame table of the all-schools day, read before anything is written.
+int32_t g_fame[KOUKOU_COUNT];
+
 // Fame, coach log and chronicles of the all-schools day; false when the program must end.
 bool all_schools_day(const koukou_track_desc& t) {
-  static int32_t fame[KOUKOU_COUNT];
-  std::memset(fame, 0, sizeof fame);
-  if (!read_number_table(t.fame_path, fame, KOUKOU_COUNT)) {
-    relay_message_and_quit(t.fame_fail);
-    return false;
-  }
+  const int32_t* fame = g_fame;
   // only entrants hold a place: a runner past the entrants gets nothing
   for (int p = 0; p < KOUKOU_COUNT; ++p) {
     senshu_koukou_rec& r = senshu_koukou_table[koukou_sort_ids[p]];
@@ -260,6 +258,11 @@ void koukou_track_result_draw(const koukou_track_desc& t) {
 
 void koukou_track_race(const koukou_track_desc& t) {
   if (event_computed != 1) {
+    std::memset(g_fame, 0, sizeof g_fame);
+    if (koukou_track_all_schools_day(t) && !read_number_table(t.fame_path, g_fame, KOUKOU_COUNT)) {
+      relay_message_and_quit(t.fame_fail);
+      return;
+    }
     clear_frame();
     put_text(240, 372, "走り込み中です…", color_text(), font16);
     present_frame();

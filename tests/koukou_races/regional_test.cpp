@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "kit/headless.h"
 #include "kit/kit.h"
+#include "koukou_races/koukou_track.h"
 #include "koukou_test_util.h"
 #include "univ_ekiden/relay.h"
 #include "world/world.h"
@@ -214,6 +217,76 @@ TEST_F(KoukouRaceRegional, SpringMeetRacesTheHundredFiftyMostFamous) {
   EXPECT_EQ(block, koukou_table[0].in_ekidenima == 1 ? 9 * 113 : 3 * 113);
   EXPECT_EQ(qvtest::file_size(dir_->file("data/kako/ekidenima/last.dat")), KOUKOU_LAST_DAT_SIZE);
   EXPECT_EQ(rekidai_koukou.koukou_course_record[1].year, game_year);
+}
+
+// ---- golden results ------------------------------------------------------------------
+
+std::string relay_text(const koukou_relay_desc& d, int region) {
+  std::string o;
+  char buf[200];
+  for (int i = 0; i < KOUKOU_COUNT; ++i) {
+    const koukou_rec& t = koukou_table[i];
+    if (t.race_place_history[d.krelay].place[0] == NOT_RUN || (region >= 0 && region_of(i) != region)) continue;
+    std::snprintf(buf, sizeof buf, "school %d place %d total %.17g\n", i, t.race_place_history[d.krelay].place[0] + 1,
+                  t.race_place_history[d.krelay].total[0]);
+    o += buf;
+  }
+  for (int i = 0; i < SENSHU_KOUKOU_COUNT; ++i) {
+    senshu_koukou_rec& s = senshu_koukou_table[i];
+    const int32_t e = koukou_entry(s, d.krelay);
+    if (e == NOT_RUN || (region >= 0 && region_of(s.koukou_id) != region)) continue;
+    std::snprintf(buf, sizeof buf, "runner %d stage %d place %d time %.17g\n", i, e + 1, *koukou_place_slot(s, d.krelay) + 1,
+                  *koukou_time_slot(s, d.krelay));
+    o += buf;
+  }
+  return o;
+}
+
+void compare_golden(const std::string& name, const std::string& got) {
+  const std::string fixture = std::string(QV_FIXTURES) + "/golden_" + name + ".txt";
+  if (std::getenv("QV_UPDATE_GOLDEN")) {
+    std::ofstream(fixture, std::ios::binary) << got;
+    return;
+  }
+  const std::string want = qvtest::read_file(fixture);
+  ASSERT_FALSE(want.empty()) << "missing fixture " << fixture;
+  EXPECT_EQ(got, want) << name;
+}
+
+TEST_F(KoukouRaceRegional, SeededMeetsGiveTheCommittedResults) {
+  tikutaikai_entry();
+  for (int t = 0; t < TIKU_COUNT; ++t) tikutaikai_race(t);
+  compare_golden("tikutaikai0", relay_text(koukou_relay_tikutaikai, 0));
+  compare_golden("tikutaikai1", relay_text(koukou_relay_tikutaikai, 1));
+  game_month = 12;
+  entry_screen_open = 0;
+  event_computed = 0;
+  ekidenkoukou_entry();
+  ekidenkoukou_race();
+  compare_golden("ekidenkoukou", relay_text(koukou_relay_ekidenkoukou, -1));
+  game_year += 1;
+  game_month = 3;
+  game_day = 15;
+  entry_screen_open = 0;
+  event_computed = 0;
+  ekidenima_entry();
+  ekidenima_race();
+  compare_golden("ekidenima", relay_text(koukou_relay_ekidenima, -1));
+  game_month = 8;
+  game_day = 5;
+  entry_screen_open = 0;
+  event_computed = 0;
+  koukou_5000m_entry();
+  koukou_5000m_race();
+  ASSERT_EQ(event_computed, 1);
+  std::string track;
+  char buf[120];
+  for (int p = 0; p < 100; ++p) {
+    const senshu_koukou_rec& r = senshu_koukou_table[koukou_sort_ids[p]];
+    std::snprintf(buf, sizeof buf, "place %d runner %d time %.17g\n", p + 1, koukou_sort_ids[p], r.meet_time);
+    track += buf;
+  }
+  compare_golden("zentai5000", track);
 }
 
 }  // namespace

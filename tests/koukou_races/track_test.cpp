@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -159,6 +160,23 @@ TEST_F(KoukouTrack, EntryAndResultPages) {
   EXPECT_EQ(event_computed, 1);
   EXPECT_EQ(game_flags[GF_RESULT_PAGE2], 1);
   EXPECT_EQ(kit_headless::steps_left(), 0u);
+}
+
+TEST_F(KoukouTrack, MissingAllSchoolsFameTableIsFoundBeforeAnythingIsWritten) {
+  game_month = 7;
+  game_day = 25;
+  vacation_active = 1;
+  kit_headless::wait_pumps(100000);
+  koukou_1500m_entry();
+  ASSERT_EQ(std::remove(dir_->file("data/meisei/zentai1500.txt").c_str()), 0);
+  const int32_t fatigue = senshu_koukou_table[5].fatigue;
+  senshu_koukou_table[5].meet_place = -7;
+  koukou_1500m_race();
+  EXPECT_EQ(game_mode, MODE_QUIT);
+  EXPECT_EQ(event_computed, 0);
+  EXPECT_EQ(senshu_koukou_table[5].fatigue, fatigue);
+  EXPECT_EQ(senshu_koukou_table[5].meet_place, -7);
+  EXPECT_TRUE(kit_headless::saw_text("data/meisei/zentai1500.txtの読み込みに失敗"));
 }
 
 }  // namespace
