@@ -38,8 +38,10 @@ class SimWorldChecks : public ::testing::Test {
     for (int p = 0; p < TODOUFUKEN_COUNT; ++p) std::snprintf(todoufuken_table[p].name, NAME_LEN, "県%02d", p);
     for (int t = 0; t < TIKU_COUNT; ++t) std::snprintf(tiku_table[t].name, NAME_LEN, "地区%02d", t);
     next_tsuusan_id = SENSHU_UNIV_COUNT;
-    // before the year's prefectural qualifiers
-    for (int k = 0; k < KOUKOU_COUNT; ++k) koukou_table[k].race_place_history[KRELAY_YOSENKOUKOU].place[0] = NOT_RUN;
+    // before the year's high-school relays
+    for (int k = 0; k < KOUKOU_COUNT; ++k)
+      for (int kind : {KRELAY_YOSENKOUKOU, KRELAY_EKIDENKOUKOU, KRELAY_EKIDENIMA})
+        koukou_table[k].race_place_history[kind].place[0] = NOT_RUN;
   }
   void SetUp() override {
     saved = std::make_unique<touched_records>();
