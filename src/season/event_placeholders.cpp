@@ -28,7 +28,6 @@ void yosen01_race() { placeholder_race(); }
 void half03_entry() { placeholder_entry(); }
 void half03_race() { placeholder_race(); }
 
-
 void ekiden10_prediction() {}
 void ekiden11_prediction() {}
 void ekiden_ai_prediction() {}
