@@ -75,6 +75,7 @@ void build_koukou_world(uint64_t seed) {
   wind_class = g.range(0, 4);
   game_flags[GF_NO_KOUKOU_COACHING] = 0;
   vacation_active = 0;
+  game_mode = MODE_RUNNING;
   event_computed = 0;
   entry_screen_open = 0;
   chronology_all_runners = 0;

@@ -219,6 +219,43 @@ TEST_F(KoukouRaceRegional, SpringMeetRacesTheHundredFiftyMostFamous) {
   EXPECT_EQ(rekidai_koukou.koukou_course_record[1].year, game_year);
 }
 
+TEST_F(KoukouRaceRegional, RepresentativeIsTheBestPlacedSchoolNotYetQualified) {
+  // region 0 of one prefecture: six schools, stage top ten places 7 to 10 empty
+  for (int p = 0; p < TODOUFUKEN_COUNT; ++p)
+    if (p != 0 && todoufuken_table[p].tiku_id == 0) todoufuken_table[p].tiku_id = 1;
+  tikutaikai_entry();
+  // region 2: every school but two already qualified; the better placed of the two goes
+  std::vector<int> free2;
+  for (int s = 0; s < KOUKOU_COUNT; ++s)
+    if (region_of(s) == 2 && koukou_table[s].in_tikutaikai == 1) {
+      if (free2.size() < 2 && koukou_table[s].in_ekidenkoukou == 0)
+        free2.push_back(s);
+      else
+        koukou_table[s].in_ekidenkoukou = 1;
+    }
+  ASSERT_EQ(free2.size(), 2u);
+  for (int t = 0; t < TIKU_COUNT; ++t) tikutaikai_race(t);
+  int field0 = 0, rep0 = -1, best0 = -1;
+  for (int s = 0; s < KOUKOU_COUNT; ++s) {
+    if (region_of(s) != 0 || koukou_table[s].in_tikutaikai != 1) continue;
+    ++field0;
+    if (koukou_table[s].tiku_representative == 1) rep0 = s;
+    const int32_t place = koukou_table[s].race_place_history[koukou_relay_tikutaikai.krelay].place[0];
+    if (before_[s] == 0 && (best0 < 0 || place < koukou_table[best0].race_place_history[koukou_relay_tikutaikai.krelay].place[0]))
+      best0 = s;
+  }
+  EXPECT_EQ(field0, 6);
+  EXPECT_EQ(rep0, best0) << "the prefectural winner is passed over";
+  const auto place_of = [](int s) { return koukou_table[s].race_place_history[koukou_relay_tikutaikai.krelay].place[0]; };
+  const int want2 = place_of(free2[0]) < place_of(free2[1]) ? free2[0] : free2[1];
+  EXPECT_EQ(koukou_table[want2].tiku_representative, 1);
+  EXPECT_EQ(koukou_table[free2[0] + free2[1] - want2].tiku_representative, 0);
+  const std::string top = qvtest::read_file(dir_->file("data/kako/tikutaikai/last_kukantop10_tikugoto0.dat"));
+  ASSERT_EQ(static_cast<long long>(top.size()), KOUKOU_TOP10_SIZE);
+  for (int st = 0; st < 7; ++st)
+    for (int q = 0; q < 10; ++q) EXPECT_EQ(top[4 + 13 * (st * 10 + q)] != '\0', q < 6) << st << " " << q;
+}
+
 // ---- golden results ------------------------------------------------------------------
 
 std::string relay_text(const koukou_relay_desc& d, int region) {
