@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "season/event_routines.h"
 #include "season/season_settings.h"  // koukou_finish_order, koukou_team_sort_keys
 #include "world/records.h"
 
@@ -177,15 +178,7 @@ bool koukou_read_last_dat(const koukou_relay_desc& d, int index);
 // "No record" comparison files of every area of the high-school relays (a new game).
 bool koukou_relay_reset_comparison_files();
 
-// ---- routines the turn processor calls -----------------------------------------------------
-void yosenkoukou_entry();
-void yosenkoukou_race(int todoufuken);
-void tikutaikai_entry();
-void tikutaikai_race(int tiku);
-void ekidenkoukou_entry();
-void ekidenkoukou_race();
-void ekidenima_entry();
-void ekidenima_race();
+// ---- routines the turn processor calls (season/event_routines.h) and their pages ------------
 void yosenkoukou_entry_draw();
 void tikutaikai_entry_draw();
 void ekidenkoukou_entry_draw();

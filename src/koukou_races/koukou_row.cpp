@@ -120,10 +120,22 @@ int koukou_build_field(const koukou_relay_desc& d, int todoufuken, int region) {
   int s = 0;
   for (int i = 0; i < KOUKOU_COUNT; ++i)
     if (in_field[i]) race_school_list[s++] = i;
-  int m = 0;
-  for (int i = 0; i < SENSHU_KOUKOU_COUNT && m < RACE_SENSHU_KOUKOU_SLOTS; ++i) {
-    const int32_t sc = g_school_of[i];
-    if (sc >= 0 && sc < KOUKOU_COUNT && in_field[sc]) race_runner_list[m++] = i;
+  auto list_runners = [&]() {
+    int m = 0;
+    for (int i = 0; i < SENSHU_KOUKOU_COUNT && m < RACE_SENSHU_KOUKOU_SLOTS; ++i) {
+      const int32_t sc = g_school_of[i];
+      if (sc >= 0 && sc < KOUKOU_COUNT && in_field[sc]) race_runner_list[m++] = i;
+    }
+    return m;
+  };
+  int m = list_runners();
+  // The noted schools still hold: fifteen runners a school, each still of his school
+  // (else the world changed since the note, as after loading another game).
+  bool stale = m != 15 * n;
+  for (int j = 0; j < m && !stale; ++j) stale = senshu_koukou_table[race_runner_list[j]].koukou_id != g_school_of[race_runner_list[j]];
+  if (stale) {
+    koukou_note_schools();
+    m = list_runners();
   }
   koukou_field_schools = n;
   koukou_field_runners = m;

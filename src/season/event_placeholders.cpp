@@ -16,13 +16,6 @@ void placeholder_race() {
 }
 
 
-void koukou_1500m_entry() { placeholder_entry(); }
-void koukou_1500m_race() { placeholder_race(); }
-void koukou_5000m_entry() { placeholder_entry(); }
-void koukou_5000m_race() { placeholder_race(); }
-void koukou_10000m_entry() { placeholder_entry(); }
-void koukou_10000m_race() { placeholder_race(); }
-
 void ekiden10_prediction() {}
 void ekiden11_prediction() {}
 void yosen11_prediction() {}

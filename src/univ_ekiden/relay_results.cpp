@@ -27,26 +27,6 @@ void relay_rank_ids(int n, const double* keys, int32_t* ids_out, double* keys_ou
 
 // ---- stage close ----------------------------------------------------------------------
 
-int relay_top10_insert(int32_t* time, int32_t* year, char (*runner)[NAME_LEN], char (*team)[NAME_LEN], int32_t* grade,
-                       int32_t t, int32_t runner_grade, const char* runner_name, const char* team_name) {
-  int j = 0;
-  while (j < 10 && !(time[j] > t)) ++j;
-  if (j == 10) return 10;
-  for (int m = 9; m > j; --m) {
-    time[m] = time[m - 1];
-    year[m] = year[m - 1];
-    grade[m] = grade[m - 1];
-    std::memcpy(runner[m], runner[m - 1], NAME_LEN);
-    std::memcpy(team[m], team[m - 1], NAME_LEN);
-  }
-  time[j] = t;
-  year[j] = game_year;
-  grade[j] = runner_grade;
-  std::memcpy(runner[j], runner_name, NAME_LEN);
-  std::memcpy(team[j], team_name, NAME_LEN);
-  return j;
-}
-
 void relay_stage_close(const univ_relay_desc& d, int k) {
   static double keys[SENSHU_UNIV_COUNT];
   for (int i = 0; i < SENSHU_UNIV_COUNT; ++i) {

@@ -2,7 +2,10 @@
 // their order, called by the race routine.
 #pragma once
 
+#include <cstring>
+
 #include "univ_ekiden/relay.h"
+#include "world/game_state.h"
 
 void relay_close_histories_and_order(const univ_relay_desc& d);  // shift, rank, newest place and total
 void relay_close_meet_record(const univ_relay_desc& d);
@@ -58,8 +61,39 @@ bool relay_progress_page(const char* text);
 bool relay_runner_log(const char* path, const char* result, int count, const char* rule = nullptr);
 // The plain result page: draw() each pass until "進む(ENTER)＞＞" or Enter.
 void relay_result_page(void (*draw)(const void*), const void* ctx);
-// A time into one stage of an all-time top ten (ten entries, best first): it
-// goes before the first strictly slower entry, the later ones move down and
-// entry 9 drops. The place taken, or 10 when it is not among the ten.
-int relay_top10_insert(int32_t* time, int32_t* year, char (*runner)[NAME_LEN], char (*team)[NAME_LEN], int32_t* grade,
-                       int32_t t, int32_t runner_grade, const char* runner_name, const char* team_name);
+// A time into an all-time top ten (ten entries, best first): it goes before
+// the first strictly slower entry, the later ones move down and entry 9 drops;
+// the entry is dated today (month and day only where the list keeps them:
+// non-null). The place taken, or 10 when it is not among the ten.
+template <class Time>
+int relay_top10_insert(Time* time, int32_t* year, int32_t* month, int32_t* day, char (*runner)[NAME_LEN],
+                       char (*team)[NAME_LEN], int32_t* grade, Time t, int32_t runner_grade, const char* runner_name,
+                       const char* team_name) {
+  int j = 0;
+  while (j < 10 && !(time[j] > t)) ++j;
+  if (j == 10) return 10;
+  for (int m = 9; m > j; --m) {
+    time[m] = time[m - 1];
+    year[m] = year[m - 1];
+    if (month) month[m] = month[m - 1];
+    if (day) day[m] = day[m - 1];
+    grade[m] = grade[m - 1];
+    std::memcpy(runner[m], runner[m - 1], NAME_LEN);
+    std::memcpy(team[m], team[m - 1], NAME_LEN);
+  }
+  time[j] = t;
+  year[j] = game_year;
+  if (month) month[j] = game_month;
+  if (day) day[j] = game_day;
+  grade[j] = runner_grade;
+  std::memcpy(runner[j], runner_name, NAME_LEN);
+  std::memcpy(team[j], team_name, NAME_LEN);
+  return j;
+}
+// The same for a stage's top ten, which keeps the year alone.
+inline int relay_top10_insert(int32_t* time, int32_t* year, char (*runner)[NAME_LEN], char (*team)[NAME_LEN],
+                              int32_t* grade, int32_t t, int32_t runner_grade, const char* runner_name,
+                              const char* team_name) {
+  return relay_top10_insert<int32_t>(time, year, nullptr, nullptr, runner, team, grade, t, runner_grade, runner_name,
+                                     team_name);
+}

@@ -215,25 +215,8 @@ void univ_record_steps(int track, const int32_t* ids, const double* times, int n
   for (int k = 0; k < n; ++k) {
     const senshu_univ_rec& r = senshu_univ_table[ids[k]];
     const int32_t s = s_of[ids[k]];
-    int j = 0;
-    while (j < 10 && !(top.time[j] > s)) ++j;
-    if (j == 10) continue;
-    for (int q = 9; q > j; --q) {
-      top.time[q] = top.time[q - 1];
-      top.year[q] = top.year[q - 1];
-      top.month[q] = top.month[q - 1];
-      top.day[q] = top.day[q - 1];
-      top.grade[q] = top.grade[q - 1];
-      std::memcpy(top.runner[q], top.runner[q - 1], NAME_LEN);
-      std::memcpy(top.univ[q], top.univ[q - 1], NAME_LEN);
-    }
-    top.time[j] = s;
-    top.year[j] = game_year;
-    top.month[j] = game_month;
-    top.day[j] = game_day;
-    top.grade[j] = r.grade;
-    std::memcpy(top.runner[j], r.name, NAME_LEN);
-    std::memcpy(top.univ[j], univ_table[r.univ_id].name, NAME_LEN);
+    relay_top10_insert(top.time, top.year, top.month, top.day, top.runner, top.univ, top.grade, s, r.grade, r.name,
+                       univ_table[r.univ_id].name);
   }
   // all-time freshman record: the first first-year under it
   rekidai_univ_freshman_entry& fr = rekidai_univ_freshman[track];

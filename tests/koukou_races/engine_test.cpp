@@ -4,6 +4,7 @@
 // and direct cases of the terms only the high-school row has.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "kit/kit.h"
 #include "koukou_test_util.h"
 #include "univ_ekiden/relay.h"
+#include "univ_ekiden/relay_results.h"
 #include "world/time_model.h"
 #include "world/world.h"
 
@@ -419,6 +421,32 @@ TEST_F(KoukouEngine, SpurtOnlyInTheLastRowsAndRepaymentWindow) {
   EXPECT_DOUBLE_EQ(spurt_after[97], want);
   EXPECT_DOUBLE_EQ(spurt_after[99], 3 * want);
   EXPECT_EQ(fade_after[95], fade_after[99]) << "nothing is repaid in the last five rows";
+}
+
+TEST(KoukouTopTen, InsertionKeepsEqualTimesAheadAndDropsTheLast) {
+  struct table {
+    int32_t time[10], year[10], grade[10];
+    char runner[10][NAME_LEN], school[10][NAME_LEN];
+  };
+  static table t;
+  for (int j = 0; j < 10; ++j) {
+    t.time[j] = 100 + 10 * j;  // 100, 110, ..., 190
+    std::snprintf(t.runner[j], NAME_LEN, "r%d", j);
+  }
+  struct step {
+    int32_t time;
+    int want_place;
+  };
+  const step steps[] = {{110, 2}, {99, 0}, {500, 10}, {165, 9}};
+  static const char name[NAME_LEN] = "new", school[NAME_LEN] = "school";  // name fields, 13 bytes
+  for (const step& s : steps) {
+    const int got = relay_top10_insert(t.time, t.year, t.runner, t.school, t.grade, s.time, 2, name, school);
+    EXPECT_EQ(got, s.want_place) << s.time;
+  }
+  const int32_t want[10] = {99, 100, 110, 110, 120, 130, 140, 150, 160, 165};
+  for (int j = 0; j < 10; ++j) EXPECT_EQ(t.time[j], want[j]) << j;
+  EXPECT_STREQ(t.runner[2], "r1") << "an equal time stays ahead";
+  EXPECT_STREQ(t.runner[3], "new");
 }
 
 }  // namespace

@@ -63,10 +63,12 @@ void build_koukou_world(uint64_t seed) {
   wind_class = g.range(0, 4);
   game_flags[GF_NO_KOUKOU_COACHING] = 0;
   vacation_active = 0;
+  game_mode = MODE_RUNNING;
   event_computed = 0;
   entry_screen_open = 0;
   chronology_all_runners = 0;
   for (int p = 0; p < TODOUFUKEN_COUNT; ++p) yosenkoukou_computed[p] = 0;
+  for (int t = 0; t < TIKU_COUNT; ++t) tikutaikai_computed[t] = 0;
   bl_settei[BL_CONDITION_A] = bl_settei[BL_CONDITION_B] = bl_settei[BL_FATIGUE_A] = bl_settei[BL_FATIGUE_B] = 1;
   muri_group_factor = 8 * 0.1;
   muri_front_factor = 14 * 0.1;
@@ -78,6 +80,7 @@ void build_koukou_world(uint64_t seed) {
     copy_name(a.name, name);
     a.tiku_id = p % TIKU_COUNT;
     for (int k = 0; k < 3; ++k) {
+      a.track_records[k].time = 59940.0;
       a.course_records_time[k] = NO_RACE_TIME;
       for (int s = 0; s < MAX_STAGES; ++s) a.stage_records[k].time[s] = NO_BEST_TIME;
     }
@@ -86,6 +89,7 @@ void build_koukou_world(uint64_t seed) {
     char name[32];
     std::snprintf(name, sizeof name, "地区%d", t);
     copy_name(tiku_table[t].name, name);
+    for (int k = 0; k < 3; ++k) tiku_table[t].track_records[k].time = 59940.0;
   }
   for (int s = 0; s < KOUKOU_COUNT; ++s) {
     koukou_rec& k = koukou_table[s];
@@ -95,6 +99,7 @@ void build_koukou_world(uint64_t seed) {
     copy_name(k.name, name);
     k.meisei = g.range(0, 5000);
     k.target_place = g.range(0, 10);
+    for (int r = 0; r < 3; ++r) k.team_records[r].time = 59940.0;
     for (int r = 0; r < KRELAY_KINDS; ++r) {
       for (int e = 0; e < HISTORY_EDITIONS; ++e) {
         k.race_place_history[r].place[e] = NOT_RUN;

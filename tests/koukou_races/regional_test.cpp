@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "kit/headless.h"
 #include "kit/kit.h"
+#include "koukou_races/koukou_track.h"
 #include "koukou_test_util.h"
 #include "univ_ekiden/relay.h"
 #include "world/world.h"
@@ -214,6 +217,113 @@ TEST_F(KoukouRaceRegional, SpringMeetRacesTheHundredFiftyMostFamous) {
   EXPECT_EQ(block, koukou_table[0].in_ekidenima == 1 ? 9 * 113 : 3 * 113);
   EXPECT_EQ(qvtest::file_size(dir_->file("data/kako/ekidenima/last.dat")), KOUKOU_LAST_DAT_SIZE);
   EXPECT_EQ(rekidai_koukou.koukou_course_record[1].year, game_year);
+}
+
+TEST_F(KoukouRaceRegional, RepresentativeIsTheBestPlacedSchoolNotYetQualified) {
+  // region 0 of one prefecture: six schools, stage top ten places 7 to 10 empty
+  for (int p = 0; p < TODOUFUKEN_COUNT; ++p)
+    if (p != 0 && todoufuken_table[p].tiku_id == 0) todoufuken_table[p].tiku_id = 1;
+  tikutaikai_entry();
+  // region 2: every school but two already qualified; the better placed of the two goes
+  std::vector<int> free2;
+  for (int s = 0; s < KOUKOU_COUNT; ++s)
+    if (region_of(s) == 2 && koukou_table[s].in_tikutaikai == 1) {
+      if (free2.size() < 2 && koukou_table[s].in_ekidenkoukou == 0)
+        free2.push_back(s);
+      else
+        koukou_table[s].in_ekidenkoukou = 1;
+    }
+  ASSERT_EQ(free2.size(), 2u);
+  for (int t = 0; t < TIKU_COUNT; ++t) tikutaikai_race(t);
+  int field0 = 0, rep0 = -1, best0 = -1;
+  for (int s = 0; s < KOUKOU_COUNT; ++s) {
+    if (region_of(s) != 0 || koukou_table[s].in_tikutaikai != 1) continue;
+    ++field0;
+    if (koukou_table[s].tiku_representative == 1) rep0 = s;
+    const int32_t place = koukou_table[s].race_place_history[koukou_relay_tikutaikai.krelay].place[0];
+    if (before_[s] == 0 && (best0 < 0 || place < koukou_table[best0].race_place_history[koukou_relay_tikutaikai.krelay].place[0]))
+      best0 = s;
+  }
+  EXPECT_EQ(field0, 6);
+  EXPECT_EQ(rep0, best0) << "the prefectural winner is passed over";
+  const auto place_of = [](int s) { return koukou_table[s].race_place_history[koukou_relay_tikutaikai.krelay].place[0]; };
+  const int want2 = place_of(free2[0]) < place_of(free2[1]) ? free2[0] : free2[1];
+  EXPECT_EQ(koukou_table[want2].tiku_representative, 1);
+  EXPECT_EQ(koukou_table[free2[0] + free2[1] - want2].tiku_representative, 0);
+  const std::string top = qvtest::read_file(dir_->file("data/kako/tikutaikai/last_kukantop10_tikugoto0.dat"));
+  ASSERT_EQ(static_cast<long long>(top.size()), KOUKOU_TOP10_SIZE);
+  for (int st = 0; st < 7; ++st)
+    for (int q = 0; q < 10; ++q) EXPECT_EQ(top[4 + 13 * (st * 10 + q)] != '\0', q < 6) << st << " " << q;
+}
+
+// ---- golden results ------------------------------------------------------------------
+
+std::string relay_text(const koukou_relay_desc& d, int region) {
+  std::string o;
+  char buf[200];
+  for (int i = 0; i < KOUKOU_COUNT; ++i) {
+    const koukou_rec& t = koukou_table[i];
+    if (t.race_place_history[d.krelay].place[0] == NOT_RUN || (region >= 0 && region_of(i) != region)) continue;
+    std::snprintf(buf, sizeof buf, "school %d place %d total %.17g\n", i, t.race_place_history[d.krelay].place[0] + 1,
+                  t.race_place_history[d.krelay].total[0]);
+    o += buf;
+  }
+  for (int i = 0; i < SENSHU_KOUKOU_COUNT; ++i) {
+    senshu_koukou_rec& s = senshu_koukou_table[i];
+    const int32_t e = koukou_entry(s, d.krelay);
+    if (e == NOT_RUN || (region >= 0 && region_of(s.koukou_id) != region)) continue;
+    std::snprintf(buf, sizeof buf, "runner %d stage %d place %d time %.17g\n", i, e + 1, *koukou_place_slot(s, d.krelay) + 1,
+                  *koukou_time_slot(s, d.krelay));
+    o += buf;
+  }
+  return o;
+}
+
+void compare_golden(const std::string& name, const std::string& got) {
+  const std::string fixture = std::string(QV_FIXTURES) + "/golden_" + name + ".txt";
+  if (std::getenv("QV_UPDATE_GOLDEN")) {
+    std::ofstream(fixture, std::ios::binary) << got;
+    return;
+  }
+  const std::string want = qvtest::read_file(fixture);
+  ASSERT_FALSE(want.empty()) << "missing fixture " << fixture;
+  EXPECT_EQ(got, want) << name;
+}
+
+TEST_F(KoukouRaceRegional, SeededMeetsGiveTheCommittedResults) {
+  tikutaikai_entry();
+  for (int t = 0; t < TIKU_COUNT; ++t) tikutaikai_race(t);
+  compare_golden("tikutaikai0", relay_text(koukou_relay_tikutaikai, 0));
+  compare_golden("tikutaikai1", relay_text(koukou_relay_tikutaikai, 1));
+  game_month = 12;
+  entry_screen_open = 0;
+  event_computed = 0;
+  ekidenkoukou_entry();
+  ekidenkoukou_race();
+  compare_golden("ekidenkoukou", relay_text(koukou_relay_ekidenkoukou, -1));
+  game_year += 1;
+  game_month = 3;
+  game_day = 15;
+  entry_screen_open = 0;
+  event_computed = 0;
+  ekidenima_entry();
+  ekidenima_race();
+  compare_golden("ekidenima", relay_text(koukou_relay_ekidenima, -1));
+  game_month = 8;
+  game_day = 5;
+  entry_screen_open = 0;
+  event_computed = 0;
+  koukou_5000m_entry();
+  koukou_5000m_race();
+  ASSERT_EQ(event_computed, 1);
+  std::string track;
+  char buf[120];
+  for (int p = 0; p < 100; ++p) {
+    const senshu_koukou_rec& r = senshu_koukou_table[koukou_sort_ids[p]];
+    std::snprintf(buf, sizeof buf, "place %d runner %d time %.17g\n", p + 1, koukou_sort_ids[p], r.meet_time);
+    track += buf;
+  }
+  compare_golden("zentai5000", track);
 }
 
 }  // namespace

@@ -194,6 +194,47 @@ std::string check_koukou_qualifiers() {
   return "";
 }
 
+// The national and spring meets of the school year and the all-time top tens:
+// the national field is the prefectural winners and one representative a region,
+// every school of it placed; the spring field the 150 flagged schools; target
+// places drawn from the national order; every top ten fastest first.
+std::string check_koukou_meets() {
+  int national = 0, reps = 0, placed = 0, spring = 0, spring_placed = 0;
+  for (int k = 0; k < KOUKOU_COUNT; ++k) {
+    const koukou_rec& t = koukou_table[k];
+    national += t.in_ekidenkoukou == 1;
+    reps += t.tiku_representative == 1;
+    if (t.tiku_representative == 1 && t.in_ekidenkoukou != 1)
+      return fail("high school %d: regional representative without the national flag", k);
+    const int32_t place = t.race_place_history[KRELAY_EKIDENKOUKOU].place[0];
+    if (place != NOT_RUN) {
+      ++placed;
+      if (t.in_ekidenkoukou != 1) return fail("national meet: school %d placed without the flag", k);
+      if (place <= 1 && t.target_place != 0) return fail("national meet: place %d has target %d", place + 1, t.target_place);
+      if (place >= 7 && t.target_place != 7) return fail("national meet: place %d has target %d", place + 1, t.target_place);
+    }
+    spring += t.in_ekidenima == 1;
+    spring_placed += t.race_place_history[KRELAY_EKIDENIMA].place[0] != NOT_RUN;
+  }
+  if (reps > TIKU_COUNT) return fail("%d regional representatives", reps);
+  if (placed > 0 && placed != national) return fail("national meet: %d of %d schools placed", placed, national);
+  if (placed > 0 && national != TODOUFUKEN_COUNT + reps)
+    return fail("national meet: %d schools for %d prefectures and %d representatives", national, TODOUFUKEN_COUNT, reps);
+  if (spring_placed > 0 && (spring != 150 || spring_placed != 150))
+    return fail("spring meet: %d flagged, %d placed (150 expected)", spring, spring_placed);
+  for (int m = 0; m < 2; ++m)
+    for (int s = 0; s < MAX_STAGES; ++s)
+      for (int j = 1; j < 10; ++j)
+        if (rekidai_koukou.koukou_stage_top10[m].time[s][j - 1] > rekidai_koukou.koukou_stage_top10[m].time[s][j])
+          return fail("all-time stage top ten %d, stage %d: entry %d is slower than entry %d", m, s + 1, j, j + 1);
+  for (int track = 0; track < 3; ++track) {
+    koukou_track_top10 top = rekidai_koukou_track(rekidai_koukou, track);
+    for (int j = 1; j < 10; ++j)
+      if (top.time[j - 1] > top.time[j]) return fail("all-time track top ten %d: entry %d is slower than entry %d", track, j, j + 1);
+  }
+  return "";
+}
+
 }  // namespace
 
 std::string sim_check_world() {
@@ -220,8 +261,8 @@ std::string sim_check_world() {
     std::string e = check_history("high school", k, t, KRELAY_KINDS);
     if (!e.empty()) return e;
   }
-  {
-    std::string e = check_koukou_qualifiers();
+  for (auto check : {check_koukou_qualifiers, check_koukou_meets}) {
+    std::string e = check();
     if (!e.empty()) return e;
   }
   for (int p = 0; p < TODOUFUKEN_COUNT; ++p)
