@@ -50,14 +50,7 @@ const char* school_name(int id) { return id >= 0 && id < KOUKOU_COUNT ? koukou_t
 // A track record slot (school or area) when the time beats it.
 template <class Rec>
 bool beat(Rec& rec, const senshu_koukou_rec& r, double t) {
-  if (!(rec.time > t)) return false;
-  rec.time = t;
-  rec.year = game_year;
-  rec.month = game_month;
-  rec.day = game_day;
-  std::memcpy(rec.runner, r.name, NAME_LEN);
-  rec.grade = r.grade;
-  return true;
+  return relay_record_beat(rec, t, r.name, r.grade);
 }
 
 // The school lines of the all-schools day: its runners among the first 100.
@@ -89,20 +82,8 @@ bool all_schools_day(const koukou_track_desc& t) {
     if (!entered(t, r) || r.koukou_id < 0 || r.koukou_id >= KOUKOU_COUNT) break;
     add_fame(koukou_table[r.koukou_id].meisei, fame[p]);
   }
-  std::vector<nenpyou_line> lines;
-  if (player_koukou >= 0 && player_koukou < KOUKOU_COUNT) {
-    school_block(t, player_koukou, lines);
-    append_nenpyou_lines("data/kantokukeireki.dat", lines);
-  }
-  for (int s = 0; s < KOUKOU_COUNT; ++s) {
-    lines.clear();
-    school_block(t, s, lines);
-    char path[64];
-    std::snprintf(path, sizeof path, "data/kako/nenpyou_koukou%d.dat", s);
-    append_nenpyou_lines(path, lines);
-    if (!pump_or_quit()) return false;
-  }
-  return true;
+  return relay_chronicle_blocks(player_koukou, KOUKOU_COUNT, "data/kako/nenpyou_koukou%d.dat",
+                                [&t](int s, std::vector<nenpyou_line>& out) { school_block(t, s, out); });
 }
 
 }  // namespace

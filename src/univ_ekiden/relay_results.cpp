@@ -310,6 +310,24 @@ bool relay_progress_page(const char* text) {
   return pump_or_quit();
 }
 
+bool relay_chronicle_blocks(int player, int count, const char* path_fmt,
+                            const std::function<void(int, std::vector<nenpyou_line>&)>& block) {
+  std::vector<nenpyou_line> lines;
+  if (player >= 0 && player < count) {
+    block(player, lines);
+    append_nenpyou_lines("data/kantokukeireki.dat", lines);
+  }
+  for (int t = 0; t < count; ++t) {
+    lines.clear();
+    block(t, lines);
+    char path[64];
+    std::snprintf(path, sizeof path, path_fmt, t);
+    append_nenpyou_lines(path, lines);
+    if (!pump_or_quit()) return false;
+  }
+  return true;
+}
+
 bool relay_runner_log(const char* path, const char* result, int count, const char* rule) {
   static char stars[43 * 2 + 1];
   if (stars[0] == '\0')
@@ -515,23 +533,8 @@ bool relay_close_chronicles(const univ_relay_desc& d, bool last_dat_written) {
   build_passing_table(d);
   build_first_runners(d);
 
-  if (player_univ >= 0 && player_univ < UNIV_COUNT) {
-    lines.clear();
-    univ_entry_lines(d, player_univ, lines);
-    append_nenpyou_lines("data/kantokukeireki.dat", lines);
-  }
-  for (int u = 0; u < UNIV_COUNT; ++u) {
-    lines.clear();
-    univ_entry_lines(d, u, lines);
-    char path[64];
-    std::snprintf(path, sizeof path, "data/kako/nenpyou_univ%d.dat", u);
-    append_nenpyou_lines(path, lines);
-    if (pump_messages() == -1) {
-      game_mode = MODE_QUIT;
-      return false;
-    }
-  }
-  return true;
+  return relay_chronicle_blocks(player_univ, UNIV_COUNT, "data/kako/nenpyou_univ%d.dat",
+                                [&d](int u, std::vector<nenpyou_line>& out) { univ_entry_lines(d, u, out); });
 }
 
 // ---- after-race tables ----------------------------------------------------------------------

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstring>
+#include <functional>
+#include <vector>
 
 #include "univ_ekiden/relay.h"
 #include "world/game_state.h"
@@ -59,6 +61,12 @@ bool relay_progress_page(const char* text);
 // pumped; on the holiday a held Escape ends it, back on the news); false when
 // the window went away (game_mode 1).
 bool relay_runner_log(const char* path, const char* result, int count, const char* rule = nullptr);
+// The chronicle blocks of a race: the player's team's block (player in
+// 0..count-1) into the coach career log, then every team's block into its
+// chronicle (path_fmt with the team's number), one message pump after each;
+// false (game_mode 1) when the window went away.
+bool relay_chronicle_blocks(int player, int count, const char* path_fmt,
+                            const std::function<void(int, std::vector<nenpyou_line>&)>& block);
 // The plain result page: draw() each pass until "進む(ENTER)＞＞" or Enter.
 void relay_result_page(void (*draw)(const void*), const void* ctx);
 // A time into an all-time top ten (ten entries, best first): it goes before
@@ -96,4 +104,17 @@ inline int relay_top10_insert(int32_t* time, int32_t* year, char (*runner)[NAME_
                               const char* team_name) {
   return relay_top10_insert<int32_t>(time, year, nullptr, nullptr, runner, team, grade, t, runner_grade, runner_name,
                                      team_name);
+}
+// A dated record (time, year, month, day, runner, grade) taken by a time below
+// it; true then.
+template <class Rec, class Time>
+bool relay_record_beat(Rec& rec, Time t, const char* runner_name, int32_t runner_grade) {
+  if (!(rec.time > t)) return false;
+  rec.time = t;
+  rec.year = game_year;
+  rec.month = game_month;
+  rec.day = game_day;
+  std::memcpy(rec.runner, runner_name, NAME_LEN);
+  rec.grade = runner_grade;
+  return true;
 }

@@ -25,20 +25,7 @@ int division_of(int u) { return slot(GF_TAIKOUSEN_DIVISION, u); }
 }  // namespace
 
 bool univ_chronicle_blocks(const std::function<void(int, std::vector<nenpyou_line>&)>& block) {
-  std::vector<nenpyou_line> lines;
-  if (player_univ >= 0 && player_univ < UNIV_COUNT) {
-    block(player_univ, lines);
-    append_nenpyou_lines("data/kantokukeireki.dat", lines);
-  }
-  for (int u = 0; u < UNIV_COUNT; ++u) {
-    lines.clear();
-    block(u, lines);
-    char path[64];
-    std::snprintf(path, sizeof path, "data/kako/nenpyou_univ%d.dat", u);
-    append_nenpyou_lines(path, lines);
-    if (!pump_or_quit()) return false;
-  }
-  return true;
+  return relay_chronicle_blocks(player_univ, UNIV_COUNT, "data/kako/nenpyou_univ%d.dat", block);
 }
 
 namespace {

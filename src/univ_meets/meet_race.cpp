@@ -239,14 +239,7 @@ void univ_record_steps(int track, const int32_t* ids, const double* times, int n
     const int32_t s = s_of[ids[k]];
     univ_rec& u = univ_table[r.univ_id];
     univ_team_record& tr = u.team_records[track];
-    if (s < tr.time) {
-      tr.time = s;
-      tr.year = game_year;
-      tr.month = game_month;
-      tr.day = game_day;
-      std::memcpy(tr.runner, r.name, NAME_LEN);
-      tr.grade = r.grade;
-    }
+    relay_record_beat(tr, s, r.name, r.grade);
     univ_freshman_record& f = u.freshman_records[track];
     if (r.grade == 1 && s < f.time) {
       f.time = s;
