@@ -116,10 +116,20 @@ bool write_blocks(int fd, const std::string& path, const game_block* blocks, siz
     for (size_t i = 0; i < count; ++i) total += blocks[i].size;
     limit = total / 2;
   }
+  bool hole = false;
   for (size_t i = 0; i < count && limit > 0; ++i) {
     size_t n = blocks[i].size < limit ? blocks[i].size : limit;
-    if (!write_all(fd, static_cast<const char*>(blocks[i].data), n)) return false;
+    if (blocks[i].data == nullptr) {  // zeros: left as a hole
+      if (::lseek(fd, static_cast<off_t>(n), SEEK_CUR) < 0) return false;
+      hole = true;
+    } else if (!write_all(fd, static_cast<const char*>(blocks[i].data), n)) {
+      return false;
+    }
     limit -= n;
+  }
+  if (hole) {  // a hole at the end still counts in the file's length
+    off_t end = ::lseek(fd, 0, SEEK_CUR);
+    if (end < 0 || ::ftruncate(fd, end) != 0) return false;
   }
   return !failing;
 }

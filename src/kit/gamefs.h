@@ -24,7 +24,8 @@ struct game_block {
   size_t size;
 };
 
-// Writes the blocks in order to `relative`.tmp, checks every write, flushes
+// Writes the blocks in order to `relative`.tmp (a block whose data is nullptr
+// stands for that many zero bytes, left as a hole), checks every write, flushes
 // them to disk and renames the result over `relative`. On any failure the old
 // file is untouched, the temporary one removed, and false returned.
 bool game_write_atomic(const char* relative, const game_block* blocks, size_t count);

@@ -97,5 +97,6 @@ void course_info_half03() {
   course_info_half03_draw();
   wait_back();
 }
+void course_info_track1500() { track_page("トラック1500mです"); }
 void course_info_track5000() { track_page("トラック5000mです"); }
 void course_info_track10000() { track_page("トラック10000mです"); }

@@ -261,5 +261,6 @@ void course_info_yosen01();
 void course_info_yosen01_draw();
 void course_info_half03();
 void course_info_half03_draw();
+void course_info_track1500();
 void course_info_track5000();
 void course_info_track10000();

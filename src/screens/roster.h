@@ -62,6 +62,9 @@ void draw_state_cells(int y, int32_t fatigue, int32_t condition, int32_t injured
 void draw_trait_cells(int y, const int32_t (&traits)[10]);
 // "%3d分%02d秒" of a time in seconds, cut toward zero.
 void draw_time_cell(int x, int y, double seconds);
+// One high-school runner's row at y from the name on (x 70): name, ranks, state,
+// traits, limit breaks, best 10000 m, 5000 m and 1500 m, and the "突破" head.
+void draw_koukou_row(int32_t koukou_runner, int y);
 // A head label: grey when it is the current sort key, green otherwise.
 void draw_sort_head(int key, int x, int y, const char* text, int font);
 

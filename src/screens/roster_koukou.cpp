@@ -27,6 +27,23 @@ double koukou_roster_key(int32_t id) {
   }
 }
 
+void draw_koukou_row(int32_t id, int y) {
+  const senshu_koukou_rec& r = senshu_koukou_table[id];
+  const int grey = color_text();
+  put_text_fmt(70, y, color_link(), font16, "%s(%d)", text_of(r.name).s, r.grade);
+  put_text(202, y, rank_letter(r.speed_rank), grey, font16);
+  put_text(212, y, rank_letter(r.stamina_rank), grey, font16);
+  draw_state_cells(y, r.fatigue, r.condition, r.injured);
+  const int32_t traits[10] = {r.uphill,   r.downhill, r.solo,    r.temper,    r.charisma,
+                              r.wind_res, r.heat_res, r.cold_res, r.stability, r.recovery};
+  draw_trait_cells(y, traits);
+  put_text_fmt(540, y, grey, font16, "%d", r.limit_breaks);
+  draw_time_cell(580, y, r.best_10000);
+  draw_time_cell(670, y, r.best_5000);
+  draw_time_cell(760, y, r.best_1500);
+  draw_sort_head(8, 536, 34, "突破", font12);
+}
+
 }  // namespace roster_detail
 
 namespace {
@@ -44,23 +61,6 @@ const sort_box kKoukouSortBoxes[] = {
 };
 
 bool ended() { return game_mode == MODE_QUIT || game_mode == MODE_WINDOW_GONE; }
-
-void draw_koukou_row(int32_t id, int y) {
-  const senshu_koukou_rec& r = senshu_koukou_table[id];
-  const int grey = color_text();
-  put_text_fmt(70, y, color_link(), font16, "%s(%d)", text_of(r.name).s, r.grade);
-  put_text(202, y, rank_letter(r.speed_rank), grey, font16);
-  put_text(212, y, rank_letter(r.stamina_rank), grey, font16);
-  draw_state_cells(y, r.fatigue, r.condition, r.injured);
-  const int32_t traits[10] = {r.uphill,   r.downhill, r.solo,    r.temper,    r.charisma,
-                              r.wind_res, r.heat_res, r.cold_res, r.stability, r.recovery};
-  draw_trait_cells(y, traits);
-  put_text_fmt(540, y, grey, font16, "%d", r.limit_breaks);
-  draw_time_cell(580, y, r.best_10000);
-  draw_time_cell(670, y, r.best_5000);
-  draw_time_cell(760, y, r.best_1500);
-  draw_sort_head(8, 536, 34, "突破", font12);
-}
 
 bool heads_clicked(int32_t koukou) {
   int key = -1;

@@ -6,6 +6,7 @@
 
 #include "frame/input.h"
 #include "kit/kit.h"
+#include "koukou_views/koukou_history.h"
 #include "records/text_line_viewer.h"
 #include "screens/roster.h"
 #include "screens/runner_screen.h"
@@ -103,10 +104,10 @@ void koukou_race_labels() {
     if (press == 0) continue;
     const bool shift = shift_held();
     const int32_t kind = kKind[c];
-    if (shift && press == 1) koukou_last_results_view_placeholder(shown_koukou, kind);
-    else if (shift) koukou_meet_records_view_placeholder(kind);
-    else if (press == 1) koukou_last_summary_view_placeholder(shown_koukou, kind);
-    else koukou_school_records_view_placeholder(kind);
+    if (shift && press == 1) koukou_last_results_view(shown_koukou, kind);
+    else if (shift) koukou_meet_records_view(kind);
+    else if (press == 1) koukou_last_summary_view(shown_koukou, kind);
+    else koukou_school_records_view(kind);
     redraw_and_pause();
     if (gone()) return;
   }

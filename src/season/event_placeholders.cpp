@@ -16,25 +16,6 @@ void placeholder_race() {
 }
 
 
-void koukou_1500m_entry() { placeholder_entry(); }
-void koukou_1500m_race() { placeholder_race(); }
-void koukou_5000m_entry() { placeholder_entry(); }
-void koukou_5000m_race() { placeholder_race(); }
-void koukou_10000m_entry() { placeholder_entry(); }
-void koukou_10000m_race() { placeholder_race(); }
-void yosenkoukou_entry() { placeholder_entry(); }
-void yosenkoukou_race(int p) {
-  if (p >= 0 && p < TODOUFUKEN_COUNT && yosenkoukou_computed[p] == 0) yosenkoukou_computed[p] = 1;
-}
-void tikutaikai_entry() { placeholder_entry(); }
-void tikutaikai_race(int t) {
-  if (t >= 0 && t < TIKU_COUNT && tikutaikai_computed[t] == 0) tikutaikai_computed[t] = 1;
-}
-void ekidenkoukou_entry() { placeholder_entry(); }
-void ekidenkoukou_race() { placeholder_race(); }
-void ekidenima_entry() { placeholder_entry(); }
-void ekidenima_race() { placeholder_race(); }
-
 void ekiden10_prediction() {}
 void ekiden11_prediction() {}
 void yosen11_prediction() {}

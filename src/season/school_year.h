@@ -90,13 +90,6 @@ void univ_recruit_senshu_card_view();
 void univ_recruit_koukou_card_draw();
 void univ_recruit_koukou_card_view();
 
-// PLACEHOLDERS for the high-school ekiden history pages of the school card
-// (school id, koukou_ekiden_kind): a page naming the view, left by any key.
-void koukou_last_summary_view_placeholder(int koukou, int kind);
-void koukou_school_records_view_placeholder(int kind);
-void koukou_last_results_view_placeholder(int koukou, int kind);
-void koukou_meet_records_view_placeholder(int kind);
-
 // The high-school recruiting event (new first-years); false when game_mode became 1.
 bool koukou_recruit_event();
 void koukou_recruit_negotiation();

@@ -16,6 +16,7 @@
 #include "kit/cp932.h"
 #include "kit/keys.h"
 #include "kit/kit.h"
+#include "koukou_views/koukou_history.h"
 #include "screens/hub_extras.h"
 #include "season/runner_creation.h"
 #include "season/school_year.h"
@@ -621,22 +622,6 @@ bool univ_recruit_event() {
 
 // ---- cards ------------------------------------------------------------------------------
 
-// PLACEHOLDERS for the high-school ekiden history pages the school card opens:
-// a page naming the view, left by any key or click.
-namespace {
-void history_page_placeholder(const char* what, int kind) {
-  clear_frame();
-  put_text_fmt(100, 300, color_text(), font16, "%s（種別%d）は準備中です", what, kind);
-  put_text(400, 500, "Hit Any Key", color_text(), font16);
-  present_frame();
-  if (wait_for_press() == 0) game_mode = MODE_QUIT;
-}
-}  // namespace
-void koukou_last_summary_view_placeholder(int, int kind) { history_page_placeholder("前回結果概要", kind); }
-void koukou_school_records_view_placeholder(int kind) { history_page_placeholder("校内記録", kind); }
-void koukou_last_results_view_placeholder(int, int kind) { history_page_placeholder("全体概要", kind); }
-void koukou_meet_records_view_placeholder(int kind) { history_page_placeholder("大会記録", kind); }
-
 namespace {
 
 bool card_back_clicked() { return click_in_rect(10, 30, 90, 46) == 1; }
@@ -820,10 +805,10 @@ void univ_recruit_koukou_card_view() {
       const int button = mouse_down_in_rect(x, 112, x + 96, 128);
       if (button == 0) continue;
       const bool shift = shift_held();
-      if (shift && button == 1) koukou_last_results_view_placeholder(shown_koukou, kinds[c]);
-      else if (shift) koukou_meet_records_view_placeholder(kinds[c]);
-      else if (button == 1) koukou_last_summary_view_placeholder(shown_koukou, kinds[c]);
-      else koukou_school_records_view_placeholder(kinds[c]);
+      if (shift && button == 1) koukou_last_results_view(shown_koukou, kinds[c]);
+      else if (shift) koukou_meet_records_view(kinds[c]);
+      else if (button == 1) koukou_last_summary_view(shown_koukou, kinds[c]);
+      else koukou_school_records_view(kinds[c]);
       redraw = true;
     }
     if (!redraw && click_in_rect(150, 600, 358, 616) == 1) {

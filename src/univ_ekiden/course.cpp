@@ -162,3 +162,21 @@ bool load_course(const char* stem, const char* count_fail, const char* slope_fai
 bool load_course_relay(const univ_relay_desc& d) {
   return load_course(d.stem, "kukansuu.txtの読み込みに失敗", d.slope_fail, "test_%02d.txtの書き込みに失敗");
 }
+
+bool load_course_limited(const char* stem, const char* count_fail, const char* slope_fail, const char* echo_fail,
+                         int stages, int max_rows) {
+  if (!load_course(stem, count_fail, slope_fail, echo_fail)) return false;
+  char msg[160];
+  if (race_stage_count != stages) {
+    std::snprintf(msg, sizeof msg, "data/kukansuu/%s/kukansuu.txtの区間数が不正です(%d)", stem, race_stage_count);
+    fail_page(msg, 0);
+    return false;
+  }
+  for (int k = 0; k < race_stage_count; ++k)
+    if (course_rows[k] < 1 || course_rows[k] > max_rows) {
+      std::snprintf(msg, sizeof msg, "data/hyoukousa/%s/%02d.txtの行数が不正です(%d)", stem, k + 1, course_rows[k]);
+      fail_page(msg, 0);
+      return false;
+    }
+  return true;
+}

@@ -39,15 +39,5 @@ enum entry_control_result { ENTRY_CONTROL_NONE, ENTRY_CONTROL_HANDLED, ENTRY_CON
 // Tests the list's controls in their order; LEFT when a runner's card was opened.
 entry_control_result entry_list_controls(const entry_list_member& m);
 
-enum entry_top_result { ENTRY_TOP_NONE, ENTRY_TOP_LEFT, ENTRY_TOP_CONFIRM, ENTRY_TOP_GONE };
-// The top row of every entry screen, in order: the five top-bar labels (the
-// screen is left: game_screen set, game_mode 10), then "大会へ進む＞＞" or Enter
-// pressed and released (confirm); GONE when the window went away meanwhile.
-entry_top_result entry_top_controls();
-
-// The panel over the current page that opens an entry: the race's title and
-// "次の画面で出場選手を決定してください"; waits for a press, then 400 ms.
-void entry_opening_panel(const char* title);
-
 // The check behind "大会へ進む＞＞": true when every stage has exactly one runner.
 bool entry_validation(const univ_relay_desc& d);

@@ -120,15 +120,7 @@ void relay_footer(const void* ctx) {
 void relay_flip(const void* ctx, int id, int button) {
   const univ_relay_desc& d = *static_cast<const univ_relay_desc*>(ctx);
   senshu_univ_rec& r = senshu_univ_table[id];
-  int32_t e = relay_entry(r, d.kind);
-  if (button == 1) {
-    e += 1;
-    if (e > race_stage_count - 1) e = NOT_RUN;
-  } else {
-    e -= 1;
-    if (e < -1) e = race_stage_count - 1;
-  }
-  relay_set_entry(r, d.kind, e);
+  relay_set_entry(r, d.kind, entry_stage_step(relay_entry(r, d.kind), button));
 }
 
 }  // namespace
@@ -145,13 +137,7 @@ void entry_list_draw(const entry_list_member& m) {
   const int grey = color_text(), green = color_link();
   clear_frame();
   // top bar
-  put_text(0, 0, "MENU", green, font16);
-  put_text(50, 0, "選手画面", green, font16);
-  put_text(130, 0, "学校画面", green, font16);
-  put_text(210, 0, "前回大会", green, font16);
-  put_text(290, 0, "記録画面", green, font16);
-  put_text(600, 0, "コース紹介", green, font16);
-  put_text(890, 0, "大会へ進む＞＞", green, font16);
+  entry_top_bar_draw();
   m.draw_title(m.ctx);
   if (weather_class >= 0 && weather_class < 5) put_text(150, 30, weather_names[weather_class], grey, font16);
   if (wind_class >= 0 && wind_class < 5) put_text(200, 30, wind_names[wind_class], grey, font16);
@@ -406,31 +392,4 @@ entry_control_result entry_list_controls(const entry_list_member& m) {
     }
   }
   return ENTRY_CONTROL_NONE;
-}
-
-entry_top_result entry_top_controls() {
-  struct top {
-    int x1, x2, screen;
-  } tops[] = {{0, 32, SCREEN_MENU}, {50, 114, SCREEN_RUNNER}, {130, 194, SCREEN_SCHOOL},
-              {210, 274, SCREEN_LAST_RACE}, {290, 354, SCREEN_RECORDS}};
-  for (const top& t : tops) {
-    if (click_in_rect(t.x1, 0, t.x2, 16) != 1) continue;
-    if (t.screen == SCREEN_RUNNER) {
-      if (shown_senshu_univ >= 0 && shown_senshu_univ < SENSHU_UNIV_COUNT)
-        shown_univ = senshu_univ_table[shown_senshu_univ].univ_id;
-      if (shown_senshu_koukou >= 0 && shown_senshu_koukou < SENSHU_KOUKOU_COUNT)
-        shown_koukou = senshu_koukou_table[shown_senshu_koukou].koukou_id;
-    }
-    game_screen = t.screen;
-    click_pause();
-    game_mode = MODE_RUNNING;
-    return ENTRY_TOP_LEFT;
-  }
-  if (click_in_rect(890, 0, 1023, 16) == 1) return ENTRY_TOP_CONFIRM;
-  if (inactive_guard()) {
-    flush_typed_chars();
-    return ENTRY_TOP_NONE;
-  }
-  if (key_state(DIK_RETURN) != 1) return ENTRY_TOP_NONE;
-  return wait_key_release(DIK_RETURN) ? ENTRY_TOP_CONFIRM : ENTRY_TOP_GONE;
 }

@@ -114,7 +114,9 @@ extern eikyou2_rec eikyou2_table[EIKYOU_RECORDS];
 extern hikakukiroku_rec hikakukiroku;  // live copy of the relay being run
 
 // ---- race-wide tables of the last computed relay ---------------------------------------
-constexpr int RANK_TRANSITION_SIZE = UNIV_COUNT * MAX_STAGES * MAX_ROWS;
+// Room for the largest field: 40 universities or 179 high schools.
+constexpr int RANK_TRANSITION_TEAMS = UNIV_COUNT > RACE_KOUKOU_SLOTS ? UNIV_COUNT : RACE_KOUKOU_SLOTS;
+constexpr int RANK_TRANSITION_SIZE = RANK_TRANSITION_TEAMS * MAX_STAGES * MAX_ROWS;
 extern int32_t rank_transition_table[RANK_TRANSITION_SIZE];  // team x 6000 + stage x 300 + row
 extern int32_t stage_rank_5000[RACE_KOUKOU_SLOTS][MAX_STAGES];
 extern int32_t stage_rank_10000[RACE_KOUKOU_SLOTS][MAX_STAGES];
@@ -131,6 +133,10 @@ constexpr double COURSE_SLOPE_LIMIT = 0.2;  // |slope| of a row; steeper rows ar
 // course_rows and course_elevation and writes the echo files (best effort).
 // On failure shows the message, waits for a key, sets game_mode 1 and returns false.
 bool load_course(const char* stem, const char* count_fail, const char* slope_fail, const char* echo_fail);
+// The same, and the course must have exactly `stages` stages of 1..max_rows rows;
+// otherwise the page names the file and the load fails likewise.
+bool load_course_limited(const char* stem, const char* count_fail, const char* slope_fail, const char* echo_fail,
+                         int stages, int max_rows);
 // The loader of the relays: the texts of the university races.
 bool load_course_relay(const univ_relay_desc& d);
 // Reads one number field grammar value per line of a text file into out[0..max-1]
@@ -138,6 +144,9 @@ bool load_course_relay(const univ_relay_desc& d);
 bool read_number_table(const char* relative, int32_t* out, int max_lines);
 
 // ---- the race computation (used by the race routine, the tests and the benchmark) -----------
+// Every time-loss record to "did not run" (runner and stage -1, every term 0;
+// the raw time stays).
+void eikyou_reset_all();
 // Race set-up: totals, row times, race work fields and the time-loss records.
 void relay_race_setup(const univ_relay_desc& d);
 // Stage set-up of stage k for all runners.
@@ -189,6 +198,24 @@ void univ_entry(const univ_relay_desc& d);
 void ekiden10_entry_draw();
 void ekiden11_entry_draw();
 void ekiden01_entry_draw();
+
+// ---- pieces every relay entry page uses ---------------------------------------------------
+// The panel over the current page that opens an entry: the race's title and
+// "次の画面で出場選手を決定してください"; waits for a press, then 400 ms.
+void entry_opening_panel(const char* title);
+// The top bar (MENU, 選手画面, 学校画面, 前回大会, 記録画面): a click leaves for
+// that screen with game_mode 10; true then.
+bool entry_top_bar_left();
+// "大会へ進む＞＞" clicked, or Enter pressed and then released: true. A window
+// gone while Enter is held sets game_mode -1 (false).
+bool entry_confirm_requested();
+// The stage selector's step: the left button (1) goes up, past the last stage to
+// -1 (不出場); the right button (2) goes down, below -1 to the last stage.
+int32_t entry_stage_step(int32_t stage, int button);
+// The page of the stage check: "%d区の選手が現在%d名選択されています" until a key.
+void entry_stage_count_page(int stage, int count);
+// The links of the top bar, "コース紹介" and "大会へ進む＞＞", green.
+void entry_top_bar_draw();
 
 // Computer placement of the October and November relays for one university.
 void univ_entry_computer_placement(const univ_relay_desc& d, int univ);

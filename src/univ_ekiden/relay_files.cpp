@@ -44,7 +44,7 @@ void relay_write_failed(const char* relative) {
 }
 const char* relay_first_write_failure() { return g_first_failure.c_str(); }
 
-void report_first_write_failure() {
+void relay_report_write_failure() {
   if (g_first_failure.empty()) return;
   char fail[200];
   std::snprintf(fail, sizeof fail, "%sの書き込みに失敗しました(ディスクの空き容量を確認してください)", g_first_failure.c_str());
@@ -72,40 +72,47 @@ void hikakukiroku_reset() {
     }
 }
 
-void hikakukiroku_load(const univ_relay_desc& d) {
-  std::string path = relay_path(d, "hikakukiroku.dat");
+bool hikakukiroku_load_path(const char* path) {
   game_block b{&g_hikaku_scratch, sizeof g_hikaku_scratch};
-  if (game_read_exact(path.c_str(), &b, 1))
+  if (game_read_exact(path, &b, 1)) {
     std::memcpy(&hikakukiroku, &g_hikaku_scratch, sizeof hikakukiroku);
-  else
-    hikakukiroku_reset();  // never carry another relay's records over
-}
-
-bool hikakukiroku_save(const univ_relay_desc& d) {
-  std::string path = relay_path(d, "hikakukiroku.dat");
-  game_block b{&hikakukiroku, sizeof hikakukiroku};
-  if (game_write_atomic(path.c_str(), &b, 1)) return true;
-  relay_write_failed(path.c_str());
+    return true;
+  }
+  hikakukiroku_reset();  // never carry another relay's records over
   return false;
 }
 
-bool hikakukiroku_keep(const univ_relay_desc& d) {
+bool hikakukiroku_save_path(const char* path) {
+  game_block b{&hikakukiroku, sizeof hikakukiroku};
+  if (game_write_atomic(path, &b, 1)) return true;
+  relay_write_failed(path);
+  return false;
+}
+
+bool hikakukiroku_keep_path(const char* path) {
   std::memcpy(&hikakukiroku_at_start, &hikakukiroku, sizeof hikakukiroku);
-  std::string path = relay_path(d, "hikakukiroku_last.dat");
   game_block b{&hikakukiroku, sizeof hikakukiroku};
-  g_hikaku_kept = game_write_atomic(path.c_str(), &b, 1);
+  g_hikaku_kept = game_write_atomic(path, &b, 1);
   if (g_hikaku_kept) return true;
-  relay_write_failed(path.c_str());
+  relay_write_failed(path);
   return false;
 }
 
-void hikakukiroku_restore(const univ_relay_desc& d) {
-  std::string path = relay_path(d, "hikakukiroku_last.dat");
+void hikakukiroku_restore_path(const char* path) {
   game_block b{&g_hikaku_scratch, sizeof g_hikaku_scratch};
-  if (g_hikaku_kept && game_read_exact(path.c_str(), &b, 1))
+  if (g_hikaku_kept && game_read_exact(path, &b, 1))
     std::memcpy(&hikakukiroku, &g_hikaku_scratch, sizeof hikakukiroku);
   else
     std::memcpy(&hikakukiroku, &hikakukiroku_at_start, sizeof hikakukiroku);
+}
+
+void hikakukiroku_load(const univ_relay_desc& d) { hikakukiroku_load_path(relay_path(d, "hikakukiroku.dat").c_str()); }
+bool hikakukiroku_save(const univ_relay_desc& d) { return hikakukiroku_save_path(relay_path(d, "hikakukiroku.dat").c_str()); }
+bool hikakukiroku_keep(const univ_relay_desc& d) {
+  return hikakukiroku_keep_path(relay_path(d, "hikakukiroku_last.dat").c_str());
+}
+void hikakukiroku_restore(const univ_relay_desc& d) {
+  hikakukiroku_restore_path(relay_path(d, "hikakukiroku_last.dat").c_str());
 }
 
 bool univ_relay_reset_comparison_files() {
@@ -129,20 +136,32 @@ bool univ_relay_reset_comparison_files() {
 
 // ---- time-loss files and winners ----------------------------------------------------------
 
+bool write_eikyou_path(const char* path) {
+  game_block b{eikyou_table, sizeof eikyou_table};
+  if (game_write_atomic(path, &b, 1)) return true;
+  relay_write_failed(path);
+  return false;
+}
+
 bool write_eikyou_files(const univ_relay_desc& d) {
-  bool ok = true;
-  std::string p1 = relay_path(d, "eikyou.dat");
-  game_block b1{eikyou_table, sizeof eikyou_table};
-  if (!game_write_atomic(p1.c_str(), &b1, 1)) {
-    relay_write_failed(p1.c_str());
-    ok = false;
-  }
+  bool ok = write_eikyou_path(relay_path(d, "eikyou.dat").c_str());
   std::string p2 = relay_path(d, "eikyou2.dat");
   game_block b2{eikyou2_table, sizeof eikyou2_table};
   if (!game_write_atomic(p2.c_str(), &b2, 1)) {
     relay_write_failed(p2.c_str());
     ok = false;
   }
+  return ok;
+}
+
+bool append_winner_path(const char* path, const char* name, double total) {
+  rekidaiyuushou_rec rec;
+  rec.year = game_year;
+  std::memcpy(rec.winner, name, NAME_LEN);
+  rec.total = total;
+  game_block b{&rec, sizeof rec};
+  const bool ok = game_append(path, &b, 1);
+  if (!ok) relay_write_failed(path);
   return ok;
 }
 
@@ -154,15 +173,8 @@ bool append_rekidaiyuushou(const univ_relay_desc& d) {
       break;
     }
   if (winner < 0) return true;
-  rekidaiyuushou_rec rec;
-  rec.year = game_year;
-  std::memcpy(rec.winner, univ_table[winner].name, NAME_LEN);
-  rec.total = univ_table[winner].race_place_history[d.kind].total[0];
-  std::string path = relay_path(d, "rekidaiyuushou.dat");
-  game_block b{&rec, sizeof rec};
-  bool ok = game_append(path.c_str(), &b, 1);
-  if (!ok) relay_write_failed(path.c_str());
-  return ok;
+  return append_winner_path(relay_path(d, "rekidaiyuushou.dat").c_str(), univ_table[winner].name,
+                            univ_table[winner].race_place_history[d.kind].total[0]);
 }
 
 // ---- the previous edition ------------------------------------------------------------------

@@ -10,8 +10,8 @@
 void relay_write_failures_clear();
 void relay_write_failed(const char* relative);
 const char* relay_first_write_failure();
-// Shows the first failed write, if any, and waits for a key.
-void report_first_write_failure();
+// Shows the first failed write on a page until a key (nothing when none failed).
+void relay_report_write_failure();
 
 // Appends the lines to a chronicle file; a failure is noted.
 void append_nenpyou_lines(const char* relative, const std::vector<nenpyou_line>& lines);
@@ -28,3 +28,15 @@ bool append_rekidaiyuushou(const univ_relay_desc& d);
 // The copy of the comparison records taken at the race start.
 extern hikakukiroku_rec hikakukiroku_at_start;
 void hikakukiroku_restore(const univ_relay_desc& d);
+
+// ---- the same files by path (shared with the high-school relays) --------------------------
+// Comparison records: load (missing or wrong-sized: "no record", false), save,
+// keep the start copy, and restore it after the race.
+bool hikakukiroku_load_path(const char* path);
+bool hikakukiroku_save_path(const char* path);
+bool hikakukiroku_keep_path(const char* path);
+void hikakukiroku_restore_path(const char* path);
+// The whole time-loss table; a failure is noted.
+bool write_eikyou_path(const char* path);
+// One winners record {game_year, name, total} appended; a failure is noted.
+bool append_winner_path(const char* path, const char* name, double total);

@@ -29,17 +29,21 @@ void message_and_skip(const char* text) {
   if (wait_for_press() == 0) game_mode = MODE_QUIT;
 }
 
-void holiday_escape_rows() {
-  if (vacation_active != 1 || !key_held(DIK_ESCAPE)) return;
-  clear_frame();
-  put_text(140, 200, "ルンルン休暇を中断して復帰しました！", color_text(), font16);
-  put_text(140, 240, "Hit Any Key", color_text(), font16);
-  present_frame();
-  wait_for_press();
-  vacation_active = 0;
-}
-
 }  // namespace
+
+void relay_result_page(void (*draw)(const void*), const void* ctx) {
+  draw(ctx);
+  screen_entry_handshake();
+  for (;;) {
+    if (game_mode == MODE_QUIT || game_mode == MODE_WINDOW_GONE) return;
+    draw(ctx);
+    if (click_in_rect(890, 0, 1023, 16) == 1 || key_pressed(DIK_RETURN) == 1) {
+      click_pause();
+      return;
+    }
+    if (!screen_idle()) return;
+  }
+}
 
 bool relay_check_entries(const univ_relay_desc& d, char* msg, int msg_size) {
   int count[UNIV_COUNT][MAX_STAGES] = {};
@@ -108,20 +112,11 @@ void univ_ekiden_race(const univ_relay_desc& d) {
     for (int r = 0; r < course_rows[k]; ++r) {
       relay_row(d, k, r);
       if (d.steps && d.steps->stopped()) return;
-      holiday_escape_rows();
+      relay_holiday_escape(-1);
     }
-    clear_frame();
-    put_text_fmt(300, 200, color_text(), font16, "%d区の走路を準備中です…  %d", k + 1, course_rows[k]);
-    if (vacation_active == 1) {
-      put_text_fmt(300, 400, color_text(), font16, "%d年%d月までルンルン休暇中(ESCキーで中断)", vacation_until_year,
-                   vacation_until_month);
-      put_text_fmt(300, 440, color_text(), font16, "現在%d年%d月", game_year, game_month);
-    }
-    present_frame();
-    if (pump_messages() == -1) {
-      game_mode = MODE_QUIT;
-      return;
-    }
+    char text[80];
+    std::snprintf(text, sizeof text, "%d区の走路を準備中です…  %d", k + 1, course_rows[k]);
+    if (!relay_progress_page(text)) return;
     relay_stage_close(d, k);
   }
 
@@ -150,7 +145,7 @@ void univ_ekiden_race(const univ_relay_desc& d) {
   relay_playback_setup(d);
   event_computed = 1;
 
-  report_first_write_failure();
+  relay_report_write_failure();
   if (game_mode == MODE_QUIT) return;
   race_playback_loop(relay_playback(d));
 }

@@ -16,7 +16,7 @@
 #include "world/world.h"
 
 void relay_rank_ids(int n, const double* keys, int32_t* ids_out, double* keys_out) {
-  static int32_t idx[RACE_SENSHU_KOUKOU_SLOTS > SENSHU_UNIV_COUNT ? RACE_SENSHU_KOUKOU_SLOTS : SENSHU_UNIV_COUNT];
+  static int32_t idx[SENSHU_KOUKOU_COUNT > SENSHU_UNIV_COUNT ? SENSHU_KOUKOU_COUNT : SENSHU_UNIV_COUNT];
   std::iota(idx, idx + n, 0);
   std::stable_sort(idx, idx + n, [keys](int32_t a, int32_t b) { return keys[a] < keys[b]; });
   for (int i = 0; i < n; ++i) {
@@ -48,21 +48,9 @@ void relay_stage_close(const univ_relay_desc& d, int k) {
   for (int c = 0; c < count; ++c) {
     senshu_univ_rec& s = senshu_univ_table[ran[c]];
     const int32_t t = trunc_i32(*relay_time_slot(s, d.kind));
-    int j = 0;
-    while (j < 10 && !(top.time[k][j] > t)) ++j;
+    const int j = relay_top10_insert(top.time[k], top.year[k], top.runner[k], top.univ[k], top.grade[k], t, s.grade,
+                                     s.name, univ_table[s.univ_id].name);
     if (j == 10) continue;
-    for (int m = 9; m > j; --m) {
-      top.time[k][m] = top.time[k][m - 1];
-      top.year[k][m] = top.year[k][m - 1];
-      top.grade[k][m] = top.grade[k][m - 1];
-      std::memcpy(top.runner[k][m], top.runner[k][m - 1], NAME_LEN);
-      std::memcpy(top.univ[k][m], top.univ[k][m - 1], NAME_LEN);
-    }
-    top.time[k][j] = t;
-    top.year[k][j] = game_year;
-    top.grade[k][j] = s.grade;
-    std::memcpy(top.runner[k][j], s.name, NAME_LEN);
-    std::memcpy(top.univ[k][j], univ_table[s.univ_id].name, NAME_LEN);
     if (j == 0) {
       kukan_shin_flags[k] = 1;
       const int n = std::min(course_rows[k], MAX_ROWS);
@@ -233,23 +221,7 @@ void relay_close_fame(const univ_relay_desc& d, const int32_t* fame_points) {
 
 // ---- chronicles --------------------------------------------------------------------------
 
-namespace {
-
-void holiday_escape(int32_t screen_after) {
-  if (vacation_active == 1 && key_held(DIK_ESCAPE)) {
-    clear_frame();
-    put_text(140, 200, "ルンルン休暇を中断して復帰しました！", color_text(), font16);
-    put_text(140, 240, "Hit Any Key", color_text(), font16);
-    present_frame();
-    wait_for_press();
-    if (screen_after >= 0) game_screen = screen_after;
-    vacation_active = 0;
-  }
-}
-
-}  // namespace
-
-nenpyou_line make_line(int32_t tag, const char* fmt, ...) {
+nenpyou_line relay_line(int32_t tag, const char* fmt, ...) {
   char buf[512];
   va_list ap;
   va_start(ap, fmt);
@@ -260,10 +232,10 @@ nenpyou_line make_line(int32_t tag, const char* fmt, ...) {
   return l;
 }
 
-const char* weather_name() { return (weather_class >= 0 && weather_class < 5) ? weather_names[weather_class] : ""; }
-const char* wind_name() { return (wind_class >= 0 && wind_class < 5) ? wind_names[wind_class] : ""; }
+const char* relay_weather_name() { return (weather_class >= 0 && weather_class < 5) ? weather_names[weather_class] : ""; }
+const char* relay_wind_name() { return (wind_class >= 0 && wind_class < 5) ? wind_names[wind_class] : ""; }
 
-void message_and_quit(const char* text) {
+void relay_message_and_quit(const char* text) {
   clear_frame();
   put_text_fmt(100, 100, color_text(), font16, "%s", text);
   present_frame();
@@ -278,7 +250,7 @@ bool race_folders_or_quit(const char* stem) {
     if (!game_make_dirs(folder)) {
       char msg[160];
       std::snprintf(msg, sizeof msg, "%sフォルダを作成できません", folder);
-      message_and_quit(msg);
+      relay_message_and_quit(msg);
       return false;
     }
   }
@@ -304,31 +276,85 @@ bool wait_key_release(int code) {
   return true;
 }
 
-bool runner_log_progress(int written) {
+void relay_holiday_escape(int32_t screen_after) {
+  if (vacation_active == 1 && key_held(DIK_ESCAPE)) {
+    clear_frame();
+    put_text(140, 200, "ルンルン休暇を中断して復帰しました！", color_text(), font16);
+    put_text(140, 240, "Hit Any Key", color_text(), font16);
+    present_frame();
+    wait_for_press();
+    if (screen_after >= 0) game_screen = screen_after;
+    vacation_active = 0;
+  }
+}
+
+bool relay_present_due() {
+  static int64_t last = INT64_MIN / 2;
+  const int64_t now = kit_now_ms();
+  if (now >= last && now - last < 100) return false;
+  last = now;
+  return true;
+}
+
+bool relay_progress_page(const char* text) {
   clear_frame();
-  put_text_fmt(400, 700, color_text(), font16, "選手用年表に書き込み中…超絶時間がかかりますm(__)m %d", written);
+  put_text(300, 200, text, color_text(), font16);
+  if (vacation_active == 1) {
+    put_text_fmt(300, 400, color_text(), font16, "%d年%d月までルンルン休暇中(ESCキーで中断)", vacation_until_year,
+                 vacation_until_month);
+    put_text_fmt(300, 440, color_text(), font16, "現在%d年%d月", game_year, game_month);
+  }
+  present_frame();
+  return pump_or_quit();
+}
+
+bool relay_chronicle_blocks(int player, int count, const char* path_fmt,
+                            const std::function<void(int, std::vector<nenpyou_line>&)>& block) {
+  std::vector<nenpyou_line> lines;
+  if (player >= 0 && player < count) {
+    block(player, lines);
+    append_nenpyou_lines("data/kantokukeireki.dat", lines);
+  }
+  for (int t = 0; t < count; ++t) {
+    lines.clear();
+    block(t, lines);
+    char path[64];
+    std::snprintf(path, sizeof path, path_fmt, t);
+    append_nenpyou_lines(path, lines);
+    if (!pump_or_quit()) return false;
+  }
+  return true;
+}
+
+bool relay_runner_log(const char* path, const char* result, int count, const char* rule) {
+  static char stars[43 * 2 + 1];
+  if (stars[0] == '\0')
+    for (int i = 0; i < 43; ++i) std::memcpy(stars + 2 * i, "★", 2);
+  if (rule == nullptr) rule = stars;
+  std::vector<nenpyou_line> lines;
+  lines.push_back(relay_line(NENPYOU_TAG_CONTINUATION, "%s", rule));
+  lines.push_back(relay_line(NENPYOU_TAG_CONTINUATION, "%s", result));
+  lines.push_back(relay_line(NENPYOU_TAG_CONTINUATION, "%s", rule));
+  lines.push_back(relay_line(NENPYOU_TAG_BLANK, "%s", ""));
+  append_nenpyou_lines(path, lines);
+
+  clear_frame();
+  put_text_fmt(400, 700, color_text(), font16, "選手用年表に書き込み中…超絶時間がかかりますm(__)m %d", count);
   if (vacation_active == 1) {
     put_text_fmt(140, 200, color_text(), font16, "%d年%d月までルンルン休暇中(ESCキーで中断)", vacation_until_year,
                  vacation_until_month);
-    holiday_escape(SCREEN_NEWS);
+    relay_holiday_escape(SCREEN_NEWS);
   }
   put_text_fmt(140, 240, color_text(), font16, "現在%d年%d月%d日", game_year, game_month, game_day);
-  if (written % 100 == 0) {
-    present_frame();
-    if (pump_messages() == -1) {
-      game_mode = MODE_QUIT;
-      return false;
-    }
+  if (count % 100 == 0) {
+    if (relay_present_due()) present_frame();
+    return pump_or_quit();
   }
   return true;
 }
 
 bool relay_close_runner_logs(const univ_relay_desc& d) {
-  static char stars[43 * 2 + 1];
-  if (stars[0] == '\0')
-    for (int i = 0; i < 43; ++i) std::memcpy(stars + 2 * i, "★", 2);
   int c = 0;
-  std::vector<nenpyou_line> lines;
   for (int i = 0; i < SENSHU_UNIV_COUNT; ++i) {
     senshu_univ_rec& s = senshu_univ_table[i];
     const int32_t e = relay_entry(s, d.kind);
@@ -338,17 +364,11 @@ bool relay_close_runner_logs(const univ_relay_desc& d) {
     const int32_t team_place = (s.univ_id >= 0 && s.univ_id < UNIV_COUNT)
                                    ? univ_table[s.univ_id].race_place_history[d.kind].place[0]
                                    : NOT_RUN;
-    lines.clear();
-    lines.push_back(make_line(NENPYOU_TAG_CONTINUATION, "%s", stars));
-    lines.push_back(make_line(NENPYOU_TAG_CONTINUATION, d.runner_line, e + 1, *relay_place_slot(s, d.kind) + 1,
-                              t / 60, t % 60, weather_name(), wind_name(), team_place + 1));
-    lines.push_back(make_line(NENPYOU_TAG_CONTINUATION, "%s", stars));
-    lines.push_back(make_line(NENPYOU_TAG_BLANK, "%s", ""));
-    char path[64];
+    char result[512], path[64];
+    std::snprintf(result, sizeof result, d.runner_line, e + 1, *relay_place_slot(s, d.kind) + 1, t / 60, t % 60,
+                  relay_weather_name(), relay_wind_name(), team_place + 1);
     std::snprintf(path, sizeof path, "data/tenki/n_s_univ%d.dat", i);
-    append_nenpyou_lines(path, lines);
-
-    if (!runner_log_progress(c)) return false;
+    if (!relay_runner_log(path, result, c)) return false;
     ++c;
   }
   return true;
@@ -411,21 +431,21 @@ void hms(double total, int* h, int* m, int* s) {
 
 // The entry of one university (coach career and university chronicles).
 void univ_entry_lines(const univ_relay_desc& d, int u, std::vector<nenpyou_line>& out) {
-  out.push_back(make_line(game_year, d.heading, weather_name(), wind_name()));
+  out.push_back(relay_line(game_year, d.heading, relay_weather_name(), relay_wind_name()));
   const univ_rec& t = univ_table[u];
   const race_place_history_entry& h = t.race_place_history[d.kind];
   if (h.place[0] == NOT_RUN) {
-    out.push_back(make_line(NENPYOU_TAG_CONTINUATION, "%s大学は出場できず", t.name));
+    out.push_back(relay_line(NENPYOU_TAG_CONTINUATION, "%s大学は出場できず", t.name));
   } else {
     int hh, mm, ss;
     hms(h.total[0], &hh, &mm, &ss);
-    out.push_back(make_line(NENPYOU_TAG_CONTINUATION, "総合%d位 %s大学 %d時間%02d分%02d秒", h.place[0] + 1, t.name, hh,
+    out.push_back(relay_line(NENPYOU_TAG_CONTINUATION, "総合%d位 %s大学 %d時間%02d分%02d秒", h.place[0] + 1, t.name, hh,
                             mm, ss));
     if (d.half_lines) {
       const char* half_fmt[2] = {"前半区間 %d位  %d時間%02d分%02d秒", "後半区間 %d位  %d時間%02d分%02d秒"};
       for (int half = 0; half < 2; ++half) {
         hms(g_pass.half_sum[half][u], &hh, &mm, &ss);
-        out.push_back(make_line(NENPYOU_TAG_CONTINUATION, half_fmt[half], g_pass.half_pos[half][u] + 1, hh, mm, ss));
+        out.push_back(relay_line(NENPYOU_TAG_CONTINUATION, half_fmt[half], g_pass.half_pos[half][u] + 1, hh, mm, ss));
       }
     }
     const int stages = std::min(std::max(race_stage_count, 0), MAX_STAGES);
@@ -437,12 +457,12 @@ void univ_entry_lines(const univ_relay_desc& d, int u, std::vector<nenpyou_line>
         senshu_univ_rec& r = senshu_univ_table[i];
         const int32_t st = trunc_i32(*relay_time_slot(r, d.kind));
         const int q = s < last_stages ? g_pass.pos[s][u] : 0;
-        out.push_back(make_line(NENPYOU_TAG_CONTINUATION, "%d区 通過順位 %d位  個人区間 %d位  %s(%d) %d分%02d秒", s + 1,
+        out.push_back(relay_line(NENPYOU_TAG_CONTINUATION, "%d区 通過順位 %d位  個人区間 %d位  %s(%d) %d分%02d秒", s + 1,
                                 q + 1, *relay_place_slot(r, d.kind) + 1, r.name, r.grade, st / 60, st % 60));
       }
     }
   }
-  out.push_back(make_line(NENPYOU_TAG_BLANK, "%s", ""));
+  out.push_back(relay_line(NENPYOU_TAG_BLANK, "%s", ""));
 }
 
 // The first runner in id order of each university on each stage (-1: none).
@@ -462,7 +482,7 @@ void build_first_runners(const univ_relay_desc& d) {
 bool relay_close_chronicles(const univ_relay_desc& d, bool last_dat_written) {
   std::vector<nenpyou_line> lines;
   // relay chronicle
-  lines.push_back(make_line(game_year, d.heading, weather_name(), wind_name()));
+  lines.push_back(relay_line(game_year, d.heading, relay_weather_name(), relay_wind_name()));
   for (int p = 1; p <= d.teams; ++p) {
     for (int u = 0; u < UNIV_COUNT; ++u) {
       const univ_rec& t = univ_table[u];
@@ -470,11 +490,11 @@ bool relay_close_chronicles(const univ_relay_desc& d, bool last_dat_written) {
       int hh, mm, ss;
       hms(t.race_place_history[d.kind].total[0], &hh, &mm, &ss);
       if (p == 1 && taikai_shin_flag == 1)
-        lines.push_back(make_line(NENPYOU_TAG_CONTINUATION, "総合%2d位 %s大学 %d時間%02d分%02d秒 ※大会新", p, t.name,
+        lines.push_back(relay_line(NENPYOU_TAG_CONTINUATION, "総合%2d位 %s大学 %d時間%02d分%02d秒 ※大会新", p, t.name,
                                   hh, mm, ss));
       else
         lines.push_back(
-            make_line(NENPYOU_TAG_CONTINUATION, "総合%2d位 %s大学 %d時間%02d分%02d秒", p, t.name, hh, mm, ss));
+            relay_line(NENPYOU_TAG_CONTINUATION, "総合%2d位 %s大学 %d時間%02d分%02d秒", p, t.name, hh, mm, ss));
       break;
     }
   }
@@ -485,15 +505,15 @@ bool relay_close_chronicles(const univ_relay_desc& d, bool last_dat_written) {
       const int32_t st = trunc_i32(*relay_time_slot(r, d.kind));
       const char* un = (r.univ_id >= 0 && r.univ_id < UNIV_COUNT) ? univ_table[r.univ_id].name : "";
       if (kukan_shin_flags[s] == 1)
-        lines.push_back(make_line(NENPYOU_TAG_CONTINUATION, "%2d区区間賞 %s(%d) %s %2d分%02d秒 ※区間新", s + 1, r.name,
+        lines.push_back(relay_line(NENPYOU_TAG_CONTINUATION, "%2d区区間賞 %s(%d) %s %2d分%02d秒 ※区間新", s + 1, r.name,
                                   r.grade, un, st / 60, st % 60));
       else
-        lines.push_back(make_line(NENPYOU_TAG_CONTINUATION, "%2d区区間賞 %s(%d) %s %2d分%02d秒", s + 1, r.name,
+        lines.push_back(relay_line(NENPYOU_TAG_CONTINUATION, "%2d区区間賞 %s(%d) %s %2d分%02d秒", s + 1, r.name,
                                   r.grade, un, st / 60, st % 60));
       break;
     }
   }
-  lines.push_back(make_line(NENPYOU_TAG_BLANK, "%s", ""));
+  lines.push_back(relay_line(NENPYOU_TAG_BLANK, "%s", ""));
   append_nenpyou_lines("data/kako/nenpyou_ekiden.dat", lines);
 
   // the file just written, read once for every passing line; a file that could
@@ -510,23 +530,8 @@ bool relay_close_chronicles(const univ_relay_desc& d, bool last_dat_written) {
   build_passing_table(d);
   build_first_runners(d);
 
-  if (player_univ >= 0 && player_univ < UNIV_COUNT) {
-    lines.clear();
-    univ_entry_lines(d, player_univ, lines);
-    append_nenpyou_lines("data/kantokukeireki.dat", lines);
-  }
-  for (int u = 0; u < UNIV_COUNT; ++u) {
-    lines.clear();
-    univ_entry_lines(d, u, lines);
-    char path[64];
-    std::snprintf(path, sizeof path, "data/kako/nenpyou_univ%d.dat", u);
-    append_nenpyou_lines(path, lines);
-    if (pump_messages() == -1) {
-      game_mode = MODE_QUIT;
-      return false;
-    }
-  }
-  return true;
+  return relay_chronicle_blocks(player_univ, UNIV_COUNT, "data/kako/nenpyou_univ%d.dat",
+                                [&d](int u, std::vector<nenpyou_line>& out) { univ_entry_lines(d, u, out); });
 }
 
 // ---- after-race tables ----------------------------------------------------------------------

@@ -72,6 +72,17 @@ struct univ_side {
 
 }  // namespace
 
+void eikyou_reset_all() {
+  for (int i = 0; i < EIKYOU_RECORDS; ++i) {
+    eikyou_rec& e = eikyou_table[i];
+    e.runner = -1;
+    e.kukan = -1;
+    e.uphill = e.downhill = e.injury = e.fatigue = e.condition = e.wind = e.heat = e.cold = 0.0;
+    e.experience = e.solo = e.front_push = e.fade_pack = e.fade_push = e.spurt = e.pack = 0.0;
+    e.fade_pack_left = e.fade_push_left = e.run_time = 0.0;
+  }
+}
+
 void relay_race_setup(const univ_relay_desc& d) {
   for (int u = 0; u < UNIV_COUNT; ++u) {
     univ_rec& t = univ_table[u];
@@ -85,14 +96,7 @@ void relay_race_setup(const univ_relay_desc& d) {
     s.dropped = 0;
     s.pack_leader = 0;
   }
-  for (int i = 0; i < EIKYOU_RECORDS; ++i) {
-    eikyou_rec& e = eikyou_table[i];
-    e.runner = -1;
-    e.kukan = -1;
-    e.uphill = e.downhill = e.injury = e.fatigue = e.condition = e.wind = e.heat = e.cold = 0.0;
-    e.experience = e.solo = e.front_push = e.fade_pack = e.fade_push = e.spurt = e.pack = 0.0;
-    e.fade_pack_left = e.fade_push_left = e.run_time = 0.0;
-  }
+  eikyou_reset_all();
   std::memset(eikyou2_table, 0, sizeof eikyou2_table);
   for (int k = 0; k < race_stage_count; ++k) {
     const double dist = course_rows[k] * 100.0;

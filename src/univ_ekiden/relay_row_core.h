@@ -31,6 +31,7 @@
 #include <cstdint>
 
 #include "frame/settings.h"
+#include "kit/kit.h"
 #include "univ_ekiden/relay.h"
 #include "world/world.h"
 

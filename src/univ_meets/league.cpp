@@ -25,20 +25,7 @@ int division_of(int u) { return slot(GF_TAIKOUSEN_DIVISION, u); }
 }  // namespace
 
 bool univ_chronicle_blocks(const std::function<void(int, std::vector<nenpyou_line>&)>& block) {
-  std::vector<nenpyou_line> lines;
-  if (player_univ >= 0 && player_univ < UNIV_COUNT) {
-    block(player_univ, lines);
-    append_nenpyou_lines("data/kantokukeireki.dat", lines);
-  }
-  for (int u = 0; u < UNIV_COUNT; ++u) {
-    lines.clear();
-    block(u, lines);
-    char path[64];
-    std::snprintf(path, sizeof path, "data/kako/nenpyou_univ%d.dat", u);
-    append_nenpyou_lines(path, lines);
-    if (!pump_or_quit()) return false;
-  }
-  return true;
+  return relay_chronicle_blocks(player_univ, UNIV_COUNT, "data/kako/nenpyou_univ%d.dat", block);
 }
 
 namespace {
@@ -56,7 +43,7 @@ bool write_blocks(Block univ_block, All league_block) {
 nenpyou_line runner_line(const univ_meet_desc& m, const senshu_univ_rec& r) {
   int32_t latest = m.track == UTRACK_5000 ? r.latest_5000 : m.track == UTRACK_10000 ? r.latest_10000 : r.latest_half;
   const int32_t res = taikousen_result_of(r, m.track);
-  return make_line(NENPYOU_TAG_CONTINUATION, "%d位 %s大学 %s(%d) %d分%02d秒", res % 10000 + 1,
+  return relay_line(NENPYOU_TAG_CONTINUATION, "%d位 %s大学 %s(%d) %d分%02d秒", res % 10000 + 1,
                    univ_table[r.univ_id].name, r.name, r.grade, latest / 60, latest % 60);
 }
 
@@ -91,7 +78,7 @@ void league_points(const univ_meet_desc&, int entrants, bool first_event) {
 }
 
 bool league_chronicles(const univ_meet_desc& m, int entrants) {
-  auto heading = [&](int d) { return make_line(game_year, m.league_heading, d, weather_name(), wind_name()); };
+  auto heading = [&](int d) { return relay_line(game_year, m.league_heading, d, relay_weather_name(), relay_wind_name()); };
   auto univ_block = [&](int u, std::vector<nenpyou_line>& lines) {
     const int d = division_of(u);
     lines.push_back(heading(d));
@@ -105,8 +92,8 @@ bool league_chronicles(const univ_meet_desc& m, int entrants) {
       lines.push_back(runner_line(m, r));
       any = true;
     }
-    if (!any) lines.push_back(make_line(NENPYOU_TAG_CONTINUATION, "%s大学は8位以内なし", univ_table[u].name));
-    lines.push_back(make_line(NENPYOU_TAG_BLANK, "%s", ""));
+    if (!any) lines.push_back(relay_line(NENPYOU_TAG_CONTINUATION, "%s大学は8位以内なし", univ_table[u].name));
+    lines.push_back(relay_line(NENPYOU_TAG_BLANK, "%s", ""));
   };
   auto league_block = [&](std::vector<nenpyou_line>& lines) {
     for (int d = 1; d <= DIVISIONS; ++d) {
@@ -119,7 +106,7 @@ bool league_chronicles(const univ_meet_desc& m, int entrants) {
         ++seen;
       }
     }
-    lines.push_back(make_line(NENPYOU_TAG_BLANK, "%s", ""));
+    lines.push_back(relay_line(NENPYOU_TAG_BLANK, "%s", ""));
   };
   return write_blocks(univ_block, league_block);
 }
@@ -170,11 +157,11 @@ bool league_season_end() {
   }
 
   auto standings = [](int d, std::vector<nenpyou_line>& lines) {
-    lines.push_back(make_line(game_year, "大学 対校戦%d部総合成績", d));
+    lines.push_back(relay_line(game_year, "大学 対校戦%d部総合成績", d));
     for (int p = 1; p <= DIVISION_SIZE; ++p)
       for (int u = 0; u < UNIV_COUNT; ++u)
         if (slot(GF_TAIKOUSEN_LAST_DIVISION, u) == d && slot(GF_TAIKOUSEN_LAST_PLACE, u) == p) {
-          lines.push_back(make_line(NENPYOU_TAG_CONTINUATION, "%d位 %s大学 %d点", p, univ_table[u].name,
+          lines.push_back(relay_line(NENPYOU_TAG_CONTINUATION, "%d位 %s大学 %d点", p, univ_table[u].name,
                                     slot(GF_TAIKOUSEN_LAST_POINTS, u)));
           break;
         }
@@ -183,12 +170,12 @@ bool league_season_end() {
     const int d = slot(GF_TAIKOUSEN_LAST_DIVISION, u), n = slot(GF_TAIKOUSEN_DIVISION, u);
     standings(d, lines);
     const char* fmt = n == d ? "%s大学は%d部残留" : n < d ? "%s大学は%d部へ昇格" : "%s大学は%d部へ降格";
-    lines.push_back(make_line(NENPYOU_TAG_CONTINUATION, fmt, univ_table[u].name, n));
-    lines.push_back(make_line(NENPYOU_TAG_BLANK, "%s", ""));
+    lines.push_back(relay_line(NENPYOU_TAG_CONTINUATION, fmt, univ_table[u].name, n));
+    lines.push_back(relay_line(NENPYOU_TAG_BLANK, "%s", ""));
   };
   auto league_block = [&](std::vector<nenpyou_line>& lines) {
     for (int d = 1; d <= DIVISIONS; ++d) standings(d, lines);
-    lines.push_back(make_line(NENPYOU_TAG_BLANK, "%s", ""));
+    lines.push_back(relay_line(NENPYOU_TAG_BLANK, "%s", ""));
   };
   return write_blocks(univ_block, league_block);
 }

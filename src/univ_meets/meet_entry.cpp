@@ -247,9 +247,10 @@ void univ_meet_entry(const univ_meet_desc& m) {
   screen_entry_handshake();
   for (;;) {
     if (game_mode == MODE_QUIT) return;
-    const entry_top_result top = entry_top_controls();
-    if (top == ENTRY_TOP_LEFT || top == ENTRY_TOP_GONE) return;
-    if (top == ENTRY_TOP_CONFIRM && confirm(m)) return;
+    if (entry_top_bar_left()) return;
+    const bool confirm_pressed = entry_confirm_requested();
+    if (game_mode == MODE_WINDOW_GONE) return;
+    if (confirm_pressed && confirm(m)) return;
     if (click_in_rect(0, 17, 60, 29) == 1) {
       set_all(m, player_univ, entered_value(m));
       redraw(m);

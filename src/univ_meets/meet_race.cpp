@@ -215,25 +215,8 @@ void univ_record_steps(int track, const int32_t* ids, const double* times, int n
   for (int k = 0; k < n; ++k) {
     const senshu_univ_rec& r = senshu_univ_table[ids[k]];
     const int32_t s = s_of[ids[k]];
-    int j = 0;
-    while (j < 10 && !(top.time[j] > s)) ++j;
-    if (j == 10) continue;
-    for (int q = 9; q > j; --q) {
-      top.time[q] = top.time[q - 1];
-      top.year[q] = top.year[q - 1];
-      top.month[q] = top.month[q - 1];
-      top.day[q] = top.day[q - 1];
-      top.grade[q] = top.grade[q - 1];
-      std::memcpy(top.runner[q], top.runner[q - 1], NAME_LEN);
-      std::memcpy(top.univ[q], top.univ[q - 1], NAME_LEN);
-    }
-    top.time[j] = s;
-    top.year[j] = game_year;
-    top.month[j] = game_month;
-    top.day[j] = game_day;
-    top.grade[j] = r.grade;
-    std::memcpy(top.runner[j], r.name, NAME_LEN);
-    std::memcpy(top.univ[j], univ_table[r.univ_id].name, NAME_LEN);
+    relay_top10_insert(top.time, top.year, top.month, top.day, top.runner, top.univ, top.grade, s, r.grade, r.name,
+                       univ_table[r.univ_id].name);
   }
   // all-time freshman record: the first first-year under it
   rekidai_univ_freshman_entry& fr = rekidai_univ_freshman[track];
@@ -256,14 +239,7 @@ void univ_record_steps(int track, const int32_t* ids, const double* times, int n
     const int32_t s = s_of[ids[k]];
     univ_rec& u = univ_table[r.univ_id];
     univ_team_record& tr = u.team_records[track];
-    if (s < tr.time) {
-      tr.time = s;
-      tr.year = game_year;
-      tr.month = game_month;
-      tr.day = game_day;
-      std::memcpy(tr.runner, r.name, NAME_LEN);
-      tr.grade = r.grade;
-    }
+    relay_record_beat(tr, s, r.name, r.grade);
     univ_freshman_record& f = u.freshman_records[track];
     if (r.grade == 1 && s < f.time) {
       f.time = s;
@@ -344,29 +320,29 @@ void total_hms(double total, int* h, int* m, int* s) {
 
 void qualifier_univ_block(int kind, const char* heading, int u, std::vector<nenpyou_line>& lines) {
   const univ_rec& t = univ_table[u];
-  lines.push_back(make_line(game_year, heading, weather_name(), wind_name()));
+  lines.push_back(relay_line(game_year, heading, relay_weather_name(), relay_wind_name()));
   const race_place_history_entry& h = t.race_place_history[kind];
   if (h.place[0] == NOT_RUN) {
-    lines.push_back(make_line(NENPYOU_TAG_CONTINUATION, "%s大学はシードなので予選免除", t.name));
+    lines.push_back(relay_line(NENPYOU_TAG_CONTINUATION, "%s大学はシードなので予選免除", t.name));
   } else {
     int hh, mm, ss;
     total_hms(h.total[0], &hh, &mm, &ss);
     lines.push_back(
-        make_line(NENPYOU_TAG_CONTINUATION, "総合%d位 %s大学 %d時間%02d分%02d秒", h.place[0] + 1, t.name, hh, mm, ss));
+        relay_line(NENPYOU_TAG_CONTINUATION, "総合%d位 %s大学 %d時間%02d分%02d秒", h.place[0] + 1, t.name, hh, mm, ss));
     for (int k = 0; k < SENSHU_UNIV_COUNT; ++k) {
       senshu_univ_rec& r = senshu_univ_table[univ_sort_ids[k]];
       const int32_t* place = relay_place_slot(r, kind);
       if (r.univ_id != u || relay_entry(r, kind) == NOT_RUN || !place || *place < 0) continue;
       const int32_t s = trunc_i32(*relay_time_slot(r, kind));
-      lines.push_back(make_line(NENPYOU_TAG_CONTINUATION, "%d位 %s(%d) %d分%02d秒", k + 1, r.name, r.grade, s / 60, s % 60));
+      lines.push_back(relay_line(NENPYOU_TAG_CONTINUATION, "%d位 %s(%d) %d分%02d秒", k + 1, r.name, r.grade, s / 60, s % 60));
     }
   }
-  lines.push_back(make_line(NENPYOU_TAG_BLANK, "%s", ""));
+  lines.push_back(relay_line(NENPYOU_TAG_BLANK, "%s", ""));
 }
 
 bool qualifier_chronicles(int kind, const char* heading, int places) {
   std::vector<nenpyou_line> lines;
-  lines.push_back(make_line(game_year, heading, weather_name(), wind_name()));
+  lines.push_back(relay_line(game_year, heading, relay_weather_name(), relay_wind_name()));
   for (int i = 0; i < places; ++i)
     for (int u = 0; u < UNIV_COUNT; ++u) {
       const race_place_history_entry& h = univ_table[u].race_place_history[kind];
@@ -374,10 +350,10 @@ bool qualifier_chronicles(int kind, const char* heading, int places) {
       int hh, mm, ss;
       total_hms(h.total[0], &hh, &mm, &ss);
       lines.push_back(
-          make_line(NENPYOU_TAG_CONTINUATION, "総合%2d位 %s大学 %d時間%02d分%02d秒", i + 1, univ_table[u].name, hh, mm, ss));
+          relay_line(NENPYOU_TAG_CONTINUATION, "総合%2d位 %s大学 %d時間%02d分%02d秒", i + 1, univ_table[u].name, hh, mm, ss));
       break;
     }
-  lines.push_back(make_line(NENPYOU_TAG_BLANK, "%s", ""));
+  lines.push_back(relay_line(NENPYOU_TAG_BLANK, "%s", ""));
   append_nenpyou_lines("data/kako/nenpyou_ekiden.dat", lines);
   return univ_chronicle_blocks(
       [kind, heading](int u, std::vector<nenpyou_line>& l) { qualifier_univ_block(kind, heading, u, l); });
@@ -394,21 +370,14 @@ const char* log_banner(bool stars) {
 
 bool univ_runner_logs(const std::function<bool(const senshu_univ_rec&)>& entered, const char* banner,
                       const std::function<nenpyou_line(const senshu_univ_rec&)>& result_line) {
-  std::vector<nenpyou_line> lines;
   int written = 0;
   for (int i = 0; i < SENSHU_UNIV_COUNT; ++i) {
     senshu_univ_rec& r = senshu_univ_table[i];
     if (!entered(r)) continue;
     if (!(chronology_all_runners == 1 || r.univ_id == player_univ)) continue;
-    lines.clear();
-    lines.push_back(make_line(NENPYOU_TAG_CONTINUATION, "%s", banner));
-    lines.push_back(result_line(r));
-    lines.push_back(make_line(NENPYOU_TAG_CONTINUATION, "%s", banner));
-    lines.push_back(make_line(NENPYOU_TAG_BLANK, "%s", ""));
     char path[64];
     std::snprintf(path, sizeof path, "data/tenki/n_s_univ%d.dat", i);
-    append_nenpyou_lines(path, lines);
-    if (!runner_log_progress(written)) return false;
+    if (!relay_runner_log(path, result_line(r).text, written, banner)) return false;
     ++written;
   }
   return true;
@@ -454,17 +423,17 @@ bool runner_logs(const univ_meet_desc& m, bool league) {
                             senshu_univ_rec& r = const_cast<senshu_univ_rec&>(rc);
                             const int32_t s = trunc_i32(race_time_field(m, r));
                             if (qual)
-                              return make_line(NENPYOU_TAG_CONTINUATION, m.log_lines[MEET_DAY_OTHER],
-                                               *relay_place_slot(r, m.race_kind) + 1, s / 60, s % 60, weather_name(),
-                                               wind_name(),
+                              return relay_line(NENPYOU_TAG_CONTINUATION, m.log_lines[MEET_DAY_OTHER],
+                                               *relay_place_slot(r, m.race_kind) + 1, s / 60, s % 60, relay_weather_name(),
+                                               relay_wind_name(),
                                                univ_table[r.univ_id].race_place_history[m.race_kind].place[0] + 1);
                             if (day == MEET_DAY_LEAGUE) {
                               const int32_t res = taikousen_result_of(r, m.track);
-                              return make_line(NENPYOU_TAG_CONTINUATION, m.log_lines[day], res / 10000, res % 10000 + 1,
-                                               s / 60, s % 60, weather_name(), wind_name());
+                              return relay_line(NENPYOU_TAG_CONTINUATION, m.log_lines[day], res / 10000, res % 10000 + 1,
+                                               s / 60, s % 60, relay_weather_name(), relay_wind_name());
                             }
-                            return make_line(NENPYOU_TAG_CONTINUATION, m.log_lines[day], r.meet_place + 1, s / 60,
-                                             s % 60, weather_name(), wind_name());
+                            return relay_line(NENPYOU_TAG_CONTINUATION, m.log_lines[day], r.meet_place + 1, s / 60,
+                                             s % 60, relay_weather_name(), relay_wind_name());
                           });
 }
 
@@ -479,7 +448,7 @@ void univ_meet_race(const univ_meet_desc& m) {
   if (qual) {
     char msg[200];
     if (!yosen11_check_entries(msg, sizeof msg)) {
-      message_and_quit(msg);
+      relay_message_and_quit(msg);
       return;
     }
   }
@@ -515,7 +484,7 @@ void univ_meet_race(const univ_meet_desc& m) {
     if (m.track == UTRACK_HALF && !league_season_end()) return;
   }
   event_computed = 1;
-  report_first_write_failure();
+  relay_report_write_failure();
   if (game_mode == MODE_QUIT || game_mode == MODE_WINDOW_GONE) return;
   if (vacation_active == 1) return;
   meet_result_loop(m.result_draw, nullptr);

@@ -164,7 +164,7 @@ bool road_course_load(const char* stem) {
   // the entrants run stage 0: a course without one cannot be run
   char msg[128];
   std::snprintf(msg, sizeof msg, "data/kukansuu/%s/kukansuu.txtの区間数が不正です(%d)", stem, race_stage_count);
-  message_and_quit(msg);
+  relay_message_and_quit(msg);
   return false;
 }
 
@@ -429,24 +429,10 @@ int32_t g_fame[UNIV_COUNT];
 
 // Progress after a row; a held Escape ends the holiday (back on the news).
 bool row_progress(int k, int r) {
-  if (vacation_active == 1 && !inactive_guard() && key_held(DIK_ESCAPE)) {
-    clear_frame();
-    put_text(140, 200, "ルンルン休暇を中断して復帰しました！", color_text(), font16);
-    put_text(140, 240, "Hit Any Key", color_text(), font16);
-    present_frame();
-    wait_for_press();
-    vacation_active = 0;
-    game_screen = SCREEN_NEWS;
-  }
-  clear_frame();
-  put_text_fmt(300, 200, color_text(), font16, "%d区の走路を準備中です…  %d", k + 1, r);
-  if (vacation_active == 1) {
-    put_text_fmt(300, 400, color_text(), font16, "%d年%d月までルンルン休暇中(ESCキーで中断)", vacation_until_year,
-                 vacation_until_month);
-    put_text_fmt(300, 440, color_text(), font16, "現在%d年%d月", game_year, game_month);
-  }
-  present_frame();
-  return pump_or_quit();
+  relay_holiday_escape(SCREEN_NEWS);
+  char text[80];
+  std::snprintf(text, sizeof text, "%d区の走路を準備中です…  %d", k + 1, r);
+  return relay_progress_page(text);
 }
 
 bool simulate(const univ_road_desc& d) {
@@ -498,10 +484,10 @@ bool runner_logs(const univ_road_desc& d) {
                             const int32_t t = trunc_i32(*relay_time_slot(r, d.kind));
                             const int32_t place = *relay_place_slot(r, d.kind) + 1;
                             if (!d.team_scoring)
-                              return make_line(NENPYOU_TAG_CONTINUATION, d.result_line, place, t / 60, t % 60,
-                                               weather_name(), wind_name());
-                            return make_line(NENPYOU_TAG_CONTINUATION, d.result_line, place, t / 60, t % 60,
-                                             weather_name(), wind_name(),
+                              return relay_line(NENPYOU_TAG_CONTINUATION, d.result_line, place, t / 60, t % 60,
+                                               relay_weather_name(), relay_wind_name());
+                            return relay_line(NENPYOU_TAG_CONTINUATION, d.result_line, place, t / 60, t % 60,
+                                             relay_weather_name(), relay_wind_name(),
                                              univ_table[r.univ_id].race_place_history[d.kind].place[0] + 1);
                           });
 }
@@ -514,18 +500,18 @@ bool half_fame_and_chronicles(const univ_road_desc& d) {
     if (r.running == 1 && r.grade <= 3) add_fame(univ_table[r.univ_id].meisei, meisei_points[i]);
   }
   return univ_chronicle_blocks([&d](int u, std::vector<nenpyou_line>& lines) {
-    lines.push_back(make_line(game_year, d.heading, weather_name(), wind_name()));
+    lines.push_back(relay_line(game_year, d.heading, relay_weather_name(), relay_wind_name()));
     bool any = false;
     for (int i = 0; i < 8; ++i) {
       senshu_univ_rec& r = senshu_univ_table[univ_sort_ids[i]];
       const int32_t* place = relay_place_slot(r, d.kind);
       if (r.univ_id != u || r.running != 1 || !place || *place < 0) continue;
       const int32_t t = trunc_i32(*relay_time_slot(r, d.kind));
-      lines.push_back(make_line(NENPYOU_TAG_CONTINUATION, "%d位 %s(%d) %d分%02d秒", i + 1, r.name, r.grade, t / 60, t % 60));
+      lines.push_back(relay_line(NENPYOU_TAG_CONTINUATION, "%d位 %s(%d) %d分%02d秒", i + 1, r.name, r.grade, t / 60, t % 60));
       any = true;
     }
-    if (!any) lines.push_back(make_line(NENPYOU_TAG_CONTINUATION, "%s大学は8位以内なし", univ_table[u].name));
-    lines.push_back(make_line(NENPYOU_TAG_BLANK, "%s", ""));
+    if (!any) lines.push_back(relay_line(NENPYOU_TAG_CONTINUATION, "%s大学は8位以内なし", univ_table[u].name));
+    lines.push_back(relay_line(NENPYOU_TAG_BLANK, "%s", ""));
   });
 }
 
@@ -548,13 +534,13 @@ void univ_road_race(const univ_road_desc& d) {
   if (!road_course_load(d.stem)) return;
   std::memset(g_fame, 0, sizeof g_fame);
   if (d.fame_path && !read_number_table(d.fame_path, g_fame, UNIV_COUNT)) {
-    message_and_quit(d.fame_fail);
+    relay_message_and_quit(d.fame_fail);
     return;
   }
   if (!race_folders_or_quit(d.stem)) return;
   char msg[200];
   if (!road_race_check_entries(d, msg, sizeof msg)) {
-    message_and_quit(msg);
+    relay_message_and_quit(msg);
     return;
   }
   relay_write_failures_clear();
@@ -574,7 +560,7 @@ void univ_road_race(const univ_road_desc& d) {
   replay_time = 0.0;
   replay_paused = 1;
   event_computed = 1;
-  report_first_write_failure();
+  relay_report_write_failure();
   if (game_mode == MODE_QUIT || game_mode == MODE_WINDOW_GONE) return;
   show(d);
 }

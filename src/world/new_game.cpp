@@ -14,6 +14,7 @@
 #include "kit/cp932.h"
 #include "kit/gamefs.h"
 #include "kit/kit.h"
+#include "koukou_races/koukou_relay.h"
 #include "records/text_line_viewer.h"
 #include "season/runner_creation.h"
 #include "univ_ekiden/relay.h"
@@ -618,5 +619,6 @@ int new_game_truncate_history() {
   empty("data/kako/ekidenkoukou/rekidaiyuushou.dat");
   empty("data/kako/ekidenima/rekidaiyuushou.dat");
   if (!univ_relay_reset_comparison_files()) ++failed;
+  if (!koukou_relay_reset_comparison_files()) ++failed;
   return failed;
 }

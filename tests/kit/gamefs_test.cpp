@@ -48,6 +48,24 @@ TEST(GameFolder, AtomicWriteReplacesWholeOrNotAtAll) {
   EXPECT_FALSE(game_write_atomic("no/such/dir/x.dat", &other, 1));
 }
 
+TEST(GameFolder, ZeroBlocksAreHolesThatReadBackAsZeros) {
+  TempGame g;
+  char a[] = "ab", b[] = "cd";
+  // a zero block between data, and one at the end (the file still has its full size)
+  game_block blocks[] = {{a, 2}, {nullptr, 1 << 20}, {b, 2}, {nullptr, 3}};
+  ASSERT_TRUE(game_write_atomic("holes.dat", blocks, 4));
+  const std::string got = read_all("holes.dat");
+  ASSERT_EQ(got.size(), 2u + (1u << 20) + 2u + 3u);
+  EXPECT_EQ(got.substr(0, 2), "ab");
+  EXPECT_EQ(got.substr(2, 1 << 20), std::string(1 << 20, '\0'));
+  EXPECT_EQ(got.substr(2 + (1 << 20), 2), "cd");
+  EXPECT_EQ(got.substr(got.size() - 3), std::string(3, '\0'));
+  // rewriting a longer file leaves no old bytes behind
+  game_block shorter[] = {{a, 2}, {nullptr, 4}};
+  ASSERT_TRUE(game_write_atomic("holes.dat", shorter, 2));
+  EXPECT_EQ(read_all("holes.dat"), std::string("ab") + std::string(4, '\0'));
+}
+
 TEST(GameFolder, ExactReadRefusesFilesOfAnotherSize) {
   TempGame g;
   char data[11] = "0123456789";

@@ -48,6 +48,10 @@ class SimWorldChecks : public ::testing::Test {
       univ_table[u].race_place_history[URACE_YOSEN01].place[0] = newyear;
       univ_table[u].in_ekiden01 = newyear < 10 ? 1 : 0;
     }
+    // before the year's high-school relays
+    for (int k = 0; k < KOUKOU_COUNT; ++k)
+      for (int kind : {KRELAY_YOSENKOUKOU, KRELAY_EKIDENKOUKOU, KRELAY_EKIDENIMA})
+        koukou_table[k].race_place_history[kind].place[0] = NOT_RUN;
   }
   void SetUp() override {
     saved = std::make_unique<touched_records>();

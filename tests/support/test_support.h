@@ -38,6 +38,44 @@ class game_dir : public temp_dir {
 // 0), up to the news screen.
 void script_easy_new_game();
 
+// The seeded generator of the test worlds (splitmix64): tests that build a
+// world with it leave the game's random source alone.
+struct split_rng {
+  uint64_t s;
+  uint64_t next() {
+    s += 0x9E3779B97F4A7C15ull;
+    uint64_t x = s;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+  }
+  int range(int lo, int hi) { return lo + static_cast<int>(next() % static_cast<uint64_t>(hi - lo + 1)); }
+  double real(double lo, double hi) { return lo + (hi - lo) * ((next() >> 11) * (1.0 / 9007199254740992.0)); }
+};
+
+// Family and given names the test worlds combine.
+inline const char* const FAMILY_NAMES[10] = {"佐藤", "鈴木", "高橋", "田中", "伊藤",
+                                             "渡辺", "山本", "中村", "小林", "加藤"};
+inline const char* const GIVEN_NAMES[10] = {"太郎", "健太", "翔", "大輔", "拓海", "蓮", "悠斗", "陸", "颯太", "亮"};
+
+// The wind and heat terms of a relay runner's row time, transcribed plainly
+// for the engine tests: weather or wind class `cls`, the runner's resistance.
+inline double ref_wind(int cls, int32_t res) {
+  double w = 100 - res;
+  if (cls == 1) return w * 0.00005;
+  if (cls == 2) return w * 0.00015 + 0.005;
+  if (cls == 3) return w * 0.0003 + 0.015;
+  if (cls == 4) return w * 0.0005 + 0.03;
+  return 0;
+}
+inline double ref_heat(int cls, int32_t res) {
+  double h = 100 - res;
+  if (cls == 1) return h * 0.00005;
+  if (cls == 2) return h * 0.00015 + 0.005;
+  if (cls == 3) return h * 0.0003 + 0.015;
+  return 0;
+}
+
 std::string read_file(const std::string& host_path);  // "" when missing
 void write_file(const std::string& host_path, const std::string& bytes);  // makes the folders
 long long file_size(const std::string& host_path);  // -1 when missing

@@ -153,21 +153,8 @@ double ref_newyear_effects(int i, int k, int r, double t) {
   return t;
 }
 
-double ref_wind(int cls, int32_t res) {
-  double w = 100 - res;
-  if (cls == 1) return w * 0.00005;
-  if (cls == 2) return w * 0.00015 + 0.005;
-  if (cls == 3) return w * 0.0003 + 0.015;
-  if (cls == 4) return w * 0.0005 + 0.03;
-  return 0;
-}
-double ref_heat(int cls, int32_t res) {
-  double h = 100 - res;
-  if (cls == 1) return h * 0.00005;
-  if (cls == 2) return h * 0.00015 + 0.005;
-  if (cls == 3) return h * 0.0003 + 0.015;
-  return 0;
-}
+using qvtest::ref_heat;
+using qvtest::ref_wind;
 
 void ref_row_time(const univ_relay_desc& d, int k, int r) {
   const int n = course_rows[k];

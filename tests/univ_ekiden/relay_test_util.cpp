@@ -64,21 +64,9 @@ void relay_kit_stop() {
 
 namespace {
 
-struct rng {
-  uint64_t s;
-  uint64_t next() {
-    s += 0x9E3779B97F4A7C15ull;
-    uint64_t x = s;
-    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
-    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
-    return x ^ (x >> 31);
-  }
-  int range(int lo, int hi) { return lo + static_cast<int>(next() % static_cast<uint64_t>(hi - lo + 1)); }
-  double real(double lo, double hi) { return lo + (hi - lo) * ((next() >> 11) * (1.0 / 9007199254740992.0)); }
-};
-
-const char* const FAMILY[] = {"佐藤", "鈴木", "高橋", "田中", "伊藤", "渡辺", "山本", "中村", "小林", "加藤"};
-const char* const GIVEN[] = {"太郎", "健太", "翔", "大輔", "拓海", "蓮", "悠斗", "陸", "颯太", "亮"};
+using rng = qvtest::split_rng;
+const auto& FAMILY = qvtest::FAMILY_NAMES;
+const auto& GIVEN = qvtest::GIVEN_NAMES;
 
 }  // namespace
 

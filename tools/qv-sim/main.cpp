@@ -1,7 +1,7 @@
 // qv-sim: simulates whole seasons of the game without a window.
 //
 //   qv-sim --dir DIR --seed N --years Y [--all-runner-logs] [--thorny]
-//          [--ai-placement PERCENT] [--checksums FILE|-] [--data GAMEDATA]
+//          [--ai-placement PERCENT] [--visit-history] [--checksums FILE|-] [--data GAMEDATA]
 //          [--visit-records --shots SHOTS]
 //   qv-sim --dir DIR --seed N --watch STEM [--watch-year Y] [--orders|--ai] --shots SHOTS [--data GAMEDATA]
 //
@@ -46,7 +46,7 @@ int usage(const char* why) {
   if (why) std::fprintf(stderr, "qv-sim: %s\n", why);
   std::fprintf(stderr,
                "usage: qv-sim --dir DIR --seed N --years Y [--all-runner-logs] [--thorny]\n"
-               "              [--ai-placement PERCENT] [--checksums FILE|-] [--data GAMEDATA]\n"
+               "              [--ai-placement PERCENT] [--visit-history] [--checksums FILE|-] [--data GAMEDATA]\n"
                "              [--visit-records --shots SHOTS]\n"
                "       qv-sim --dir DIR --seed N --watch STEM [--watch-year Y] [--orders|--ai] --shots SHOTS [--data GAMEDATA]\n");
   return 64;
@@ -119,6 +119,8 @@ int main(int argc, char** argv) {
       options.all_runner_logs = true;
     } else if (arg == "--thorny") {
       options.thorny = true;
+    } else if (arg == "--visit-history") {
+      options.visit_history = true;
     } else {
       return usage(("unknown or incomplete option " + arg).c_str());
     }

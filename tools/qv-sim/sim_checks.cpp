@@ -1,5 +1,6 @@
 #include "sim_checks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -151,6 +152,89 @@ std::string check_history(const char* what, int id, const Team& t, int kinds) {
   return "";
 }
 
+// The last prefectural qualifiers: in every prefecture that ran, the places
+// are a permutation ordered by total, every total finite and positive, the
+// winner goes to the national meet and the first six to the regional meet.
+std::string check_koukou_qualifiers() {
+  static int32_t count[TODOUFUKEN_COUNT], six[TODOUFUKEN_COUNT], ran[TODOUFUKEN_COUNT];
+  static int32_t by_place[TODOUFUKEN_COUNT][RACE_KOUKOU_SLOTS];
+  std::memset(count, 0, sizeof count);
+  std::memset(six, 0, sizeof six);
+  std::memset(ran, 0, sizeof ran);
+  for (int k = 0; k < KOUKOU_COUNT; ++k) ++count[koukou_table[k].todoufuken_id];
+  for (int p = 0; p < TODOUFUKEN_COUNT; ++p)
+    for (int i = 0; i < RACE_KOUKOU_SLOTS; ++i) by_place[p][i] = -1;
+  for (int k = 0; k < KOUKOU_COUNT; ++k) {
+    const koukou_rec& t = koukou_table[k];
+    const int p = t.todoufuken_id;
+    const int32_t place = t.race_place_history[KRELAY_YOSENKOUKOU].place[0];
+    if (place == NOT_RUN) continue;
+    const double total = t.race_place_history[KRELAY_YOSENKOUKOU].total[0];
+    if (place < 0 || place >= count[p] || place >= RACE_KOUKOU_SLOTS || by_place[p][place] >= 0)
+      return fail("prefectural qualifier %d: place %d of school %d is out of range or taken twice", p, place, k);
+    if (!std::isfinite(total) || total <= 0) return fail("prefectural qualifier %d: school %d total %g", p, k, total);
+    by_place[p][place] = k;
+    ++ran[p];
+    if (place == 0 && t.in_ekidenkoukou != 1) return fail("prefectural qualifier %d: winner %d not qualified", p, k);
+    if ((place < 6) != (t.in_tikutaikai == 1))
+      return fail("prefectural qualifier %d: school %d in place %d has the regional flag %d", p, k, place + 1,
+                  t.in_tikutaikai);
+    six[p] += t.in_tikutaikai;
+  }
+  for (int p = 0; p < TODOUFUKEN_COUNT; ++p) {
+    if (ran[p] == 0) continue;
+    if (ran[p] != count[p]) return fail("prefectural qualifier %d: %d of %d schools placed", p, ran[p], count[p]);
+    if (six[p] != std::min(6, count[p])) return fail("prefectural qualifier %d: %d regional qualifiers", p, six[p]);
+    for (int i = 1; i < ran[p]; ++i) {
+      const double a = koukou_table[by_place[p][i - 1]].race_place_history[KRELAY_YOSENKOUKOU].total[0];
+      const double b = koukou_table[by_place[p][i]].race_place_history[KRELAY_YOSENKOUKOU].total[0];
+      if (a > b) return fail("prefectural qualifier %d: place %d is ahead of a faster total", p, i);
+    }
+  }
+  return "";
+}
+
+// The national and spring meets of the school year and the all-time top tens:
+// the national field is the prefectural winners and one representative a region,
+// every school of it placed; the spring field the 150 flagged schools; target
+// places drawn from the national order; every top ten fastest first.
+std::string check_koukou_meets() {
+  int national = 0, reps = 0, placed = 0, spring = 0, spring_placed = 0;
+  for (int k = 0; k < KOUKOU_COUNT; ++k) {
+    const koukou_rec& t = koukou_table[k];
+    national += t.in_ekidenkoukou == 1;
+    reps += t.tiku_representative == 1;
+    if (t.tiku_representative == 1 && t.in_ekidenkoukou != 1)
+      return fail("high school %d: regional representative without the national flag", k);
+    const int32_t place = t.race_place_history[KRELAY_EKIDENKOUKOU].place[0];
+    if (place != NOT_RUN) {
+      ++placed;
+      if (t.in_ekidenkoukou != 1) return fail("national meet: school %d placed without the flag", k);
+      if (place <= 1 && t.target_place != 0) return fail("national meet: place %d has target %d", place + 1, t.target_place);
+      if (place >= 7 && t.target_place != 7) return fail("national meet: place %d has target %d", place + 1, t.target_place);
+    }
+    spring += t.in_ekidenima == 1;
+    spring_placed += t.race_place_history[KRELAY_EKIDENIMA].place[0] != NOT_RUN;
+  }
+  if (reps > TIKU_COUNT) return fail("%d regional representatives", reps);
+  if (placed > 0 && placed != national) return fail("national meet: %d of %d schools placed", placed, national);
+  if (placed > 0 && national != TODOUFUKEN_COUNT + reps)
+    return fail("national meet: %d schools for %d prefectures and %d representatives", national, TODOUFUKEN_COUNT, reps);
+  if (spring_placed > 0 && (spring != 150 || spring_placed != 150))
+    return fail("spring meet: %d flagged, %d placed (150 expected)", spring, spring_placed);
+  for (int m = 0; m < 2; ++m)
+    for (int s = 0; s < MAX_STAGES; ++s)
+      for (int j = 1; j < 10; ++j)
+        if (rekidai_koukou.koukou_stage_top10[m].time[s][j - 1] > rekidai_koukou.koukou_stage_top10[m].time[s][j])
+          return fail("all-time stage top ten %d, stage %d: entry %d is slower than entry %d", m, s + 1, j, j + 1);
+  for (int track = 0; track < 3; ++track) {
+    koukou_track_top10 top = rekidai_koukou_track(rekidai_koukou, track);
+    for (int j = 1; j < 10; ++j)
+      if (top.time[j - 1] > top.time[j]) return fail("all-time track top ten %d: entry %d is slower than entry %d", track, j, j + 1);
+  }
+  return "";
+}
+
 }  // namespace
 
 std::string sim_check_world() {
@@ -175,6 +259,10 @@ std::string sim_check_world() {
       return fail("high school %d: prefecture id %d out of range", k, t.todoufuken_id);
     if (t.meisei > meisei_ceiling) return fail("high school %d: fame %d above the ceiling", k, t.meisei);
     std::string e = check_history("high school", k, t, KRELAY_KINDS);
+    if (!e.empty()) return e;
+  }
+  for (auto check : {check_koukou_qualifiers, check_koukou_meets}) {
+    std::string e = check();
     if (!e.empty()) return e;
   }
   for (int p = 0; p < TODOUFUKEN_COUNT; ++p)

@@ -15,6 +15,7 @@
 #include "season/turn.h"
 #include "sim_checks.h"
 #include "sim_files.h"
+#include "sim_history.h"
 #include "world/game_state.h"
 
 using namespace kit_headless;
@@ -213,6 +214,12 @@ struct holiday_poll_state {
 
 void script_next_holiday_or_quit();
 
+// After a holiday: the history pages when asked, then the next holiday or the end.
+void after_holiday() {
+  if (opt->visit_history) sim_visit_history(script_next_holiday_or_quit);
+  else script_next_holiday_or_quit();
+}
+
 std::string page_text(const Frame& f) {
   std::string out;
   for (const Text& t : f.texts) {
@@ -232,11 +239,11 @@ void holiday_poll() {
     Frame f = page();
     if (f.has("ルンルン休暇から復帰しました！")) {
       key(DIK_SPACE);
-      script_next_holiday_or_quit();
+      after_holiday();
       return;
     }
     if (vacation_active != 1 && f.has("進む(ENTER)＞＞")) {  // ended without the message being seen
-      script_next_holiday_or_quit();
+      after_holiday();
       return;
     }
   } else if (pumps - holiday.pumps_at_present > kWaitingPumps) {
@@ -295,7 +302,8 @@ void script_quit() {
 
 void script_next_holiday_or_quit() {
   if (holiday.chunks_left > 0) {
-    int years = std::min(holiday.chunks_left, kMaxHolidayYears);
+    // one school year at a time when its history pages are visited after it
+    int years = std::min(holiday.chunks_left, opt->visit_history ? 1 : kMaxHolidayYears);
     holiday.chunks_left -= years;
     script_holiday(years);
   } else if (!opt->visit_records.empty()) {
@@ -362,15 +370,17 @@ int sim_run(const sim_options& options, FILE* out) {
   uint64_t folder_bytes = 0;
   for (const sim_file& f : files) folder_bytes += f.size;
   double years_per_s = sum.wall > 0 ? sum.years / sum.wall : 0;
+  const std::string history_pages =
+      options.visit_history ? ",\"history_pages\":" + std::to_string(sim_history_pages_visited()) : "";
   std::fprintf(out,
                "{\"total\":true,\"years\":%d,\"turns\":%d,\"wall_s\":%.3f,\"cpu_s\":%.3f,\"bytes_written\":%" PRId64
                ",\"files_written\":%" PRId64 ",\"peak_rss_kb\":%" PRId64
                ",\"seq_write_s\":%.3f,\"ratio_to_seq\":%.2f,\"years_per_s\":%.4f,\"bytes_per_year\":%" PRId64
-               ",\"folder_bytes\":%" PRIu64 ",\"folder_files\":%zu,\"messages\":%d,\"run_wall_s\":%.3f}\n",
+               ",\"folder_bytes\":%" PRIu64 ",\"folder_files\":%zu,\"messages\":%d,\"run_wall_s\":%.3f%s}\n",
                sum.years, sum.turns, sum.wall, sum.cpu, sum.written, sum.files, sim_peak_rss_kb(), sum.seq_wall,
                median(sum.year_ratios), years_per_s,
                sum.years > 0 ? sum.written / sum.years : int64_t(0), folder_bytes, files.size(),
-               sum.messages, sim_wall_seconds() - run_start);
+               sum.messages, sim_wall_seconds() - run_start, history_pages.c_str());
   if (!options.visit_records.empty()) std::fprintf(out, "{\"records_pages\":%d}\n", sim_records_pages_visited());
   std::fflush(out);
   return 0;

@@ -16,6 +16,7 @@ struct sim_options {
   bool thorny = false;           // いばらの道スタート instead of 楽ちんスタート
   int ai_placement = -1;         // 0..100: 正月駅伝区間配置設定 set from the MENU before the holiday
   std::string visit_records;     // when set: the records visit before the quit, its PNGs in this folder
+  bool visit_history = false;    // after every year, the player's high-school history pages (sim_history.h)
 };
 
 // Runs the program in the current working directory (the game folder).

@@ -1,0 +1,29 @@
+// Helpers of the high-school relay tests: a game folder with the shipped course
+// and fame files, a headless kit, and a seeded world of high schools.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "koukou_races/koukou_relay.h"
+#include "test_support.h"
+
+class koukou_game_dir : public qvtest::game_dir {
+ public:
+  koukou_game_dir() : game_dir("qv_koukou", {"data/kukansuu", "data/hyoukousa", "data/meisei"}) {}
+};
+
+// Starts the headless kit with `pumps` idle script steps and the fonts.
+void koukou_kit_start(int pumps = 100000);
+void koukou_kit_stop();
+
+// The prefectures of the test world: 0 holds 179 schools, 15 holds 15, the
+// others share the rest of the 1741; 15 runners a school, five a grade.
+constexpr int BIG_PREF = 0;
+constexpr int SMALL_PREF = 15;
+// Fills the high-school world from `seed` (its own generator; the game's random
+// source is left alone): schools, runners, prefectures, empty records. The
+// player's school is the first of SMALL_PREF.
+void build_koukou_world(uint64_t seed);
+// First school id of a prefecture.
+int first_school_of(int todoufuken);

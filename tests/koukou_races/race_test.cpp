@@ -1,0 +1,443 @@
+// Whole prefectural qualifiers through the entry and race routines on the
+// holiday: the history files byte by byte, results, qualification and fame, the
+// refused inputs, the readers, and the golden results of two prefectures.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "kit/gamefs.h"
+#include "kit/headless.h"
+#include "kit/kit.h"
+#include "koukou_test_util.h"
+#include "univ_ekiden/relay.h"
+#include "world/world.h"
+
+namespace {
+
+const koukou_relay_desc& D = koukou_relay_yosenkoukou;
+
+template <class T>
+T at(const std::string& bytes, size_t offset) {
+  T v;
+  std::memcpy(&v, bytes.data() + offset, sizeof v);
+  return v;
+}
+
+class KoukouRaceFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    koukou_kit_start();
+    dir_ = std::make_unique<koukou_game_dir>();
+  }
+  void TearDown() override {
+    dir_.reset();
+    koukou_kit_stop();
+  }
+  std::string file(const std::string& rel) { return qvtest::read_file(dir_->file(rel)); }
+  // The entry and the races of prefectures 0 and `p` of one day, on the holiday.
+  void run_day(uint64_t seed, int p, bool build = true) {
+    if (build) build_koukou_world(seed);
+    vacation_active = 1;
+    vacation_until_year = 9;
+    vacation_until_month = 3;
+    game_mode = MODE_RUNNING;
+    rand_seed(static_cast<uint32_t>(seed));
+    yosenkoukou_entry();
+    ASSERT_EQ(entry_screen_open, 1);
+    yosenkoukou_race(0);
+    ASSERT_EQ(yosenkoukou_computed[0], 1) << kit_headless::guard_message();
+    if (p != 0) yosenkoukou_race(p);
+    ASSERT_EQ(yosenkoukou_computed[p], 1);
+  }
+  std::unique_ptr<koukou_game_dir> dir_;
+};
+
+TEST_F(KoukouRaceFiles, HistoryFilesAreByteExact) {
+  build_koukou_world(3);
+  static int32_t fame_before[KOUKOU_COUNT];
+  for (int s = 0; s < KOUKOU_COUNT; ++s) fame_before[s] = koukou_table[s].meisei;
+  run_day(3, SMALL_PREF, false);
+  const int n = koukou_field_schools, N = koukou_field_runners;
+  ASSERT_EQ(n, 15);
+  ASSERT_EQ(N, 225);
+
+  // ---- the previous edition ----
+  const std::string last = file("data/kako/yosenkoukou/last15.dat");
+  ASSERT_EQ(static_cast<long long>(last.size()), KOUKOU_LAST_DAT_SIZE);
+  EXPECT_EQ(at<int32_t>(last, 0), game_year);
+  EXPECT_EQ(at<int32_t>(last, 4), 7);
+  EXPECT_EQ(std::memcmp(last.data() + 8, course_elevation, sizeof course_elevation), 0);
+  EXPECT_EQ(std::memcmp(last.data() + 48008, course_rows, sizeof course_rows), 0);
+  EXPECT_EQ(at<int32_t>(last, 48088), weather_class);
+  EXPECT_EQ(at<int32_t>(last, 48092), wind_class);
+  for (int k = 0; k < N; ++k) {
+    const senshu_koukou_rec& slot = race_senshu_koukou_table[k];
+    ASSERT_EQ(std::memcmp(last.data() + 48096 + 18720LL * k, &slot, 18720), 0) << "runner slot " << k;
+    const senshu_koukou_rec& now = senshu_koukou_table[race_runner_list[k]];
+    // taken before the race's fatigue
+    const int extra = koukou_entry(const_cast<senshu_koukou_rec&>(now), D.krelay) == NOT_RUN ? 0 : 15;
+    ASSERT_EQ(slot.fatigue + extra, now.fatigue) << "runner slot " << k;
+  }
+  const std::string zeros_runner(18720, '\0');
+  for (int k = N; k < RACE_SENSHU_KOUKOU_SLOTS; ++k)
+    ASSERT_EQ(last.compare(48096 + 18720LL * k, 18720, zeros_runner), 0) << "blank runner slot " << k;
+  for (int i = 0; i < n; ++i) {
+    ASSERT_EQ(std::memcmp(last.data() + 50311296 + 55152LL * i, &race_koukou_table[i], 55152), 0) << "school slot " << i;
+    // taken before the qualification flags and the fame
+    EXPECT_EQ(race_koukou_table[i].in_ekidenkoukou, 0);
+    const koukou_rec& now = koukou_table[race_school_list[i]];
+    if (now.race_place_history[D.krelay].place[0] == 0) {
+      EXPECT_LT(race_koukou_table[i].meisei, now.meisei);
+    }
+  }
+  const std::string zeros_school(55152, '\0');
+  for (int i = n; i < RACE_KOUKOU_SLOTS; ++i)
+    ASSERT_EQ(last.compare(50311296 + 55152LL * i, 55152, zeros_school), 0) << "blank school slot " << i;
+  EXPECT_EQ(std::memcmp(last.data() + 60183504, race_runner_list, 4 * N), 0);
+  EXPECT_EQ(std::memcmp(last.data() + 60194244, race_school_list, 4 * n), 0);
+  EXPECT_EQ(at<int32_t>(last, 60194960), taikai_shin_flag);
+  EXPECT_EQ(std::memcmp(last.data() + 60194964, kukan_shin_flags, 80), 0);
+  struct stat st;
+  ASSERT_EQ(::stat(dir_->file("data/kako/yosenkoukou/last15.dat").c_str(), &st), 0);
+  EXPECT_LT(static_cast<long long>(st.st_blocks) * 512, 20000000LL) << "the blank slots are holes";
+
+  // ---- places, school summary, meet summary, top ten ----
+  std::vector<int> seen(n, 0);
+  for (int i = 0; i < n; ++i) {
+    const koukou_rec& t = koukou_table[race_school_list[i]];
+    const int32_t place = t.race_place_history[D.krelay].place[0];
+    ASSERT_GE(place, 0);
+    ASSERT_LT(place, n);
+    ++seen[place];
+    double sum = 0;
+    for (int s = 0; s < 7; ++s)
+      for (int r = 0; r < course_rows[s]; ++r) sum += t.row_times[s][r];
+    EXPECT_NEAR(sum, t.race_total, 1e-6);
+    EXPECT_EQ(t.in_ekidenkoukou, place == 0 ? 1 : 0);
+    EXPECT_EQ(t.in_tikutaikai, place < 6 ? 1 : 0);
+  }
+  for (int c : seen) EXPECT_EQ(c, 1);
+
+  const int me = player_koukou;
+  const std::string school = file("data/kako/yosenkoukou/last_gaiyou_koukougoto" + std::to_string(me) + ".dat");
+  ASSERT_EQ(static_cast<long long>(school.size()), KOUKOU_SCHOOL_SUMMARY_SIZE);
+  EXPECT_EQ(at<int32_t>(school, 4), koukou_table[me].race_place_history[D.krelay].place[0]);
+  EXPECT_EQ(at<double>(school, 8), koukou_table[me].race_place_history[D.krelay].total[0]);
+  for (int j = 0; j < N; ++j) {
+    senshu_koukou_rec& r = senshu_koukou_table[race_runner_list[j]];
+    const int32_t e = koukou_entry(r, D.krelay);
+    if (r.koukou_id != me || e < 0) continue;
+    EXPECT_EQ(at<double>(school, 516 + 8 * e), *koukou_time_slot(r, D.krelay));
+    EXPECT_EQ(at<int32_t>(school, 436 + 4 * e), *koukou_place_slot(r, D.krelay));
+    EXPECT_EQ(std::string(school.data() + 96 + 13 * e), std::string(r.name));
+  }
+
+  const std::string meet = file("data/kako/yosenkoukou/last_gaiyou_todoufukengoto15.dat");
+  ASSERT_EQ(static_cast<long long>(meet.size()), KOUKOU_MEET_SUMMARY_SIZE);
+  for (int s = 0; s < KOUKOU_COUNT; ++s) {
+    const bool in = koukou_table[s].todoufuken_id == SMALL_PREF;
+    ASSERT_EQ(at<int32_t>(meet, 4 + 4 * s), in ? koukou_table[s].race_place_history[D.krelay].place[0] : -1);
+    if (!in) {
+      ASSERT_EQ(at<double>(meet, 6968 + 8 * s), 360001.0);
+    }
+  }
+  const std::string top = file("data/kako/yosenkoukou/last_kukantop10_kengoto15.dat");
+  ASSERT_EQ(static_cast<long long>(top.size()), KOUKOU_TOP10_SIZE);
+  for (int s = 0; s < 7; ++s) {
+    EXPECT_EQ(at<double>(top, 6004 + 8 * (s * 10)), at<double>(meet, 21496 + 8 * s)) << "stage " << s + 1;
+    for (int p = 1; p < 10; ++p) EXPECT_LE(at<double>(top, 6004 + 8 * (s * 10 + p - 1)), at<double>(top, 6004 + 8 * (s * 10 + p)));
+    // names carry nothing after their NUL
+    for (int p = 0; p < 10; ++p) {
+      const char* name = top.data() + 4 + 13 * (s * 10 + p);
+      const size_t len = strnlen(name, 13);
+      for (size_t b = len; b < 13; ++b) ASSERT_EQ(name[b], '\0');
+    }
+  }
+
+  // ---- the other files ----
+  EXPECT_EQ(qvtest::file_size(dir_->file("data/kako/yosenkoukou/hikakukiroku15.dat")), 96697);
+  EXPECT_EQ(qvtest::file_size(dir_->file("data/kako/yosenkoukou/hikakukiroku_last15.dat")), 96697);
+  const std::string eik = file("data/kako/yosenkoukou/eikyou15.dat");
+  ASSERT_EQ(eik.size(), 4805160u);
+  // the day's table: prefecture 0's runners are still in it
+  const int first0 = first_school_of(BIG_PREF) * 15;
+  int held0 = 0;
+  for (int i = first0; i < first0 + 179 * 15; ++i) held0 += at<int32_t>(eik, 184 * i) == i;
+  EXPECT_EQ(held0, 179 * 7);
+  const std::string win = file("data/kako/yosenkoukou/rekidaiyuushou_todoufukengoto15.dat");
+  ASSERT_EQ(win.size(), 25u);
+  EXPECT_EQ(at<int32_t>(win, 0), game_year);
+  for (int i = 0; i < n; ++i) {
+    const koukou_rec& t = koukou_table[race_school_list[i]];
+    if (t.race_place_history[D.krelay].place[0] != 0) continue;
+    EXPECT_EQ(std::string(win.data() + 4), std::string(t.name));
+    EXPECT_EQ(at<double>(win, 17), t.race_total);
+  }
+
+  // ---- logs and chronicles ----
+  int logged = 0;
+  for (int j = 0; j < 15; ++j) {
+    const int id = me * 15 + j;
+    const long long size = qvtest::file_size(dir_->file("data/tenki/n_s_koukou" + std::to_string(id) + ".dat"));
+    if (koukou_entry(senshu_koukou_table[id], D.krelay) == NOT_RUN) {
+      EXPECT_EQ(size, -1);
+    } else {
+      EXPECT_EQ(size, 4 * 113);
+      ++logged;
+    }
+  }
+  EXPECT_EQ(logged, 7);
+  EXPECT_EQ(qvtest::file_size(dir_->file("data/kantokukeireki.dat")), 10 * 113);
+  const std::string chron = file("data/kako/nenpyou_koukou" + std::to_string(me) + ".dat");
+  ASSERT_EQ(chron.size(), 10u * 113);
+  EXPECT_EQ(at<int32_t>(chron, 0), game_year);
+  EXPECT_EQ(at<int32_t>(chron, 9 * 113), -2);
+
+  // ---- fame: the table's ten places, the stage winners' schools, the place bonus ----
+  const int32_t table[10] = {100, 80, 65, 55, 45, 40, 35, 30, 25, 20};
+  for (int i = 0; i < n; ++i) {
+    const int s = race_school_list[i];
+    const int place = koukou_table[s].race_place_history[D.krelay].place[0];
+    int want = (place < 10 ? table[place] : 0) + std::max(0, 10 - place / 1);
+    for (int st = 0; st < 7; ++st)
+      for (int j = 0; j < N; ++j) {
+        senshu_koukou_rec& r = senshu_koukou_table[race_runner_list[j]];
+        if (koukou_entry(r, D.krelay) == st && *koukou_place_slot(r, D.krelay) == 0) {
+          if (r.koukou_id == s) want += 10;
+          break;
+        }
+      }
+    EXPECT_EQ(koukou_table[s].meisei - fame_before[s], want) << "place " << place + 1;
+  }
+}
+
+TEST_F(KoukouRaceFiles, RefusedInputsWriteNothing) {
+  // two runners of one school on 1区: the field check stops the race
+  build_koukou_world(4);
+  vacation_active = 1;
+  yosenkoukou_entry();
+  const int school = first_school_of(SMALL_PREF);
+  for (int j = 0; j < 15; ++j) {
+    senshu_koukou_rec& r = senshu_koukou_table[school * 15 + j];
+    if (koukou_entry(r, D.krelay) == NOT_RUN) {
+      koukou_set_entry(r, D.krelay, 0);
+      break;
+    }
+  }
+  game_mode = MODE_RUNNING;
+  yosenkoukou_race(SMALL_PREF);
+  EXPECT_EQ(game_mode, MODE_QUIT);
+  EXPECT_EQ(yosenkoukou_computed[SMALL_PREF], 0);
+  EXPECT_EQ(qvtest::file_size(dir_->file("data/kako/yosenkoukou/last15.dat")), -1);
+  EXPECT_EQ(qvtest::file_size(dir_->file("data/kako/yosenkoukou/hikakukiroku_last15.dat")), -1);
+  EXPECT_TRUE(kit_headless::saw_text("2名登録されています")) << "names the school and the stage";
+
+  // a stage past 10.5 km: the course is refused naming its file
+  std::string rows;
+  for (int r = 0; r < 106; ++r) rows += "0\n";
+  qvtest::write_file(dir_->file("data/hyoukousa/ekidenkoukou/03.txt"), rows);
+  game_mode = MODE_RUNNING;
+  yosenkoukou_race(SMALL_PREF);
+  EXPECT_EQ(game_mode, MODE_QUIT);
+  EXPECT_TRUE(kit_headless::saw_text("data/hyoukousa/ekidenkoukou/03.txtの行数が不正です(106)"));
+  EXPECT_EQ(qvtest::file_size(dir_->file("data/kako/yosenkoukou/hikakukiroku_last15.dat")), -1);
+
+  // a missing fame table is found before anything is written
+  rows.resize(2 * 81);
+  qvtest::write_file(dir_->file("data/hyoukousa/ekidenkoukou/03.txt"), rows);
+  ASSERT_EQ(std::remove(dir_->file("data/meisei/yosenkoukou.txt").c_str()), 0);
+  for (int j = 0; j < 15; ++j) koukou_set_entry(senshu_koukou_table[school * 15 + j], D.krelay, NOT_RUN);
+  game_mode = MODE_RUNNING;
+  yosenkoukou_race(SMALL_PREF);
+  EXPECT_EQ(game_mode, MODE_QUIT);
+  EXPECT_TRUE(kit_headless::saw_text("/meisei/yosenkoukou.txtの読み込みに失敗"));
+  EXPECT_EQ(qvtest::file_size(dir_->file("data/kako/yosenkoukou/hikakukiroku_last15.dat")), -1);
+  game_mode = MODE_RUNNING;
+}
+
+TEST_F(KoukouRaceFiles, MissingRecordsFileMeansNoRecordAndReadersRefuseBadFiles) {
+  // a record file from another prefecture's race must not stand in: every stage record falls
+  run_day(6, SMALL_PREF);
+  ASSERT_EQ(std::remove(dir_->file("data/kako/yosenkoukou/hikakukiroku15.dat").c_str()), 0);
+  for (int s = 0; s < 7; ++s) todoufuken_table[SMALL_PREF].stage_records[2].time[s] = NO_BEST_TIME;
+  todoufuken_table[SMALL_PREF].course_records_time[2] = NO_RACE_TIME;
+  hikakukiroku.stage_record_years[0] = 1999;  // left by the last race
+  yosenkoukou_computed[SMALL_PREF] = 0;
+  yosenkoukou_entry();
+  yosenkoukou_race(SMALL_PREF);
+  ASSERT_EQ(yosenkoukou_computed[SMALL_PREF], 1);
+  EXPECT_EQ(taikai_shin_flag, 1);
+  for (int s = 0; s < 7; ++s) EXPECT_EQ(kukan_shin_flags[s], 1);
+  // the live copy is back to the records as they stood before: none
+  EXPECT_EQ(hikakukiroku.stage_record_years[0], 0);
+  EXPECT_EQ(hikakukiroku.meet_record_rows[0][0], 360001.0);
+
+  // readers
+  EXPECT_TRUE(koukou_read_last_dat(D, SMALL_PREF));
+  EXPECT_EQ(last_race_year, game_year);
+  EXPECT_EQ(last_race_stage_count, 7);
+  EXPECT_TRUE(koukou_read_school_summary(D, player_koukou));
+  EXPECT_TRUE(koukou_read_meet_summary(D, SMALL_PREF));
+  EXPECT_TRUE(koukou_read_top10(D, SMALL_PREF));
+  game_mode = MODE_RUNNING;
+  EXPECT_FALSE(koukou_read_last_dat(D, 30));  // never written
+  EXPECT_EQ(game_mode, MODE_RUNNING) << "the game goes on";
+  qvtest::write_file(dir_->file("data/kako/yosenkoukou/last30.dat"), std::string(1000, 'x'));
+  EXPECT_FALSE(koukou_read_last_dat(D, 30));
+  EXPECT_EQ(last_race_year, game_year);
+  EXPECT_TRUE(kit_headless::saw_text("data/kako/yosenkoukou/last30.datの読み込みに失敗"));
+  qvtest::write_file(dir_->file("data/kako/yosenkoukou/last_gaiyou_todoufukengoto30.dat"), std::string(21739, 'x'));
+  meet_gaiyou_place[0] = 12345;
+  EXPECT_FALSE(koukou_read_meet_summary(D, 30));
+  EXPECT_EQ(meet_gaiyou_place[0], 12345) << "the table is left as it was";
+}
+
+TEST_F(KoukouRaceFiles, NewGameWritesNoRecordFilesForEveryArea) {
+  ASSERT_TRUE(koukou_relay_reset_comparison_files());
+  int files = 0;
+  for (const char* path : {"data/kako/yosenkoukou/hikakukiroku46.dat", "data/kako/tikutaikai/hikakukiroku_last10.dat",
+                           "data/kako/ekidenkoukou/hikakukiroku.dat", "data/kako/ekidenima/hikakukiroku_last.dat"}) {
+    const std::string b = file(path);
+    ASSERT_EQ(b.size(), 96697u) << path;
+    EXPECT_EQ(at<double>(b, 0), 360001.0);
+    EXPECT_EQ(at<int32_t>(b, 96680), 0);
+    ++files;
+  }
+  EXPECT_EQ(files, 4);
+}
+
+TEST_F(KoukouRaceFiles, WholeHolidayDayQualifiesEveryPrefectureWithFewPages) {
+  build_koukou_world(8);
+  vacation_active = 1;
+  rand_seed(8);
+  const uint64_t presents = kit_headless::present_count();
+  yosenkoukou_entry();
+  for (int p = 0; p < TODOUFUKEN_COUNT; ++p) {
+    yosenkoukou_race(p);
+    ASSERT_EQ(yosenkoukou_computed[p], 1) << "prefecture " << p;
+  }
+  EXPECT_LT(kit_headless::present_count() - presents, 100u) << "progress pages are shown at most every 100 ms";
+  static int32_t winners[TODOUFUKEN_COUNT], six[TODOUFUKEN_COUNT];
+  for (int s = 0; s < KOUKOU_COUNT; ++s) {
+    winners[koukou_table[s].todoufuken_id] += koukou_table[s].in_ekidenkoukou;
+    six[koukou_table[s].todoufuken_id] += koukou_table[s].in_tikutaikai;
+  }
+  for (int p = 0; p < TODOUFUKEN_COUNT; ++p) {
+    EXPECT_EQ(winners[p], 1) << p;
+    EXPECT_EQ(six[p], 6) << p;
+  }
+  // the last prefecture's time-loss file holds every runner who ran that day
+  const std::string eik = file("data/kako/yosenkoukou/eikyou46.dat");
+  ASSERT_EQ(eik.size(), 4805160u);
+  int ran = 0;
+  for (int i = 0; i < SENSHU_KOUKOU_COUNT; ++i) ran += at<int32_t>(eik, 184 * i) == i;
+  EXPECT_EQ(ran, KOUKOU_COUNT * 7);
+}
+
+TEST_F(KoukouRaceFiles, EscapeInTheRowsEndsTheHolidayAndShowsTheResult) {
+  build_koukou_world(9);
+  vacation_active = 1;
+  yosenkoukou_entry();
+  yosenkoukou_race(0);
+  kit_headless::reset();
+  kit_headless::record_frames(64);
+  kit_headless::key_down(DIK_ESCAPE);
+  kit_headless::wait_text("ルンルン休暇を中断して復帰しました！");
+  kit_headless::key_up(DIK_ESCAPE);
+  kit_headless::key(DIK_SPACE);
+  kit_headless::wait_text("進む(ENTER)＞＞");
+  kit_headless::key(DIK_RETURN);
+  yosenkoukou_race(SMALL_PREF);
+  ASSERT_FALSE(kit_headless::guard_tripped()) << kit_headless::guard_message();
+  EXPECT_EQ(vacation_active, 0);
+  EXPECT_EQ(yosenkoukou_computed[SMALL_PREF], 1);
+  EXPECT_EQ(kit_headless::steps_left(), 0u) << "the result page was shown and ended by Enter";
+  // computed already: a second call shows only the result page
+  kit_headless::reset();
+  kit_headless::wait_text("進む(ENTER)＞＞");
+  kit_headless::key(DIK_RETURN);
+  yosenkoukou_race(SMALL_PREF);
+  EXPECT_EQ(kit_headless::steps_left(), 0u);
+}
+
+TEST_F(KoukouRaceFiles, SmallFieldLeavesTopTenPlacesEmptyAndFailedWritesAreShownOncePerDay) {
+  // six schools: the stage top ten holds six places, the rest written empty
+  build_koukou_world(10);
+  const int first = first_school_of(SMALL_PREF);
+  for (int s = first + 6; s < first + 15; ++s) koukou_table[s].todoufuken_id = SMALL_PREF + 1;
+  // a folder in the way of two previous-edition files: both writes fail
+  for (const char* blocked : {"data/kako/yosenkoukou/last15.dat", "data/kako/yosenkoukou/last16.dat"})
+    std::filesystem::create_directories(dir_->file(blocked) + "/x");
+  run_day(10, SMALL_PREF, false);
+  yosenkoukou_race(SMALL_PREF + 1);
+  const std::string top = file("data/kako/yosenkoukou/last_kukantop10_kengoto15.dat");
+  ASSERT_EQ(static_cast<long long>(top.size()), KOUKOU_TOP10_SIZE);
+  for (int st = 0; st < 7; ++st)
+    for (int p = 0; p < 10; ++p) {
+      const bool held = p < 6;
+      EXPECT_EQ(top[4 + 13 * (st * 10 + p)] != '\0', held) << "stage " << st + 1 << " place " << p + 1;
+      if (!held) {
+        EXPECT_EQ(at<double>(top, 6004 + 8 * (st * 10 + p)), 360001.0);
+      }
+    }
+  int six = 0;
+  for (int s = first; s < first + 6; ++s) six += koukou_table[s].in_tikutaikai;
+  EXPECT_EQ(six, 6);
+  int shown = 0;
+  for (const auto& f : kit_headless::frames()) shown += f.find("の書き込みに失敗しました") != nullptr;
+  EXPECT_EQ(shown, 1) << "the first failed write of the day, once";
+  EXPECT_TRUE(kit_headless::saw_text("data/kako/yosenkoukou/last15.datの書き込みに失敗しました(ディスクの空き容量を確認してください)"));
+}
+
+// ---- golden results ------------------------------------------------------------------
+
+class KoukouRaceGolden : public KoukouRaceFiles {};
+
+std::string result_text(int p) {
+  std::ostringstream o;
+  char buf[200];
+  for (int i = 0; i < KOUKOU_COUNT; ++i) {
+    const koukou_rec& t = koukou_table[i];
+    if (t.todoufuken_id != p) continue;
+    std::snprintf(buf, sizeof buf, "school %d place %d total %.17g\n", i, t.race_place_history[D.krelay].place[0] + 1,
+                  t.race_place_history[D.krelay].total[0]);
+    o << buf;
+  }
+  for (int k = 0; k < 7; ++k)
+    for (int i = 0; i < SENSHU_KOUKOU_COUNT; ++i) {
+      senshu_koukou_rec& s = senshu_koukou_table[i];
+      if (koukou_table[s.koukou_id].todoufuken_id != p || koukou_entry(s, D.krelay) != k) continue;
+      std::snprintf(buf, sizeof buf, "stage %d school %d runner %d place %d time %.17g\n", k + 1, s.koukou_id, i,
+                    *koukou_place_slot(s, D.krelay) + 1, *koukou_time_slot(s, D.krelay));
+      o << buf;
+    }
+  return o.str();
+}
+
+TEST_F(KoukouRaceGolden, SeededPrefecturesGiveTheCommittedResults) {
+  run_day(42, SMALL_PREF);
+  for (int p : {BIG_PREF, SMALL_PREF}) {
+    SCOPED_TRACE(p);
+    const std::string got = result_text(p);
+    const std::string fixture = std::string(QV_FIXTURES) + "/golden_yosenkoukou" + std::to_string(p) + ".txt";
+    if (std::getenv("QV_UPDATE_GOLDEN")) {
+      std::ofstream(fixture, std::ios::binary) << got;
+      continue;
+    }
+    const std::string want = qvtest::read_file(fixture);
+    ASSERT_FALSE(want.empty()) << "missing fixture " << fixture;
+    EXPECT_EQ(got, want);
+  }
+}
+
+}  // namespace

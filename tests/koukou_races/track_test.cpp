@@ -1,0 +1,182 @@
+// The high-school track meets: the automatic entry, the closed-formula times
+// and the national order, bests and records, the all-schools day's fame and
+// chronicles, and the entry and result pages.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "frame/settings.h"
+#include "kit/gamefs.h"
+#include "kit/headless.h"
+#include "kit/kit.h"
+#include "koukou_races/koukou_track.h"
+#include "koukou_test_util.h"
+#include "world/time_model.h"
+#include "world/world.h"
+
+namespace {
+
+class KoukouTrack : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    koukou_kit_start(0);
+    kit_headless::record_frames(500);
+    dir_ = std::make_unique<koukou_game_dir>();
+    ASSERT_TRUE(game_make_dirs("data/kako") && game_make_dirs("data/tenki"));  // made at start-up
+    build_koukou_world(31);
+    game_month = 6;
+    game_day = 25;
+    game_mode = MODE_RUNNING;
+    event_computed = 0;
+    entry_screen_open = 0;
+  }
+  void TearDown() override {
+    dir_.reset();
+    koukou_kit_stop();
+    game_mode = MODE_RUNNING;
+  }
+  std::unique_ptr<koukou_game_dir> dir_;
+};
+
+TEST_F(KoukouTrack, EntryTimesOrderBestsAndRecords) {
+  senshu_koukou_table[0].fatigue = 15;
+  senshu_koukou_table[0].injured = 0;
+  senshu_koukou_table[1].fatigue = 16;
+  senshu_koukou_table[2].injured = 1;
+  senshu_koukou_table[2].fatigue = 0;
+  // two runners with the same time: the lower id places first
+  senshu_koukou_rec& a = senshu_koukou_table[30];
+  senshu_koukou_rec& b = senshu_koukou_table[31];
+  for (senshu_koukou_rec* r : {&a, &b}) {
+    r->fatigue = 0;
+    r->injured = 0;
+    r->condition = 100;
+  }
+  b.curve_a = a.curve_a, b.curve_b = a.curve_b, b.wind_res = a.wind_res, b.heat_res = a.heat_res;
+  a.stability = 97;
+  a.best_5000 = 59940.0;
+  kit_headless::wait_pumps(100000);
+  weather_class = 4;  // 極寒: no term on the track
+  wind_class = 0;
+  vacation_active = 1;
+  koukou_5000m_entry();
+  EXPECT_EQ(senshu_koukou_table[0].entry_5000, 1) << "fatigue 15 is entered";
+  EXPECT_EQ(senshu_koukou_table[1].entry_5000, 0) << "fatigue 16 is not";
+  EXPECT_EQ(senshu_koukou_table[2].entry_5000, 0) << "an injured runner is never entered automatically";
+  const int32_t fatigue_a = a.fatigue, fatigue_1 = senshu_koukou_table[1].fatigue;
+  koukou_5000m_race();
+  ASSERT_EQ(event_computed, 1);
+  const double T = koukou_time_correct(a.curve_a * 25e6 + a.curve_b * 5000, 5000);
+  EXPECT_NEAR(a.meet_time, T, 1e-9) << "fit, rested, no wind, 極寒";
+  EXPECT_EQ(a.meet_time, b.meet_time);
+  EXPECT_EQ(b.meet_place, a.meet_place + 1);
+  EXPECT_EQ(a.fatigue, fatigue_a + 10);
+  EXPECT_EQ(senshu_koukou_table[1].fatigue, fatigue_1);
+  EXPECT_EQ(a.best_5000, a.meet_time);
+  EXPECT_EQ(a.stability, 99) << "a new best raises stability, at most to 99";
+  EXPECT_EQ(a.record_dates[0][1], 6);
+  // the national order: entrants by time, then the others by id
+  int entrants = 0;
+  for (int i = 0; i < SENSHU_KOUKOU_COUNT; ++i) entrants += senshu_koukou_table[i].entry_5000;
+  for (int p = 1; p < SENSHU_KOUKOU_COUNT; ++p) {
+    const senshu_koukou_rec& x = senshu_koukou_table[koukou_sort_ids[p - 1]];
+    const senshu_koukou_rec& y = senshu_koukou_table[koukou_sort_ids[p]];
+    ASSERT_EQ(y.meet_place, p);
+    if (p < entrants) {
+      ASSERT_LE(x.meet_time, y.meet_time);
+    } else if (p > entrants) {
+      ASSERT_LT(koukou_sort_ids[p - 1], koukou_sort_ids[p]) << "non-entrants follow in id order";
+    }
+  }
+  EXPECT_EQ(senshu_koukou_table[1].meet_place >= entrants, true);
+  // all-time top ten and the winner's school and areas
+  const senshu_koukou_rec& w = senshu_koukou_table[koukou_sort_ids[0]];
+  EXPECT_EQ(rekidai_koukou.top10_5000_time[0], w.meet_time);
+  for (int j = 1; j < 10; ++j) EXPECT_LE(rekidai_koukou.top10_5000_time[j - 1], rekidai_koukou.top10_5000_time[j]);
+  EXPECT_EQ(koukou_table[w.koukou_id].team_records[KTRACK_5000].time, w.meet_time);
+  const area_rec& pref = todoufuken_table[koukou_table[w.koukou_id].todoufuken_id];
+  EXPECT_EQ(pref.track_records[KTRACK_5000].time, w.meet_time);
+  EXPECT_EQ(tiku_table[pref.tiku_id].track_records[KTRACK_5000].time, w.meet_time);
+  EXPECT_EQ(std::string(pref.track_records[KTRACK_5000].school), std::string(koukou_table[w.koukou_id].name));
+}
+
+TEST_F(KoukouTrack, AllSchoolsDayGivesFameToTheFirstHundredAndWritesEveryChronicle) {
+  game_month = 8;
+  game_day = 5;
+  vacation_active = 1;
+  kit_headless::wait_pumps(100000);
+  static int32_t before[KOUKOU_COUNT];
+  for (int s = 0; s < KOUKOU_COUNT; ++s) before[s] = koukou_table[s].meisei;
+  koukou_5000m_entry();
+  koukou_5000m_race();
+  ASSERT_EQ(event_computed, 1);
+  static int32_t want[KOUKOU_COUNT];
+  std::memset(want, 0, sizeof want);
+  for (int p = 0; p < 100; ++p) want[senshu_koukou_table[koukou_sort_ids[p]].koukou_id] += 100 - p;
+  int quiet = -1;
+  for (int s = 0; s < KOUKOU_COUNT; ++s) {
+    ASSERT_EQ(koukou_table[s].meisei - before[s], want[s]) << "school " << s;
+    if (want[s] == 0) quiet = s;
+  }
+  ASSERT_GE(quiet, 0);
+  const std::string chron = qvtest::read_file(dir_->file("data/kako/nenpyou_koukou" + std::to_string(quiet) + ".dat"));
+  ASSERT_EQ(chron.size(), 3u * 113);
+  EXPECT_NE(chron.find("100位以内なし"), std::string::npos);
+  const senshu_koukou_rec& w = senshu_koukou_table[koukou_sort_ids[0]];
+  EXPECT_EQ(w.zentai_5000_place[w.grade - 1], 0);
+  EXPECT_EQ(w.zentai_5000_time[w.grade - 1], w.meet_time);
+}
+
+TEST_F(KoukouTrack, EntryAndResultPages) {
+  kit_headless::wait_text("次の画面で出場選手を決定してください");
+  kit_headless::key(DIK_SPACE);
+  kit_headless::wait_text("大会へ進む＞＞");
+  kit_headless::wait_pumps(5);
+  kit_headless::click_text("全て不出場");
+  kit_headless::wait_text("0人選択済");
+  kit_headless::click(10, 50 + 8);  // row 0 flips to 出場
+  kit_headless::wait_text("1人選択済");
+  kit_headless::click_text("大会へ進む＞＞");
+  koukou_1500m_entry();
+  ASSERT_FALSE(kit_headless::guard_tripped()) << kit_headless::guard_message();
+  int mine = 0;
+  for (int j = 0; j < 15; ++j) mine += senshu_koukou_table[player_koukou * 15 + j].entry_1500;
+  EXPECT_EQ(mine, 1);
+  EXPECT_EQ(senshu_koukou_table[list_row_ids[0]].entry_1500, 1);
+
+  kit_headless::reset();
+  kit_headless::record_frames(500);
+  kit_headless::wait_text("イベント終了＞＞");
+  kit_headless::key(DIK_DOWN);
+  kit_headless::wait_text("あなたの高校　");
+  kit_headless::key(DIK_RETURN);
+  game_flags[GF_RESULT_PAGE2] = 0;
+  koukou_1500m_race();
+  ASSERT_FALSE(kit_headless::guard_tripped()) << kit_headless::guard_message();
+  EXPECT_EQ(event_computed, 1);
+  EXPECT_EQ(game_flags[GF_RESULT_PAGE2], 1);
+  EXPECT_EQ(kit_headless::steps_left(), 0u);
+}
+
+TEST_F(KoukouTrack, MissingAllSchoolsFameTableIsFoundBeforeAnythingIsWritten) {
+  game_month = 7;
+  game_day = 25;
+  vacation_active = 1;
+  kit_headless::wait_pumps(100000);
+  koukou_1500m_entry();
+  ASSERT_EQ(std::remove(dir_->file("data/meisei/zentai1500.txt").c_str()), 0);
+  const int32_t fatigue = senshu_koukou_table[5].fatigue;
+  senshu_koukou_table[5].meet_place = -7;
+  koukou_1500m_race();
+  EXPECT_EQ(game_mode, MODE_QUIT);
+  EXPECT_EQ(event_computed, 0);
+  EXPECT_EQ(senshu_koukou_table[5].fatigue, fatigue);
+  EXPECT_EQ(senshu_koukou_table[5].meet_place, -7);
+  EXPECT_TRUE(kit_headless::saw_text("data/meisei/zentai1500.txtの読み込みに失敗"));
+}
+
+}  // namespace
