@@ -370,24 +370,5 @@ void koukou_meet_records_draw(int32_t koukou, int32_t kind) {
 
 void koukou_meet_records_view(int32_t kind) { shown_school_page(koukou_meet_records_draw, kind); }
 
-// ---- page 5: the all-time top ten of one stage ---------------------------------------------
-
-void koukou_kukan_top10_view(int32_t kind, int32_t stage) {
-  const history_kind* k = kind_of(kind);
-  page_start();
-  if (k && k->top10 && stage >= 0 && stage < MAX_STAGES) {
-    const koukou_stage_top10_entry& r = rekidai_koukou.koukou_stage_top10[k->relay->area_entry];
-    const int grey = color_text();
-    put_text_fmt(200, 100, grey, font16, k->top10, stage + 1);
-    for (int i = 0; i < 10; ++i) {
-      const int y = 140 + 30 * i, t = r.time[stage][i];
-      put_text_fmt(200, y, grey, font16, "%2d位", i + 1);
-      put_text_fmt(250, y, grey, font16, "%02d分%02d秒", t / 60, t % 60);
-      put_text_fmt(350, y, grey, font16, "%s(%d) %s", name_text(r.runner[stage][i]).s, r.grade[stage][i],
-                   name_text(r.school[stage][i]).s);
-      put_text_fmt(700, y, grey, font16, "%d年に記録", r.year[stage][i]);
-    }
-  }
-  present_frame();
-  modal_page_loop();
-}
+// The all-time top ten of one stage is the records screen's stage top-ten
+// page (koukou_kukan_top10_view, src/records/relay_records.cpp).

@@ -1,5 +1,6 @@
 // The records screen: its state, the frame every page shares (date, weather,
 // top bar, side toggle, grade filter, category menu) and the loop.
+#include "koukou_views/koukou_history.h"
 #include "records/records_screen.h"
 
 #include <cstdint>
@@ -68,7 +69,7 @@ bool stage_box_clicked() {
     for (int j = 0; j < b.stages; ++j) {
       if (click_in_rect(250, 140 + 30 * j, 378, 156 + 30 * j) != 1) continue;
       if (records_screen_univ == 1) univ_kukan_top10_view(b.code, j);
-      else records_koukou_kukan_top10_adapter(b.code, j);
+      else koukou_kukan_top10_view(b.code, j);
       return true;
     }
   }

@@ -69,7 +69,5 @@ const char* univ_relay_records_title(int32_t code);
 // returns. A code other than 1, 10, 11 or a stage outside the relay's stages
 // draws only 戻る.
 void univ_kukan_top10_view(int32_t univ_race_code, int32_t stage);
-// The same page over the high-school relays (kind 1 or 3). ADAPTER: the
-// records screen calls this until the high-school history pages' own
-// koukou_kukan_top10_view is on this branch; it draws the same page.
-void records_koukou_kukan_top10_adapter(int32_t koukou_ekiden_kind, int32_t stage);
+// The same page over the high-school relays (kind 1 or 3) is
+// koukou_kukan_top10_view (koukou_views/koukou_history.h).

@@ -6,6 +6,7 @@
 
 #include "frame/input.h"
 #include "kit/kit.h"
+#include "koukou_views/koukou_history.h"
 #include "records/records_screen.h"
 #include "world/game_state.h"
 #include "world/world_tables.h"
@@ -127,7 +128,7 @@ void univ_kukan_top10_view(int32_t code, int32_t stage) {
   stage_top10_page(title_of(kUnivTitles, 3, code), known ? &v : nullptr, stage);
 }
 
-void records_koukou_kukan_top10_adapter(int32_t kind, int32_t stage) {
+void koukou_kukan_top10_view(int32_t kind, int32_t stage) {
   relay_records_view v{};
   const bool known = koukou_relay_records(kind, v);
   stage_top10_page(title_of(kKoukouTitles, 2, kind), known ? &v : nullptr, stage);
