@@ -424,15 +424,15 @@ void koukou_relay_race(const koukou_relay_desc& d, int p) {
   static int32_t fame_table[RACE_KOUKOU_SLOTS];
   std::memset(fame_table, 0, sizeof fame_table);
   if (!read_number_table(d.fame_path, fame_table, d.fame_lines)) {
-    relay_message_and_quit(d.fame_fail);
+    relay_message_and_skip(d.fame_fail);
     return;
   }
-  if (!race_folders_or_quit(d.folder)) return;
+  if (!race_folders_or_skip(d.folder)) return;
   const int n = d.area_kind == KAREA_REGION ? koukou_build_field(d, -1, p) : koukou_build_field(d, p, -1);
   char msg[200];
   if (n < 0) {
     std::snprintf(msg, sizeof msg, "%sの出場校が%d校を超えています", area_name(d, p), RACE_KOUKOU_SLOTS);
-    relay_message_and_quit(msg);
+    relay_message_and_skip(msg);
     return;
   }
   if (n == 0) {  // nobody qualified for this area's meet: nothing to race
@@ -440,7 +440,7 @@ void koukou_relay_race(const koukou_relay_desc& d, int p) {
     return;
   }
   if (!koukou_check_field_entries(d, msg, sizeof msg)) {
-    relay_message_and_quit(msg);
+    relay_message_and_skip(msg);
     return;
   }
 

@@ -217,7 +217,7 @@ void koukou_track_race(const koukou_track_desc& t) {
   if (event_computed != 1) {
     std::memset(g_fame, 0, sizeof g_fame);
     if (koukou_track_all_schools_day(t) && !read_number_table(t.fame_path, g_fame, KOUKOU_COUNT)) {
-      relay_message_and_quit(t.fame_fail);
+      relay_message_and_skip(t.fame_fail);
       return;
     }
     clear_frame();

@@ -13,8 +13,10 @@
 // - A prediction returns with game_mode 10 on "＜＜戻る", else unchanged.
 // - A race routine computes its race only while event_computed (or its area's
 //   slot of yosenkoukou_computed / tikutaikai_computed) is 0 and then sets it
-//   to 1; it never sets game_mode to 10; 1 or -1 when the window is gone or a
-//   course file cannot be read.
+//   to 1; it never sets game_mode to 10; 1 or -1 when the window is gone. A
+//   race whose input (course, fame table, entries, folders) fails shows its
+//   message and returns with nothing written and its flag left at 0: the turn
+//   goes on and the date moves past it, so it is skipped for this edition.
 #pragma once
 
 // University ekidens.

@@ -20,15 +20,6 @@ const playback_relay& relay_playback(const univ_relay_desc& d) {
   return d.kind == URACE_EKIDEN10 ? playback_ekiden10 : d.kind == URACE_EKIDEN11 ? playback_ekiden11 : playback_ekiden01;
 }
 
-// A race that cannot be run this time: the message, a key, and the season
-// goes on without this edition (the program ends only with the window).
-void message_and_skip(const char* text) {
-  clear_frame();
-  put_text_fmt(100, 100, color_text(), font16, "%s", text);
-  present_frame();
-  if (wait_for_press() == 0) game_mode = MODE_QUIT;
-}
-
 }  // namespace
 
 void relay_result_page(void (*draw)(const void*), const void* ctx) {
@@ -80,13 +71,13 @@ void univ_ekiden_race(const univ_relay_desc& d) {
   static int32_t fame[UNIV_COUNT];
   std::memset(fame, 0, sizeof fame);
   if (!read_number_table(d.fame_path, fame, UNIV_COUNT)) {
-    message_and_skip(d.fame_fail);
+    relay_message_and_skip(d.fame_fail);
     return;
   }
-  if (!race_folders_or_quit(d.stem)) return;
+  if (!race_folders_or_skip(d.stem)) return;
   char msg[200];
   if (!relay_check_entries(d, msg, sizeof msg)) {
-    message_and_skip(msg);
+    relay_message_and_skip(msg);
     return;
   }
 

@@ -235,22 +235,21 @@ nenpyou_line relay_line(int32_t tag, const char* fmt, ...) {
 const char* relay_weather_name() { return (weather_class >= 0 && weather_class < 5) ? weather_names[weather_class] : ""; }
 const char* relay_wind_name() { return (wind_class >= 0 && wind_class < 5) ? wind_names[wind_class] : ""; }
 
-void relay_message_and_quit(const char* text) {
+void relay_message_and_skip(const char* text) {
   clear_frame();
   put_text_fmt(100, 100, color_text(), font16, "%s", text);
   present_frame();
-  wait_for_press();
-  game_mode = MODE_QUIT;
+  if (wait_for_press() == 0) game_mode = MODE_QUIT;
 }
 
-bool race_folders_or_quit(const char* stem) {
+bool race_folders_or_skip(const char* stem) {
   char dir[64];
   std::snprintf(dir, sizeof dir, "data/kako/%s", stem ? stem : "");
   for (const char* folder : {stem ? dir : "data/kako", "data/kako", "data/tenki"}) {
     if (!game_make_dirs(folder)) {
       char msg[160];
       std::snprintf(msg, sizeof msg, "%sフォルダを作成できません", folder);
-      relay_message_and_quit(msg);
+      relay_message_and_skip(msg);
       return false;
     }
   }

@@ -39,11 +39,14 @@ const char* relay_wind_name();
 // On the holiday, a held Escape ends it after a page; screen_after >= 0 is the
 // screen to show next.
 void relay_holiday_escape(int32_t screen_after);
-// A cleared page with the message at (100, 100); after a key the program ends (game_mode 1).
-void relay_message_and_quit(const char* text);
+// A race that cannot be run this time: a cleared page with the message at
+// (100, 100) and a key; the caller returns without writing anything and the
+// season goes on without this edition. game_mode 1 only when the window went
+// away on the message.
+void relay_message_and_skip(const char* text);
 // Makes data/kako/<stem> (stem may be nullptr), data/kako and data/tenki; on
-// failure the message and the end of the program (false).
-bool race_folders_or_quit(const char* stem);
+// failure the message of relay_message_and_skip (false: skip the race).
+bool race_folders_or_skip(const char* stem);
 // One message pump; false and game_mode 1 when the window went away.
 bool pump_or_quit();
 // Waits, pumping, until the key is up; false and game_mode -1 when the window went away.

@@ -448,11 +448,11 @@ void univ_meet_race(const univ_meet_desc& m) {
   if (qual) {
     char msg[200];
     if (!yosen11_check_entries(msg, sizeof msg)) {
-      relay_message_and_quit(msg);
+      relay_message_and_skip(msg);
       return;
     }
   }
-  if (!race_folders_or_quit(is_qualifier(m) ? "yosen11" : nullptr)) return;
+  if (!race_folders_or_skip(is_qualifier(m) ? "yosen11" : nullptr)) return;
   relay_write_failures_clear();
 
   const meet_day day = meet_day_of(m);

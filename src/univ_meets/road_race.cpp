@@ -164,7 +164,7 @@ bool road_course_load(const char* stem) {
   // the entrants run stage 0: a course without one cannot be run
   char msg[128];
   std::snprintf(msg, sizeof msg, "data/kukansuu/%s/kukansuu.txtの区間数が不正です(%d)", stem, race_stage_count);
-  relay_message_and_quit(msg);
+  relay_message_and_skip(msg);
   return false;
 }
 
@@ -534,13 +534,13 @@ void univ_road_race(const univ_road_desc& d) {
   if (!road_course_load(d.stem)) return;
   std::memset(g_fame, 0, sizeof g_fame);
   if (d.fame_path && !read_number_table(d.fame_path, g_fame, UNIV_COUNT)) {
-    relay_message_and_quit(d.fame_fail);
+    relay_message_and_skip(d.fame_fail);
     return;
   }
-  if (!race_folders_or_quit(d.stem)) return;
+  if (!race_folders_or_skip(d.stem)) return;
   char msg[200];
   if (!road_race_check_entries(d, msg, sizeof msg)) {
-    relay_message_and_quit(msg);
+    relay_message_and_skip(msg);
     return;
   }
   relay_write_failures_clear();

@@ -235,8 +235,9 @@ TEST_F(KoukouRaceFiles, RefusedInputsWriteNothing) {
     }
   }
   game_mode = MODE_RUNNING;
+  qvtest::answer_with_a_key("2名登録されています");
   yosenkoukou_race(SMALL_PREF);
-  EXPECT_EQ(game_mode, MODE_QUIT);
+  EXPECT_EQ(game_mode, MODE_RUNNING);  // each refusal skips the race and the season goes on
   EXPECT_EQ(yosenkoukou_computed[SMALL_PREF], 0);
   EXPECT_EQ(qvtest::file_size(dir_->file("data/kako/yosenkoukou/last15.dat")), -1);
   EXPECT_EQ(qvtest::file_size(dir_->file("data/kako/yosenkoukou/hikakukiroku_last15.dat")), -1);
@@ -247,8 +248,10 @@ TEST_F(KoukouRaceFiles, RefusedInputsWriteNothing) {
   for (int r = 0; r < 106; ++r) rows += "0\n";
   qvtest::write_file(dir_->file("data/hyoukousa/ekidenkoukou/03.txt"), rows);
   game_mode = MODE_RUNNING;
+  qvtest::answer_with_a_key("data/hyoukousa/ekidenkoukou/03.txtの行数が不正です(106)");
   yosenkoukou_race(SMALL_PREF);
-  EXPECT_EQ(game_mode, MODE_QUIT);
+  EXPECT_EQ(game_mode, MODE_RUNNING);
+  EXPECT_EQ(yosenkoukou_computed[SMALL_PREF], 0);
   EXPECT_TRUE(kit_headless::saw_text("data/hyoukousa/ekidenkoukou/03.txtの行数が不正です(106)"));
   EXPECT_EQ(qvtest::file_size(dir_->file("data/kako/yosenkoukou/hikakukiroku_last15.dat")), -1);
 
@@ -258,8 +261,10 @@ TEST_F(KoukouRaceFiles, RefusedInputsWriteNothing) {
   ASSERT_EQ(std::remove(dir_->file("data/meisei/yosenkoukou.txt").c_str()), 0);
   for (int j = 0; j < 15; ++j) koukou_set_entry(senshu_koukou_table[school * 15 + j], D.krelay, NOT_RUN);
   game_mode = MODE_RUNNING;
+  qvtest::answer_with_a_key("/meisei/yosenkoukou.txtの読み込みに失敗");
   yosenkoukou_race(SMALL_PREF);
-  EXPECT_EQ(game_mode, MODE_QUIT);
+  EXPECT_EQ(game_mode, MODE_RUNNING);
+  EXPECT_EQ(yosenkoukou_computed[SMALL_PREF], 0);
   EXPECT_TRUE(kit_headless::saw_text("/meisei/yosenkoukou.txtの読み込みに失敗"));
   EXPECT_EQ(qvtest::file_size(dir_->file("data/kako/yosenkoukou/hikakukiroku_last15.dat")), -1);
   game_mode = MODE_RUNNING;

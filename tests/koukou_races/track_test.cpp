@@ -171,8 +171,9 @@ TEST_F(KoukouTrack, MissingAllSchoolsFameTableIsFoundBeforeAnythingIsWritten) {
   ASSERT_EQ(std::remove(dir_->file("data/meisei/zentai1500.txt").c_str()), 0);
   const int32_t fatigue = senshu_koukou_table[5].fatigue;
   senshu_koukou_table[5].meet_place = -7;
+  qvtest::answer_with_a_key("data/meisei/zentai1500.txtの読み込みに失敗");
   koukou_1500m_race();
-  EXPECT_EQ(game_mode, MODE_QUIT);
+  EXPECT_EQ(game_mode, MODE_RUNNING);  // skipped: the season goes on
   EXPECT_EQ(event_computed, 0);
   EXPECT_EQ(senshu_koukou_table[5].fatigue, fatigue);
   EXPECT_EQ(senshu_koukou_table[5].meet_place, -7);

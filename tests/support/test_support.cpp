@@ -77,6 +77,16 @@ void script_easy_new_game() {
   wait_text("進む(ENTER)＞＞");
 }
 
+void answer_with_a_key(const char* text) {
+  pump_messages();  // lets go of the key of an earlier answer
+  kit_headless::reset();
+  kit_headless::set_guard(200000, 0);
+  kit_headless::wait_text(text);
+  kit_headless::wait_pumps(3);
+  kit_headless::key(DIK_SPACE);
+  kit_headless::wait_pumps(1000);
+}
+
 std::string read_file(const std::string& host_path) {
   std::ifstream in(host_path, std::ios::binary);
   std::ostringstream s;

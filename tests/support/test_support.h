@@ -76,6 +76,10 @@ inline double ref_heat(int cls, int32_t res) {
   return 0;
 }
 
+// Scripts the answer to the message `text` (CP932): a key once it is on the
+// page, then idle pumps so that the program goes on.
+void answer_with_a_key(const char* text);
+
 std::string read_file(const std::string& host_path);  // "" when missing
 void write_file(const std::string& host_path, const std::string& bytes);  // makes the folders
 long long file_size(const std::string& host_path);  // -1 when missing

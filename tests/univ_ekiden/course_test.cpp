@@ -134,7 +134,7 @@ TEST_F(RelayCourse, UnsoundCoursesAreRefusedWithTheFileNamedAndTheArraysKept) {
     SCOPED_TRACE(c.message);
     stages(c.count);
     slope(1, c.slope1);
-    relay_answer_with_a_key(c.message);
+    qvtest::answer_with_a_key(c.message);
     EXPECT_FALSE(load());
     EXPECT_EQ(game_mode, MODE_RUNNING);  // reported, and the program goes on
     EXPECT_TRUE(kit_headless::saw_text(c.message));
@@ -145,7 +145,7 @@ TEST_F(RelayCourse, UnsoundCoursesAreRefusedWithTheFileNamedAndTheArraysKept) {
     EXPECT_EQ(course_elevation[1][0], 0.03);
   }
   fs::remove(dir.file("data/kukansuu/tc/kukansuu.txt"));
-  relay_answer_with_a_key("kukansuu.txtの読み込みに失敗");
+  qvtest::answer_with_a_key("kukansuu.txtの読み込みに失敗");
   EXPECT_FALSE(load());
   EXPECT_TRUE(kit_headless::saw_text("kukansuu.txtの読み込みに失敗"));
   EXPECT_EQ(game_mode, MODE_RUNNING);

@@ -398,7 +398,7 @@ TEST_F(RelayFiles, MissingFameTableSkipsTheRaceBeforeAnythingIsWritten) {
   const univ_relay_desc& d = relay_ekiden11;
   fs::remove(dir.file("data/meisei/ekiden11.txt"));
   game_mode = MODE_RUNNING;
-  relay_answer_with_a_key("ekiden11.txtの読み込みに失敗");
+  qvtest::answer_with_a_key("ekiden11.txtの読み込みに失敗");
   run_race(d, 12);
   EXPECT_EQ(game_mode, MODE_RUNNING);
   EXPECT_EQ(event_computed, 0);
@@ -423,7 +423,7 @@ TEST_F(RelayFiles, IncompleteEntriesAreRefusedAtTheStartAndTheRaceSkipped) {
     }
   vacation_active = 1;
   game_mode = MODE_RUNNING;
-  relay_answer_with_a_key("3区の選手が0名");
+  qvtest::answer_with_a_key("3区の選手が0名");
   univ_ekiden_race(d);
   EXPECT_EQ(game_mode, MODE_RUNNING);
   EXPECT_EQ(event_computed, 0);

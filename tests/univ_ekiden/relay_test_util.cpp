@@ -47,16 +47,6 @@ void load_univ_figures() {
   }
 }
 
-void relay_answer_with_a_key(const char* text) {
-  pump_messages();  // lets go of the key of an earlier answer
-  kit_headless::reset();
-  kit_headless::set_guard(200000, 0);
-  kit_headless::wait_text(text);
-  kit_headless::wait_pumps(3);
-  kit_headless::key(DIK_SPACE);
-  kit_headless::wait_pumps(1000);
-}
-
 void relay_kit_stop() {
   kit_end();
   kit_headless::use(false);

@@ -19,8 +19,6 @@ class relay_game_dir : public qvtest::game_dir {
 // Starts the headless kit with `pumps` idle script steps and the body fonts.
 void relay_kit_start(int pumps = 100000);
 void relay_kit_stop();
-// Answers the message `text` with a key once it is on the page (the program goes on).
-void relay_answer_with_a_key(const char* text);
 
 // Loads the 40 university figures and the strip's runner image as the
 // start-up does (the game folder must hold the shipped figures).

@@ -248,12 +248,15 @@ TEST_F(MeetFiles, QualifierRefusesATeamOfSevenAtTheStart) {
     }
   char msg[200];
   EXPECT_FALSE(yosen11_check_entries(msg, sizeof msg));
-  kit_headless::wait_pumps(20);
+  qvtest::answer_with_a_key(msg);
   event_computed = 0;
+  game_mode = MODE_RUNNING;
   univ_meet_race(meet_yosen11);
-  EXPECT_EQ(game_mode, MODE_QUIT);
+  EXPECT_EQ(game_mode, MODE_RUNNING);  // skipped: the season goes on
   EXPECT_EQ(event_computed, 0);
+  EXPECT_TRUE(kit_headless::saw_text(msg));
   EXPECT_EQ(qvtest::file_size(file("data/kako/yosen11/last.dat")), -1);
+  EXPECT_EQ(qvtest::file_size(file("data/kantokukeireki.dat")), -1);
   game_mode = MODE_RUNNING;
 }
 

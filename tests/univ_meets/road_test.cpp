@@ -457,17 +457,31 @@ TEST_F(RoadRace, StudentHalfGivesFameButNotForFourthYearsAndAlwaysWritesTheFullF
   EXPECT_TRUE(page.has(" 1位"));
 }
 
-TEST_F(RoadRace, AMissingFameTableStopsTheRaceBeforeAnythingIsWritten) {
-  world(road_half03, 72);
-  std::remove(file("data/meisei/half03.txt").c_str());
-  const int32_t fatigue = senshu_univ_table[0].fatigue;
-  kit_headless::wait_pumps(30);
-  half03_race();
-  EXPECT_EQ(game_mode, MODE_QUIT);
-  EXPECT_EQ(event_computed, 0);
-  EXPECT_EQ(qvtest::file_size(file("data/kako/half03/last.dat")), -1);
-  EXPECT_EQ(senshu_univ_table[0].fatigue, fatigue);
-  EXPECT_TRUE(kit_headless::saw_text("half03.txtの読み込みに失敗"));
+// A missing fame table skips the race: the message, nothing written, and the
+// program goes on; it ends only when the window closes on the message.
+TEST_F(RoadRace, AMissingFameTableSkipsTheRaceBeforeAnythingIsWritten) {
+  for (const bool window_closes : {false, true}) {
+    SCOPED_TRACE(window_closes ? "window closes on the message" : "a key on the message");
+    world(road_half03, 72);
+    std::remove(file("data/meisei/half03.txt").c_str());
+    const int32_t fatigue = senshu_univ_table[0].fatigue;
+    if (window_closes) {
+      kit_headless::reset();
+      kit_headless::wait_text("half03.txtの読み込みに失敗");
+      kit_headless::close_window();
+    } else {
+      qvtest::answer_with_a_key("half03.txtの読み込みに失敗");
+    }
+    game_mode = MODE_RUNNING;
+    event_computed = 0;
+    half03_race();
+    EXPECT_EQ(game_mode, window_closes ? MODE_QUIT : MODE_RUNNING);
+    EXPECT_EQ(event_computed, 0);
+    EXPECT_EQ(qvtest::file_size(file("data/kako/half03/last.dat")), -1);
+    EXPECT_EQ(qvtest::file_size(file("data/kantokukeireki.dat")), -1);
+    EXPECT_EQ(senshu_univ_table[0].fatigue, fatigue);
+    EXPECT_TRUE(kit_headless::saw_text("half03.txtの読み込みに失敗"));
+  }
   game_mode = MODE_RUNNING;
 }
 
