@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "frame/settings.h"
 #include "kit/gamefs.h"
@@ -160,6 +161,67 @@ TEST_F(KoukouTrack, EntryAndResultPages) {
   EXPECT_EQ(event_computed, 1);
   EXPECT_EQ(game_flags[GF_RESULT_PAGE2], 1);
   EXPECT_EQ(kit_headless::steps_left(), 0u);
+}
+
+// The player's own entrants: 全て出場 enters the injured too, a right click
+// flips a box like a left one, a held button flips it again every 200 ms, and
+// the count below the list follows.
+TEST_F(KoukouTrack, EntryBoxesFlipOnEitherButtonAndAgainWhileHeld) {
+  senshu_koukou_rec& hurt = senshu_koukou_table[player_koukou * 15 + 4];
+  hurt.injured = 1;
+  kit_headless::wait_text("次の画面で出場選手を決定してください");
+  kit_headless::key(DIK_SPACE);
+  kit_headless::wait_text("大会へ進む＞＞");
+  kit_headless::wait_pumps(5);
+  kit_headless::call([&] { EXPECT_EQ(hurt.entry_1500, 0) << "an injured runner is not entered by the game"; });
+  kit_headless::click_text("全て出場");
+  kit_headless::wait_text("15人選択済");
+  kit_headless::call([&] { EXPECT_EQ(hurt.entry_1500, 1); });
+  kit_headless::click_text("全て不出場");
+  kit_headless::wait_text("0人選択済");
+  kit_headless::click(10, 50 + 8, MOUSE_RIGHT);  // row 0: the right button flips too
+  kit_headless::wait_text("1人選択済");
+  int64_t held_from = 0, held_to = 0;
+  kit_headless::mouse_move(10, 80 + 8);  // row 1 held down
+  kit_headless::call([&] { held_from = kit_headless::now_ms(); });
+  kit_headless::mouse_down(MOUSE_LEFT);
+  kit_headless::wait_pumps(2000);
+  kit_headless::mouse_up(MOUSE_LEFT);
+  kit_headless::call([&] { held_to = kit_headless::now_ms(); });
+  kit_headless::wait_pumps(50);
+  kit_headless::click_text("大会へ進む＞＞");
+  koukou_1500m_entry();
+  ASSERT_FALSE(kit_headless::guard_tripped()) << kit_headless::guard_message();
+  EXPECT_EQ(game_mode, MODE_RUNNING);
+
+  const senshu_koukou_rec& row0 = senshu_koukou_table[list_row_ids[0]];
+  const senshu_koukou_rec& row1 = senshu_koukou_table[list_row_ids[1]];
+  EXPECT_EQ(row0.entry_1500, 1);
+  // the row-1 cell while the button was held: each flip 200 ms after the last
+  std::vector<int64_t> flips;
+  std::string last;
+  int last_count = -1;
+  for (const auto& f : kit_headless::frames()) {
+    for (const auto& t : f.texts) {
+      if (t.x == 2 && t.y == 80 && t.text != last) {
+        if (!last.empty() && f.time_ms >= held_from) flips.push_back(f.time_ms);
+        last = t.text;
+      }
+      if (t.x == 10 && t.y == 670) std::sscanf(t.utf8().c_str(), "%d", &last_count);
+    }
+  }
+  ASSERT_GE(flips.size(), 3u) << "a held button flips more than once";
+  EXPECT_LE(flips.back(), held_to + 200);
+  for (size_t k = 1; k < flips.size(); ++k) {
+    EXPECT_GE(flips[k] - flips[k - 1], 200) << k;
+    EXPECT_LT(flips[k] - flips[k - 1], 260) << k;
+  }
+  // the first flip entered him (he was out), so an odd number of flips leaves him in
+  EXPECT_EQ(row1.entry_1500, static_cast<int32_t>(flips.size() % 2));
+  int mine = 0;
+  for (int j = 0; j < 15; ++j) mine += senshu_koukou_table[player_koukou * 15 + j].entry_1500;
+  EXPECT_EQ(mine, 1 + row1.entry_1500);
+  EXPECT_EQ(last_count, mine) << "the count below the list";
 }
 
 TEST_F(KoukouTrack, MissingAllSchoolsFameTableIsFoundBeforeAnythingIsWritten) {

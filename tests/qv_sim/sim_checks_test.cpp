@@ -126,6 +126,45 @@ TEST_F(SimWorldChecks, EachBrokenInvariantIsNamed) {
   EXPECT_EQ(sim_check_world(), "");
 }
 
+// Bests compared from one yearly check to the next, only while the slot holds
+// the same runner.
+TEST_F(SimWorldChecks, BestsNeverGetWorseForTheSameRunner) {
+  struct step {
+    const char* what;
+    int32_t grade_before;
+    std::function<void(senshu_koukou_rec&)> apply;
+    const char* named;  // "" when the check must pass
+  };
+  const step steps[] = {
+      {"faster in the same year", 1, [](senshu_koukou_rec& r) { r.best_5000 -= 3; }, ""},
+      {"faster a year on", 2, [](senshu_koukou_rec& r) { r.grade = 3, r.best_10000 -= 10; }, ""},
+      {"slower in the same year", 2, [](senshu_koukou_rec& r) { r.best_5000 += 0.5; }, "5000 m best got worse"},
+      {"slower a year on", 1, [](senshu_koukou_rec& r) { r.grade = 2, r.best_1500 += 1; }, "1500 m best got worse"},
+      {"10000 m slower", 3, [](senshu_koukou_rec& r) { r.best_10000 += 1; }, "10000 m best got worse"},
+      {"new entrant in a graduate's slot", 3,
+       [](senshu_koukou_rec& r) { r.grade = 1, r.best_5000 += 60, std::memcpy(r.name, "新入生", 7); }, ""},
+      {"new entrant of another school", 3, [](senshu_koukou_rec& r) { r.grade = 1, r.koukou_id ^= 1, r.best_1500 += 9; },
+       ""},
+      {"two years on is not the same runner", 1, [](senshu_koukou_rec& r) { r.grade = 3, r.best_5000 += 9; }, ""},
+  };
+  for (const step& s : steps) {
+    std::memcpy(&senshu_koukou_table[7], &saved->koukou_runner, sizeof saved->koukou_runner);
+    senshu_koukou_table[7].grade = s.grade_before;
+    sim_koukou_bests last;
+    EXPECT_EQ(sim_check_koukou_bests(last), "") << s.what;  // the first check only records
+    ASSERT_EQ(last.size(), static_cast<size_t>(SENSHU_KOUKOU_COUNT));
+    s.apply(senshu_koukou_table[7]);
+    const std::string broken = sim_check_koukou_bests(last);
+    if (*s.named == 0) {
+      EXPECT_EQ(broken, "") << s.what;
+    } else {
+      EXPECT_NE(broken.find("high-school runner 7 "), std::string::npos) << s.what << ": " << broken;
+      EXPECT_NE(broken.find(s.named), std::string::npos) << s.what << ": " << broken;
+    }
+    EXPECT_EQ(sim_check_koukou_bests(last), "") << s.what << ": the slower best is now the one compared with";
+  }
+}
+
 std::vector<sim_file> save_listing() {
   std::vector<sim_file> files;
   for (int k = 0; k < SAVE_FILE_COUNT; ++k) files.push_back(sim_file{save_file_path(k), save_file_size(k)});

@@ -369,3 +369,26 @@ std::string sim_check_files(const std::vector<sim_file>& files, bool expect_save
   }
   return "";
 }
+
+std::string sim_check_koukou_bests(sim_koukou_bests& last) {
+  static const char* const distances[3] = {"1500", "5000", "10000"};
+  std::string broken;
+  const bool compare = last.size() == static_cast<size_t>(SENSHU_KOUKOU_COUNT);
+  last.resize(SENSHU_KOUKOU_COUNT);
+  for (int id = 0; id < SENSHU_KOUKOU_COUNT; ++id) {
+    const senshu_koukou_rec& r = senshu_koukou_table[id];
+    sim_koukou_best& was = last[id];
+    const double now[3] = {r.best_1500, r.best_5000, r.best_10000};
+    const bool same = compare && was.koukou_id == r.koukou_id && (r.grade == was.grade || r.grade == was.grade + 1) &&
+                      std::memcmp(was.name, r.name, NAME_LEN) == 0;
+    for (int k = 0; k < 3 && same && broken.empty(); ++k)
+      if (now[k] > was.best[k])
+        broken = fail("high-school runner %d (year %d, was year %d): %s m best got worse, %.2f s after %.2f s", id,
+                      r.grade, was.grade, distances[k], now[k], was.best[k]);
+    was.koukou_id = r.koukou_id;
+    was.grade = r.grade;
+    std::memcpy(was.name, r.name, NAME_LEN);
+    for (int k = 0; k < 3; ++k) was.best[k] = now[k];
+  }
+  return broken;
+}

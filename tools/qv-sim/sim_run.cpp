@@ -56,7 +56,8 @@ mark since;
 std::vector<sim_file> listing;
 totals sum;
 bool (*real_save_game)() = nullptr;
-int messages_this_year = 0;  // message pages answered during the holiday
+int messages_this_year = 0;     // message pages answered during the holiday
+sim_koukou_bests koukou_bests;  // the high-school bests at the last check
 
 int turn_index() { return (game_year * 12 + (game_month - 1)) * 3 + game_day / 10; }
 
@@ -69,9 +70,21 @@ mark now() {
   return m;
 }
 
+// A broken invariant ends the run with status 3, naming it and the date.
+[[noreturn]] void stop_broken(const char* when, const std::string& broken) {
+  std::fflush(json);
+  std::fprintf(stderr, "qv-sim: invariant broken %s (%d/%d/%d): %s\n", when, game_year, game_month, game_day,
+               broken.c_str());
+  std::fflush(stderr);
+  std::_Exit(3);
+}
+
 // Starts a measured span: the holiday begins with the next turn.
 void start_span() {
   listing = sim_list_files(".");
+  // the bests as the span starts (before the first year, or since the last)
+  std::string broken = sim_check_koukou_bests(koukou_bests);
+  if (!broken.empty()) stop_broken("as the holiday starts", broken);
   since = now();
 }
 
@@ -90,14 +103,9 @@ bool save_and_close_year() {
   listing = std::move(after);
   std::string broken = sim_check_world();
   if (broken.empty()) broken = sim_check_files(listing, true);
+  if (broken.empty()) broken = sim_check_koukou_bests(koukou_bests);
   if (broken.empty() && !saved) broken = "the yearly save failed";
-  if (!broken.empty()) {
-    std::fflush(json);
-    std::fprintf(stderr, "qv-sim: invariant broken after school year %d (%d/%d/%d): %s\n", year, game_year,
-                 game_month, game_day, broken.c_str());
-    std::fflush(stderr);
-    std::_Exit(3);
-  }
+  if (!broken.empty()) stop_broken(("after school year " + std::to_string(year)).c_str(), broken);
 
   double seq = written > 0 ? sim_sequential_write_seconds(".", static_cast<uint64_t>(written)) : 0;
   std::fprintf(json,
