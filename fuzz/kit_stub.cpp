@@ -46,4 +46,5 @@ void click(int, int, int) {}
 void click_text(const char*, int) {}
 void type(const char*) {}
 void wait_text(const char*) {}
+void set_guard(uint64_t, int64_t) {}
 }  // namespace kit_headless

@@ -9,7 +9,8 @@ seconds="${1:-20}"
 build="${QV_FUZZ_BUILD:-$root/build/fuzz_load}"
 cmake -S "$root/fuzz" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DQV_FUZZ=ON >/dev/null
-cmake --build "$build" --target fuzz_load fuzz_course fuzz_last_dat fuzz_settings fuzz_history >/dev/null
+# the build's output is shown only when it fails
+cmake --build "$build" --target fuzz_load fuzz_course fuzz_last_dat fuzz_settings fuzz_history >"$build/build.log" 2>&1 || { cat "$build/build.log"; exit 1; }
 mkdir -p "$build/corpus"
 # Seeds: one edit of every kind on every file (op, file, region, length, offset),
 # an overwrite carrying 8 bytes of data.

@@ -9,7 +9,8 @@ seconds="${1:-20}"
 build="$root/build/fuzz_frame"
 cmake -S "$root/fuzz_frame" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DQV_FUZZ=ON >/dev/null
-cmake --build "$build" --target fuzz_frame_readers fuzz_frame_figures fuzz_frame_images >/dev/null
+# the build's output is shown only when it fails
+cmake --build "$build" --target fuzz_frame_readers fuzz_frame_figures fuzz_frame_images >"$build/build.log" 2>&1 || { cat "$build/build.log"; exit 1; }
 corpus="$build/corpus"
 mkdir -p "$corpus"
 cp -n "$root"/gamedata/data/name/*.txt "$corpus/" 2>/dev/null || true
