@@ -216,10 +216,8 @@ void koukou_list_draw(const char* title, void (*cell)(const void*, senshu_koukou
   put_text_fmt(10, 550, grey, font24, "%s高校の出場選手選択画面です", school);
   entry_top_bar_draw();
   put_text(0, 30, title, grey, font16);
-  static const char* const WEATHER[5] = {"適温", "小暑", "中暑", "酷暑", "極寒"};
-  static const char* const WIND[5] = {"無風", "弱風", "中風", "強風", "暴風"};
-  put_text(150, 30, WEATHER[weather_class >= 1 && weather_class <= 4 ? weather_class : 0], grey, font16);
-  put_text(200, 30, WIND[wind_class >= 1 && wind_class <= 4 ? wind_class : 0], grey, font16);
+      put_text(150, 30, weather_label(weather_class), grey, font16);
+  put_text(200, 30, wind_label(wind_class), grey, font16);
   draw_sort_head(6, 147, 17, "スピ", font12);
   draw_sort_head(7, 183, 17, "スタ", font12);
   draw_sort_head(9, 220, 17, "疲労", font12);

@@ -18,8 +18,8 @@ void draw_header(const relay_view_source& s) {
   put_text(550, 30, "EでEntries,Rで順位表示", grey(), font16);
   put_text(800, 30, "コース紹介", green, font16);
   put_text_fmt(0, 30, grey(), font16, s.title, s.year, s.month);
-  put_text(150, 30, weather_names[s.weather >= 0 && s.weather <= 4 ? s.weather : 0], grey(), font16);
-  put_text(200, 30, wind_names[s.wind >= 0 && s.wind <= 4 ? s.wind : 0], grey(), font16);
+  put_text(150, 30, weather_label(s.weather), grey(), font16);
+  put_text(200, 30, wind_label(s.wind), grey(), font16);
   draw_view_time_help();
   put_text(770, 50, "BackSpaceキーで2D/3D切替", grey(), font16);
   char clock[64];

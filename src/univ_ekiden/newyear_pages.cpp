@@ -23,7 +23,6 @@ const char* const kPlaceWords[2] = {"良い順位", "悪い順位"};
 
 const char* word(const char* const (&w)[2], int32_t v) { return w[v == 1 ? 1 : 0]; }
 const char* letter(int32_t trait) { return rank_letter(ability_rank(trait)); }
-int clamp_class(int v, int hi) { return v < 0 || v > hi ? 0 : v; }
 
 // 1 + the runners of other universities on stage s with a strictly smaller best.
 int best_rank(int u, int s, const int32_t senshu_univ_rec::*best, int32_t mine) {
@@ -41,8 +40,8 @@ void draw_common(const char* question, bool with_help) {
   put_text(800, 60, "出場選手一覧を見る", color_link(), font16);
   if (with_help) {
     const univ_rec& t = univ_table[player_univ];
-    put_text_fmt(2, 60, color_text(), font16, "本日の天候 %s %s", weather_names[clamp_class(weather_class, 4)],
-                 wind_names[clamp_class(wind_class, 4)]);
+    put_text_fmt(2, 60, color_text(), font16, "本日の天候 %s %s", weather_label(weather_class),
+                 wind_label(wind_class));
     put_text_fmt(2, 80, color_text(), font16, "%sの選手達が決めたチーム目標順位は%d位です", t.name, t.target_place + 1);
     put_text(943, 2, "補足説明", color_link(), font16);
     put_text(470, 120, "全て確定して進む", color_link(), font16);
@@ -261,7 +260,7 @@ bool start_dash_page() {
     if (id >= 0) {
       const senshu_univ_rec& r = senshu_univ_table[id];
       put_text_fmt(2, 60, color_text(), font16, "%sの1区の走者＝%s(%d)　　本日の天候 %s %s", t.name, r.name, r.grade,
-                   weather_names[clamp_class(weather_class, 4)], wind_names[clamp_class(wind_class, 4)]);
+                   weather_label(weather_class), wind_label(wind_class));
     }
     put_text_fmt(2, 100, color_text(), font16, "%sの選手達が決めたチーム目標順位は%d位です", t.name, t.target_place + 1);
     runner_stat_row(u, 0, 80, false, 100);

@@ -12,16 +12,14 @@
 
 namespace {
 
-const char* const WEATHER[5] = {"適温", "小暑", "中暑", "酷暑", "極寒"};
-const char* const WIND[5] = {"無風", "弱風", "中風", "強風", "暴風"};
 
 void frame_of(const char* title, const char* footer) {
   const int g = color_text();
   clear_frame();
   put_text(890, 0, "イベント終了＞＞", color_link(), font16);
   put_text(0, 30, title, g, font16);
-  put_text(150, 30, WEATHER[(weather_class >= 1 && weather_class <= 4) ? weather_class : 0], g, font16);
-  put_text(200, 30, WIND[(wind_class >= 1 && wind_class <= 4) ? wind_class : 0], g, font16);
+  put_text(150, 30, weather_label(weather_class), g, font16);
+  put_text(200, 30, wind_label(wind_class), g, font16);
   put_text(100, 751, footer, g, font16);
 }
 

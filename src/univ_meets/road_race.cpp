@@ -572,10 +572,6 @@ void half03_race() { univ_road_race(road_half03); }
 
 namespace {
 
-const char* const WEATHER[5] = {"適温", "小暑", "中暑", "酷暑", "極寒"};
-const char* const WIND[5] = {"無風", "弱風", "中風", "強風", "暴風"};
-const char* weather_text() { return WEATHER[(weather_class >= 0 && weather_class <= 4) ? weather_class : 0]; }
-const char* wind_text() { return WIND[(wind_class >= 0 && wind_class <= 4) ? wind_class : 0]; }
 
 }  // namespace
 
@@ -585,8 +581,8 @@ void half03_result_draw() {
   put_text(890, 0, "イベント終了＞＞", color_link(), font16);
   put_text(800, 30, "コース紹介", color_link(), font16);
   put_text_fmt(0, 30, g, font16, "%d年%d月学生ハーフ", game_year, game_month);
-  put_text(150, 30, weather_text(), g, font16);
-  put_text(200, 30, wind_text(), g, font16);
+  put_text(150, 30, weather_label(weather_class), g, font16);
+  put_text(200, 30, wind_label(wind_class), g, font16);
   put_text(100, 701, "↑↓で全体表示とあなたの大学の結果表示を切替", g, font16);
   put_text(2, 748, "※学生ハーフでは、4年生には名声ポイントは与えられませんm(__)m", g, font16);
   const int page = game_flags[GF_RESULT_PAGE2];

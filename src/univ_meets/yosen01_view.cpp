@@ -27,8 +27,8 @@ void draw_fixed_texts() {
   put_text(890, 0, "イベント終了＞＞", green, font16);
   put_text(800, 30, "コース紹介", green, font16);
   put_text_fmt(0, 30, grey, font16, "%d年%d月正月予選", game_year, game_month);
-  put_text(150, 30, weather_names[weather_class >= 0 && weather_class <= 4 ? weather_class : 0], grey, font16);
-  put_text(200, 30, wind_names[wind_class >= 0 && wind_class <= 4 ? wind_class : 0], grey, font16);
+  put_text(150, 30, weather_label(weather_class), grey, font16);
+  put_text(200, 30, wind_label(wind_class), grey, font16);
   char clock[64];
   race_clock_text(replay_time, clock, sizeof clock);
   put_text(300, 30, clock, grey, font16);

@@ -143,6 +143,9 @@ extern uint8_t window_mode;  // first byte of settei/windowmode.dat; 1 = windowe
 extern char ability_letters[6][2];      // "S".."E" by rank_class
 extern char weather_names[5][5];        // by weather_class
 extern char wind_names[5][5];           // by wind_class
+// The names of a weather or wind class; a class out of range reads as the first.
+inline const char* weather_label(int c) { return weather_names[c >= 0 && c <= 4 ? c : 0]; }
+inline const char* wind_label(int c) { return wind_names[c >= 0 && c <= 4 ? c : 0]; }
 extern int32_t suited_distance_km[251];  // km by distance-aptitude index 0..250
 // Fills the constant tables above (they are also filled before main runs; start-up
 // may call this again).
