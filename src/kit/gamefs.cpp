@@ -1,10 +1,13 @@
 #include "kit/gamefs.h"
 
 #include <fcntl.h>
+#include <sys/uio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <set>
 #include <thread>
 #include <vector>
@@ -103,9 +106,14 @@ bool sync_dir(const std::string& dir) {
 void sync_parent_dir(const std::string& path) { sync_dir(parent_dir(path)); }
 
 // The steps of the writers, each open to the fault seam.
-int create_file(const std::string& path) {
+int create_file(const std::string& path, bool direct = false) {
   if (fault(GAME_FS_CREATE, path)) return -1;
-  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
+  if (direct) {
+    int fd = ::open(path.c_str(), flags | O_DIRECT, 0644);
+    if (fd >= 0 || errno != EINVAL) return fd;  // EINVAL: the file system has no direct writes
+  }
+  return ::open(path.c_str(), flags, 0644);
 }
 
 bool write_blocks(int fd, const std::string& path, const game_block* blocks, size_t count) {
@@ -131,6 +139,82 @@ bool write_blocks(int fd, const std::string& path, const game_block* blocks, siz
     off_t end = ::lseek(fd, 0, SEEK_CUR);
     if (end < 0 || ::ftruncate(fd, end) != 0) return false;
   }
+  return !failing;
+}
+
+// Large files of a commit are written around the page cache. Through the
+// cache, the save's ~0.85 GB need as many fresh cache pages, and on a virtual
+// machine memory that the host has taken back costs a fault per page to touch
+// again: the same save took anywhere from 0.7 to 4 s. Written directly, it
+// takes the disk's time and nothing else. The blocks are gathered in an
+// aligned buffer; the last part that is not a whole number of sectors, and
+// everything after a write the file system refuses, goes through the cache.
+constexpr size_t kDirectAlign = 4096;
+constexpr size_t kDirectChunk = size_t{4} << 20;
+constexpr size_t kDirectLeast = size_t{1} << 20;  // smaller files go through the cache
+
+bool direct_off(int fd) {
+  int flags = ::fcntl(fd, F_GETFL);
+  return flags >= 0 && ((flags & O_DIRECT) == 0 || ::fcntl(fd, F_SETFL, flags & ~O_DIRECT) == 0);
+}
+
+bool is_direct(int fd) {
+  int flags = ::fcntl(fd, F_GETFL);
+  return flags >= 0 && (flags & O_DIRECT) != 0;
+}
+
+// Writes `n` bytes of the aligned buffer; a direct write refused as a whole
+// (EINVAL) is made again through the cache, and so is everything after it.
+bool write_chunk(int fd, const char* p, size_t n) {
+  if (n % kDirectAlign != 0 && is_direct(fd) && !direct_off(fd)) return false;
+  while (n > 0) {
+    ssize_t w = ::write(fd, p, n);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EINVAL && is_direct(fd) && direct_off(fd)) continue;
+      return false;
+    }
+    p += w;
+    n -= static_cast<size_t>(w);
+    if (n > 0 && (static_cast<size_t>(w) % kDirectAlign) != 0 && is_direct(fd) && !direct_off(fd)) return false;
+  }
+  return true;
+}
+
+// write_blocks for a file opened for direct writes, with the same fault
+// behaviour; a block without data is written as zeros.
+bool write_blocks_direct(int fd, const std::string& path, const game_block* blocks, size_t count, char* buffer) {
+  size_t limit = static_cast<size_t>(-1);
+  bool failing = fault(GAME_FS_WRITE, path);
+  if (failing) {
+    size_t total = 0;
+    for (size_t i = 0; i < count; ++i) total += blocks[i].size;
+    limit = total / 2;
+  }
+  size_t fill = 0;
+  for (size_t i = 0; i < count && limit > 0; ++i) {
+    const char* src = static_cast<const char*>(blocks[i].data);
+    size_t left = blocks[i].size < limit ? blocks[i].size : limit;
+    limit -= left;
+    while (left > 0) {
+      size_t n = kDirectChunk - fill < left ? kDirectChunk - fill : left;
+      if (src) {
+        std::memcpy(buffer + fill, src, n);
+        src += n;
+      } else {
+        std::memset(buffer + fill, 0, n);
+      }
+      fill += n;
+      left -= n;
+      if (fill == kDirectChunk) {
+        if (!write_chunk(fd, buffer, fill)) return false;
+        fill = 0;
+      }
+    }
+  }
+  size_t whole = fill - fill % kDirectAlign;
+  if (whole > 0 && !write_chunk(fd, buffer, whole)) return false;
+  if (fill > whole && !write_chunk(fd, buffer + whole, fill - whole)) return false;
   return !failing;
 }
 
@@ -205,14 +289,70 @@ bool game_truncate(const char* relative, long long length) {
   return !fault(GAME_FS_TRUNCATE, path) && ::truncate(path.c_str(), static_cast<off_t>(length)) == 0;
 }
 
+// ---- scattered fields ------------------------------------------------------------
+
+namespace {
+constexpr size_t kFieldWindow = size_t{4} << 20;
+}
+
+game_field_reader::game_field_reader(const char* relative) : fd_(::open(game_path(relative).c_str(), O_RDONLY | O_CLOEXEC)) {}
+
+game_field_reader::~game_field_reader() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+size_t game_field_reader::read_some(char* p, size_t n, size_t offset) const {
+  size_t got = 0;
+  while (got < n) {
+    ssize_t r = ::pread(fd_, p + got, n - got, static_cast<off_t>(offset + got));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) break;
+    got += static_cast<size_t>(r);
+  }
+  return got;
+}
+
+bool game_field_reader::read_at(void* dst, size_t n, size_t offset) {
+  if (fd_ < 0) return false;
+  char* out = static_cast<char*>(dst);
+  if (n > kFieldWindow / 2) return read_some(out, n, offset) == n;
+  if (window_len_ == 0 || offset < window_at_ || offset + n > window_at_ + window_len_) {
+    if (!nowait_) return read_some(out, n, offset) == n;
+    iovec io{dst, n};
+    ssize_t r = ::preadv2(fd_, &io, 1, static_cast<off_t>(offset), RWF_NOWAIT);
+    if (r == static_cast<ssize_t>(n)) return true;
+    if (r < 0 && errno != EAGAIN) {  // tmpfs, for one, is all cache and has no such read
+      nowait_ = false;
+      return read_some(out, n, offset) == n;
+    }
+    window_.resize(kFieldWindow);
+    window_at_ = offset - offset % 4096;
+    window_len_ = read_some(window_.data(), kFieldWindow, window_at_);
+    if (offset + n > window_at_ + window_len_) return false;
+  }
+  std::memcpy(out, window_.data() + (offset - window_at_), n);
+  return true;
+}
+
 // ---- several files as one --------------------------------------------------------
 
-game_commit::~game_commit() { abandon(); }
+game_commit::~game_commit() {
+  abandon();
+  std::free(buffer_);
+}
 
 bool game_commit::add(const char* relative, const game_block* blocks, size_t count) {
   std::string tmp = game_path(relative) + ".tmp";
-  int fd = create_file(tmp);
-  bool ok = fd >= 0 && write_blocks(fd, tmp, blocks, count);
+  size_t total = 0;
+  for (size_t i = 0; i < count; ++i) total += blocks[i].size;
+  bool direct = total >= kDirectLeast;
+  if (direct && !buffer_) {
+    buffer_ = static_cast<char*>(std::aligned_alloc(kDirectAlign, kDirectChunk));
+    direct = buffer_ != nullptr;
+  }
+  int fd = create_file(tmp, direct);
+  bool ok = fd >= 0 && (direct && is_direct(fd) ? write_blocks_direct(fd, tmp, blocks, count, buffer_)
+                                                 : write_blocks(fd, tmp, blocks, count));
   if (ok) {
     // Synced in commit(), all at the end: starting each file's writeback here
     // (sync_file_range) blocked the writer and cost more than it saved.

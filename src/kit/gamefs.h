@@ -42,6 +42,31 @@ bool game_append(const char* relative, const game_block* blocks, size_t count);
 // Cuts a file back to `length` bytes; false when that fails.
 bool game_truncate(const char* relative, long long length);
 
+// Reads small fields scattered over a large file, mostly in increasing order.
+// Bytes already in the page cache are read as they are; others are read with a
+// large window from there on, which serves the next fields: four bytes per
+// record from the disk made it fetch the file in small requests, each costing
+// a virtual machine far more than its bytes (a check of a save's fields from
+// the disk took over 3 s, the whole file 0.9 s), while a window for every field
+// made the same check of a cached file five times slower.
+class game_field_reader {
+ public:
+  explicit game_field_reader(const char* relative);
+  ~game_field_reader();
+  game_field_reader(const game_field_reader&) = delete;
+  game_field_reader& operator=(const game_field_reader&) = delete;
+  bool ok() const { return fd_ >= 0; }
+  // `n` bytes at `offset`; false when the file ends before them or cannot be read.
+  bool read_at(void* dst, size_t n, size_t offset);
+
+ private:
+  size_t read_some(char* p, size_t n, size_t offset) const;
+  int fd_;
+  std::vector<char> window_;
+  size_t window_at_ = 0, window_len_ = 0;
+  bool nowait_ = true;  // false on a file system without cache-only reads
+};
+
 // ---- several files replaced as one ------------------------------------------------
 // Each file is written once as `relative`.tmp; commit() then syncs them all
 // (each folder once), writes the commit record (itself atomically)
@@ -75,6 +100,7 @@ class game_commit {
   std::vector<std::string> files_;
   std::vector<int> fds_;
   std::string failed_;
+  char* buffer_ = nullptr;  // aligned, for the direct writes of large files
 };
 
 // At start-up and before a load: a commit record with its .tmp files is

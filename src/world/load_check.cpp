@@ -1,11 +1,7 @@
 // The checks of a save. Before the load touches the world: every file's size,
-// and the state values at the head of save.dat and save5.dat, staged in a
-// buffer. After the files are read: the team, year and area fields of every
-// record in the loaded tables (checking them on disk first would cost a second
-// pass over the files).
-#include <fcntl.h>
-#include <unistd.h>
-
+// the state values at the head of save.dat and save5.dat, staged in a buffer,
+// and the grade, team and area fields of every record, read on disk. After the
+// files are read, the same fields again in the loaded tables.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -18,31 +14,6 @@
 #include "world/world_tables.h"
 
 namespace {
-
-class file_reader {
- public:
-  explicit file_reader(const char* relative) : fd_(::open(game_path(relative).c_str(), O_RDONLY)) {}
-  ~file_reader() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  file_reader(const file_reader&) = delete;
-  file_reader& operator=(const file_reader&) = delete;
-  bool ok() const { return fd_ >= 0; }
-  bool read_at(void* dst, size_t n, size_t offset) const {
-    char* p = static_cast<char*>(dst);
-    while (n > 0) {
-      ssize_t r = ::pread(fd_, p, n, static_cast<off_t>(offset));
-      if (r <= 0) return false;
-      p += r;
-      n -= static_cast<size_t>(r);
-      offset += static_cast<size_t>(r);
-    }
-    return true;
-  }
-
- private:
-  int fd_;
-};
 
 struct checker {
   std::string* problem;
@@ -68,7 +39,7 @@ struct staged_head {
     for (const save_block_info& b : blocks)
       if (b.data == first_table) end = b.offset;
     bytes.resize(end);
-    file_reader f(save_file_path(file));
+    game_field_reader f(save_file_path(file));
     return f.ok() && f.read_at(bytes.data(), end, 0);
   }
   // The saved int32 at element `index` of a variable.
@@ -167,7 +138,7 @@ class record_fields {
       : table_(static_cast<const char*>(table)), rec_size_(rec_size) {
     if (!on_disk) return;
     offset_ = save_block_offset(file, table);
-    reader_ = std::make_unique<file_reader>(save_file_path(file));
+    reader_ = std::make_unique<game_field_reader>(save_file_path(file));
   }
   // The int32 at `field` of record `i`; false when the file cannot be read.
   bool get(int i, size_t field, int32_t* v) const {
@@ -182,7 +153,7 @@ class record_fields {
   const char* table_;
   size_t rec_size_;
   size_t offset_ = 0;
-  std::unique_ptr<file_reader> reader_;
+  std::unique_ptr<game_field_reader> reader_;
 };
 
 // Every record of a table with `grade` in 0..grade_max and, in use (grade not

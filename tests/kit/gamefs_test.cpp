@@ -1,8 +1,12 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -176,4 +180,129 @@ TEST(GameFolder, FailedAppendIsCutBack) {
   EXPECT_FALSE(game_append("log.dat", &b, 1));
   game_fs_set_fault_hook(nullptr);
   EXPECT_EQ(read_all("log.dat"), "0123456789");
+}
+
+namespace {
+
+// A scratch game folder on the disk (the temporary folder), where writes and
+// reads meet the page cache as the player's game folder does.
+struct DiskGame {
+  std::string path;
+  DiskGame() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "qv_disk_XXXXXX").string();
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    if (::mkdtemp(buf.data())) path = buf.data();
+    game_set_root(path);
+  }
+  ~DiskGame() {
+    game_set_root("");
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+};
+
+std::vector<char> random_bytes(size_t n, uint64_t seed) {
+  qvtest::split_rng rng{seed};
+  std::vector<char> v(n);
+  for (char& c : v) c = static_cast<char>(rng.next());
+  return v;
+}
+
+// Drops a file's cached pages, so that the next read comes from the disk.
+void drop_cached(const char* rel) {
+  int fd = ::open(game_path(rel).c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+  ::close(fd);
+}
+
+}  // namespace
+
+// Large files of a commit are written around the page cache where the file
+// system allows it: unaligned blocks, a zero block, a length that is not a
+// whole number of sectors and one that is, in memory and on the disk, all read
+// back byte for byte; a write failing half-way still leaves the old file alone.
+TEST(GameFolder, LargeCommitFilesReadBackExactlyInMemoryAndOnDisk) {
+  const std::vector<char> data = random_bytes((size_t{9} << 20) + 1234, 7);
+  const size_t cut = (size_t{3} << 20) + 17, zeros = 5000;
+  std::string odd(data.begin(), data.begin() + cut);
+  odd.append(zeros, '\0');
+  odd.append(data.begin() + cut, data.end());
+  const std::string whole(data.begin(), data.begin() + (size_t{8} << 20));
+  for (bool disk : {false, true}) {
+    SCOPED_TRACE(disk ? "disk" : "memory");
+    std::unique_ptr<TempGame> memory;
+    std::unique_ptr<DiskGame> on_disk;
+    if (disk) on_disk = std::make_unique<DiskGame>();
+    else memory = std::make_unique<TempGame>();
+    ASSERT_TRUE(game_make_dirs("save"));
+    {
+      game_commit c("save/commit.dat");
+      game_block odd_blocks[] = {{const_cast<char*>(data.data()), cut},
+                                 {nullptr, zeros},
+                                 {const_cast<char*>(data.data()) + cut, data.size() - cut}};
+      game_block whole_block{const_cast<char*>(whole.data()), whole.size()};
+      char small[] = "small";
+      game_block small_block{small, 5};
+      ASSERT_TRUE(c.add("save/odd.dat", odd_blocks, 3));
+      ASSERT_TRUE(c.add("save/whole.dat", &whole_block, 1));
+      ASSERT_TRUE(c.add("save/small.dat", &small_block, 1));
+      ASSERT_EQ(c.commit(), game_commit::COMMITTED);
+    }
+    EXPECT_TRUE(read_all("save/odd.dat") == odd);
+    EXPECT_EQ(game_file_size("save/odd.dat"), static_cast<long long>(odd.size()));
+    EXPECT_TRUE(read_all("save/whole.dat") == whole);
+    EXPECT_EQ(read_all("save/small.dat"), "small");
+
+    game_fs_set_fault_hook([](game_fs_op op, const std::string&) { return op == GAME_FS_WRITE; });
+    {
+      game_commit c("save/commit.dat");
+      game_block b{const_cast<char*>(data.data()), data.size()};
+      EXPECT_FALSE(c.add("save/whole.dat", &b, 1));
+      EXPECT_FALSE(game_file_exists("save/whole.dat.tmp"));
+    }
+    game_fs_set_fault_hook(nullptr);
+    EXPECT_TRUE(read_all("save/whole.dat") == whole);
+  }
+}
+
+// Fields read from a file on the disk whose pages are not cached (the window),
+// cached (read as they are) and in memory-backed storage (plain reads) give
+// the file's bytes: scattered in increasing order, across a window's end, back
+// before the window, larger than half a window, and not past the end.
+TEST(GameFolder, FieldReaderGivesTheFileBytesCachedOrNot) {
+  const std::vector<char> data = random_bytes((size_t{10} << 20) + 6, 11);
+  enum mode { COLD_DISK, CACHED_DISK, MEMORY };
+  for (mode m : {COLD_DISK, CACHED_DISK, MEMORY}) {
+    SCOPED_TRACE(m);
+    std::unique_ptr<TempGame> memory;
+    std::unique_ptr<DiskGame> on_disk;
+    if (m == MEMORY) memory = std::make_unique<TempGame>();
+    else on_disk = std::make_unique<DiskGame>();
+    game_block b{const_cast<char*>(data.data()), data.size()};
+    ASSERT_TRUE(game_write_atomic("big.dat", &b, 1));
+    if (m == COLD_DISK) drop_cached("big.dat");
+    if (m == CACHED_DISK) read_all("big.dat");
+
+    game_field_reader r("big.dat");
+    ASSERT_TRUE(r.ok());
+    auto expect_field = [&](size_t offset, size_t n) {
+      std::vector<char> got(n);
+      ASSERT_TRUE(r.read_at(got.data(), n, offset)) << offset;
+      EXPECT_EQ(std::memcmp(got.data(), data.data() + offset, n), 0) << offset;
+    };
+    for (size_t off = 8; off + 4 <= data.size(); off += 18700) expect_field(off, 4);
+    expect_field((size_t{4} << 20) - 2, 4);  // across the end of a window read from 0
+    expect_field(data.size() - 4, 4);
+    expect_field(100, 8);                       // back before the window
+    expect_field(1234567, size_t{3} << 20);     // larger than half a window
+    char past[4];
+    EXPECT_FALSE(r.read_at(past, 4, data.size() - 2));
+    EXPECT_FALSE(r.read_at(past, 4, data.size() + 4096));
+  }
+  game_field_reader missing("no/such/file.dat");
+  char v[4];
+  EXPECT_FALSE(missing.ok());
+  EXPECT_FALSE(missing.read_at(v, 4, 0));
 }
