@@ -48,6 +48,7 @@ int32_t wind_for_draw(int r) {
 }
 
 void advance_date_and_weather() {
+  ++turn_serial;
   game_day += 10;
   if (game_day > 25) {
     game_day = 5;

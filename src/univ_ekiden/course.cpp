@@ -2,6 +2,8 @@
 // number grammar of the shipped number files, into the course arrays.
 #include <cmath>
 #include <cstdio>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "frame/text_grammar.h"
@@ -57,14 +59,29 @@ bool read_whole(const char* relative, std::vector<unsigned char>* out) {
   return true;
 }
 
+const char* g_stem = "";  // the course being read, for the messages' keys
+
 void fail_page(const char* text, int n) {
+  char shown[256];
+  std::snprintf(shown, sizeof shown, text, n);
+  if (race_failure_told(std::string(g_stem) + "\n" + shown)) return;
   clear_frame();
-  put_text_fmt(100, 100, pack_color(200, 200, 200), font16, text, n);
+  put_text(100, 100, shown, pack_color(200, 200, 200), font16);
   present_frame();
   if (wait_for_press() == 0) game_mode = MODE_QUIT;  // otherwise the caller skips its race
 }
 
 }  // namespace
+
+bool race_failure_told(const std::string& key) {
+  static std::set<std::string> told;
+  static uint64_t serial = 0;
+  if (serial != turn_serial) {
+    told.clear();
+    serial = turn_serial;
+  }
+  return !told.insert(key).second;
+}
 
 bool read_number_table(const char* relative, int32_t* out, int max_lines) {
   std::vector<unsigned char> data;
@@ -76,6 +93,7 @@ bool read_number_table(const char* relative, int32_t* out, int max_lines) {
 bool load_course(const char* stem, const char* count_fail, const char* slope_fail, const char* echo_fail) {
   (void)echo_fail;  // the echo files are best effort: a failure to write one is not reported
   char path[128], msg[200];
+  g_stem = stem;
   std::snprintf(path, sizeof path, "data/kukansuu/%s/kukansuu.txt", stem);
   std::vector<unsigned char> data;
   if (!read_whole(path, &data)) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "frame/settings.h"
 #include "world/records.h"
@@ -131,7 +132,9 @@ extern int32_t ai_view, ai_sort_active, ai_sort_column;
 constexpr double COURSE_SLOPE_LIMIT = 0.2;  // |slope| of a row; steeper rows are refused
 // Reads the stem's stage count and slope files into race_stage_count,
 // course_rows and course_elevation and writes the echo files (best effort).
-// On failure shows the message, waits for a key, sets game_mode 1 and returns false.
+// On failure shows the message and waits for a key (game_mode 1 when the window
+// went away there) and returns false; a message already told this turn is not
+// shown again.
 bool load_course(const char* stem, const char* count_fail, const char* slope_fail, const char* echo_fail);
 // The same, and the course must have exactly `stages` stages of 1..max_rows rows;
 // otherwise the page names the file and the load fails likewise.
@@ -139,6 +142,10 @@ bool load_course_limited(const char* stem, const char* count_fail, const char* s
                          int stages, int max_rows);
 // The loader of the relays: the texts of the university races.
 bool load_course_relay(const univ_relay_desc& d);
+// A failure that skips a race is told once a turn: the entry routine and the
+// race, or every area's race of a high-school relay, meet the same broken
+// file. True when `key` was told already this turn; otherwise it is noted.
+bool race_failure_told(const std::string& key);
 // Reads one number field grammar value per line of a text file into out[0..max-1]
 // (a line without a number leaves its slot); false when the file cannot be opened.
 bool read_number_table(const char* relative, int32_t* out, int max_lines);

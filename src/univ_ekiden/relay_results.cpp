@@ -236,6 +236,7 @@ const char* relay_weather_name() { return (weather_class >= 0 && weather_class <
 const char* relay_wind_name() { return (wind_class >= 0 && wind_class < 5) ? wind_names[wind_class] : ""; }
 
 void relay_message_and_skip(const char* text) {
+  if (race_failure_told(text)) return;
   clear_frame();
   put_text_fmt(100, 100, color_text(), font16, "%s", text);
   present_frame();

@@ -12,6 +12,9 @@ extern int32_t game_month;  // 1..12
 extern int32_t game_day;    // 5, 15 or 25
 extern int32_t weather_class;  // 0 適温 .. 4 極寒
 extern int32_t wind_class;     // 0 無風 .. 4 暴風
+// Counts the dates the game has moved on in this run (not saved): what one
+// turn has told the player is told apart from what the next one tells.
+extern uint64_t turn_serial;
 
 enum game_mode_value : int32_t {
   MODE_TITLE = 0,

@@ -270,6 +270,35 @@ TEST_F(KoukouRaceFiles, RefusedInputsWriteNothing) {
   game_mode = MODE_RUNNING;
 }
 
+// A broken course is told once a turn: at the entry, and then by none of the
+// 47 prefectures' races that meet the same file; the next turn tells it again.
+TEST_F(KoukouRaceFiles, ABrokenCourseIsToldOnceATurn) {
+  const char* text = "ekidenkoukou/kukansuu.txtの読み込みに失敗";
+  build_koukou_world(4);
+  vacation_active = 1;
+  ASSERT_EQ(std::remove(dir_->file("data/kukansuu/ekidenkoukou/kukansuu.txt").c_str()), 0);
+  ++turn_serial;
+  game_mode = MODE_RUNNING;
+  qvtest::answer_with_a_key(text);
+  kit_headless::record_frames(100000);
+  yosenkoukou_entry();
+  for (int p = 0; p < TODOUFUKEN_COUNT; ++p) yosenkoukou_race(p);
+  // one key was given: a second message would have waited for another and
+  // found the window closed
+  EXPECT_EQ(game_mode, MODE_RUNNING);
+  int told = 0;
+  for (const kit_headless::Frame& f : kit_headless::frames()) told += f.has(text) ? 1 : 0;
+  EXPECT_EQ(told, 1);
+  for (int p = 0; p < TODOUFUKEN_COUNT; ++p) EXPECT_EQ(yosenkoukou_computed[p], 0);
+
+  ++turn_serial;
+  qvtest::answer_with_a_key(text);
+  yosenkoukou_race(0);
+  EXPECT_TRUE(kit_headless::saw_text(text));
+  EXPECT_EQ(game_mode, MODE_RUNNING);
+  kit_headless::record_frames(64);
+}
+
 TEST_F(KoukouRaceFiles, MissingRecordsFileMeansNoRecordAndReadersRefuseBadFiles) {
   // a record file from another prefecture's race must not stand in: every stage record falls
   run_day(6, SMALL_PREF);

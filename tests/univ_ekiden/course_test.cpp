@@ -132,6 +132,7 @@ TEST_F(RelayCourse, UnsoundCoursesAreRefusedWithTheFileNamedAndTheArraysKept) {
   fs::remove(dir.file("data/hyoukousa/tc/03.txt"));
   for (const bad_case& c : cases) {
     SCOPED_TRACE(c.message);
+    ++turn_serial;  // each on a turn of its own: a failure is told once a turn
     stages(c.count);
     slope(1, c.slope1);
     qvtest::answer_with_a_key(c.message);
@@ -145,6 +146,7 @@ TEST_F(RelayCourse, UnsoundCoursesAreRefusedWithTheFileNamedAndTheArraysKept) {
     EXPECT_EQ(course_elevation[1][0], 0.03);
   }
   fs::remove(dir.file("data/kukansuu/tc/kukansuu.txt"));
+  ++turn_serial;
   qvtest::answer_with_a_key("kukansuu.txtの読み込みに失敗");
   EXPECT_FALSE(load());
   EXPECT_TRUE(kit_headless::saw_text("kukansuu.txtの読み込みに失敗"));

@@ -462,6 +462,7 @@ TEST_F(RoadRace, StudentHalfGivesFameButNotForFourthYearsAndAlwaysWritesTheFullF
 TEST_F(RoadRace, AMissingFameTableSkipsTheRaceBeforeAnythingIsWritten) {
   for (const bool window_closes : {false, true}) {
     SCOPED_TRACE(window_closes ? "window closes on the message" : "a key on the message");
+    ++turn_serial;  // each on a turn of its own: a failure is told once a turn
     world(road_half03, 72);
     std::remove(file("data/meisei/half03.txt").c_str());
     const int32_t fatigue = senshu_univ_table[0].fatigue;
