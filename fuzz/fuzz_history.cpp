@@ -2,17 +2,27 @@
 // (the first byte picks which):
 //   0: the text-line files of the scrolling viewers, at a read position;
 //   1: the graduates archive, built from compact records and cut at its end;
-//   2: the weather log.
+//   2: the weather log;
+//   3: the save's history lengths and kept parts, over a folder of history
+//      files and others.
 // No crash, no read past the file's bytes (each file is an exact-size copy),
 // a damaged archive lists nobody, and every row, graduate and weather record
-// found is the one the bytes hold.
+// found is the one the bytes hold; the cut-back changes nothing but history
+// files, and when it succeeds none is longer than its recorded length.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
 #include <vector>
+
+#include "kit/gamefs.h"
+#include "test_support.h"
+#include "world/history_lengths.h"
 
 #include "records/text_line_file.h"
 #include "screens/graduates_archive.h"
@@ -118,14 +128,69 @@ void weather_log(const uint8_t* data, size_t size) {
   }
 }
 
+// Layout: a flag byte (bit 0: the kept file's head comes from the input rather
+// than stamped for the lengths file), a split byte, then the lengths file and
+// the kept file's body.
+void history_cut(const uint8_t* data, size_t size) {
+  namespace fs = std::filesystem;
+  if (size < 2) return;
+  static qvtest::temp_dir* dir = new qvtest::temp_dir("qv_fuzz_history");
+  game_set_root(dir->path());
+  std::error_code ec;
+  for (const char* top : {"data", "save", "settei"}) fs::remove_all(dir->file(top), ec);
+  const std::map<std::string, std::string> before = {
+      {"data/tenki/n_s_koukou1.dat", "0123456789abcdefghij"}, {"data/tenki/tenki.dat", "0123456789"},
+      {"data/r/r.dat", "01234"}, {"save/save.dat", "keep me"}, {"settei/x.dat", "and me"}};
+  for (const auto& [rel, bytes] : before) qvtest::write_file(dir->file(rel), bytes);
+  const size_t split = std::min<size_t>(data[1] * (size - 2) / 255, size - 2);
+  const std::string lengths(reinterpret_cast<const char*>(data + 2), split);
+  std::string kept(reinterpret_cast<const char*>(data + 2 + split), size - 2 - split);
+  if ((data[0] & 1) == 0) {
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : lengths) h = (h ^ c) * 1099511628211ull;
+    char head[64];
+    std::snprintf(head, sizeof head, "kept %016llx\n", static_cast<unsigned long long>(h));
+    kept = head + kept;
+  }
+  qvtest::write_file(dir->file(HISTORY_LENGTHS_DAT), lengths);
+  qvtest::write_file(dir->file(HISTORY_KEPT_DAT), kept);
+  const bool ok = history_cut_back();
+
+  std::map<std::string, long long> recorded;  // when the lengths file is whole
+  bool whole = lengths.rfind("history\n", 0) == 0;
+  for (size_t pos = 8; whole && pos < lengths.size();) {
+    const size_t nl = lengths.find('\n', pos);
+    if (nl == std::string::npos) break;
+    const std::string line = lengths.substr(pos, nl - pos);
+    pos = nl + 1;
+    if (line == "end") break;
+    const size_t sp = line.find(' ');
+    if (sp == std::string::npos) break;
+    recorded[line.substr(sp + 1)] = std::atoll(line.c_str());
+  }
+  for (const auto& e : fs::recursive_directory_iterator(dir->path())) {
+    if (!e.is_regular_file()) continue;
+    const std::string rel = fs::relative(e.path(), dir->path()).generic_string();
+    if (rel == HISTORY_LENGTHS_DAT || rel == HISTORY_KEPT_DAT) continue;
+    auto b = before.find(rel);
+    if (!is_history_file(rel)) {
+      if (b == before.end() || qvtest::read_file(e.path().string()) != b->second) std::abort();
+    } else if (ok && recorded.count(rel) && static_cast<long long>(fs::file_size(e.path())) > recorded[rel]) {
+      std::abort();
+    }
+  }
+  game_set_root("");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  switch (data[0] % 3) {
+  switch (data[0] % 4) {
     case 0: text_lines(data + 1, size - 1); break;
     case 1: graduates(data + 1, size - 1); break;
-    default: weather_log(data + 1, size - 1); break;
+    case 2: weather_log(data + 1, size - 1); break;
+    default: history_cut(data + 1, size - 1); break;
   }
   return 0;
 }

@@ -60,5 +60,9 @@ if [ ! -e history_corpus/seed_lines ]; then
   printf '\x01\x00\x00\x00\x05\x00\x00\x00\x05\x00\x00\x00\x01\x00\x00\x00\x02\x00\x00\x00' >>history_corpus/seed_weather
   printf '\x01\x00\x00\x00\x05\x00\x00\x00\x0f\x00\x00\x00\x03\x00\x00\x00\x04\x00\x00\x00' >>history_corpus/seed_weather
 fi
+# The save's lengths (a log and the archive, cut to 4 bytes) and a kept log.
+[ -e history_corpus/seed_cut ] ||
+  printf '\x03\x00\x88history\n20 data/tenki/n_s_koukou1.dat\n4 data/r/r.dat\nend\n20 data/tenki/n_s_koukou1.dat\nABCDEFGHIJKLMNOPQRST' \
+    >history_corpus/seed_cut
 ASAN_OPTIONS=detect_leaks=0 ./fuzz_history -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -max_len=4096 \
   -print_final_stats=1 history_corpus 2>&1 | tail -n 12

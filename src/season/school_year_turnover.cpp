@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "frame/input.h"
@@ -24,6 +25,7 @@
 #include "season/season_pages.h"
 #include "season/season_settings.h"
 #include "season/turn.h"
+#include "world/history_lengths.h"
 #include "world/new_game.h"
 #include "world/time_model.h"
 #include "world/world_tables.h"
@@ -401,6 +403,18 @@ bool turnover_runner_logs() {
   present_frame();
   if (!pump_ok()) return false;
   char path[64], from[64];
+  // What the last save holds of every log rewritten below is kept first: a
+  // rewrite cannot be cut back, and a load of that save puts these back.
+  {
+    std::vector<std::string> rewritten;
+    for (int id = 0; id < SENSHU_UNIV_COUNT; ++id)
+      if (senshu_univ_table[id].grade == 1) rewritten.push_back("data/tenki/n_s_univ" + std::to_string(id) + ".dat");
+    for (int id = 0; id < SENSHU_KOUKOU_COUNT; ++id)
+      if (senshu_koukou_table[id].grade == 1)
+        rewritten.push_back("data/tenki/n_s_koukou" + std::to_string(id) + ".dat");
+    if (!history_keep_saved_parts(rewritten)) note_file_failure(HISTORY_KEPT_DAT);
+    if (!pump_ok()) return false;
+  }
   // The university logs first: a graduate's high-school log lives under the
   // id that a new first-year takes over below.
   for (int id = 0; id < SENSHU_UNIV_COUNT; ++id) {

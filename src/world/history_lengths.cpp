@@ -1,8 +1,10 @@
 #include "world/history_lengths.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <system_error>
@@ -65,21 +67,32 @@ std::string history_lengths_text() {
   return text + kEnd + "\n";
 }
 
-bool history_cut_back() {
-  std::string text;
-  {
-    FILE* f = game_fopen(HISTORY_LENGTHS_DAT, "rb");
-    if (!f) return true;  // an older save: history stays as it is
-    char buf[1 << 16];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-    std::fclose(f);
-  }
-  // parse everything before cutting anything
-  std::map<std::string, long long> recorded;
+namespace {
+
+constexpr const char* kKeptHead = "kept";
+
+uint64_t stamp_of(const std::string& text) {  // FNV-1a
+  uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+  return h;
+}
+
+bool read_text(const char* relative, std::string* text) {
+  FILE* f = game_fopen(relative, "rb");
+  if (!f) return false;
+  char buf[1 << 16];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text->append(buf, n);
+  bool ok = !std::ferror(f);
+  std::fclose(f);
+  return ok;
+}
+
+// The lengths file's text into path -> length; false when it is damaged.
+bool parse_lengths(const std::string& text, std::map<std::string, long long>* recorded) {
   size_t pos = 0;
-  bool head = false, end = false;
-  while (pos < text.size() && !end) {
+  bool head = false;
+  while (pos < text.size()) {
     size_t nl = text.find('\n', pos);
     if (nl == std::string::npos) return false;
     std::string line = text.substr(pos, nl - pos);
@@ -89,20 +102,66 @@ bool history_cut_back() {
       head = true;
       continue;
     }
-    if (line == kEnd) {
-      end = true;
-      break;
-    }
+    if (line == kEnd) return true;
     char* after = nullptr;
     long long len = std::strtoll(line.c_str(), &after, 10);
     if (after == line.c_str() || *after != ' ' || len < 0) return false;
     std::string rel(after + 1);
     if (!is_history_file(rel)) return false;
-    recorded[rel] = len;
+    (*recorded)[rel] = len;
   }
-  if (!end) return false;
+  return false;
+}
+
+// The kept parts of the save stamped `stamp`: a head line "kept <stamp>", then
+// per file a line "<length> <path>" and that many bytes. Parts of another save,
+// or a damaged file, give nothing; a cut entry at the end is left out.
+std::map<std::string, std::string> read_kept(uint64_t stamp) {
+  std::map<std::string, std::string> kept;
+  std::string text;
+  if (!read_text(HISTORY_KEPT_DAT, &text)) return kept;
+  char head[64];
+  std::snprintf(head, sizeof head, "%s %016llx\n", kKeptHead, static_cast<unsigned long long>(stamp));
+  if (text.compare(0, std::strlen(head), head) != 0) return kept;
+  size_t pos = std::strlen(head);
+  while (pos < text.size()) {
+    size_t nl = text.find('\n', pos);
+    if (nl == std::string::npos) break;
+    std::string line = text.substr(pos, nl - pos);
+    char* after = nullptr;
+    long long len = std::strtoll(line.c_str(), &after, 10);
+    if (after == line.c_str() || *after != ' ' || len < 0) break;
+    std::string rel(after + 1);
+    if (!is_history_file(rel) || static_cast<unsigned long long>(len) > text.size() - nl - 1) break;
+    kept[rel] = text.substr(nl + 1, static_cast<size_t>(len));
+    pos = nl + 1 + static_cast<size_t>(len);
+  }
+  return kept;
+}
+
+// Writes a history file back as it was kept: a plain write (a stop part-way
+// leaves the kept copy, and the next load writes it again).
+bool put_back(const std::string& rel, const std::string& bytes) {
+  FILE* f = game_fopen(rel.c_str(), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+}  // namespace
+
+bool history_cut_back() {
+  std::string text;
+  if (!read_text(HISTORY_LENGTHS_DAT, &text)) return true;  // an older save: history stays as it is
+  // parse everything before changing anything
+  std::map<std::string, long long> recorded;
+  if (!parse_lengths(text, &recorded)) return false;
 
   bool ok = true;
+  for (const auto& [rel, bytes] : read_kept(stamp_of(text))) {
+    auto it = recorded.find(rel);
+    if (it != recorded.end() && static_cast<long long>(bytes.size()) == it->second && !put_back(rel, bytes)) ok = false;
+  }
   for (const std::string& rel : history_files()) {
     auto it = recorded.find(rel);
     if (it == recorded.end()) {
@@ -112,4 +171,30 @@ bool history_cut_back() {
     }
   }
   return ok;
+}
+
+bool history_keep_saved_parts(const std::vector<std::string>& relatives) {
+  std::string text;
+  if (!read_text(HISTORY_LENGTHS_DAT, &text)) return true;  // no save to go back to
+  std::map<std::string, long long> recorded;
+  if (!parse_lengths(text, &recorded)) return true;  // a load of that save keeps history as it is
+  const uint64_t stamp = stamp_of(text);
+  std::map<std::string, std::string> kept = read_kept(stamp);
+  bool added = false;
+  for (const std::string& rel : relatives) {
+    auto it = recorded.find(rel);
+    if (it == recorded.end() || it->second == 0 || kept.count(rel)) continue;
+    std::string bytes;
+    if (!read_text(rel.c_str(), &bytes) || static_cast<long long>(bytes.size()) < it->second) continue;  // not the saved one
+    bytes.resize(static_cast<size_t>(it->second));
+    kept[rel] = std::move(bytes);
+    added = true;
+  }
+  if (!added) return true;
+  char head[64];
+  std::snprintf(head, sizeof head, "%s %016llx\n", kKeptHead, static_cast<unsigned long long>(stamp));
+  std::string out = head;
+  for (const auto& [rel, bytes] : kept) out += std::to_string(bytes.size()) + " " + rel + "\n" + bytes;
+  game_block b{out.data(), out.size()};
+  return game_write_atomic(HISTORY_KEPT_DAT, &b, 1);
 }

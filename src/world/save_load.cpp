@@ -423,6 +423,7 @@ bool save_game() {
     return false;
   }
   if (r == game_commit::COMMITTED) {
+    game_remove(HISTORY_KEPT_DAT);  // kept for the save just replaced
     save_failed = 0;
     return true;
   }

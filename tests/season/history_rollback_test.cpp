@@ -9,6 +9,8 @@
 
 #include "kit/gamefs.h"
 #include "kit/kit.h"
+#include "season/event_routines.h"
+#include "season/turn.h"
 #include "season/turn_logs.h"
 #include "turn_fixture.h"
 #include "world/history_lengths.h"
@@ -68,6 +70,51 @@ TEST_F(SeasonTurn, TurnsPastTheSaveAreCutAwayAtLoadAndReplayTheSame) {
 
   const auto replayed = play();
   EXPECT_TRUE(replayed == never_stopped);
+}
+
+// The 25 March turnover rewrites the logs of the slots it gives to new
+// runners, which no cut-back can undo: stopped without saving after it (year
+// 1 has no yearly save), the load puts back what the save held of them, also
+// after a second run past the same save; the next save drops what was kept.
+TEST_F(SeasonTurn, LogsRewrittenByTheTurnoverComeBackWithTheSave) {
+  for (const char* part : {"data/name/name_mae.dat", "data/name/name_ato.dat"}) {
+    fs::create_directories(fs::path(folder->file(part)).parent_path());
+    fs::copy_file(fs::path(QV_SOURCE_DIR) / "gamedata" / part, folder->file(part));
+  }
+  game_make_dirs("data/r");
+  season_routines.school_year_turnover = school_year_turnover;
+  vacation_active = 1;  // no recruiting pages
+  vacation_until_year = 99;
+  vacation_until_month = 12;
+  set_date(1, 3, 5);
+  turn();
+  turn();  // logs with lines in them before the save
+  ASSERT_EQ(game_day, 25);
+  game_mode = MODE_PROCESS_TURN;
+  idle();
+  ASSERT_TRUE(save_game());
+  const auto at_save = history(folder->path());
+
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    turn();  // the turnover
+    ASSERT_EQ(game_month, 4);
+    int rewritten = 0;
+    for (const auto& [rel, bytes] : history(folder->path())) {
+      auto it = at_save.find(rel);
+      if (it != at_save.end() && bytes.compare(0, it->second.size(), it->second) != 0) ++rewritten;
+    }
+    ASSERT_GT(rewritten, 0) << "the turnover rewrites the logs of graduates' slots";
+    idle();
+    load_game();
+    ASSERT_EQ(load_failed, 0);
+    EXPECT_TRUE(history(folder->path()) == at_save);
+    EXPECT_EQ(game_month, 3);
+  }
+  EXPECT_TRUE(exists(HISTORY_KEPT_DAT));
+  game_mode = MODE_PROCESS_TURN;
+  ASSERT_TRUE(save_game());
+  EXPECT_FALSE(exists(HISTORY_KEPT_DAT));
 }
 
 }  // namespace
