@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <sys/uio.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -111,7 +113,19 @@ int create_file(const std::string& path, bool direct = false) {
   const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
   if (direct) {
     int fd = ::open(path.c_str(), flags | O_DIRECT, 0644);
-    if (fd >= 0 || errno != EINVAL) return fd;  // EINVAL: the file system has no direct writes
+    if (fd < 0 && errno != EINVAL) return fd;  // EINVAL: the file system has no direct writes
+    if (fd >= 0) {
+      // in memory-backed storage the cache is the file: nothing to go around
+      struct statfs fs;
+      if (::fstatfs(fd, &fs) == 0 && fs.f_type == TMPFS_MAGIC) {
+        int fl = ::fcntl(fd, F_GETFL);
+        if (fl < 0 || ::fcntl(fd, F_SETFL, fl & ~O_DIRECT) != 0) {
+          ::close(fd);
+          return -1;
+        }
+      }
+      return fd;
+    }
   }
   return ::open(path.c_str(), flags, 0644);
 }
