@@ -298,6 +298,14 @@ bool game_append(const char* relative, const game_block* blocks, size_t count) {
   return ok;
 }
 
+bool game_sync(const char* relative) {
+  std::string path = game_path(relative);
+  int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = sync_file(fd, path);
+  return ::close(fd) == 0 && ok;
+}
+
 bool game_truncate(const char* relative, long long length) {
   std::string path = game_path(relative);
   return !fault(GAME_FS_TRUNCATE, path) && ::truncate(path.c_str(), static_cast<off_t>(length)) == 0;

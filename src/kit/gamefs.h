@@ -41,6 +41,8 @@ bool game_copy_file(const char* from, const char* to);
 bool game_append(const char* relative, const game_block* blocks, size_t count);
 // Cuts a file back to `length` bytes; false when that fails.
 bool game_truncate(const char* relative, long long length);
+// Flushes a file's data to disk; false when that fails.
+bool game_sync(const char* relative);
 
 // Reads small fields scattered over a large file, mostly in increasing order.
 // Bytes already in the page cache are read as they are; others are read with a

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <system_error>
 
 #include "kit/gamefs.h"
@@ -113,31 +114,66 @@ bool parse_lengths(const std::string& text, std::map<std::string, long long>* re
   return false;
 }
 
-// The kept parts of the save stamped `stamp`: a head line "kept <stamp>", then
-// per file a line "<length> <path>" and that many bytes. Parts of another save,
-// or a damaged file, give nothing; a cut entry at the end is left out.
-std::map<std::string, std::string> read_kept(uint64_t stamp) {
-  std::map<std::string, std::string> kept;
-  std::string text;
-  if (!read_text(HISTORY_KEPT_DAT, &text)) return kept;
+std::string kept_head(uint64_t stamp) {
   char head[64];
   std::snprintf(head, sizeof head, "%s %016llx\n", kKeptHead, static_cast<unsigned long long>(stamp));
-  if (text.compare(0, std::strlen(head), head) != 0) return kept;
-  size_t pos = std::strlen(head);
-  while (pos < text.size()) {
-    size_t nl = text.find('\n', pos);
-    if (nl == std::string::npos) break;
-    std::string line = text.substr(pos, nl - pos);
-    char* after = nullptr;
-    long long len = std::strtoll(line.c_str(), &after, 10);
-    if (after == line.c_str() || *after != ' ' || len < 0) break;
-    std::string rel(after + 1);
-    if (!is_history_file(rel) || static_cast<unsigned long long>(len) > text.size() - nl - 1) break;
-    kept[rel] = text.substr(nl + 1, static_cast<size_t>(len));
-    pos = nl + 1 + static_cast<size_t>(len);
-  }
-  return kept;
+  return head;
 }
+
+// The kept parts of the save stamped `stamp`, one at a time: a head line
+// "kept <stamp>", then per file a line "<length> <path>" and that many bytes.
+// A file of another save, or a damaged one, holds nothing; reading stops at
+// the first damaged or cut entry.
+class kept_reader {
+ public:
+  explicit kept_reader(uint64_t stamp) : f_(game_fopen(HISTORY_KEPT_DAT, "rb")) {
+    if (!f_) return;
+    const std::string head = kept_head(stamp);
+    std::string got(head.size(), '\0');
+    if (std::fread(got.data(), 1, got.size(), f_) != got.size() || got != head) close();
+  }
+  ~kept_reader() { close(); }
+  kept_reader(const kept_reader&) = delete;
+  kept_reader& operator=(const kept_reader&) = delete;
+  // The next entry's path, and its bytes when `bytes` is given; false at the end.
+  bool next(std::string* rel, std::string* bytes) {
+    if (!f_) return false;
+    char line[1100];
+    if (!std::fgets(line, sizeof line, f_)) return stop();
+    size_t n = std::strlen(line);
+    if (n == 0 || line[n - 1] != '\n') return stop();
+    line[n - 1] = '\0';
+    char* after = nullptr;
+    long long len = std::strtoll(line, &after, 10);
+    if (after == line || *after != ' ' || len < 0 || !is_history_file(after + 1)) return stop();
+    *rel = after + 1;
+    const long at = std::ftell(f_);
+    if (at < 0 || len > size() - at) return stop();  // past the end: cut or damaged
+    if (bytes) {
+      bytes->resize(static_cast<size_t>(len));
+      if (len > 0 && std::fread(bytes->data(), 1, bytes->size(), f_) != bytes->size()) return stop();
+    } else if (std::fseek(f_, static_cast<long>(len), SEEK_CUR) != 0) {
+      return stop();
+    }
+    return true;
+  }
+
+ private:
+  long long size() {
+    if (size_ < 0) size_ = game_file_size(HISTORY_KEPT_DAT);
+    return size_;
+  }
+  bool stop() {
+    close();
+    return false;
+  }
+  void close() {
+    if (f_) std::fclose(f_);
+    f_ = nullptr;
+  }
+  FILE* f_;
+  long long size_ = -1;
+};
 
 // Writes a history file back as it was kept: a plain write (a stop part-way
 // leaves the kept copy, and the next load writes it again).
@@ -158,9 +194,13 @@ bool history_cut_back() {
   if (!parse_lengths(text, &recorded)) return false;
 
   bool ok = true;
-  for (const auto& [rel, bytes] : read_kept(stamp_of(text))) {
-    auto it = recorded.find(rel);
-    if (it != recorded.end() && static_cast<long long>(bytes.size()) == it->second && !put_back(rel, bytes)) ok = false;
+  {
+    kept_reader kept(stamp_of(text));
+    std::string rel, bytes;
+    while (kept.next(&rel, &bytes)) {
+      auto it = recorded.find(rel);
+      if (it != recorded.end() && static_cast<long long>(bytes.size()) == it->second && !put_back(rel, bytes)) ok = false;
+    }
   }
   for (const std::string& rel : history_files()) {
     auto it = recorded.find(rel);
@@ -179,22 +219,40 @@ bool history_keep_saved_parts(const std::vector<std::string>& relatives) {
   std::map<std::string, long long> recorded;
   if (!parse_lengths(text, &recorded)) return true;  // a load of that save keeps history as it is
   const uint64_t stamp = stamp_of(text);
-  std::map<std::string, std::string> kept = read_kept(stamp);
+  // What is kept for this save already stays; a kept file of another save
+  // (or a damaged one) starts afresh.
+  std::set<std::string> kept;
+  {
+    kept_reader r(stamp);
+    std::string rel;
+    while (r.next(&rel, nullptr)) kept.insert(rel);
+  }
+  if (kept.empty()) {
+    const std::string head = kept_head(stamp);
+    game_block b{const_cast<char*>(head.data()), head.size()};
+    if (!game_write_atomic(HISTORY_KEPT_DAT, &b, 1)) return false;
+  }
+  // Appended in pieces of a few MB (a failed append is cut back to whole
+  // entries), and on disk before any file is rewritten.
+  std::string batch, bytes;
+  auto flush = [&] {
+    game_block b{batch.data(), batch.size()};
+    bool ok = batch.empty() || game_append(HISTORY_KEPT_DAT, &b, 1);
+    batch.clear();
+    return ok;
+  };
   bool added = false;
   for (const std::string& rel : relatives) {
     auto it = recorded.find(rel);
-    if (it == recorded.end() || it->second == 0 || kept.count(rel)) continue;
-    std::string bytes;
+    if (it == recorded.end() || it->second == 0 || !kept.insert(rel).second) continue;
+    bytes.clear();
     if (!read_text(rel.c_str(), &bytes) || static_cast<long long>(bytes.size()) < it->second) continue;  // not the saved one
     bytes.resize(static_cast<size_t>(it->second));
-    kept[rel] = std::move(bytes);
+    batch += std::to_string(bytes.size()) + " " + rel + "\n";
+    batch += bytes;
     added = true;
+    if (batch.size() >= (size_t{4} << 20) && !flush()) return false;
   }
-  if (!added) return true;
-  char head[64];
-  std::snprintf(head, sizeof head, "%s %016llx\n", kKeptHead, static_cast<unsigned long long>(stamp));
-  std::string out = head;
-  for (const auto& [rel, bytes] : kept) out += std::to_string(bytes.size()) + " " + rel + "\n" + bytes;
-  game_block b{out.data(), out.size()};
-  return game_write_atomic(HISTORY_KEPT_DAT, &b, 1);
+  if (!flush()) return false;
+  return !added || game_sync(HISTORY_KEPT_DAT);
 }
