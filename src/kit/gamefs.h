@@ -29,6 +29,19 @@ struct game_block {
 // them to disk and renames the result over `relative`. On any failure the old
 // file is untouched, the temporary one removed, and false returned.
 bool game_write_atomic(const char* relative, const game_block* blocks, size_t count);
+// Appends a whole file to `out` (a std::string or a vector of bytes); false
+// when it cannot be opened or read.
+template <class Bytes>
+bool game_read_whole(const char* relative, Bytes* out) {
+  FILE* f = game_fopen(relative, "rb");
+  if (!f) return false;
+  char buf[1 << 16];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out->insert(out->end(), buf, buf + n);
+  bool ok = !std::ferror(f);
+  std::fclose(f);
+  return ok;
+}
 // Reads the blocks in order from a file whose size must equal their total.
 // False (and nothing read) when the file is missing or of another size.
 bool game_read_exact(const char* relative, const game_block* blocks, size_t count);

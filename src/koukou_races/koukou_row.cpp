@@ -205,13 +205,7 @@ void koukou_race_setup(const koukou_relay_desc& d, bool reset_eikyou) {
       const int id = race_runner_list[j];
       senshu_koukou_rec& s = senshu_koukou_table[id];
       if (koukou_entry(s, d.krelay) != k) continue;
-      eikyou_rec& e = eikyou_table[id];
-      e.runner = id;
-      e.team = s.koukou_id;
-      e.kukan = k;
-      std::memcpy(e.name, s.name, NAME_LEN);
-      e.grade = s.grade;
-      e.raw_time = corrected(s, dist);
+      eikyou_begin(id, s.koukou_id, k, s.name, s.grade, corrected(s, dist));
     }
   }
   relay_row_state_reset(g_state);

@@ -48,23 +48,11 @@ field_end read_field(FILE* f, char (&text)[FIELD_MAX + 1], bool* has_digit) {
   }
 }
 
-// The whole file; false when it cannot be opened.
-bool read_whole(const char* relative, std::vector<unsigned char>* out) {
-  FILE* f = game_fopen(relative, "rb");
-  if (!f) return false;
-  unsigned char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out->insert(out->end(), buf, buf + n);
-  std::fclose(f);
-  return true;
-}
-
-const char* g_stem = "";  // the course being read, for the messages' keys
-
-void fail_page(const char* text, int n) {
+// The message of a course that cannot be used, once a turn for each course.
+void fail_page(const char* stem, const char* text, int n) {
   char shown[256];
   std::snprintf(shown, sizeof shown, text, n);
-  if (race_failure_told(std::string(g_stem) + "\n" + shown)) return;
+  if (race_failure_told(std::string(stem) + "\n" + shown)) return;
   clear_frame();
   put_text(100, 100, shown, pack_color(200, 200, 200), font16);
   present_frame();
@@ -85,7 +73,7 @@ bool race_failure_told(const std::string& key) {
 
 bool read_number_table(const char* relative, int32_t* out, int max_lines) {
   std::vector<unsigned char> data;
-  if (!read_whole(relative, &data)) return false;
+  if (!game_read_whole(relative, &data)) return false;
   parse_number_table_int(data.data(), data.size(), out, sizeof(int32_t), max_lines);
   return true;
 }
@@ -93,22 +81,21 @@ bool read_number_table(const char* relative, int32_t* out, int max_lines) {
 bool load_course(const char* stem, const char* count_fail, const char* slope_fail, const char* echo_fail) {
   (void)echo_fail;  // the echo files are best effort: a failure to write one is not reported
   char path[128], msg[200];
-  g_stem = stem;
   std::snprintf(path, sizeof path, "data/kukansuu/%s/kukansuu.txt", stem);
   std::vector<unsigned char> data;
-  if (!read_whole(path, &data)) {
-    fail_page(count_fail, 0);
+  if (!game_read_whole(path, &data)) {
+    fail_page(stem, count_fail, 0);
     return false;
   }
   int32_t count = 0;
   if (!parse_number_single_int(data.data(), data.size(), &count)) {
     std::snprintf(msg, sizeof msg, "%sに区間数がありません", path);
-    fail_page(msg, 0);
+    fail_page(stem, msg, 0);
     return false;
   }
   if (count <= 0) {
     std::snprintf(msg, sizeof msg, "%sの区間数が不正です(%d)", path, count);
-    fail_page(msg, 0);
+    fail_page(stem, msg, 0);
     return false;
   }
   if (count > MAX_STAGES) count = MAX_STAGES;
@@ -122,7 +109,7 @@ bool load_course(const char* stem, const char* count_fail, const char* slope_fai
     std::snprintf(path, sizeof path, "data/hyoukousa/%s/%02d.txt", stem, k + 1);
     FILE* in = game_fopen(path, "rb");
     if (!in) {
-      fail_page(slope_fail, k + 1);
+      fail_page(stem, slope_fail, k + 1);
       return false;
     }
     char echo_path[128];
@@ -159,12 +146,12 @@ bool load_course(const char* stem, const char* count_fail, const char* slope_fai
     if (echo) std::fclose(echo);
     if (bad) {
       std::snprintf(msg, sizeof msg, "%sの%d行目の勾配が範囲外です", path, bad_row);
-      fail_page(msg, 0);
+      fail_page(stem, msg, 0);
       return false;
     }
     if (rows == 0) {  // a stage of no length would be run in no time
       std::snprintf(msg, sizeof msg, "%sに勾配の行がありません", path);
-      fail_page(msg, 0);
+      fail_page(stem, msg, 0);
       return false;
     }
     stage_rows[k] = rows;
@@ -187,13 +174,13 @@ bool load_course_limited(const char* stem, const char* count_fail, const char* s
   char msg[160];
   if (race_stage_count != stages) {
     std::snprintf(msg, sizeof msg, "data/kukansuu/%s/kukansuu.txtの区間数が不正です(%d)", stem, race_stage_count);
-    fail_page(msg, 0);
+    fail_page(stem, msg, 0);
     return false;
   }
   for (int k = 0; k < race_stage_count; ++k)
     if (course_rows[k] < 1 || course_rows[k] > max_rows) {
       std::snprintf(msg, sizeof msg, "data/hyoukousa/%s/%02d.txtの行数が不正です(%d)", stem, k + 1, course_rows[k]);
-      fail_page(msg, 0);
+      fail_page(stem, msg, 0);
       return false;
     }
   return true;

@@ -154,6 +154,9 @@ bool read_number_table(const char* relative, int32_t* out, int max_lines);
 // Every time-loss record to "did not run" (runner and stage -1, every term 0;
 // the raw time stays).
 void eikyou_reset_all();
+// Opens the effect record of runner `id` (team, name, grade) for stage `k`,
+// with the stage time before any effect.
+void eikyou_begin(int id, int32_t team, int k, const char* name, int32_t grade, double raw_time);
 // Race set-up: totals, row times, race work fields and the time-loss records.
 void relay_race_setup(const univ_relay_desc& d);
 // Stage set-up of stage k for all runners.

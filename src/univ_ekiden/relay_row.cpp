@@ -83,6 +83,16 @@ void eikyou_reset_all() {
   }
 }
 
+void eikyou_begin(int id, int32_t team, int k, const char* name, int32_t grade, double raw_time) {
+  eikyou_rec& e = eikyou_table[id];
+  e.runner = id;
+  e.team = team;
+  e.kukan = k;
+  std::memcpy(e.name, name, NAME_LEN);
+  e.grade = grade;
+  e.raw_time = raw_time;
+}
+
 void relay_race_setup(const univ_relay_desc& d) {
   for (int u = 0; u < UNIV_COUNT; ++u) {
     univ_rec& t = univ_table[u];
@@ -103,13 +113,8 @@ void relay_race_setup(const univ_relay_desc& d) {
     for (int i = 0; i < SENSHU_UNIV_COUNT; ++i) {
       senshu_univ_rec& s = senshu_univ_table[i];
       if (relay_entry(s, d.kind) != k) continue;
-      eikyou_rec& e = eikyou_table[i];
-      e.runner = i;
-      e.team = s.univ_id;
-      e.kukan = k;
-      std::memcpy(e.name, s.name, NAME_LEN);
-      e.grade = s.grade;
-      e.raw_time = s.curve_a * dist * dist + s.curve_b * dist + distance_base_time(dist);
+      eikyou_begin(i, s.univ_id, k, s.name, s.grade,
+                   s.curve_a * dist * dist + s.curve_b * dist + distance_base_time(dist));
     }
   }
   relay_row_state_reset(g_state);

@@ -78,17 +78,6 @@ uint64_t stamp_of(const std::string& text) {  // FNV-1a
   return h;
 }
 
-bool read_text(const char* relative, std::string* text) {
-  FILE* f = game_fopen(relative, "rb");
-  if (!f) return false;
-  char buf[1 << 16];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text->append(buf, n);
-  bool ok = !std::ferror(f);
-  std::fclose(f);
-  return ok;
-}
-
 // The lengths file's text into path -> length; false when it is damaged.
 bool parse_lengths(const std::string& text, std::map<std::string, long long>* recorded) {
   size_t pos = 0;
@@ -188,7 +177,7 @@ bool put_back(const std::string& rel, const std::string& bytes) {
 
 bool history_cut_back() {
   std::string text;
-  if (!read_text(HISTORY_LENGTHS_DAT, &text)) return true;  // an older save: history stays as it is
+  if (!game_read_whole(HISTORY_LENGTHS_DAT, &text)) return true;  // an older save: history stays as it is
   // parse everything before changing anything
   std::map<std::string, long long> recorded;
   if (!parse_lengths(text, &recorded)) return false;
@@ -215,7 +204,7 @@ bool history_cut_back() {
 
 bool history_keep_saved_parts(const std::vector<std::string>& relatives) {
   std::string text;
-  if (!read_text(HISTORY_LENGTHS_DAT, &text)) return true;  // no save to go back to
+  if (!game_read_whole(HISTORY_LENGTHS_DAT, &text)) return true;  // no save to go back to
   std::map<std::string, long long> recorded;
   if (!parse_lengths(text, &recorded)) return true;  // a load of that save keeps history as it is
   const uint64_t stamp = stamp_of(text);
@@ -246,7 +235,7 @@ bool history_keep_saved_parts(const std::vector<std::string>& relatives) {
     auto it = recorded.find(rel);
     if (it == recorded.end() || it->second == 0 || !kept.insert(rel).second) continue;
     bytes.clear();
-    if (!read_text(rel.c_str(), &bytes) || static_cast<long long>(bytes.size()) < it->second) continue;  // not the saved one
+    if (!game_read_whole(rel.c_str(), &bytes) || static_cast<long long>(bytes.size()) < it->second) continue;  // not the saved one
     bytes.resize(static_cast<size_t>(it->second));
     batch += std::to_string(bytes.size()) + " " + rel + "\n";
     batch += bytes;

@@ -8,25 +8,6 @@
 #include "kit/kit.h"
 #include "world/world.h"
 
-void koukou_kit_start(int pumps) {
-  kit_end();
-  kit_headless::use(true);
-  kit_start();
-  kit_headless::reset();
-  kit_headless::record_frames(64);
-  kit_headless::set_guard(400000, 0);
-  if (pumps > 0) kit_headless::wait_pumps(pumps);
-  font12 = CreateFontToHandle(nullptr, 12, -1);
-  font16 = CreateFontToHandle(nullptr, 16, -1);
-  font24 = CreateFontToHandle(nullptr, 24, -1);
-  font40 = CreateFontToHandle(nullptr, 40, 3);
-}
-
-void koukou_kit_stop() {
-  kit_end();
-  kit_headless::use(false);
-}
-
 namespace {
 
 using rng = qvtest::split_rng;

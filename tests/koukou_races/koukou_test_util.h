@@ -6,6 +6,7 @@
 #include <string>
 
 #include "koukou_races/koukou_relay.h"
+#include "race_kit.h"
 #include "test_support.h"
 
 class koukou_game_dir : public qvtest::game_dir {
@@ -14,8 +15,8 @@ class koukou_game_dir : public qvtest::game_dir {
 };
 
 // Starts the headless kit with `pumps` idle script steps and the fonts.
-void koukou_kit_start(int pumps = 100000);
-void koukou_kit_stop();
+inline void koukou_kit_start(int pumps = 100000) { qvtest::race_kit_start(pumps, 400000); }
+inline void koukou_kit_stop() { qvtest::race_kit_stop(); }
 
 // The prefectures of the test world: 0 holds 179 schools, 15 holds 15, the
 // others share the rest of the 1741; 15 runners a school, five a grade.

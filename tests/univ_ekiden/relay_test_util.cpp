@@ -18,22 +18,6 @@
 
 namespace fs = std::filesystem;
 
-
-
-void relay_kit_start(int pumps) {
-  kit_end();
-  kit_headless::use(true);
-  kit_start();
-  kit_headless::reset();
-  kit_headless::record_frames(64);
-  kit_headless::set_guard(200000, 0);
-  if (pumps > 0) kit_headless::wait_pumps(pumps);
-  font12 = CreateFontToHandle(nullptr, 12, -1);
-  font16 = CreateFontToHandle(nullptr, 16, -1);
-  font24 = CreateFontToHandle(nullptr, 24, -1);
-  font40 = CreateFontToHandle(nullptr, 40, 3);
-}
-
 void load_univ_figures() {
   hito_image = load_image("gazou/hito.png", 0);
   camera_clip(50.0f, 10000.0f);
@@ -45,11 +29,6 @@ void load_univ_figures() {
     univ_runner_anim[i] = model_anim_attach(univ_runner_model[i], 0, -1, 0);
     univ_runner_anim_length[i] = model_anim_length(univ_runner_model[i], univ_runner_anim[i]);
   }
-}
-
-void relay_kit_stop() {
-  kit_end();
-  kit_headless::use(false);
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "race_kit.h"
 #include "test_support.h"
 #include "univ_ekiden/relay.h"
 
@@ -17,8 +18,8 @@ class relay_game_dir : public qvtest::game_dir {
 };
 
 // Starts the headless kit with `pumps` idle script steps and the body fonts.
-void relay_kit_start(int pumps = 100000);
-void relay_kit_stop();
+inline void relay_kit_start(int pumps = 100000) { qvtest::race_kit_start(pumps, 200000); }
+inline void relay_kit_stop() { qvtest::race_kit_stop(); }
 
 // Loads the 40 university figures and the strip's runner image as the
 // start-up does (the game folder must hold the shipped figures).

@@ -445,14 +445,7 @@ void sample_track(const BoneTrack& track, float frame, V3& pos, Quat& rot) {
 
 bool read_whole_file(const char* path, std::vector<uint8_t>& out) {
   out.clear();
-  FILE* f = game_fopen(path, "rb");
-  if (!f) return false;
-  uint8_t buf[65536];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
-  bool ok = !std::ferror(f);
-  std::fclose(f);
-  return ok;
+  return game_read_whole(path, &out);
 }
 
 }  // namespace r3d
