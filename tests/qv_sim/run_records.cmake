@@ -2,21 +2,8 @@
 # recorded: the exit code, one JSON line and one PNG per page, the number of
 # pages it prints, and what a few pages showed. The folders are removed.
 #   -DQV_SIM=path -DWORK=dir -DSEED=n
-string(RANDOM LENGTH 10 tag)
-set(dir ${WORK}/qv-sim-records-${tag})
-set(shots ${WORK}/qv-sim-records-${tag}-shots)
-execute_process(
-  COMMAND ${QV_SIM} --dir ${dir} --seed ${SEED} --years 1 --visit-records --shots ${shots}
-  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-file(REMOVE_RECURSE ${dir})
-file(GLOB pngs ${shots}/*.png)
-file(REMOVE_RECURSE ${shots})
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "qv-sim --visit-records ended with ${rc}:\n${err}")
-endif()
-string(REGEX MATCHALL "{\"step\":[0-9]+," steps "${out}")
-list(LENGTH steps step_count)
-list(LENGTH pngs png_count)
+include(${CMAKE_CURRENT_LIST_DIR}/shots.cmake)
+qv_sim_shots(records --seed ${SEED} --years 1 --visit-records)
 if(step_count LESS 100 OR NOT png_count EQUAL step_count OR NOT out MATCHES "{\"records_pages\":${step_count}}")
   message(FATAL_ERROR "${step_count} steps and ${png_count} pictures:\n${out}")
 endif()

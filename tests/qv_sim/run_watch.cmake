@@ -2,25 +2,12 @@
 # it recorded: the exit code, one JSON line and one PNG per step of the key
 # script, and what a few steps showed. The folders are removed afterwards.
 #   -DQV_SIM=path -DWORK=dir -DSTEM=ekiden10 -DYEAR=n -DSEED=n [-DMODE=orders|ai]
-string(RANDOM LENGTH 10 tag)
+include(${CMAKE_CURRENT_LIST_DIR}/shots.cmake)
 set(mode_flag)
 if(MODE)
   set(mode_flag --${MODE})
 endif()
-set(dir ${WORK}/qv-sim-watch-${tag})
-set(shots ${WORK}/qv-sim-watch-${tag}-shots)
-execute_process(
-  COMMAND ${QV_SIM} --dir ${dir} --seed ${SEED} --watch ${STEM} --watch-year ${YEAR} ${mode_flag} --shots ${shots}
-  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-file(REMOVE_RECURSE ${dir})
-file(GLOB pngs ${shots}/*.png)
-file(REMOVE_RECURSE ${shots})
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "qv-sim --watch ended with ${rc}:\n${err}")
-endif()
-string(REGEX MATCHALL "{\"step\":[0-9]+," steps "${out}")
-list(LENGTH steps step_count)
-list(LENGTH pngs png_count)
+qv_sim_shots(watch --seed ${SEED} --watch ${STEM} --watch-year ${YEAR} ${mode_flag})
 if(STEM STREQUAL "yosen01")
   # the qualifier starts paused at 0; near the finish the finished universities
   # show their totals, the strip its goal; the course page and the event end
