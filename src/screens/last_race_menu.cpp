@@ -17,7 +17,6 @@ int32_t scouting_return = 0;
 
 namespace {
 
-bool window_gone() { return game_mode == MODE_QUIT || game_mode == MODE_WINDOW_GONE; }
 
 enum race_entry_kind : int { ENTRY_PLAIN = 0, ENTRY_PREFECTURE, ENTRY_REGION };
 

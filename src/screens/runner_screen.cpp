@@ -23,7 +23,6 @@ using namespace runner_screen_detail;
 
 namespace {
 
-bool window_gone() { return game_mode == MODE_QUIT || game_mode == MODE_WINDOW_GONE; }
 
 // The message panel of the duties: one line, then a key or click.
 bool duty_message(const char* line) {

@@ -17,7 +17,6 @@ namespace {
 
 constexpr const char* kTenkiDat = "data/tenki/tenki.dat";
 
-bool window_gone() { return game_mode == MODE_QUIT || game_mode == MODE_WINDOW_GONE; }
 
 bool messages_pumped() { return pump_messages() != -1; }
 
