@@ -41,8 +41,8 @@ constexpr stage_boxes kStageBoxes[2][3] = {{{11, 7, 1}, {12, 6, 3}, {-1, 0, 0}},
 void draw_frame() {
   const char* part = game_day == 5 ? "%d年%d月上旬" : game_day == 15 ? "%d年%d月中旬" : "%d年%d月下旬";
   put_text_fmt(0, 30, color_text(), font16, part, game_year, game_month);
-  put_text(128, 30, news_weather_name(weather_class), color_text(), font16);
-  put_text(180, 30, news_wind_name(wind_class), color_text(), font16);
+  put_text(128, 30, weather_label(weather_class), color_text(), font16);
+  put_text(180, 30, wind_label(wind_class), color_text(), font16);
   draw_top_bar(TOP_BAR_RECORDS);
   put_text(290, 30, "高校", green(), font16);
   put_text(330, 30, "大学", green(), font16);

@@ -439,8 +439,8 @@ void runner_screen_draw() {
   clear_frame();
   const char* part = game_day == 5 ? "上旬" : game_day == 15 ? "中旬" : "下旬";
   put_text_fmt(0, 30, color_text(), font16, "%d年%d月%s", game_year, game_month, part);
-  put_text(128, 30, news_weather_name(weather_class), color_text(), font16);
-  put_text(180, 30, news_wind_name(wind_class), color_text(), font16);
+  put_text(128, 30, weather_label(weather_class), color_text(), font16);
+  put_text(180, 30, wind_label(wind_class), color_text(), font16);
   draw_top_bar(TOP_BAR_RUNNER);
   put_text(0, 50, "高校", green(), font16);
   put_text(40, 50, "大学", green(), font16);

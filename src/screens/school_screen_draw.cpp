@@ -31,8 +31,8 @@ int flag(int slot) { return (slot >= 0 && slot < GAME_FLAG_COUNT) ? game_flags[s
 void draw_frame() {
   const char* part = game_day == 5 ? "上旬" : game_day == 15 ? "中旬" : "下旬";
   put_text_fmt(0, 30, color_text(), font16, "%d年%d月%s", game_year, game_month, part);
-  put_text(128, 30, news_weather_name(weather_class), color_text(), font16);
-  put_text(180, 30, news_wind_name(wind_class), color_text(), font16);
+  put_text(128, 30, weather_label(weather_class), color_text(), font16);
+  put_text(180, 30, wind_label(wind_class), color_text(), font16);
   draw_top_bar(TOP_BAR_SCHOOL);
   put_text(0, 50, "高校", school_screen_tab == 0 ? color_text() : green(), font16);
   put_text(40, 50, "大学", school_screen_tab == 1 ? color_text() : green(), font16);

@@ -50,8 +50,8 @@ bool tenki_search_page(const asked_date& d) {
   put_text(890, 0, "戻る(ENTER)＞＞", color_link(), font16);
   if (found) {
     put_text_fmt(0, 30, color_text(), font16, "%d年%d月%d日", rec[0], rec[1], rec[2]);
-    put_text(128, 30, news_weather_name(rec[3]), color_text(), font16);
-    put_text(180, 30, news_wind_name(rec[4]), color_text(), font16);
+    put_text(128, 30, weather_label(rec[3]), color_text(), font16);
+    put_text(180, 30, wind_label(rec[4]), color_text(), font16);
   } else if (damaged) {
     put_text_fmt(0, 30, color_error(), font16, "%sの読み込みに失敗", kTenkiDat);
   }
