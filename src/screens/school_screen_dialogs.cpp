@@ -9,10 +9,10 @@
 #include "frame/input.h"
 #include "kit/cp932.h"
 #include "kit/kit.h"
+#include "new_game/new_game.h"
 #include "screens/runner_screen_internal.h"
 #include "screens/school_screen.h"
 #include "season/turn_logs.h"
-#include "world/new_game.h"
 #include "world/unicolor.h"
 #include "world/world_tables.h"
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "kit/cp932.h"
+#include "new_game/new_game.h"
 #include "new_game_fixture.h"
 #include "season/runner_creation.h"
 #include "season/season_settings.h"
-#include "world/new_game.h"
 #include "world/world.h"
 
 namespace {

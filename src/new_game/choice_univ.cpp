@@ -11,9 +11,9 @@
 #include "kit/keys.h"
 #include "kit/kit.h"
 #include "kit/kit_3d.h"
+#include "new_game/new_game.h"
 #include "screens/roster.h"
 #include "season/season_settings.h"
-#include "world/new_game.h"
 #include "world/unicolor.h"
 #include "world/world_tables.h"
 

@@ -11,10 +11,10 @@
 #include "kit/gamefs.h"
 #include "kit/keys.h"
 #include "kit/kit.h"
+#include "new_game/new_game.h"
 #include "season/growth.h"
 #include "season/season_settings.h"
 #include "season/turn_logs.h"
-#include "world/new_game.h"
 #include "world/time_model.h"
 #include "world/world_tables.h"
 

@@ -11,8 +11,8 @@
 #include "kit/keys.h"
 #include "kit/kit.h"
 #include "kit/kit_3d.h"
+#include "new_game/new_game.h"
 #include "season/growth.h"
-#include "world/new_game.h"
 #include "world/unicolor.h"
 #include "world/world_tables.h"
 
