@@ -9,7 +9,6 @@
 #include "kit/keys.h"
 #include "kit/kit.h"
 #include "records/text_line_viewer.h"
-#include "screens/news.h"
 #include "world/game_state.h"
 #include "world/world_tables.h"
 

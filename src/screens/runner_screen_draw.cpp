@@ -6,7 +6,6 @@
 #include "frame/input.h"
 #include "frame/settings.h"
 #include "kit/kit.h"
-#include "screens/news.h"
 #include "screens/runner_screen.h"
 #include "screens/runner_screen_internal.h"
 #include "season/growth.h"

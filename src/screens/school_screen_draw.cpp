@@ -9,7 +9,6 @@
 #include "frame/input.h"
 #include "kit/kit.h"
 #include "kit/kit_3d.h"
-#include "screens/news.h"
 #include "screens/runner_screen.h"
 #include "screens/runner_screen_internal.h"
 #include "screens/school_screen.h"

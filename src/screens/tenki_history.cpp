@@ -8,7 +8,6 @@
 #include "kit/gamefs.h"
 #include "kit/keys.h"
 #include "kit/kit.h"
-#include "screens/news.h"
 #include "screens/tenki_log.h"
 #include "screens/views.h"
 #include "world/game_state.h"
