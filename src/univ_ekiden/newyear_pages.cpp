@@ -56,8 +56,6 @@ bool entry_list_clicked() {
   return true;
 }
 
-bool window_gone() { return game_mode == MODE_WINDOW_GONE || game_mode == MODE_QUIT; }
-
 // The number entry of a trigger: place (1..20, stored - 1) or seconds (0..999).
 void trigger_entry(int y, bool place, int32_t& value) {
   paint_rect(0, y - 2, 1023, y + 59, color_error(), 0);
