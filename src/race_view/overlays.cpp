@@ -7,8 +7,8 @@
 
 #include "frame/settings.h"
 #include "kit/kit.h"
+#include "race/race.h"
 #include "race_view/race_view.h"
-#include "univ_ekiden/newyear.h"
 #include "world/time_model.h"
 #include "world/world.h"
 
@@ -29,9 +29,9 @@ int rows_before(const relay_view_source& s, int k) {
   return n;
 }
 
-// Stage of a distance and the metres into it: the first stage whose end lies
-// beyond it; past the last end: stage -1, 0 m.
-int stage_at(const relay_view_source& s, double distance, double* into) {
+}  // namespace
+
+int view_stage_at(const relay_view_source& s, double distance, double* into) {
   int before = 0;
   for (int k = 0; k < s.stage_count; ++k) {
     const int end = (before + rows_of(s, k)) * 100;
@@ -44,6 +44,10 @@ int stage_at(const relay_view_source& s, double distance, double* into) {
   *into = 0.0;
   return -1;
 }
+
+namespace {
+
+int stage_at(const relay_view_source& s, double distance, double* into) { return view_stage_at(s, distance, into); }
 
 // Seconds of a team over every row of the stages before k and the first `rows` rows of k.
 double team_time_to(const relay_view_source& s, int team, int k, int rows) {
@@ -133,7 +137,7 @@ void runner_panel(const relay_view_source& s, int f) {
 void stage_list(const relay_view_source& s, int f) {
   const int a = camera_facing == 0 ? 0 : 783;
   const int n = s.stage_count;
-  const int kind = s.relay->kind;
+  const int kind = s.kind;
   const int rear = rearmost_team(s);
   const int last_done = finished_count < teams_in_race(s) ? (rear >= 0 ? team_stage_now[rear] - 1 : -1) : n - 1;
   // totals after each stage, by the computed race: running sums in row order
@@ -259,7 +263,7 @@ int start_fatigue(const relay_view_source& s, const senshu_univ_rec& r) {
 void draw_record_and_gap_lines(const relay_view_source& s, int f) {
   if (fixed_point_camera != 0 || f < 0) return;
   // record lines
-  const int from_year = s.relay->kind == URACE_EKIDEN01 ? 3 : 2;
+  const int from_year = s.records_from_year;
   if (s.records && team_finished[f] == 0 && s.year >= from_year) {
     double d = 0.0;
     int st = stage_at(s, team_distance[f], &d);
@@ -306,7 +310,7 @@ void draw_record_and_gap_lines(const relay_view_source& s, int f) {
   if (p > 0 && running(p - 1) && running(p)) put_text_fmt_default(400, 75, grey(), "前%dm", gap(p - 1, p));
   if (p < n - 1 && running(p) && running(p + 1)) put_text_fmt_default(500, 75, grey(), "後%dm", gap(p, p + 1));
   if (running(0) && running(p)) put_text_fmt_default(600, 75, grey(), "トップから%dm", gap(0, p));
-  const int seed = s.relay->seed_places;
+  const int seed = s.seed_places;
   if (seed > 0) {
     if (p <= seed - 1 && running(seed) && running(p))
       put_text_fmt_default(770, 75, grey(), "%d位から%dm", seed + 1, gap(seed, p));
@@ -335,7 +339,7 @@ void draw_place_list(const relay_view_source& s) {
     int count = 0;
     for (int i = 0; i < s.runner_count; ++i) {
       runner_fixed_point_time[i] = 0.0;
-      if (relay_entry(s.runners[i], s.relay->kind) != fs) continue;
+      if (relay_entry(s.runners[i], s.kind) != fs) continue;
       if (fixed_point_row > 0) runner_fixed_point_time[i] = runner_time_to(s.runners[i], fixed_point_row);
       univ_sort_keys[i] = runner_fixed_point_time[i];
       fixed_point_runner_order[count++] = i;
@@ -344,7 +348,7 @@ void draw_place_list(const relay_view_source& s) {
                      [](int a, int b) { return univ_sort_keys[a] < univ_sort_keys[b]; });
     const int stage_runners = count;
     for (int i = 0; i < s.runner_count; ++i)
-      if (relay_entry(s.runners[i], s.relay->kind) != fs) {
+      if (relay_entry(s.runners[i], s.kind) != fs) {
         univ_sort_keys[i] = NO_RACE_TIME_F;
         fixed_point_runner_order[count++] = i;
       }
@@ -384,10 +388,3 @@ void draw_side_panel(const relay_view_source& s, int f) {
     lap_panel(s, f);
 }
 
-void draw_orders_overlays(const relay_view_source& s, int f) {
-  ekiden01_orders_button(camera_facing);
-  if (f < 0 || team_finished[f] == 1) return;
-  double d = 0.0;
-  if (stage_at(s, team_distance[f], &d) < 0) d = 0.0;
-  ekiden01_call_effect(f, team_stage_now[f], static_cast<int>(d / 100.0), fixed_point_camera);
-}

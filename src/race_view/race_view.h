@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "univ_ekiden/relay.h"
+#include "race/race.h"
 #include "world/records.h"
 
 // ---- race_view: the playback state shared by every live view and replay ----------------
@@ -42,7 +42,10 @@ extern float univ_runner_anim_time[UNIV_COUNT];
 // of a compact file sit in other slots). Runners are found by (university,
 // stage entry), never by id.
 struct relay_view_source {
-  const univ_relay_desc* relay;
+  int kind;                          // block of race_history and race_place_history
+  int32_t univ_rec::*flag;           // participation flag
+  int seed_places;                   // places that get the seeds (0: none)
+  int race_code;                     // the race's code for the analysis page
   const univ_rec* teams;             // by university id
   const senshu_univ_rec* runners;    // runner slots
   int runner_count;
@@ -61,12 +64,10 @@ struct relay_view_source {
   const int32_t (*rank_half)[MAX_STAGES];
   int (*base_power)(int slot);       // base-power rank class of the runner in a slot
   int entry_headings_always;         // 1: the stage-entry page draws 突破/粘り/スパ without entrants too
-  int orders_overlays;               // 1: the New-Year orders button and head coach's call (live view)
+  int records_from_year;             // first year the record lines are shown
+  // overlays of the family after the side panel on a 3D frame; nullptr = none
+  void (*overlays)(const relay_view_source& s, int followed);
 };
-
-relay_view_source relay_live_source(const univ_relay_desc& d);
-// The previous edition as load_last_race_univ left it.
-relay_view_source relay_last_source(const univ_relay_desc& d);
 
 // Slot of the runner of `univ` entered on `stage` (first in slot order), -1 when none.
 int relay_view_runner(const relay_view_source& s, int univ, int stage);
@@ -171,14 +172,14 @@ void altitude_text(double metres, char* out, int size);
 // ---- the university relay view -------------------------------------------------------------
 // One whole frame of the relay view at replay_time, presented.
 void univ_race_view(const relay_view_source& s);
-void ekiden10_view();
-void ekiden11_view();
-void ekiden01_view();
 // The followed team of the relay view (index camera_rank of the order, else
 // camera_team); -1 when it is not in the race.
 int relay_view_followed(const relay_view_source& s);
 
 // ---- lists, panels and overlays of the 3D page ---------------------------------------
+// Stage of a distance along the source's course and the metres into it: the
+// first stage whose end lies beyond it; past the last end: stage -1, 0 m.
+int view_stage_at(const relay_view_source& s, double distance, double* into);
 extern int32_t fixed_point_pass_order[UNIV_COUNT];
 extern double runner_fixed_point_time[SENSHU_UNIV_COUNT];
 extern int32_t fixed_point_runner_order[SENSHU_UNIV_COUNT];
@@ -188,9 +189,6 @@ void draw_record_and_gap_lines(const relay_view_source& s, int followed);
 // runner panel, or lap times).
 void draw_place_list(const relay_view_source& s);
 void draw_side_panel(const relay_view_source& s, int followed);
-// The New-Year overlays after the side panel: the orders button on every 3D
-// frame, then the head coach's call for the followed team at its row.
-void draw_orders_overlays(const relay_view_source& s, int followed);
 // The fatigue with which the runner in a slot started the race (the runner
 // panel shows an injured runner's fatigue as stored).
 int start_fatigue(const relay_view_source& s, const senshu_univ_rec& r);
@@ -203,17 +201,10 @@ void kukan_entry_draw(const relay_view_source& s);
 void kukan_entry_view(const relay_view_source& s);
 void passing_order_draw(const relay_view_source& s);
 void passing_order_view(const relay_view_source& s);
-void ekiden10_kukan_entry_view();
-void ekiden11_kukan_entry_view();
-void ekiden01_kukan_entry_view(int before_race);
-void ekiden10_passing_order_view();
-void ekiden11_passing_order_view();
-void ekiden01_passing_order_view();
-
 // ---- playback ------------------------------------------------------------------------------
 // Sub-pages and differences of one playback.
 struct playback_relay {
-  const univ_relay_desc* relay;
+  int race_code;                // the race's code for the analysis page
   void (*view)();               // draws one frame
   relay_view_source (*source)();  // the race being shown
   void (*entry_page)();         // E
@@ -223,7 +214,6 @@ struct playback_relay {
   // (true when opened); nullptr in a relay without orders
   bool (*orders_click)(int followed, int fixed_point_camera);
 };
-extern const playback_relay playback_ekiden10, playback_ekiden11, playback_ekiden01;
 
 // Plays the computed race until the end is confirmed or game_mode becomes 1.
 void race_playback_loop(const playback_relay& p);
@@ -248,14 +238,13 @@ void camera_previous_target(const relay_view_source& s);
 // The step entry (Q) and the fixed-point entry (digit 9); false when the window is gone.
 bool replay_step_entry();
 bool fixed_point_entry(int stage_count, const int32_t* rows);
-// Playback set-up after a relay is computed.
-void relay_playback_setup(const univ_relay_desc& d);
-
 // ---- stand-ins for pages other work provides --------------------------------------------
 void univ_time_analysis_view_placeholder(int univ_race_code);  // B
 void rank_transition_graph_placeholder(int univ, int a, int b, double distance);  // G
 
 // ---- course pages --------------------------------------------------------------------------
+// Course page of the loaded course: the entry screens and the live views.
+void course_info_ekiden();
 void course_info_ekiden_draw();
 void course_info_yosen01();
 void course_info_yosen01_draw();

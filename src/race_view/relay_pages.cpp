@@ -8,6 +8,7 @@
 #include "frame/settings.h"
 #include "kit/keys.h"
 #include "kit/kit.h"
+#include "race/race.h"
 #include "race_view/race_view.h"
 #include "world/time_model.h"
 #include "world/world.h"
@@ -77,7 +78,7 @@ void hms(int t, char* out, int size) { std::snprintf(out, size, "%2d時間%02d�
 
 // ---- the stage-entry page ---------------------------------------------------------------------
 void kukan_entry_draw(const relay_view_source& s) {
-  const int kind = s.relay->kind, k = kukan_entry_stage;
+  const int kind = s.kind, k = kukan_entry_stage;
   static int32_t ids[SENSHU_UNIV_COUNT];
   int n = 0;
   for (int i = 0; i < s.runner_count; ++i) {
@@ -157,7 +158,7 @@ void kukan_entry_view(const relay_view_source& s) {
 
 // ---- the passing-order page --------------------------------------------------------------------
 void passing_order_draw(const relay_view_source& s) {
-  const int kind = s.relay->kind, k = passing_order_stage;
+  const int kind = s.kind, k = passing_order_stage;
   int n = 0;
   for (int u = 0; u < UNIV_COUNT; ++u) n += relay_view_in_race(s, u) ? 1 : 0;
   // the rearmost team still running; none once every team has finished
@@ -307,14 +308,3 @@ void passing_order_view(const relay_view_source& s) {
   page_loop(s, DIK_R, passing_order_stage, passing_order_draw, nullptr);
 }
 
-// ---- the relays' pages --------------------------------------------------------------------------
-void ekiden10_kukan_entry_view() { kukan_entry_view(relay_live_source(relay_ekiden10)); }
-void ekiden11_kukan_entry_view() { kukan_entry_view(relay_live_source(relay_ekiden11)); }
-void ekiden01_kukan_entry_view(int before_race) {
-  relay_view_source s = relay_live_source(relay_ekiden01);
-  if (before_race == 1) s.fatigue_to_subtract = 0;  // the race has not added it yet
-  kukan_entry_view(s);
-}
-void ekiden10_passing_order_view() { passing_order_view(relay_live_source(relay_ekiden10)); }
-void ekiden11_passing_order_view() { passing_order_view(relay_live_source(relay_ekiden11)); }
-void ekiden01_passing_order_view() { passing_order_view(relay_live_source(relay_ekiden01)); }

@@ -88,7 +88,7 @@ void draw_strip(const relay_view_source& s) {
     b = strip_team{};
     b.in_race = relay_view_in_race(s, u) ? 1 : 0;
     if (!b.in_race) continue;
-    const race_place_history_entry& h = s.teams[u].race_place_history[s.relay->kind];
+    const race_place_history_entry& h = s.teams[u].race_place_history[s.kind];
     b.x = team_x[u];
     b.finished = team_finished[u];
     b.place = team_finished[u] ? h.place[0] : team_place_now[u];
@@ -106,25 +106,6 @@ void draw_strip(const relay_view_source& s) {
 }
 
 }  // namespace
-
-void race_clock_text(double t, char* out, int size) {
-  const int h = static_cast<int>(t / 3600.0);
-  const int m = static_cast<int>((t - 3600.0 * h) / 60.0);
-  const int sec = static_cast<int>(t - 3600.0 * h - 60.0 * m);
-  std::snprintf(out, size, "経過時間：%02d時間%02d分%02d秒", h, m, sec);
-}
-
-void draw_space_to_start() {
-  if (replay_paused != 1 || replay_time >= 0.00001) return;
-  paint_rect(300, 300, 700, 340, pack_color(0, 0, 0), 1);
-  put_text(300, 300, "SPACEキーでスタート", pack_color(255, 255, 0), font40);
-}
-
-void draw_view_time_help() {
-  put_text(10, 751,
-           "スペースキーで一時停止/再開、←→キーで経過時間1分ずつ変更、SHIFTキー同時押しで10分、CTRLキー同時押しで1時間",
-           grey(), font16);
-}
 
 int relay_view_followed(const relay_view_source& s) {
   const int f = camera_rank != -1 ? (camera_rank >= 0 && camera_rank < UNIV_COUNT ? univ_finish_order[camera_rank] : -1)
@@ -145,19 +126,11 @@ void univ_race_view(const relay_view_source& s) {
     draw_help_block();
     draw_place_list(s);
     draw_side_panel(s, f);
-    if (s.orders_overlays == 1) draw_orders_overlays(s, f);
+    if (s.overlays) s.overlays(s, f);
   } else {
     draw_strip(s);
   }
   draw_space_to_start();
   if (view_3d == 1) advance_scene_clocks(scene);
   present_frame();
-}
-
-void ekiden10_view() { univ_race_view(relay_live_source(relay_ekiden10)); }
-void ekiden11_view() { univ_race_view(relay_live_source(relay_ekiden11)); }
-void ekiden01_view() {
-  relay_view_source s = relay_live_source(relay_ekiden01);
-  s.orders_overlays = 1;
-  univ_race_view(s);
 }

@@ -1,8 +1,8 @@
-// The race_view fields, the data sources of the university relay views and the
-// view-time state: where every team stands at a view time, recomputed from the
+// The race_view fields and the view-time state: where every team stands at a view time, recomputed from the
 // per-row times of the computed race.
 #include <algorithm>
 
+#include "race/race.h"
 #include "race_view/race_view.h"
 #include "world/time_model.h"
 #include "world/world.h"
@@ -30,89 +30,17 @@ double team_altitude[UNIV_COUNT];
 double team_row_climb[UNIV_COUNT];
 float univ_runner_anim_time[UNIV_COUNT];
 
-namespace {
-
-const char* view_title(int kind) {
-  switch (kind) {
-    case URACE_EKIDEN10: return "%d年%d月10月駅伝";
-    case URACE_EKIDEN11: return "%d年%d月11月駅伝";
-    default: return "%d年%d月正月駅伝";
-  }
-}
-
-const char* last_view_title(int kind) {
-  switch (kind) {
-    case URACE_EKIDEN10: return "%d年10月駅伝";
-    case URACE_EKIDEN11: return "%d年11月駅伝";
-    default: return "%d年正月駅伝";
-  }
-}
-
-int relay_month(int kind) { return kind == URACE_EKIDEN10 ? 10 : kind == URACE_EKIDEN11 ? 11 : 1; }
-
-}  // namespace
-
-namespace {
-
-relay_view_source make_source(const univ_relay_desc& d, const univ_rec* teams, const senshu_univ_rec* runners,
-                              int stages, const int32_t* rows, const double (*elevation)[MAX_ROWS]) {
-  relay_view_source s{};
-  s.relay = &d;
-  s.teams = teams;
-  s.runners = runners;
-  s.runner_count = SENSHU_UNIV_COUNT;
-  s.stage_count = std::clamp(stages, 0, MAX_STAGES);
-  s.rows = rows;
-  s.elevation = elevation;
-  s.rank_5000 = stage_rank_5000;
-  s.rank_10000 = stage_rank_10000;
-  s.rank_half = stage_rank_half;
-  return s;
-}
-
-}  // namespace
-
-relay_view_source relay_live_source(const univ_relay_desc& d) {
-  relay_view_source s = make_source(d, univ_table, senshu_univ_table, race_stage_count, course_rows, course_elevation);
-  s.year = game_year;
-  s.month = game_month;
-  s.weather = weather_class;
-  s.wind = wind_class;
-  s.title = view_title(d.kind);
-  s.end_label = "イベント終了＞＞";
-  s.records = &hikakukiroku;
-  s.fatigue_to_subtract = d.fatigue_added;  // the race has added it
-  s.base_power = base_power_rank;
-  return s;
-}
-
-relay_view_source relay_last_source(const univ_relay_desc& d) {
-  relay_view_source s = make_source(d, last_univ_table, last_senshu_univ_table, last_race_stage_count, last_course_rows,
-                                    last_course_elevation);
-  s.year = last_race_year;
-  s.month = relay_month(d.kind);
-  s.weather = last_race_weather;
-  s.wind = last_race_wind;
-  s.title = last_view_title(d.kind);
-  s.end_label = "戻る　　　　＞＞";
-  s.records = nullptr;          // no comparison records with a previous edition
-  s.fatigue_to_subtract = 0;    // the file holds the fatigue before the race
-  s.base_power = base_power_rank_last_race;
-  s.entry_headings_always = 1;
-  return s;
-}
-
 int relay_view_runner(const relay_view_source& s, int univ, int stage) {
   if (stage < 0) return -1;
   for (int i = 0; i < s.runner_count; ++i) {
     const senshu_univ_rec& r = s.runners[i];
-    if (r.univ_id == univ && relay_entry(r, s.relay->kind) == stage) return i;
+    if (r.univ_id == univ && relay_entry(r, s.kind) == stage) return i;
   }
   return -1;
 }
 
 bool relay_view_in_race(const relay_view_source& s, int univ) {
-  return univ >= 0 && univ < UNIV_COUNT && s.teams[univ].*(s.relay->flag) == 1;
+  return univ >= 0 && univ < UNIV_COUNT && s.teams[univ].*(s.flag) == 1;
 }
 
 double relay_view_course_metres(const relay_view_source& s) {
@@ -124,7 +52,7 @@ double relay_view_course_metres(const relay_view_source& s) {
 
 namespace {
 
-int final_place(const relay_view_source& s, int t) { return s.teams[t].race_place_history[s.relay->kind].place[0]; }
+int final_place(const relay_view_source& s, int t) { return s.teams[t].race_place_history[s.kind].place[0]; }
 
 }  // namespace
 
