@@ -1,5 +1,4 @@
-// What every race family uses on race day: the time-loss and rank tables, the
-// stage entries of a university runner, the sort of ids, fame, chronicle lines,
+// What every race family uses on race day: the time-loss records, the sort of ids, fame, chronicle lines,
 // messages and progress pages, runner logs and chronicle blocks, the plain
 // result page.
 #include <algorithm>
@@ -14,14 +13,6 @@
 #include "race/race.h"
 #include "season/turn.h"
 #include "world/world.h"
-
-eikyou_rec eikyou_table[EIKYOU_RECORDS];
-eikyou2_rec eikyou2_table[EIKYOU_RECORDS];
-hikakukiroku_rec hikakukiroku;
-int32_t rank_transition_table[RANK_TRANSITION_SIZE];
-int32_t stage_rank_5000[RACE_KOUKOU_SLOTS][MAX_STAGES];
-int32_t stage_rank_10000[RACE_KOUKOU_SLOTS][MAX_STAGES];
-int32_t stage_rank_half[RACE_KOUKOU_SLOTS][MAX_STAGES];
 
 void eikyou_reset_all() {
   for (int i = 0; i < EIKYOU_RECORDS; ++i) {

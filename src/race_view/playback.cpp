@@ -57,13 +57,13 @@ bool ask_number(const char* line1, const char* line2, int range_max, int max, in
 
 int running_count(const relay_view_source& s) {
   int n = 0;
-  for (int u = 0; u < UNIV_COUNT; ++u) n += relay_view_in_race(s, u) ? 1 : 0;
+  for (int u = 0; u < s.team_count; ++u) n += relay_view_in_race(s, u) ? 1 : 0;
   return n;
 }
 
 // The next running id above (dir +1) or below (dir -1) `from`; -1 none, -2 window gone.
 int next_running(const relay_view_source& s, int from, int dir) {
-  for (int u = from + dir; u >= 0 && u < UNIV_COUNT; u += dir) {
+  for (int u = from + dir; u >= 0 && u < s.team_count; u += dir) {
     if (!pump_or_quit()) return -2;
     if (relay_view_in_race(s, u)) return u;
   }
@@ -200,7 +200,7 @@ void camera_previous_target(const relay_view_source& s) {
       camera_rank = n - 1;
     }
   } else if (camera_rank <= 0) {
-    const int u = next_running(s, UNIV_COUNT, -1);
+    const int u = next_running(s, s.team_count, -1);
     if (u == -2) return;
     camera_rank = u >= 0 ? -1 : n - 1;
     camera_team = u;
@@ -289,7 +289,7 @@ void race_playback_loop(const playback_relay& p) {
       const int f = relay_view_followed(s);
       if (f >= 0) {
         // a finished team on the strip has distance 0: the graph gets the whole course
-        const double d = team_finished[f] == 1 && view_3d != 1 ? relay_view_course_metres(s) : team_distance[f];
+        const double d = s.slots->finished[f] == 1 && view_3d != 1 ? relay_view_course_metres(s) : s.slots->distance[f];
         rank_transition_graph_placeholder(f, 1, 0, d);
       }
       wait_ms(200);
@@ -307,9 +307,9 @@ void race_playback_loop(const playback_relay& p) {
     }
     if (key_pressed(DIK_Y) == 1) {
       fixed_point_camera = 0;
-      if (relay_view_in_race(s, player_univ)) {
+      if (relay_view_in_race(s, s.player_team)) {
         camera_rank = -1;
-        camera_team = player_univ;
+        camera_team = s.player_team;
       } else {
         camera_rank = 0;
         camera_team = -1;
