@@ -10,7 +10,7 @@
 #include "race_tools/orders_view.h"
 #include "race_view/race_view.h"
 #include "univ_ekiden/newyear.h"
-#include "univ_ekiden/relay.h"
+#include "univ_ekiden/relay_view.h"
 #include "world/time_model.h"
 #include "world/world.h"
 
