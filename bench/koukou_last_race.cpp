@@ -60,6 +60,19 @@ void BM_OpenSpringEdition(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenSpringEdition)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// The parts of the opening: the file's checks alone, the build alone.
+void BM_OpenChecksOnly(benchmark::State& state) {
+  bench_state();
+  const char* why = nullptr;
+  for (auto _ : state) benchmark::DoNotOptimize(koukou_last_dat_check(D, 0, "data/kako/ekidenima/last.dat", &why));
+}
+BENCHMARK(BM_OpenChecksOnly)->Unit(benchmark::kMillisecond);
+void BM_OpenBuildOnly(benchmark::State& state) {
+  bench_state();
+  for (auto _ : state) koukou_view_tables(koukou_last_view_source(D));
+}
+BENCHMARK(BM_OpenBuildOnly)->Unit(benchmark::kMillisecond);
+
 void BM_PageRedraw(benchmark::State& state) {
   if (!bench_state().ok) {
     state.SkipWithError("no spring edition of 150 schools");
