@@ -327,7 +327,9 @@ bool koukou_read_top10(const koukou_relay_desc& d, int index, int32_t* year_out)
 bool koukou_read_last_dat(const koukou_relay_desc& d, int index) {
   char path[128];
   koukou_history_path(d, d.last_file, index, path, sizeof path);
-  if (game_file_size(path) == KOUKOU_LAST_DAT_SIZE) {
+  const char* reason = nullptr;
+  const int n = game_file_exists(path) ? koukou_last_dat_check(d, index, path, &reason) : -1;
+  if (n > 0) {
     static int32_t head[2], weather[2];
     static int32_t tail[1 + MAX_STAGES];
     const std::vector<game_block> tables = {
@@ -347,6 +349,7 @@ bool koukou_read_last_dat(const koukou_relay_desc& d, int index) {
       last_race_wind = weather[1];
       last_taikai_shin_flag = tail[0];
       std::memcpy(last_kukan_shin_flags, tail + 1, sizeof last_kukan_shin_flags);
+      koukou_last_schools = n;
       g_runner_slots_used = RACE_SENSHU_KOUKOU_SLOTS;
       g_school_slots_used = RACE_KOUKOU_SLOTS;
       return true;
@@ -354,6 +357,7 @@ bool koukou_read_last_dat(const koukou_relay_desc& d, int index) {
   }
   clear_frame();
   put_text_fmt(100, 100, color_text(), font16, "%sの読み込みに失敗", path);
+  if (reason) put_text_fmt(100, 120, color_text(), font16, "%s（何も変更していません）", reason);
   present_frame();
   wait_for_press();
   return false;

@@ -129,6 +129,28 @@ void koukou_stage_places(const koukou_relay_desc& d, int k);
 // Set-up, every stage and row and the stage places: the computation alone.
 void koukou_compute_all(const koukou_relay_desc& d, bool reset_eikyou);
 
+// ---- the tables every view of a race reads --------------------------------------------
+// A field to build them over: the live field (runner slot i = runner
+// race_runner_list[i]) or a previous edition (the slots of the loaded tables).
+struct koukou_view_source {
+  int schools;                              // N
+  int runners;                              // 15 N runner slots
+  int stages;                               // stage count
+  const int32_t* rows;                      // rows of each stage
+  const int32_t* school_ids;                // school id by slot
+  const koukou_rec& (*school)(int slot);    // the school record of a slot
+  senshu_koukou_rec& (*runner)(int slot);   // the runner record of a runner slot
+  int krelay;                               // the stage entries read
+};
+// Shows the waiting line, then: cum_point_times (elapsed time at the end of every
+// row), rank_transition_table (places at every row; equal times keep slot
+// order), entry_rank_* (ranks of each stage runner's best times; a school
+// without a runner on a stage counts 360001). koukou_finish_order ends as the
+// finishing order.
+void koukou_view_tables(const koukou_view_source& src);
+// The loaded previous edition as a source (N = koukou_last_schools).
+koukou_view_source koukou_last_view_source(const koukou_relay_desc& d);
+
 // ---- history files -----------------------------------------------------------------------
 constexpr long long KOUKOU_LAST_DAT_SIZE = 60195044;
 constexpr long long KOUKOU_SCHOOL_SUMMARY_SIZE = 676;
@@ -173,8 +195,18 @@ bool koukou_read_school_summary(const koukou_relay_desc& d, int school, int32_t*
 bool koukou_read_meet_summary(const koukou_relay_desc& d, int index, int32_t* year = nullptr);
 bool koukou_read_top10(const koukou_relay_desc& d, int index, int32_t* year = nullptr);
 // The previous edition into the last_race_* variables, the snapshot tables and
-// the last lists; a missing or wrong-sized file shows its message and returns false.
+// the last lists. The file is checked first (koukou_last_dat_check); a missing or
+// refused file shows its message (and what was wrong), waits for a key and
+// returns false with every table as it was.
 bool koukou_read_last_dat(const koukou_relay_desc& d, int index);
+// The checks of the previous-edition file of area `index` on disk: its size, the
+// course, the field (N = the leading school slots with a name; ids, no repeats,
+// all of the area), the runner slots (grades, schools, stage entries, one runner
+// per school and stage), the row times, and what the save checks of the tables it
+// fills. Returns N, or -1 with `reason` (CP932) set.
+int koukou_last_dat_check(const koukou_relay_desc& d, int index, const char* path, const char** reason);
+// N of the edition last loaded by koukou_read_last_dat (0 before any).
+extern int32_t koukou_last_schools;
 // "No record" comparison files of every area of the high-school relays (a new game).
 bool koukou_relay_reset_comparison_files();
 

@@ -212,6 +212,25 @@ void koukou_school_records_view(int32_t kind) { shown_school_page(koukou_school_
 
 // ---- page 2: the school's last result ----------------------------------------------------------
 
+void koukou_last_summary_rows(int32_t koukou, int32_t kind, int x, int y0) {
+  const history_kind* k = kind_of(kind);
+  if (!k || koukou < 0 || koukou >= KOUKOU_COUNT) return;
+  const int grey = color_text();
+  const int total = whole_seconds(school_gaiyou_total[koukou]);
+  put_text_fmt(x, y0, grey, font16, "総合%2d位 %d時間%02d分%02d秒", one_based(school_gaiyou_place[koukou]),
+               total / 3600, (total % 3600) / 60, total % 60);
+  put_text(x, y0 + 30, "通過順位　選手名(学年)　区間順位　区間走破タイム", grey, font16);
+  for (int i = 0; i < k->relay->stages; ++i) {
+    const int y = y0 + 60 + 30 * i;
+    put_text_fmt(x, y, grey, font16, "%2d区", i + 1);
+    put_text_fmt(x + 50, y, grey, font16, "%2d位", one_based(school_gaiyou_team_position[koukou][i]));
+    put_text_fmt(x + 100, y, grey, font16, "%s(%d)", name_text(school_gaiyou_runner[koukou][i]).s,
+                 school_gaiyou_grade[koukou][i]);
+    put_text_fmt(x + 250, y, grey, font16, "%2d位", one_based(school_gaiyou_stage_place[koukou][i]));
+    put_hms(x + 300, y, "%d時間%02d分%02d秒", whole_seconds(school_gaiyou_stage_time[koukou][i]));
+  }
+}
+
 bool koukou_last_summary_draw(int32_t koukou, int32_t kind) {
   const history_kind* k = kind_of(kind);
   int32_t year = 0;
@@ -223,19 +242,7 @@ bool koukou_last_summary_draw(int32_t koukou, int32_t kind) {
   page_start();
   put_text_fmt(k->summary_x, 50, grey, font16, k->summary, year, meet_name_of(*k, area_of(*k, koukou)).s,
                name_text(koukou_table[koukou].name).s);
-  const int total = whole_seconds(school_gaiyou_total[koukou]);
-  put_text_fmt(200, 80, grey, font16, "総合%2d位 %d時間%02d分%02d秒", one_based(school_gaiyou_place[koukou]),
-               total / 3600, (total % 3600) / 60, total % 60);
-  put_text(200, 110, "通過順位　選手名(学年)　区間順位　区間走破タイム", grey, font16);
-  for (int i = 0; i < k->relay->stages; ++i) {
-    const int y = 140 + 30 * i;
-    put_text_fmt(200, y, grey, font16, "%2d区", i + 1);
-    put_text_fmt(250, y, grey, font16, "%2d位", one_based(school_gaiyou_team_position[koukou][i]));
-    put_text_fmt(300, y, grey, font16, "%s(%d)", name_text(school_gaiyou_runner[koukou][i]).s,
-                 school_gaiyou_grade[koukou][i]);
-    put_text_fmt(450, y, grey, font16, "%2d位", one_based(school_gaiyou_stage_place[koukou][i]));
-    put_hms(500, y, "%d時間%02d分%02d秒", whole_seconds(school_gaiyou_stage_time[koukou][i]));
-  }
+  koukou_last_summary_rows(koukou, kind, 200, 80);
   present_frame();
   return true;
 }

@@ -18,6 +18,10 @@ void koukou_school_records_view(int32_t kind);  // for shown_koukou
 // the file cannot be read (missing or of another size) the page is the
 // "データがありません" message instead, and the draw returns false.
 bool koukou_last_summary_draw(int32_t koukou, int32_t kind);
+// The body of that page from the summary tables as last read (no file read):
+// the total at (x, y), the column heads 30 px below, one row per stage every
+// 30 px from 60 px below. The news page draws it at its own origin.
+void koukou_last_summary_rows(int32_t koukou, int32_t kind, int x, int y);
 // "前回大会は出場していません" for a school that did not run the last edition.
 void koukou_last_summary_view(int32_t koukou, int32_t kind);
 

@@ -21,26 +21,27 @@ void wait_back() {
   }
 }
 
-void course_table(const char* explanation) {
+// The course table of a course given by its stage count, rows and slopes.
+void course_table(int32_t stage_count, const int32_t* rows_of, const double (*slopes)[MAX_ROWS], const char* explanation) {
   const int grey = pack_color(200, 200, 200), dim = pack_color(100, 100, 100), green = pack_color(0, 200, 0);
   clear_frame();
   put_text(0, 18, "戻る", green, font16);
-  const int stages = race_stage_count < 0 ? 0 : race_stage_count > MAX_STAGES ? MAX_STAGES : race_stage_count;
+  const int stages = stage_count < 0 ? 0 : stage_count > MAX_STAGES ? MAX_STAGES : stage_count;
   double high[MAX_STAGES], low[MAX_STAGES];
   double altitude = 0.0;
   int total_rows = 0;
   for (int k = 0; k < stages; ++k) {
     high[k] = -999999999.0;
     low[k] = 999999999.0;
-    for (int r = 0; r < course_rows[k] && r < MAX_ROWS; ++r) {
-      altitude += course_elevation[k][r] * 100.0;
+    for (int r = 0; r < rows_of[k] && r < MAX_ROWS; ++r) {
+      altitude += slopes[k][r] * 100.0;
       course_altitude[k][r] = altitude;
       if (altitude > high[k]) high[k] = altitude;
       if (altitude < low[k]) low[k] = altitude;
       ++total_rows;
     }
   }
-  put_text_fmt(10, 40, grey, font16, "全%d区間　合計%d.%dkm", race_stage_count, total_rows / 10, total_rows % 10);
+  put_text_fmt(10, 40, grey, font16, "全%d区間　合計%d.%dkm", stage_count, total_rows / 10, total_rows % 10);
   if (explanation) put_text(10, 60, explanation, grey, font16);
   for (int k = 0; k <= 6; ++k) {
     paint_line(300 + 100 * k, 100, 300 + 100 * k, 100 + 60 * stages, dim, 1);
@@ -49,11 +50,11 @@ void course_table(const char* explanation) {
   }
   for (int i = 0; i < stages; ++i) {
     const int y = 100 + 60 * i;
-    const int rows = course_rows[i] < 0 ? 0 : course_rows[i] > MAX_ROWS ? MAX_ROWS : course_rows[i];
+    const int rows = rows_of[i] < 0 ? 0 : rows_of[i] > MAX_ROWS ? MAX_ROWS : rows_of[i];
     // a stage without rows has no extremes: no height difference
     const double diff = rows > 0 ? high[i] - low[i] : 0.0;
     put_text_fmt(2, y, grey, font16, "%2d区", i + 1);
-    put_text_fmt(50, y, grey, font16, "距離%d.%dkm", course_rows[i] / 10, course_rows[i] % 10);
+    put_text_fmt(50, y, grey, font16, "距離%d.%dkm", rows_of[i] / 10, rows_of[i] % 10);
     put_text_fmt(50, y + 20, grey, font16, "高低差%dm", static_cast<int>(diff));
     if (rows > 1) {
       const double scale = diff < 0.1 && diff > -0.1 ? 450.0 : 45.0 / diff;
@@ -77,12 +78,20 @@ void track_page(const char* text) {
 
 }  // namespace
 
-void course_info_ekiden_draw() { course_table(nullptr); }
+void course_info_ekiden_draw() { course_table(race_stage_count, course_rows, course_elevation, nullptr); }
 void course_info_yosen01_draw() {
-  course_table("およそハーフマラソンの距離(21.1km)を走り、各チーム上位10名の合計タイムで競います(ハーフの記録として残ります)");
+  course_table(race_stage_count, course_rows, course_elevation, "およそハーフマラソンの距離(21.1km)を走り、各チーム上位10名の合計タイムで競います(ハーフの記録として残ります)");
 }
 void course_info_half03_draw() {
-  course_table("学生ハーフマラソン大会です。およそハーフマラソンの距離(21.1km)を走ります(ハーフの記録として残ります)");
+  course_table(race_stage_count, course_rows, course_elevation, "学生ハーフマラソン大会です。およそハーフマラソンの距離(21.1km)を走ります(ハーフの記録として残ります)");
+}
+
+void course_info_last_ekiden_draw() {
+  course_table(last_race_stage_count, last_course_rows, last_course_elevation, nullptr);
+}
+void course_info_last_ekiden() {
+  course_info_last_ekiden_draw();
+  wait_back();
 }
 
 void course_info_ekiden() {

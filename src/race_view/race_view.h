@@ -304,6 +304,10 @@ void rank_transition_graph_placeholder(int univ, int a, int b, double distance);
 // Course page of the loaded course: the entry screens and the live views.
 void course_info_ekiden();
 void course_info_ekiden_draw();
+// The course table of the previous edition loaded (the previous-edition course
+// copies), with its 戻る loop.
+void course_info_last_ekiden();
+void course_info_last_ekiden_draw();
 void course_info_yosen01();
 void course_info_yosen01_draw();
 void course_info_half03();

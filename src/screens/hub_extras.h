@@ -19,8 +19,7 @@ void last_race_menu();
 // current date.
 bool last_race_entry_available(int index);
 
-// PLACEHOLDERS for the previous-edition viewers of the university races and
-// the high-school relays. Each reads nothing but the presence of the race's
+// PLACEHOLDERS for the previous-edition viewers of the university races. Each reads nothing but the presence of the race's
 // last.dat: a missing file is reported ("...の読み込みに失敗", then a key) and
 // the caller's page comes back; otherwise a page with "戻る" waits for it.
 void half03_last_race_placeholder();
@@ -29,10 +28,6 @@ void yosen11_last_race_placeholder();
 void ekiden11_last_race_placeholder();
 void yosen01_last_race_placeholder();
 void ekiden01_last_race_placeholder();
-void yosenkoukou_last_race_placeholder(int32_t todoufuken);
-void tikutaikai_last_race_placeholder(int32_t tiku);
-void ekidenkoukou_last_race_placeholder();
-void ekidenima_last_race_placeholder();
 
 // ---- rankings in the news ----------------------------------------------------------
 // The 5 April section: page 0 the ten fastest new entrants of the universities

@@ -6,6 +6,7 @@
 #include "frame/input.h"
 #include "kit/gamefs.h"
 #include "kit/kit.h"
+#include "koukou_views/koukou_last_race.h"
 #include "records/text_line_viewer.h"
 #include "screens/hub_extras.h"
 #include "screens/news.h"
@@ -38,8 +39,8 @@ const race_entry kEntries[10] = {
     {"前回正月駅伝", 290, 2, 1, 15, 528, ENTRY_PLAIN, ekiden01_last_race_placeholder},
     {"前回高校駅伝都道府県予選", 350, 1, 11, 5, 608, ENTRY_PREFECTURE, nullptr},
     {"前回高校駅伝地区大会", 380, 1, 12, 5, 608, ENTRY_REGION, nullptr},
-    {"前回全国高校駅伝", 410, 2, 1, 5, 528, ENTRY_PLAIN, ekidenkoukou_last_race_placeholder},
-    {"前回春の高校居間駅伝", 440, 2, 3, 25, 528, ENTRY_PLAIN, ekidenima_last_race_placeholder},
+    {"前回全国高校駅伝", 410, 2, 1, 5, 528, ENTRY_PLAIN, ekidenkoukou_last_race},
+    {"前回春の高校居間駅伝", 440, 2, 3, 25, 528, ENTRY_PLAIN, ekidenima_last_race},
 };
 
 bool date_reached(int year, int month, int day) {
@@ -96,11 +97,11 @@ bool open_entry(int i) {
     int p = area_picker("表示したい都道府県名をクリックしてください", todoufuken_table, TODOUFUKEN_COUNT,
                         prefecture_place);
     if (p < 0) return false;
-    yosenkoukou_last_race_placeholder(p);
+    yosenkoukou_last_race(p);
   } else if (e.kind == ENTRY_REGION) {
     int r = area_picker("表示したい地区大会名をクリックしてください", tiku_table, TIKU_COUNT, region_place);
     if (r < 0) return false;
-    tikutaikai_last_race_placeholder(r);
+    tikutaikai_last_race(r);
   } else {
     e.open();
   }
@@ -148,20 +149,6 @@ void yosen11_last_race_placeholder() { univ_pending_viewer(111, "data/kako/yosen
 void ekiden11_last_race_placeholder() { univ_pending_viewer(11, "data/kako/ekiden11/last.dat", "前回11月駅伝"); }
 void yosen01_last_race_placeholder() { univ_pending_viewer(101, "data/kako/yosen01/last.dat", "前回正月駅伝予選"); }
 void ekiden01_last_race_placeholder() { univ_pending_viewer(1, "data/kako/ekiden01/last.dat", "前回正月駅伝"); }
-void ekidenkoukou_last_race_placeholder() {
-  pending_viewer("data/kako/ekidenkoukou/last.dat", "前回全国高校駅伝");
-}
-void ekidenima_last_race_placeholder() { pending_viewer("data/kako/ekidenima/last.dat", "前回春の高校居間駅伝"); }
-void yosenkoukou_last_race_placeholder(int32_t todoufuken) {
-  char path[64];
-  std::snprintf(path, sizeof path, "data/kako/yosenkoukou/last%d.dat", static_cast<int>(todoufuken));
-  pending_viewer(path, "前回高校駅伝都道府県予選");
-}
-void tikutaikai_last_race_placeholder(int32_t tiku) {
-  char path[64];
-  std::snprintf(path, sizeof path, "data/kako/tikutaikai/last%d.dat", static_cast<int>(tiku));
-  pending_viewer(path, "前回高校駅伝地区大会");
-}
 
 // ---- the menu --------------------------------------------------------------------------
 

@@ -273,11 +273,13 @@ int league_interim_standing(int d, int32_t* ids, int32_t* places) {
 // ---- the sections ----------------------------------------------------------------------------
 
 void news_results_visit_begin() {
+  news_koukou_results_visit_begin();
   g_visit_loaded = 0;
   g_visit_failed = 0;
 }
 
 bool news_results_prepare() {
+  news_koukou_results_prepare();
   if (game_day != 15) return true;
   const news_relay* r = nullptr;
   for (const news_relay& c : g_news_relays)

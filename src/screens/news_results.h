@@ -16,10 +16,14 @@ bool news_league_final();
 bool news_yosen11_result();
 bool news_yosen01_result();
 
-// PLACEHOLDER: the high-school relay results are not built yet; the stand-in
-// draws the race day's weather and a note. By koukou_ekiden_kind: 0 yosenkoukou
-// (5 November), 1 ekidenkoukou (5 January), 2 tikutaikai (5 December), 3 ekidenima (25 March).
-bool news_koukou_relay_results_placeholder(int32_t koukou_ekiden_kind);
+// High-school relays by koukou_ekiden_kind: 0 yosenkoukou (5 November), 1
+// ekidenkoukou (5 January), 2 tikutaikai (5 December), 3 ekidenima (25 March).
+// Page by result_page2: the field's outcome, or the player's school.
+bool news_koukou_relay_results(int32_t koukou_ekiden_kind);
+// The summary file the high-school page about to be drawn needs, read once per
+// visit (news_results_prepare and news_results_visit_begin call these).
+void news_koukou_results_prepare();
+void news_koukou_results_visit_begin();
 
 // ---- the visit of the news page ------------------------------------------------------
 // The own university's page reads the relay's previous-edition file once per
@@ -46,6 +50,9 @@ struct news_heading {
   int32_t streak;  // consecutive wins from the newest edition (NEWS_HEADING_STREAK)
 };
 news_heading news_relay_heading(int32_t univ_race_code);
+// The winner heading of a national high-school meet (kind 1 or 3): the lowest
+// school id with place 0, plain or with its streak (2..100); NONE without a winner.
+news_heading news_koukou_heading(int32_t koukou_ekiden_kind);
 
 // The sum of a university's row_times over stages first..last of the current
 // course; NOT_RUNNING_KEY when it did not run the New-Year relay.

@@ -27,13 +27,13 @@ bool news_sections() {
   if (m == 6 && d == 25) return news_yosen11_result();
   if (m == 10 && d == 15) return news_univ_relay_results(10);
   if (m == 10 && d == 25) return news_yosen01_result();
-  if (m == 11 && d == 5) return news_koukou_relay_results_placeholder(0);
+  if (m == 11 && d == 5) return news_koukou_relay_results(0);
   if (m == 11 && d == 15) return news_univ_relay_results(11);
-  if (m == 12 && d == 5) return news_koukou_relay_results_placeholder(2);
-  if (m == 1 && d == 5) return news_koukou_relay_results_placeholder(1);
+  if (m == 12 && d == 5) return news_koukou_relay_results(2);
+  if (m == 1 && d == 5) return news_koukou_relay_results(1);
   if (m == 1 && d == 15) return news_univ_relay_results(1);
   if ((m == 1 && d == 25) || m == 2 || (m == 3 && d != 25)) return news_trait_rankings();
-  if (m == 3 && d == 25) return news_koukou_relay_results_placeholder(3);
+  if (m == 3 && d == 25) return news_koukou_relay_results(3);
   return true;
 }
 

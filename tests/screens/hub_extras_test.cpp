@@ -224,8 +224,9 @@ TEST_F(LastRaceMenu, PrefecturePickerLaysOutTwoColumnsAndOpensTheChosenOne) {
   click_text("前回高校駅伝都道府県予選");
   wait_text("表示したい都道府県名をクリックしてください");
   click(410, 35);  // prefecture 25: first of the second column
-  wait_text("前回高校駅伝都道府県予選（この画面は準備中です）");
-  click(10, 24);
+  wait_text("data/kako/yosenkoukou/last25.datの読み込みに失敗");  // the chosen prefecture's file, refused
+  key(DIK_SPACE);
+  wait_pumps(20);
   click_text("前回高校駅伝地区大会");
   wait_text("表示したい地区大会名をクリックしてください");
   click(210, 30 + 25 * 10 + 5);  // region 10: no file

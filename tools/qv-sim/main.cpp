@@ -4,6 +4,7 @@
 //          [--ai-placement PERCENT] [--visit-history] [--checksums FILE|-] [--data GAMEDATA]
 //          [--visit-records --shots SHOTS]
 //   qv-sim --dir DIR --seed N --watch STEM [--watch-year Y] [--orders|--ai] --shots SHOTS [--data GAMEDATA]
+//   qv-sim --dir DIR --seed N --review LIST --shots SHOTS [--data GAMEDATA]
 //
 // DIR becomes a fresh game folder copied from the shipped game data (a folder
 // holding anything but a previous qv-sim folder is refused). The program then
@@ -22,6 +23,10 @@
 // game year Y (default 1; the game starts in April of year 1) to its live view and records each step of a
 // fixed key script: a PNG in SHOTS and a JSON line of the page's texts on
 // standard output (see sim_watch.h).
+//
+// --review opens the high-school previous editions in LIST (yosenkoukou:P,
+// tikutaikai:R, ekidenkoukou, ekidenima) from the 前回大会 menu on the first
+// date they are all open, recording the news pages on the way (see sim_review.h).
 #include <unistd.h>
 
 #include <cerrno>
@@ -33,6 +38,7 @@
 #include <string>
 
 #include "sim_files.h"
+#include "sim_review.h"
 #include "sim_run.h"
 #include "sim_watch.h"
 
@@ -48,7 +54,8 @@ int usage(const char* why) {
                "usage: qv-sim --dir DIR --seed N --years Y [--all-runner-logs] [--thorny]\n"
                "              [--ai-placement PERCENT] [--visit-history] [--checksums FILE|-] [--data GAMEDATA]\n"
                "              [--visit-records --shots SHOTS]\n"
-               "       qv-sim --dir DIR --seed N --watch STEM [--watch-year Y] [--orders|--ai] --shots SHOTS [--data GAMEDATA]\n");
+               "       qv-sim --dir DIR --seed N --watch STEM [--watch-year Y] [--orders|--ai] --shots SHOTS [--data GAMEDATA]\n"
+               "       qv-sim --dir DIR --seed N --review LIST --shots SHOTS [--data GAMEDATA]\n");
   return 64;
 }
 
@@ -68,6 +75,7 @@ int main(int argc, char** argv) {
   sim_options options;
   std::string checksums, gamedata = QV_GAMEDATA_DIR;
   watch_options watch;
+  std::string review;
   bool have_dir = false, have_seed = false, have_years = false, visit_records = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -102,6 +110,11 @@ int main(int argc, char** argv) {
       if (watch.stem != "ekiden10" && watch.stem != "ekiden11" && watch.stem != "ekiden01" && watch.stem != "yosen01")
         return usage("--watch takes ekiden10, ekiden11, ekiden01 or yosen01");
       ++i;
+    } else if (arg == "--review" && value) {
+      review = value;
+      std::string why;
+      if (!sim_review_parse(review, why)) return usage(("--review: " + why).c_str());
+      ++i;
     } else if (arg == "--watch-year" && value) {
       if (!parse_number(value, 1, 40, n)) return usage("--watch-year takes a game year 1..40");
       watch.year = static_cast<int>(n);
@@ -130,13 +143,16 @@ int main(int argc, char** argv) {
   if (visit_records && (watching || watch.shots.empty())) return usage("--visit-records needs --shots and no --watch");
   if ((watch.orders || watch.ai) && (watch.stem != "ekiden01" || (watch.orders && watch.ai)))
     return usage("--orders or --ai goes with --watch ekiden01");
-  if (!have_dir || !have_seed || (!have_years && !watching)) return usage("--dir, --seed and --years are required");
+  const bool reviewing = !review.empty();
+  if (reviewing && (watching || visit_records || watch.shots.empty()))
+    return usage("--review needs --shots and no --watch or --visit-records");
+  if (!have_dir || !have_seed || (!have_years && !watching && !reviewing)) return usage("--dir, --seed and --years are required");
 
   namespace fs = std::filesystem;
   std::error_code ec;
   std::string dir = fs::absolute(options.dir, ec).lexically_normal().string();
   if (!checksums.empty() && checksums != "-") checksums = fs::absolute(checksums, ec).string();
-  if (watching) watch.shots = fs::absolute(watch.shots, ec).lexically_normal().string();
+  if (watching || reviewing) watch.shots = fs::absolute(watch.shots, ec).lexically_normal().string();
   if (visit_records) options.visit_records = fs::absolute(watch.shots, ec).lexically_normal().string();
   std::string error;
   if (!sim_prepare_folder(dir, fs::absolute(gamedata, ec).string(), error)) {
@@ -148,6 +164,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   options.dir = dir;
+  if (reviewing) return sim_review({options, review, watch.shots}, stdout);
   if (watching) {
     watch.sim = options;
     return sim_watch(watch, stdout);

@@ -33,23 +33,7 @@ void next_step() {
   visit.then();
 }
 
-void shoot(const std::string& name) {
-  char file[96];
-  std::snprintf(file, sizeof file, "%03d_%s.png", ++visit.pages, name.c_str());
-  const std::string path = visit.shots + "/" + file;
-  const bool saved = save_png(path.c_str());
-  const Frame f = page();
-  std::string line = "{\"step\":" + std::to_string(visit.pages) + ",\"name\":\"" + sim_json_escape(name) +
-                     "\",\"png\":\"" + sim_json_escape(saved ? path : "") + "\",\"texts\":[";
-  for (size_t i = 0; i < f.texts.size(); ++i) {
-    if (i) line += ",";
-    line += "{\"x\":" + std::to_string(f.texts[i].x) + ",\"y\":" + std::to_string(f.texts[i].y) + ",\"text\":\"" +
-            sim_json_escape(f.texts[i].utf8()) + "\"}";
-  }
-  line += "]}\n";
-  std::fputs(line.c_str(), visit.out);
-  std::fflush(visit.out);
-}
+void shoot(const std::string& name) { sim_record_page(visit.shots, visit.out, ++visit.pages, name); }
 
 // A step: `act` queues the player's input; the page it leads to is recorded.
 void step(const std::string& name, std::function<void()> act) {
@@ -112,6 +96,24 @@ void plan_coach_career() {
 }
 
 }  // namespace
+
+void sim_record_page(const std::string& shots, FILE* out, int step, const std::string& name) {
+  char file[96];
+  std::snprintf(file, sizeof file, "%03d_%s.png", step, name.c_str());
+  const std::string path = shots + "/" + file;
+  const bool saved = save_png(path.c_str());
+  const Frame f = page();
+  std::string line = "{\"step\":" + std::to_string(step) + ",\"name\":\"" + sim_json_escape(name) +
+                     "\",\"png\":\"" + sim_json_escape(saved ? path : "") + "\",\"texts\":[";
+  for (size_t i = 0; i < f.texts.size(); ++i) {
+    if (i) line += ",";
+    line += "{\"x\":" + std::to_string(f.texts[i].x) + ",\"y\":" + std::to_string(f.texts[i].y) + ",\"text\":\"" +
+            sim_json_escape(f.texts[i].utf8()) + "\"}";
+  }
+  line += "]}\n";
+  std::fputs(line.c_str(), out);
+  std::fflush(out);
+}
 
 std::string sim_json_escape(const std::string& s) {
   std::string out;

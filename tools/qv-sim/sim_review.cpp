@@ -1,0 +1,381 @@
+#include "sim_review.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+#include "frame/frame.h"
+#include "kit/headless.h"
+#include "kit/keys.h"
+#include "kit/kit.h"
+#include "sim_records.h"
+#include "world/game_state.h"
+#include "world/world.h"
+#include "world/world_tables.h"
+
+using namespace kit_headless;
+
+namespace {
+
+constexpr int kSettlePumps = 6;
+constexpr uint64_t kWaitingPumps = 3000;  // the same page this long: it waits for a key
+constexpr int kMaxAnswers = 600;          // pages answered on the way before giving up
+
+// ---- the recorded steps ------------------------------------------------------------------
+
+struct plan_state {
+  std::string shots;
+  FILE* out = nullptr;
+  int pages = 0;
+  std::vector<std::function<void()>> plan;
+  size_t at = 0;
+  std::function<void()> then;
+} g;
+
+void next_step() {
+  if (g.at < g.plan.size()) {
+    g.plan[g.at++]();
+    return;
+  }
+  g.plan.clear();
+  g.at = 0;
+  if (g.then) {
+    auto then = g.then;
+    g.then = nullptr;
+    then();
+  }
+}
+
+void shoot(const std::string& name) { sim_record_page(g.shots, g.out, ++g.pages, name); }
+
+// Starts queued steps, then `then`.
+void run_plan(std::function<void()> then) {
+  g.then = std::move(then);
+  g.at = 0;
+  next_step();
+}
+
+void hold_together(std::initializer_list<int> keys) {
+  for (int k : keys) key_down(k);
+  for (auto k = std::rbegin(keys); k != std::rend(keys); ++k) key_up(*k);
+}
+
+// ---- the review -------------------------------------------------------------------------
+
+const review_options* ropt = nullptr;
+bool finished = false;
+
+struct review_kind {
+  const char* kind;
+  const char* label;
+  int open_date;  // yyyymmdd with the game year: the menu's date
+  bool area;      // prefecture (yosenkoukou) or region (tikutaikai) picker
+};
+const review_kind kKinds[4] = {{"yosenkoukou", "前回高校駅伝都道府県予選", 11105, true},
+                               {"tikutaikai", "前回高校駅伝地区大会", 11205, true},
+                               {"ekidenkoukou", "前回全国高校駅伝", 20105, false},
+                               {"ekidenima", "前回春の高校居間駅伝", 20325, false}};
+
+struct review_item {
+  const review_kind* kind;
+  int area;
+};
+
+bool parse_list(const std::string& list, std::vector<review_item>& items, std::string& why) {
+  std::stringstream ss(list);
+  std::string part;
+  while (std::getline(ss, part, ',')) {
+    const size_t colon = part.find(':');
+    const std::string name = part.substr(0, colon);
+    const review_kind* k = nullptr;
+    for (const review_kind& c : kKinds)
+      if (name == c.kind) k = &c;
+    if (!k) {
+      why = "unknown entry " + part;
+      return false;
+    }
+    int area = -1;
+    if (k->area) {
+      const int limit = name == "yosenkoukou" ? TODOUFUKEN_COUNT : TIKU_COUNT;
+      char* end = nullptr;
+      const long v = colon == std::string::npos ? -1 : std::strtol(part.c_str() + colon + 1, &end, 10);
+      if (colon == std::string::npos || *end != '\0' || v < 0 || v >= limit) {
+        why = part + " needs an area 0.." + std::to_string(limit - 1);
+        return false;
+      }
+      area = static_cast<int>(v);
+    } else if (colon != std::string::npos) {
+      why = part + " takes no area";
+      return false;
+    }
+    items.push_back({k, area});
+  }
+  if (items.empty()) why = "an empty list";
+  return !items.empty();
+}
+
+// The script of a high-school previous-edition page.
+void koukou_page_script(const sim_last_race_entry& e) {
+  const std::string n = e.name;
+  const std::string back = e.page_text;
+  auto close_sub = [back] {
+    sim_last_race_step("", [back] {
+      if (page().has("Hit Any Key")) key(DIK_SPACE);
+      else click(10, 24);
+      wait_text(back.c_str());
+    });
+  };
+  sim_last_race_step(n + "_page", [] {});
+  sim_last_race_step(n + "_right", [] { key(DIK_RIGHT); });
+  sim_last_race_step(n + "_shift_right", [] { hold_together({DIK_LSHIFT, DIK_RIGHT}); });
+  sim_last_race_step(n + "_ctrl_right", [] { hold_together({DIK_LCONTROL, DIK_RIGHT}); });
+  sim_last_race_step(n + "_down", [] { key(DIK_DOWN); });
+  sim_last_race_step(n + "_runners", [] { click(112, 175); });
+  sim_last_race_step(n + "_span", [] { click(212, 175); });
+  sim_last_race_step(n + "_span_set", [] {
+    const int rows = std::clamp<int>(last_course_rows[std::clamp<int>(last_view_stage, 0, MAX_STAGES - 1)], 1, MAX_ROWS);
+    click(320, 175);
+    wait_text("始点を100m単位で入力してください（例:10.7km地点なら107）");
+    type((std::to_string(std::min(10, rows - 1)) + "\r").c_str());
+    wait_text("終点を100m単位で入力してください（例:15.0km地点なら150）");
+    type((std::to_string(std::max(std::min(50, rows), std::min(10, rows - 1) + 1)) + "\r").c_str());
+    wait_text("表示定点変更");
+  });
+  sim_last_race_step(n + "_schools", [] { click(12, 175); });
+  sim_last_race_step(n + "_summary", [] {
+    click(110, 205);
+    wait_pumps(20);
+  });
+  close_sub();
+  sim_last_race_step(n + "_results", [] {
+    click(405, 5);
+    wait_pumps(20);
+  });
+  close_sub();
+  sim_last_race_step(n + "_course", [] {
+    click(805, 35);
+    wait_text("区間　合計");
+  });
+  close_sub();
+  sim_last_race_step(n + "_vtr", [] {
+    click(605, 5);
+    wait_text("VTR再生（この画面は準備中です）");
+  });
+  close_sub();
+}
+
+// ---- the turns to the review date ----------------------------------------------------------
+
+struct turn_poll_state {
+  uint64_t seen_presents = 0;
+  uint64_t pumps_at_present = 0;
+  int answers = 0;
+  int last_date = 0;
+  bool ending_view = false;
+  int target = 0;
+} poll;
+
+int today() { return (game_year * 100 + game_month) * 100 + game_day; }
+bool is_news(const Frame& f) { return f.has("進む(ENTER)＞＞") && f.has("MENU") && !f.has("ルンルン休暇中"); }
+bool is_view(const Frame& f) { return f.has("イベント終了＞＞") && f.has("BackSpaceキーで2D/3D切替"); }
+bool koukou_news_date() {
+  const int md = game_month * 100 + game_day;
+  return md == 1105 || md == 1205 || md == 105 || md == 325;
+}
+
+void turn_poll();
+void walk_menu();
+
+void stuck(const char* what) {
+  std::fprintf(stderr, "qv-sim: %s at %d/%d/%d:\n%s", what, game_year, game_month, game_day, page().dump().c_str());
+  close_window();
+}
+
+// A news screen of a new date: its high-school pages recorded, then the next
+// turn or the walk.
+void news_arrived() {
+  poll.last_date = today();
+  if (koukou_news_date()) {
+    char base[32];
+    std::snprintf(base, sizeof base, "news_%02d%02d", game_month, game_day);
+    const std::string b = base;
+    sim_last_race_step("", [] {
+      if (game_flags[GF_RESULT_PAGE2] == 1) key(DIK_UP);
+    });
+    sim_last_race_step(b + "_1", [] {});
+    sim_last_race_step(b + "_2", [] { key(DIK_DOWN); });
+    sim_last_race_step("", [] { key(DIK_UP); });
+  }
+  run_plan([] {
+    if (today() >= poll.target) {
+      walk_menu();
+      return;
+    }
+    click(900, 5);  // 進む
+    poll.seen_presents = present_count();
+    poll.pumps_at_present = pump_count();
+    call(turn_poll);
+  });
+}
+
+void turn_poll() {
+  const uint64_t presents = present_count(), pumps = pump_count();
+  if (presents != poll.seen_presents) {
+    poll.seen_presents = presents;
+    poll.pumps_at_present = pumps;
+    const Frame f = page();
+    if (is_news(f) && today() != poll.last_date) {
+      news_arrived();
+      return;
+    }
+    if (!is_view(f)) {
+      poll.ending_view = false;
+    } else if (!poll.ending_view) {  // a live view on the way: ended without pictures
+      poll.ending_view = true;
+      key_down(DIK_RETURN);
+      wait_pumps(60);
+      key_up(DIK_RETURN);
+      wait_text("本当にイベントを終了してよろしいですか？");
+      key(DIK_RETURN);
+    }
+  } else if (pumps - poll.pumps_at_present > kWaitingPumps) {
+    const Frame f = page();
+    if (++poll.answers > kMaxAnswers) return stuck("the review is stuck");
+    poll.pumps_at_present = pumps;
+    if (f.has("ルンルン休暇から復帰しました！")) key(DIK_SPACE);
+    else if (f.has("大会へ進む＞＞")) key(DIK_RETURN);
+    else if ((f.has("進む(ENTER)＞＞") && !is_news(f)) || f.has("イベント終了＞＞")) click(900, 5);
+    else if (f.has("Hit Enter Key")) key(DIK_RETURN);
+    else key(DIK_SPACE);
+  }
+  call(turn_poll);
+}
+
+std::vector<review_item> g_items;
+
+void walk_menu() {
+  std::vector<sim_last_race_entry> entries;
+  for (const review_item& it : g_items) {
+    sim_last_race_entry e;
+    e.label = it.kind->label;
+    e.area = it.area;
+    if (it.area >= 0) {
+      const bool prefecture = std::string(it.kind->kind) == "yosenkoukou";
+      e.picker_x = prefecture && it.area >= 25 ? 400 : 200;
+      e.picker_y = 30 + 25 * (prefecture && it.area >= 25 ? it.area - 25 : it.area);
+      e.name = std::string(it.kind->kind) + "_" + std::to_string(it.area);
+    } else {
+      e.name = it.kind->kind;
+    }
+    e.page_text = "高校名をクリックで概要表示";
+    e.page_script = koukou_page_script;
+    entries.push_back(e);
+  }
+  sim_walk_last_race_menu(entries, ropt->shots, g.out, [] {
+    finished = true;
+    sim_script_quit();
+  });
+}
+
+}  // namespace
+
+void sim_last_race_step(const std::string& name, std::function<void()> act) {
+  g.plan.push_back([name, act] {
+    act();
+    wait_pumps(kSettlePumps);
+    call([name] {
+      if (!name.empty()) shoot(name);
+      next_step();
+    });
+  });
+}
+
+void sim_walk_last_race_menu(const std::vector<sim_last_race_entry>& entries, const std::string& shots, FILE* out,
+                             std::function<void()> then) {
+  g.shots = shots;
+  g.out = out;
+  g.plan.clear();
+  sim_last_race_step("", [] {
+    click_text("前回大会");
+    wait_text("大学駅伝年表");
+  });
+  for (const sim_last_race_entry& e : entries) {
+    sim_last_race_step("", [e] {
+      click_text(e.label.c_str());
+      if (e.area >= 0) {
+        wait_text("クリックしてください");
+        click(e.picker_x + 10, e.picker_y + 5);
+      }
+      wait_text(e.page_text.c_str());
+    });
+    e.page_script(e);
+    sim_last_race_step("", [] {
+      click(220, 5);  // " 戻る "
+      wait_text("大学駅伝年表");
+    });
+  }
+  run_plan(std::move(then));
+}
+
+bool sim_review_parse(const std::string& list, std::string& why) {
+  std::vector<review_item> items;
+  return parse_list(list, items, why);
+}
+
+int sim_review(const review_options& options, FILE* out) {
+  ropt = &options;
+  finished = false;
+  g = plan_state{};
+  g.shots = options.shots;
+  g.out = out;
+  poll = turn_poll_state{};
+  g_items.clear();
+  std::string why;
+  if (!parse_list(options.list, g_items, why)) {
+    std::fprintf(stderr, "qv-sim: --review: %s\n", why.c_str());
+    return 64;
+  }
+  for (const review_item& it : g_items) poll.target = std::max(poll.target, it.kind->open_date);
+  ::mkdir(options.shots.c_str(), 0755);
+
+  use();
+  reset();
+  record_frames(4);
+  set_guard(2000000, 0);
+  rand_seed(options.sim.seed);
+
+  sim_script_start(options.sim);
+  // as the watch mode: the player coaches no university and neither trains
+  // with nor courts high-school runners
+  sim_script_to_menu();
+  click_text("監督するしない設定");
+  wait_text("大学の監督を");
+  for (int y : {200, 400, 500}) {
+    click(310, y + 5);
+    wait_pumps(4);
+  }
+  click(20, 14);  // 戻る
+  wait_text("ルンルン休暇");
+  click_text("ルンルン休暇");
+  wait_text("何年後（0～50）までスキップしますか？");
+  type("0\r");
+  wait_text("の何月（1～12）までスキップしますか？");
+  type("11\r");
+  call([] {
+    poll.seen_presents = present_count();
+    poll.pumps_at_present = pump_count();
+    turn_poll();
+  });
+
+  const int rc = game_start();
+  if (rc != 0 || !finished || guard_tripped()) {
+    std::fprintf(stderr, "qv-sim: the review ended early (exit %d, %d pictures, %zu script steps left)%s%s\n", rc,
+                 g.pages, steps_left(), guard_tripped() ? ": " : "", guard_tripped() ? guard_message().c_str() : "");
+    return 2;
+  }
+  std::fprintf(out, "{\"review_pages\":%d}\n", g.pages);
+  return 0;
+}

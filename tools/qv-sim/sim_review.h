@@ -1,0 +1,47 @@
+// The previous-editions review of qv-sim (--review LIST): a new game as the
+// watch mode makes it, the holiday to 5 November of year 1, then 進む turn by
+// turn (live views and result pages on the way ended without pictures) to the
+// first date on which every listed edition is open in the 前回大会 menu. On each
+// high-school news date passed, both news pages are recorded (news_MMDD_1,
+// news_MMDD_2). Then the 前回大会 menu's walk: each listed entry opened (its
+// picker answered), its page script recorded, " 戻る "; then the quit.
+// Each step writes SHOTS/NNN_name.png and a JSON line of the page's texts.
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "sim_run.h"
+
+// One entry of the 前回大会 menu to walk: its label, the area to click in its
+// picker (-1: no picker), the text that tells its page has come, the name its
+// pictures start with, and the script of its page (queued as steps; see
+// sim_last_race_step).
+struct sim_last_race_entry {
+  std::string label;
+  int area = -1;
+  int picker_x = 0, picker_y = 0;  // the area's place in the picker
+  std::string page_text;
+  std::string name;
+  std::function<void(const sim_last_race_entry&)> page_script;
+};
+
+// Queues a recorded step of the walk: `act` gives the input, then the page is
+// recorded under `name` (no picture when `name` is empty).
+void sim_last_race_step(const std::string& name, std::function<void()> act);
+// Queues the walk from a top-bar screen: 前回大会, every entry in turn (opened,
+// picker answered, page script, " 戻る "), then `then` standing on the menu.
+void sim_walk_last_race_menu(const std::vector<sim_last_race_entry>& entries, const std::string& shots, FILE* out,
+                             std::function<void()> then);
+
+struct review_options {
+  sim_options sim;
+  std::string list;   // "yosenkoukou:P,tikutaikai:R,ekidenkoukou,ekidenima"
+  std::string shots;
+};
+// False (with `why`) when the list does not parse.
+bool sim_review_parse(const std::string& list, std::string& why);
+// Runs the review; 0, or 2 when a page did not come or the guard tripped.
+int sim_review(const review_options& options, FILE* out);
