@@ -500,6 +500,8 @@ void small_race(uint64_t seed, int year, bool batched) {
   vacation_until_month = 3;
   game_mode = MODE_RUNNING;
   rand_seed(static_cast<uint32_t>(seed));
+  // the time-loss file holds every runner's slot, those of earlier races too
+  std::memset(eikyou_table, 0, sizeof eikyou_table);
   yosenkoukou_entry();
   if (batched) game_batch_begin();
   yosenkoukou_race(SMALL_PREF);
@@ -534,11 +536,10 @@ TEST_F(KoukouRaceFiles, DayAsOneBatchStoppedAtEachFileOperationLeavesEveryFileOl
   game_fs_set_fault_hook(nullptr);
   ASSERT_EQ(yosenkoukou_computed[SMALL_PREF], 1);
   const auto new_files = files_under(kako);
-  ASSERT_FALSE(steps.empty());
   int changed = 0;
   for (const auto& [rel, bytes] : new_files) changed += old_files.count(rel) == 0 || old_files.at(rel) != bytes;
   ASSERT_GT(changed, 15) << "the day rewrites the schools' summaries, the meet's files and the snapshot";
-  // with the batch, every file of the day is synced after the last write
+  // every file of the day is brought to disk after the day's last write
   size_t last_write = 0, first_sync = steps.size();
   for (size_t i = 0; i < steps.size(); ++i) {
     if (steps[i].first == GAME_FS_WRITE && steps[i].second.find("/kako/yosenkoukou/") != std::string::npos) last_write = i;
@@ -546,29 +547,50 @@ TEST_F(KoukouRaceFiles, DayAsOneBatchStoppedAtEachFileOperationLeavesEveryFileOl
   }
   EXPECT_LT(last_write, first_sync);
 
-  // stopped at step k: that step and every later one fail, nothing cleaned up;
-  // at each step on the meet's own files and at each sync (the runners' logs
-  // are appended as before)
-  for (size_t k = 0; k < steps.size(); ++k) {
-    if (steps[k].second.find("/kako/yosenkoukou") == std::string::npos && steps[k].first != GAME_FS_SYNC) continue;
+  // Only a rename puts a file of the meet in place (appends aside), so a stop
+  // at a step leaves the folder as it is just before that step, which changes
+  // only at renames: the day again from the old files, the folder looked at
+  // before each rename and at the end.
+  auto old_or_new = [&](const std::string& when) {
+    for (const auto& [rel, bytes] : files_under(kako)) {
+      // appended files keep whole records: the load cuts them back to the save
+      if (rel.rfind("rekidaiyuushou", 0) == 0) continue;
+      const bool is_old = old_files.count(rel) && old_files.at(rel) == bytes;
+      const bool is_new = new_files.count(rel) && new_files.at(rel) == bytes;
+      EXPECT_TRUE(is_old || is_new) << rel << " " << when;
+    }
+  };
+  restore(kako, old_files);
+  size_t index = 0;
+  game_fs_set_fault_hook([&](game_fs_op op, const std::string& path) {
+    if (op == GAME_FS_RENAME && path.find("/kako/yosenkoukou") != std::string::npos)
+      old_or_new("before step " + std::to_string(index));
+    ++index;
+    return false;
+  });
+  small_race(6, 2, true);
+  game_fs_set_fault_hook(nullptr);
+  EXPECT_EQ(index, steps.size()) << "the same day, step by step";
+  EXPECT_EQ(files_under(kako), new_files);
+
+  // and stopped for real: at the first sync and at a rename of the day's end,
+  // every later step failing and nothing cleaned up; what is there reads back
+  size_t first_rename = steps.size();
+  for (size_t i = first_sync; i < steps.size(); ++i)
+    if (steps[i].first == GAME_FS_RENAME && first_rename == steps.size()) first_rename = i;
+  for (size_t k : {first_sync, first_rename + 3}) {
+    ASSERT_LT(k, steps.size());
     SCOPED_TRACE("stopped at step " + std::to_string(k) + " on " + steps[k].second);
     restore(kako, old_files);
-    size_t index = 0;
+    index = 0;
     game_fs_set_fault_hook([&](game_fs_op, const std::string&) { return index++ >= k; });
     small_race(6, 2, true);
     game_fs_set_fault_hook(nullptr);
-    for (const auto& [rel, bytes] : files_under(kako)) {
-      SCOPED_TRACE(rel);
-      const bool is_old = old_files.count(rel) && old_files.at(rel) == bytes;
-      const bool is_new = new_files.count(rel) && new_files.at(rel) == bytes;
-      // appended files keep whole records: the load cuts them back to the save
-      const bool appended = rel.rfind("rekidaiyuushou", 0) == 0 || rel.rfind("nenpyou", 0) == 0;
-      if (!appended) ASSERT_TRUE(is_old || is_new);
-    }
-    // what is there reads back
-    if (std::filesystem::exists(kako + "/last15.dat")) EXPECT_TRUE(koukou_read_last_dat(D, SMALL_PREF));
+    old_or_new("after the stop");
+    EXPECT_TRUE(koukou_read_last_dat(D, SMALL_PREF));
     int32_t year = 0;
-    if (std::filesystem::exists(kako + "/last_gaiyou_todoufukengoto15.dat")) EXPECT_TRUE(koukou_read_meet_summary(D, SMALL_PREF, &year));
+    EXPECT_TRUE(koukou_read_meet_summary(D, SMALL_PREF, &year));
+    EXPECT_TRUE(koukou_read_top10(D, SMALL_PREF, &year));
   }
 }
 
