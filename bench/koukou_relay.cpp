@@ -1,17 +1,21 @@
 // The prefectural qualifiers of the high-school relay: the 47 computations of
 // 25 October (1,741 schools, 7 stages, about 735,000 runner-rows) and the whole
 // day on the holiday (entry, 47 races, every history file, every runner's log)
-// in a game folder under /dev/shm.
+// in a game folder under /dev/shm, or under $QV_BENCH_DIR when set (a
+// disk-backed folder). Each day's files are written as the turn writes them,
+// as one batch synced at the day's end; each day runs once untimed first.
 // Then, after that day: 25 November (11 regional meets), 25 December (the
 // national meet), 15 March (the spring meet with its rankings) and a 5000 m
 // track meet of every school.
-// Budgets, on one core: the 47 computations under 0.15 s, the day under 1 s;
+// Budgets, on one core: the 47 computations under 0.15 s, the day under 1 s
+// (also on disk);
 // 25 November under 0.25 s, 25 December under 0.2 s, 15 March under 0.3 s; a
 // track meet's computation under 20 ms, its turn under 60 ms with the player's
 // logs.
 #include <benchmark/benchmark.h>
 
 #include "frame/settings.h"
+#include "kit/gamefs.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "koukou_races/koukou_relay.h"
@@ -59,20 +63,25 @@ void BM_QualifierDayOnHoliday(benchmark::State& state) {
   bench_state();
   uint32_t seed = 1;
   chronology_all_runners = 1;
-  for (auto _ : state) {
+  auto day = [&] {
     rand_seed(seed++);
     vacation_active = 1;
     entry_screen_open = 0;
     game_mode = MODE_RUNNING;
     for (int p = 0; p < TODOUFUKEN_COUNT; ++p) yosenkoukou_computed[p] = 0;
     const uint64_t presents = kit_headless::present_count();
+    game_batch_begin();
     yosenkoukou_entry();
     for (int p = 0; p < TODOUFUKEN_COUNT; ++p) yosenkoukou_race(p);
-    if (yosenkoukou_computed[TODOUFUKEN_COUNT - 1] != 1) state.SkipWithError("the day did not complete");
+    const bool written = game_batch_end();
     state.counters["presents"] = static_cast<double>(kit_headless::present_count() - presents);
-  }
+    return written && yosenkoukou_computed[TODOUFUKEN_COUNT - 1] == 1;
+  };
+  day();
+  for (auto _ : state)
+    if (!day()) state.SkipWithError("the day did not complete");
 }
-BENCHMARK(BM_QualifierDayOnHoliday)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_QualifierDayOnHoliday)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // Every later meet, each on its own day after the qualifiers (the fields as they qualified).
 void run_meet(benchmark::State& state, int month, int day, void (*meet)()) {
@@ -89,7 +98,7 @@ void run_meet(benchmark::State& state, int month, int day, void (*meet)()) {
   }
   chronology_all_runners = 0;
   uint32_t seed = 1;
-  for (auto _ : state) {
+  auto run = [&] {
     rand_seed(seed++);
     game_month = month;
     game_day = day;
@@ -97,8 +106,13 @@ void run_meet(benchmark::State& state, int month, int day, void (*meet)()) {
     event_computed = 0;
     game_mode = MODE_RUNNING;
     for (int t = 0; t < TIKU_COUNT; ++t) tikutaikai_computed[t] = 0;
+    game_batch_begin();
     meet();
-  }
+    return game_batch_end();
+  };
+  run();
+  for (auto _ : state)
+    if (!run()) state.SkipWithError("a file of the day was not written");
 }
 
 void regional_day() {
@@ -128,9 +142,9 @@ void BM_NationalDay(benchmark::State& s) { run_meet(s, 12, 25, national_day); }
 void BM_SpringDay(benchmark::State& s) { run_meet(s, 3, 15, spring_day); }
 void BM_TrackComputation(benchmark::State& s) { run_meet(s, 6, 25, track_computation); }
 void BM_TrackTurn(benchmark::State& s) { run_meet(s, 6, 25, track_day); }
-BENCHMARK(BM_RegionalDay)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_NationalDay)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_SpringDay)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RegionalDay)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_NationalDay)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_SpringDay)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_TrackComputation)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_TrackTurn)->Unit(benchmark::kMillisecond)->Iterations(5);
 

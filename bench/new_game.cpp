@@ -23,10 +23,10 @@ using namespace kit_headless;
 
 namespace {
 
-// The shipped names and start tables in a scratch game folder.
+// A complete game folder as shipped (the start-up checks every shipped file
+// and stops at a page of its own when one is missing).
 struct bench_folder : qvtest::game_dir {
-  bench_folder()
-      : game_dir("qv_bench_newgame", {"data/name", "data/meisei", "data/ikuseiryoku", "settei/windowmode.dat"}) {}
+  bench_folder() : game_dir("qv_bench_newgame", {"data", "settei"}, true) {}
 };
 
 void prepare_run() {
@@ -41,33 +41,34 @@ void prepare_run() {
   key(DIK_SPACE);
 }
 
-void BM_StartUpOnly(benchmark::State& state) {
+bool start_up() {
+  prepare_run();
+  wait_text("新規スタート");
+  game_start();
+  return !guard_tripped() && steps_left() == 0;
+}
+
+bool new_game() {
+  prepare_run();
+  qvtest::script_easy_new_game();
+  game_start();
+  return !guard_tripped() && steps_left() == 0 && game_screen == SCREEN_NEWS && game_year == 1;
+}
+
+// Runs `run` once untimed (its first touch of the world's memory), then times it.
+void timed(benchmark::State& state, bool (*run)(), const char* failure) {
   bench_folder folder;
-  for (auto _ : state) {
-    prepare_run();
-    wait_text("新規スタート");
-    game_start();
-    if (guard_tripped() || steps_left() != 0) {
-      state.SkipWithError("the MENU was not reached");
+  bool ok = run();
+  for (auto _ : state)
+    if (!ok || !(ok = run())) {
+      state.SkipWithError(failure);
       break;
     }
-  }
   use(false);
 }
 
-void BM_WholeNewGameFromTheMenu(benchmark::State& state) {
-  bench_folder folder;
-  for (auto _ : state) {
-    prepare_run();
-    qvtest::script_easy_new_game();
-    game_start();
-    if (guard_tripped() || steps_left() != 0 || game_screen != SCREEN_NEWS || game_year != 1) {
-      state.SkipWithError("the news screen was not reached");
-      break;
-    }
-  }
-  use(false);
-}
+void BM_StartUpOnly(benchmark::State& state) { timed(state, start_up, "the MENU was not reached"); }
+void BM_WholeNewGameFromTheMenu(benchmark::State& state) { timed(state, new_game, "the news screen was not reached"); }
 
 }  // namespace
 

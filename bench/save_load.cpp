@@ -1,16 +1,20 @@
-// save_game and load_game of a full world against a plain sequential write and
-// read of the same byte count, in the same run and the same folder (under
-// /dev/shm when present, or $QV_BENCH_DIR). Budget: each within 1.3 times its
-// plain counterpart, also on disk (QV_BENCH_DIR on a disk-backed folder: the
-// save is one commit of .tmp files written once around the page cache, synced
-// at the end, with the old files released off the caller's path), the load
-// from the disk within twice its plain counterpart (see load_bench); peak
-// memory of the program under 1.2 GB (max_rss_mb).
+// save_game and load_game of a real game folder after two simulated school
+// years (the seasons run headless as qv-sim runs them: every history file is
+// there) against a plain sequential write and read of the same byte count, in
+// the same run and the same folder (under /dev/shm when present, or
+// $QV_BENCH_DIR). Budget: each within 1.3 times its plain counterpart, also on
+// disk (QV_BENCH_DIR on a disk-backed folder: the save is one commit of .tmp
+// files written once around the page cache, synced at the end, with the old
+// files released off the caller's path), the load from the disk within twice
+// its plain counterpart (see load_bench); peak memory of the program under
+// 1.2 GB (max_rss_mb). Every benchmark runs its routine once before it is
+// timed.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -20,6 +24,9 @@
 #include "kit/gamefs.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
+#include "sim_files.h"
+#include "sim_run.h"
+#include "world/history_lengths.h"
 #include "world/save_load_internal.h"
 #include "world/world.h"
 
@@ -27,7 +34,8 @@ namespace {
 
 struct bench_world {
   std::string dir;
-  size_t total = 0;  // bytes of a complete save
+  size_t total = 0;  // bytes of a complete save, its history lengths included
+  std::vector<char> lengths;  // as many bytes as the history lengths' text
 
   bench_world() {
     const char* env = std::getenv("QV_BENCH_DIR");
@@ -36,17 +44,29 @@ struct bench_world {
     std::vector<char> buf(tmpl.begin(), tmpl.end());
     buf.push_back('\0');
     dir = ::mkdtemp(buf.data());
+    // two school years of the real program, saved at the end of each
+    std::string error;
+    sim_options options;
+    options.dir = dir;
+    options.years = 2;
+    if (!sim_prepare_folder(dir, std::string(QV_SOURCE_DIR) + "/gamedata", error) || ::chdir(dir.c_str()) != 0) {
+      std::fprintf(stderr, "cannot prepare %s: %s\n", dir.c_str(), error.c_str());
+      std::exit(1);
+    }
+    FILE* quiet = std::fopen("/dev/null", "w");
+    if (sim_run(options, quiet) != 0) {
+      std::fprintf(stderr, "the two simulated years did not complete\n");
+      std::exit(1);
+    }
+    std::fclose(quiet);
     game_set_root(dir);
-    // A world whose every page is in memory and whose values pass the load checks.
     for (int f = 0; f < SAVE_FILE_COUNT; ++f)
-      for (const save_block_info& b : save_blocks(f)) {
-        if (b.use == BLOCK_LIVE) std::memset(b.data, 0, b.size);
-        total += b.size;
-      }
+      for (const save_block_info& b : save_blocks(f)) total += b.size;
     for (int f = 0; f < SETTEI_FILE_COUNT; ++f)
       for (const save_block_info& b : settei_blocks(f)) total += b.size;
-    game_year = 3, game_month = 4, game_day = 5, game_mode = MODE_RUNNING;
-    for (int u = 0; u < UNIV_COUNT; ++u) game_flags[GF_TAIKOUSEN_DIVISION + u] = 1 + u / 10;
+    lengths.assign(history_lengths_text().size(), 'h');
+    total += lengths.size();
+    game_mode = MODE_RUNNING;
     vacation_active = 1;  // no progress page
     kit_headless::use(true);
     kit_start();
@@ -83,6 +103,8 @@ void plain_write(const std::string& path) {
   for (int f = 0; f < SAVE_FILE_COUNT; ++f)
     for (const save_block_info& b : save_blocks(f))
       if (b.data && ::write(fd, b.data, b.size) != static_cast<ssize_t>(b.size)) std::abort();
+  const std::vector<char>& h = world().lengths;
+  if (::write(fd, h.data(), h.size()) != static_cast<ssize_t>(h.size())) std::abort();
   ::fsync(fd);
   ::close(fd);
 }
@@ -105,6 +127,8 @@ void plain_read(const std::string& path) {
   for (int f = 0; f < SAVE_FILE_COUNT; ++f)
     for (const save_block_info& b : save_blocks(f))
       if (b.data && ::read(fd, b.data, b.size) != static_cast<ssize_t>(b.size)) std::abort();
+  std::vector<char>& h = world().lengths;
+  if (::read(fd, h.data(), h.size()) != static_cast<ssize_t>(h.size())) std::abort();
   ::close(fd);
 }
 
@@ -117,6 +141,7 @@ void bench_world::warm_up() {
 
 void BM_save_game(benchmark::State& state) {
   world();
+  if (!save_game()) state.SkipWithError("save_game failed");
   for (auto _ : state)
     if (!save_game()) state.SkipWithError("save_game failed");
   report(state);
@@ -124,6 +149,7 @@ void BM_save_game(benchmark::State& state) {
 
 void BM_plain_write(benchmark::State& state) {
   std::string path = world().dir + "/plain.dat";
+  plain_write(path);
   for (auto _ : state) plain_write(path);
   report(state);
 }
@@ -175,6 +201,7 @@ void BM_load_check(benchmark::State& state) {
   world();
   if (!save_game()) state.SkipWithError("save_game failed");
   std::string problem;
+  if (!load_check_files(&problem) || !load_check_records(&problem, true)) state.SkipWithError(problem.c_str());
   for (auto _ : state) {
     state.PauseTiming();
     drop_cached_save();

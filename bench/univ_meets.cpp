@@ -108,17 +108,20 @@ BENCHMARK(BM_StudentHalfComputation1200)->Unit(benchmark::kMillisecond);
 void road_routine(benchmark::State& state, const univ_road_desc& d, int per_univ) {
   road_entries(d, per_univ);
   uint32_t seed = 1;
-  for (auto _ : state) {
+  auto race = [&] {
     rand_seed(seed++);
     event_computed = 0;
     game_mode = MODE_RUNNING;
     univ_road_race(d);
-    if (event_computed != 1) state.SkipWithError("the race routine did not complete");
-  }
+    return event_computed == 1;
+  };
+  race();  // once untimed: the first run touches its memory for the first time
+  for (auto _ : state)
+    if (!race()) state.SkipWithError("the race routine did not complete");
 }
 void BM_NewYearQualifierRoutine(benchmark::State& state) { road_routine(state, road_yosen01, 12); }
-BENCHMARK(BM_NewYearQualifierRoutine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NewYearQualifierRoutine)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_StudentHalfRoutine1200(benchmark::State& state) { road_routine(state, road_half03, 30); }
-BENCHMARK(BM_StudentHalfRoutine1200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StudentHalfRoutine1200)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -46,15 +46,18 @@ BENCHMARK(BM_NewYearComputation)->Unit(benchmark::kMillisecond);
 void BM_NewYearRaceRoutineOnHoliday(benchmark::State& state) {
   bench_state();
   uint32_t seed = 1;
-  for (auto _ : state) {
+  auto race = [&] {
     rand_seed(seed++);
     vacation_active = 1;
     event_computed = 0;
     game_mode = MODE_RUNNING;
     ekiden01_race();
-    if (event_computed != 1) state.SkipWithError("the race routine did not complete");
-  }
+    return event_computed == 1;
+  };
+  race();  // once untimed: the first run touches its memory for the first time
+  for (auto _ : state)
+    if (!race()) state.SkipWithError("the race routine did not complete");
 }
-BENCHMARK(BM_NewYearRaceRoutineOnHoliday)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NewYearRaceRoutineOnHoliday)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

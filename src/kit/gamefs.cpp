@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <set>
 #include <thread>
 #include <vector>
@@ -19,6 +20,15 @@ std::string g_root;
 std::function<bool(game_fs_op, const std::string&)> g_fault;
 
 bool fault(game_fs_op op, const std::string& path) { return g_fault && g_fault(op, path); }
+
+// The open batch: its files waiting as .tmp, by path, with their names for messages.
+struct batch_state {
+  int depth = 0;
+  std::map<std::string, std::string> pending;
+};
+batch_state g_batch;
+
+bool pending(const std::string& path) { return g_batch.depth > 0 && g_batch.pending.count(path) > 0; }
 }  // namespace
 
 void game_fs_set_fault_hook(std::function<bool(game_fs_op, const std::string& path)> hook) {
@@ -33,18 +43,27 @@ std::string game_path(const char* relative) {
   return g_root + "/" + relative;
 }
 
+namespace {
+// Where a file's present content is: its .tmp while a batch holds it.
+std::string file_path(const char* relative) {
+  std::string path = game_path(relative);
+  if (pending(path)) path += ".tmp";
+  return path;
+}
+}  // namespace
+
 FILE* game_fopen(const char* relative, const char* mode) {
-  return std::fopen(game_path(relative).c_str(), mode);
+  return std::fopen(file_path(relative).c_str(), mode);
 }
 
 bool game_file_exists(const char* relative) {
   struct stat st;
-  return ::stat(game_path(relative).c_str(), &st) == 0;
+  return ::stat(file_path(relative).c_str(), &st) == 0;
 }
 
 long long game_file_size(const char* relative) {
   struct stat st;
-  if (::stat(game_path(relative).c_str(), &st) != 0) return -1;
+  if (::stat(file_path(relative).c_str(), &st) != 0) return -1;
   return static_cast<long long>(st.st_size);
 }
 
@@ -60,7 +79,15 @@ bool game_make_dirs(const char* relative_dir) {
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool game_remove(const char* relative) { return ::unlink(game_path(relative).c_str()) == 0; }
+bool game_remove(const char* relative) {
+  std::string path = game_path(relative);
+  if (pending(path)) {  // the day's version and the old file both go
+    bool ok = ::unlink((path + ".tmp").c_str()) == 0;
+    g_batch.pending.erase(path);
+    return (::unlink(path.c_str()) == 0 || errno == ENOENT) && ok;
+  }
+  return ::unlink(path.c_str()) == 0;
+}
 
 namespace {
 
@@ -279,12 +306,96 @@ constexpr const char* kRecordEnd = "end";
 
 }  // namespace
 
+namespace {
+
+// A file of the open batch: written as `path`.tmp and left there; a rewrite
+// goes through a second temporary name, so that a failure keeps the earlier
+// version of the batch.
+bool write_batched(const std::string& path, const std::string& relative, const game_block* blocks, size_t count) {
+  const std::string tmp = path + ".tmp";
+  const bool again = pending(path);
+  const std::string out = again ? tmp + ".tmp" : tmp;
+  int fd = create_file(out);
+  if (fd < 0) return false;
+  bool ok = write_blocks(fd, out, blocks, count);
+  if (::close(fd) != 0) ok = false;
+  if (ok && again) ok = rename_file(out, tmp);
+  if (!ok) {
+    remove_file(out);
+    return false;
+  }
+  g_batch.pending.emplace(path, relative);
+  return true;
+}
+
+}  // namespace
+
 bool game_write_atomic(const char* relative, const game_block* blocks, size_t count) {
+  if (g_batch.depth > 0) return write_batched(game_path(relative), relative, blocks, count);
   return write_atomic_path(game_path(relative), blocks, count);
 }
 
+void game_batch_begin() { ++g_batch.depth; }
+
+bool game_batch_open() { return g_batch.depth > 0; }
+
+bool game_batch_end(std::vector<std::string>* failed) {
+  if (g_batch.depth == 0 || --g_batch.depth > 0) return true;
+  std::map<std::string, std::string> files;
+  files.swap(g_batch.pending);
+  // Every .tmp on disk in one pass of each file system the files are on: a
+  // sync of each file on its own waited for the disk each time (a thousand
+  // small files took seconds, one pass a tenth of a second). Where that pass
+  // fails, each file is synced on its own, so that only a failing one is lost.
+  std::vector<const std::pair<const std::string, std::string>*> ready;
+  std::set<std::string> dirs;
+  for (const auto& f : files) {
+    if (fault(GAME_FS_SYNC, f.first + ".tmp")) {
+      remove_file(f.first + ".tmp");
+      if (failed) failed->push_back(f.second);
+      continue;
+    }
+    ready.push_back(&f);
+    dirs.insert(parent_dir(f.first));
+  }
+  bool each = false;
+  std::set<dev_t> devices;
+  for (const std::string& d : dirs) {
+    int fd = ::open(d.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct stat st;
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+      each = true;
+    } else if (devices.insert(st.st_dev).second && ::syncfs(fd) != 0) {
+      each = true;
+    }
+    if (fd >= 0) ::close(fd);
+  }
+  bool all = ready.size() == files.size();
+  dirs.clear();
+  for (const auto* f : ready) {
+    const std::string& path = f->first;
+    const std::string tmp = path + ".tmp";
+    bool ok = true;
+    if (each) {
+      int fd = ::open(tmp.c_str(), O_RDONLY | O_CLOEXEC);
+      ok = fd >= 0 && ::fsync(fd) == 0;
+      if (fd >= 0 && ::close(fd) != 0) ok = false;
+    }
+    if (ok) ok = rename_file(tmp, path);
+    if (ok) {
+      dirs.insert(parent_dir(path));
+      continue;
+    }
+    remove_file(tmp);
+    all = false;
+    if (failed) failed->push_back(f->second);
+  }
+  for (const std::string& d : dirs) sync_dir(d);
+  return all;
+}
+
 bool game_append(const char* relative, const game_block* blocks, size_t count) {
-  std::string path = game_path(relative);
+  std::string path = file_path(relative);
   if (fault(GAME_FS_CREATE, path)) return false;
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) return false;
@@ -299,7 +410,7 @@ bool game_append(const char* relative, const game_block* blocks, size_t count) {
 }
 
 bool game_sync(const char* relative) {
-  std::string path = game_path(relative);
+  std::string path = file_path(relative);
   int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
   if (fd < 0) return false;
   bool ok = sync_file(fd, path);
@@ -307,7 +418,7 @@ bool game_sync(const char* relative) {
 }
 
 bool game_truncate(const char* relative, long long length) {
-  std::string path = game_path(relative);
+  std::string path = file_path(relative);
   return !fault(GAME_FS_TRUNCATE, path) && ::truncate(path.c_str(), static_cast<off_t>(length)) == 0;
 }
 
@@ -317,7 +428,7 @@ namespace {
 constexpr size_t kFieldWindow = size_t{4} << 20;
 }
 
-game_field_reader::game_field_reader(const char* relative) : fd_(::open(game_path(relative).c_str(), O_RDONLY | O_CLOEXEC)) {}
+game_field_reader::game_field_reader(const char* relative) : fd_(::open(file_path(relative).c_str(), O_RDONLY | O_CLOEXEC)) {}
 
 game_field_reader::~game_field_reader() {
   if (fd_ >= 0) ::close(fd_);
@@ -502,7 +613,7 @@ bool game_commit_recover(const char* record_relative, const std::vector<std::str
 }
 
 bool game_read_exact(const char* relative, const game_block* blocks, size_t count) {
-  std::string path = game_path(relative);
+  std::string path = file_path(relative);
   int fd = ::open(path.c_str(), O_RDONLY);
   if (fd < 0) return false;
   struct stat st;
@@ -516,7 +627,7 @@ bool game_read_exact(const char* relative, const game_block* blocks, size_t coun
 }
 
 bool game_copy_file(const char* from, const char* to) {
-  int in = ::open(game_path(from).c_str(), O_RDONLY);
+  int in = ::open(file_path(from).c_str(), O_RDONLY);
   if (in < 0) return false;
   std::vector<char> data;
   char buf[1 << 16];

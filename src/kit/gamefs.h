@@ -123,6 +123,21 @@ class game_commit {
 // (roll back). False when a record could not be completed (it stays).
 bool game_commit_recover(const char* record_relative, const std::vector<std::string>& files);
 
+// ---- a day's files synced together -----------------------------------------------
+// A turn writes thousands of small files; each on disk before the next is
+// written costs two syncs apiece. Between game_batch_begin() and
+// game_batch_end() each game_write_atomic writes `relative`.tmp and leaves it
+// there (a rewrite replaces that .tmp); every reader, append, size and remove
+// of that file here works on its .tmp meanwhile. game_batch_end() syncs the
+// .tmp files together, renames each over its file and syncs each folder once.
+// Each file stays all-or-nothing: a stop at any point leaves it old or new.
+// Calls nest; only the outermost end writes.
+void game_batch_begin();
+// The files whose sync or rename failed (left as they were before the batch)
+// are added to `failed`; false when there are any.
+bool game_batch_end(std::vector<std::string>* failed = nullptr);
+bool game_batch_open();
+
 // ---- fault seam ------------------------------------------------------------------
 // Tests stand in for a failing disk or a stopped program: the hook is asked
 // before each step of the writers above and fails the step when it returns true

@@ -1,6 +1,11 @@
 #include "season/turn.h"
 
+#include <string>
+#include <vector>
+
+
 #include "frame/input.h"
+#include "kit/gamefs.h"
 #include "kit/kit.h"
 #include "season/auto_mode.h"
 #include "season/calendar.h"
@@ -338,8 +343,13 @@ void turn_splash() {
 }  // namespace
 
 void process_turn() {
-  // 1. The events of the date.
-  if (event_phase() != PHASE_DONE) return;
+  // 1. The events of the date: their files synced together at the end.
+  game_batch_begin();
+  const phase_result events = event_phase();
+  std::vector<std::string> failed;
+  game_batch_end(&failed);
+  for (const std::string& f : failed) season_note_failed_file(f.c_str());
+  if (events != PHASE_DONE) return;
   // 2. Auto mode.
   if (game_flags[GF_AUTO_MODE] == 1) {
     auto_mode_duties();

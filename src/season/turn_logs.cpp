@@ -22,11 +22,15 @@ namespace {
 char g_first_log_failure[96];
 }
 
+void season_note_failed_file(const char* path) {
+  if (season_log_failures++ == 0) std::snprintf(g_first_log_failure, sizeof g_first_log_failure, "%s", path);
+}
+
 bool season_append(const char* path, const void* data, size_t size) {
   // a part written before a failure is cut off again: the file keeps whole records
   game_block b{const_cast<void*>(data), size};
   if (game_append(path, &b, 1)) return true;
-  if (season_log_failures++ == 0) std::snprintf(g_first_log_failure, sizeof g_first_log_failure, "%s", path);
+  season_note_failed_file(path);
   return false;
 }
 

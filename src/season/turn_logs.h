@@ -19,6 +19,8 @@ static_assert(sizeof(tenki_rec) == 20);
 // Every step is checked; false (and the failure counted) when the file could
 // not be opened or written completely.
 bool season_append(const char* path, const void* data, size_t size);
+// Counts a file that could not be written, like a failed append.
+void season_note_failed_file(const char* path);
 // Files whose append failed since the counter was last reset.
 extern int32_t season_log_failures;
 // Shows the failed appends since the last report, if any, in one message

@@ -32,8 +32,11 @@ std::vector<std::string> history_files() {
     auto visit = [&](const fs::directory_entry& e) {
       std::error_code ec2;
       if (!e.is_regular_file(ec2)) return;
-      std::string rel = std::string(tree) + "/" + fs::relative(e.path(), root, ec2).generic_string();
-      if (!ec2 && is_history_file(rel)) out.push_back(rel);
+      // by the names' text: the iterator's paths all start with `root`, so
+      // nothing needs resolving (resolving each component of both paths cost
+      // about a million failed link look-ups for a load and a save)
+      std::string rel = std::string(tree) + "/" + e.path().lexically_relative(root).generic_string();
+      if (is_history_file(rel)) out.push_back(rel);
     };
     if (std::string(tree) == "data") {  // the career file only, at the top of data/
       for (const fs::directory_entry& e : fs::directory_iterator(root, ec)) visit(e);

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -472,6 +474,135 @@ TEST_F(KoukouRaceGolden, SeededPrefecturesGiveTheCommittedResults) {
     ASSERT_FALSE(want.empty()) << "missing fixture " << fixture;
     EXPECT_EQ(got, want);
   }
+}
+
+// ---- a race day's files as one batch ----
+// Stopped at each of its file operations, every file the day writes is its
+// old version or its new one and reads back; the snapshot keeps its holes.
+
+// The files of a folder by relative path, .tmp files left out.
+std::map<std::string, std::string> files_under(const std::string& root) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
+    if (!e.is_regular_file() || e.path().extension() == ".tmp") continue;
+    out[e.path().lexically_relative(root).generic_string()] = qvtest::read_file(e.path().string());
+  }
+  return out;
+}
+
+// The race of the small prefecture in year `year` from the world of `seed`,
+// its files written as one batch when `batched`.
+void small_race(uint64_t seed, int year, bool batched) {
+  build_koukou_world(seed);
+  game_year = year;
+  vacation_active = 1;
+  vacation_until_year = 9;
+  vacation_until_month = 3;
+  game_mode = MODE_RUNNING;
+  rand_seed(static_cast<uint32_t>(seed));
+  // the time-loss file holds every runner's slot, those of earlier races too
+  std::memset(eikyou_table, 0, sizeof eikyou_table);
+  yosenkoukou_entry();
+  if (batched) game_batch_begin();
+  yosenkoukou_race(SMALL_PREF);
+  if (batched) game_batch_end();
+}
+
+// Puts a folder's files back to `files` (the others removed).
+void restore(const std::string& root, const std::map<std::string, std::string>& files) {
+  for (const auto& e : std::filesystem::recursive_directory_iterator(root))
+    if (e.is_regular_file()) std::filesystem::remove(e.path());
+  for (const auto& [rel, bytes] : files) {
+    FILE* f = std::fopen((root + "/" + rel).c_str(), "wb");
+    ASSERT_TRUE(f);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+}
+
+TEST_F(KoukouRaceFiles, DayAsOneBatchStoppedAtEachFileOperationLeavesEveryFileOldOrNew) {
+  // the old files: last year's race, written file by file
+  const std::string kako = dir_->file("data/kako/yosenkoukou");
+  small_race(5, 1, false);
+  ASSERT_EQ(yosenkoukou_computed[SMALL_PREF], 1);
+  const auto old_files = files_under(kako);
+  // the new ones: this year's race as one batch, every step seen
+  std::vector<std::pair<game_fs_op, std::string>> steps;
+  game_fs_set_fault_hook([&](game_fs_op op, const std::string& path) {
+    steps.push_back({op, path});
+    return false;
+  });
+  small_race(6, 2, true);
+  game_fs_set_fault_hook(nullptr);
+  ASSERT_EQ(yosenkoukou_computed[SMALL_PREF], 1);
+  const auto new_files = files_under(kako);
+  int changed = 0;
+  for (const auto& [rel, bytes] : new_files) changed += old_files.count(rel) == 0 || old_files.at(rel) != bytes;
+  ASSERT_GT(changed, 15) << "the day rewrites the schools' summaries, the meet's files and the snapshot";
+  // every file of the day is brought to disk after the day's last write
+  size_t last_write = 0, first_sync = steps.size();
+  for (size_t i = 0; i < steps.size(); ++i) {
+    if (steps[i].first == GAME_FS_WRITE && steps[i].second.find("/kako/yosenkoukou/") != std::string::npos) last_write = i;
+    if (steps[i].first == GAME_FS_SYNC && first_sync == steps.size()) first_sync = i;
+  }
+  EXPECT_LT(last_write, first_sync);
+
+  // Only a rename puts a file of the meet in place (appends aside), so a stop
+  // at a step leaves the folder as it is just before that step, which changes
+  // only at renames: the day again from the old files, the folder looked at
+  // before each rename and at the end.
+  auto old_or_new = [&](const std::string& when) {
+    for (const auto& [rel, bytes] : files_under(kako)) {
+      // appended files keep whole records: the load cuts them back to the save
+      if (rel.rfind("rekidaiyuushou", 0) == 0) continue;
+      const bool is_old = old_files.count(rel) && old_files.at(rel) == bytes;
+      const bool is_new = new_files.count(rel) && new_files.at(rel) == bytes;
+      EXPECT_TRUE(is_old || is_new) << rel << " " << when;
+    }
+  };
+  restore(kako, old_files);
+  size_t index = 0;
+  game_fs_set_fault_hook([&](game_fs_op op, const std::string& path) {
+    if (op == GAME_FS_RENAME && path.find("/kako/yosenkoukou") != std::string::npos)
+      old_or_new("before step " + std::to_string(index));
+    ++index;
+    return false;
+  });
+  small_race(6, 2, true);
+  game_fs_set_fault_hook(nullptr);
+  EXPECT_EQ(index, steps.size()) << "the same day, step by step";
+  EXPECT_EQ(files_under(kako), new_files);
+
+  // and stopped for real: at the first sync and at a rename of the day's end,
+  // every later step failing and nothing cleaned up; what is there reads back
+  size_t first_rename = steps.size();
+  for (size_t i = first_sync; i < steps.size(); ++i)
+    if (steps[i].first == GAME_FS_RENAME && first_rename == steps.size()) first_rename = i;
+  for (size_t k : {first_sync, first_rename + 3}) {
+    ASSERT_LT(k, steps.size());
+    SCOPED_TRACE("stopped at step " + std::to_string(k) + " on " + steps[k].second);
+    restore(kako, old_files);
+    index = 0;
+    game_fs_set_fault_hook([&](game_fs_op, const std::string&) { return index++ >= k; });
+    small_race(6, 2, true);
+    game_fs_set_fault_hook(nullptr);
+    old_or_new("after the stop");
+    EXPECT_TRUE(koukou_read_last_dat(D, SMALL_PREF));
+    int32_t year = 0;
+    EXPECT_TRUE(koukou_read_meet_summary(D, SMALL_PREF, &year));
+    EXPECT_TRUE(koukou_read_top10(D, SMALL_PREF, &year));
+  }
+}
+
+TEST_F(KoukouRaceFiles, DayAsOneBatchKeepsTheSnapshotsHoles) {
+  const std::string kako = dir_->file("data/kako/yosenkoukou");
+  small_race(5, 1, true);
+  ASSERT_EQ(yosenkoukou_computed[SMALL_PREF], 1);
+  struct stat st;
+  ASSERT_EQ(::stat((kako + "/last15.dat").c_str(), &st), 0);
+  EXPECT_EQ(st.st_size, KOUKOU_LAST_DAT_SIZE);
+  // 225 runners and 15 schools of the slots: most of the file is never written
+  EXPECT_LT(static_cast<long long>(st.st_blocks) * 512, st.st_size / 4);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -19,7 +20,11 @@ namespace fs = std::filesystem;
 namespace qvtest {
 
 temp_dir::temp_dir(const char* prefix) {
-  const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+  // $QV_BENCH_DIR: the benchmarks' folders on a disk of one's choice
+  const char* chosen = std::getenv("QV_BENCH_DIR");
+  const fs::path base = chosen && *chosen                  ? fs::path(chosen)
+                        : fs::is_directory("/dev/shm") ? fs::path("/dev/shm")
+                                                       : fs::temp_directory_path();
   const std::string tmpl = (base / (std::string(prefix) + "_XXXXXX")).string();
   std::vector<char> buf(tmpl.begin(), tmpl.end());
   buf.push_back('\0');

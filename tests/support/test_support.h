@@ -9,7 +9,7 @@
 namespace qvtest {
 
 // A new folder in memory-backed storage where there is one (/dev/shm), else
-// in the temporary folder, named after `prefix`. It goes with everything in
+// in the temporary folder ($QV_BENCH_DIR instead when set), named after `prefix`. It goes with everything in
 // it, folders a test left read-only included.
 class temp_dir {
  public:

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool own_file(const std::string& rel) { return rel == SIM_MARK_FILE || rel == SIM_SEQ_FILE; }
+bool own_file(const std::string& rel) { return rel == SIM_MARK_FILE || rel == SIM_SEQ_FILE || rel == SIM_SEQ_TMP; }
 
 }  // namespace
 
@@ -139,13 +139,14 @@ std::string sim_checksum_list(const std::string& dir) {
   return out;
 }
 
-double sim_sequential_write_seconds(const std::string& dir, uint64_t bytes) {
-  std::string path = (fs::path(dir) / SIM_SEQ_FILE).string();
+namespace {
+
+// Writes `bytes` of a fixed pattern to a new file `path` and syncs it.
+bool write_pattern(const std::string& path, uint64_t bytes) {
   std::vector<char> block(1 << 20);
   for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>(i * 131 + 7);
-  double start = sim_wall_seconds();
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0) return -1;
+  if (fd < 0) return false;
   bool ok = true;
   for (uint64_t left = bytes; ok && left > 0;) {
     size_t n = static_cast<size_t>(std::min<uint64_t>(left, block.size()));
@@ -155,9 +156,29 @@ double sim_sequential_write_seconds(const std::string& dir, uint64_t bytes) {
   }
   if (ok && ::fsync(fd) != 0) ok = false;
   if (::close(fd) != 0) ok = false;
+  return ok;
+}
+
+}  // namespace
+
+double sim_sequential_write_seconds(const std::string& dir, uint64_t bytes) {
+  // The game rewrites its files over their previous copies: the reference
+  // does the same (write, sync, rename over the old copy, whose blocks are
+  // then released). The first year has no copy yet: one is made untimed.
+  const std::string copy = (fs::path(dir) / SIM_SEQ_FILE).string();
+  const std::string tmp = (fs::path(dir) / SIM_SEQ_TMP).string();
+  struct stat st;
+  if (::stat(copy.c_str(), &st) != 0 && !write_pattern(copy, bytes)) return -1;
+  double start = sim_wall_seconds();
+  bool ok = write_pattern(tmp, bytes) && ::rename(tmp.c_str(), copy.c_str()) == 0;
   double seconds = sim_wall_seconds() - start;
-  ::unlink(path.c_str());
+  if (!ok) ::unlink(tmp.c_str());
   return ok ? seconds : -1;
+}
+
+void sim_sequential_write_clear(const std::string& dir) {
+  ::unlink((fs::path(dir) / SIM_SEQ_FILE).c_str());
+  ::unlink((fs::path(dir) / SIM_SEQ_TMP).c_str());
 }
 
 double sim_wall_seconds() {

@@ -10,8 +10,9 @@
 // The mark that tells a folder made by qv-sim; a folder holding anything
 // else is never emptied.
 constexpr const char* SIM_MARK_FILE = ".qv-sim";
-// The scratch file of the sequential-write reference (never part of a listing).
-constexpr const char* SIM_SEQ_FILE = ".qv-sim-seq.tmp";
+// The sequential-write reference's copy and its temporary name (never part of a listing).
+constexpr const char* SIM_SEQ_FILE = ".qv-sim-seq";
+constexpr const char* SIM_SEQ_TMP = ".qv-sim-seq.tmp";
 
 // Makes `dir` a fresh game folder holding a copy of the shipped `gamedata`
 // folder. `dir` may be missing, empty or a previous qv-sim folder (emptied
@@ -33,9 +34,12 @@ int sim_changed_files(const std::vector<sim_file>& before, const std::vector<sim
 // same bytes exactly when their lists are equal.
 std::string sim_checksum_list(const std::string& dir);
 
-// Seconds to write `bytes` bytes to one new file in `dir` in large blocks and
-// flush it to disk; the file is removed afterwards. Negative on failure.
+// Seconds to write `bytes` bytes in large blocks to a temporary file in `dir`,
+// flush it to disk and rename it over the previous copy (made untimed when
+// there is none yet). Negative on failure.
 double sim_sequential_write_seconds(const std::string& dir, uint64_t bytes);
+// Removes the reference's copy.
+void sim_sequential_write_clear(const std::string& dir);
 
 // Process counters.
 double sim_wall_seconds();

@@ -369,6 +369,7 @@ int sim_run(const sim_options& options, FILE* out) {
                  guard_tripped() ? guard_message().c_str() : "", last_page().c_str());
     return 2;
   }
+  sim_sequential_write_clear(".");
   std::vector<sim_file> files = sim_list_files(".");
   std::string broken = sim_check_files(files, true);
   if (!broken.empty()) {
