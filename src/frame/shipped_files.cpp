@@ -97,9 +97,14 @@ std::vector<std::string> shipped_files_check() {
   c.numbers("data/ikuseiryoku/shokiti.txt", UNIV_COUNT);
   c.numbers("data/meisei/shokiti_koukou.txt", KOUKOU_COUNT);
   c.numbers("data/ikuseiryoku/shokiti_koukou.txt", KOUKOU_COUNT);
-  for (const char* fame : {"ekiden01", "ekiden10", "ekiden11", "ekidenima", "ekidenkoukou", "half03", "tikutaikai",
-                           "yosenkoukou", "zentai1500", "zentai5000"})
-    c.present(std::string("data/meisei/") + fame + ".txt");
+  // the fame tables: one value a place (a short or zero-filled table gives no fame)
+  static const struct {
+    const char* stem;
+    int places;
+  } kFame[] = {{"ekiden01", 40},     {"ekiden10", 40},    {"ekiden11", 40},          {"ekidenima", 150},
+               {"ekidenkoukou", 58}, {"half03", 40},      {"tikutaikai", 6},         {"yosenkoukou", 10},
+               {"zentai1500", KOUKOU_COUNT}, {"zentai5000", KOUKOU_COUNT}};
+  for (const auto& fame : kFame) c.numbers((std::string("data/meisei/") + fame.stem + ".txt").c_str(), fame.places);
   for (const char* stem : {"ekiden01", "ekiden10", "ekiden11", "ekidenima", "ekidenkoukou", "half03", "yosen01"})
     c.course(stem);
   c.present("gazou/hito.png");

@@ -10,6 +10,7 @@
 #include "race_view/race_view.h"
 #include "records/change_history.h"
 #include "univ_ekiden/newyear.h"
+#include "new_game/new_game.h"
 #include "world/save_load.h"
 #include "world/unicolor.h"
 #include "world/world_tables.h"
@@ -149,6 +150,20 @@ int game_start() {
     game_mode = MODE_QUIT;
     shutdown();
     return 0;
+  }
+  // The name parts the school-year turnover names its first-years from: read
+  // once here, so that no game starts or goes on without them.
+  {
+    char message[160];
+    if (!new_game_read_name_parts(message, sizeof message)) {
+      clear_frame();
+      put_text_fmt(100, 100, color_text(), font16, "%s", message);
+      present_frame();
+      wait_for_press();
+      game_mode = MODE_QUIT;
+      shutdown();
+      return 0;
+    }
   }
 
   fill_start_tables();

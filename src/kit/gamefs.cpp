@@ -308,6 +308,8 @@ constexpr const char* kRecordEnd = "end";
 
 namespace {
 
+void (*g_replacing_hook)(const char* relative) = nullptr;
+
 // A file of the open batch: written as `path`.tmp and left there; a rewrite
 // goes through a second temporary name, so that a failure keeps the earlier
 // version of the batch.
@@ -330,7 +332,10 @@ bool write_batched(const std::string& path, const std::string& relative, const g
 
 }  // namespace
 
+void game_set_replacing_hook(void (*hook)(const char* relative)) { g_replacing_hook = hook; }
+
 bool game_write_atomic(const char* relative, const game_block* blocks, size_t count) {
+  if (g_replacing_hook) g_replacing_hook(relative);  // the old version is still in place
   if (g_batch.depth > 0) return write_batched(game_path(relative), relative, blocks, count);
   return write_atomic_path(game_path(relative), blocks, count);
 }
@@ -394,12 +399,20 @@ bool game_batch_end(std::vector<std::string>* failed) {
   return all;
 }
 
-bool game_append(const char* relative, const game_block* blocks, size_t count) {
+bool game_append(const char* relative, const game_block* blocks, size_t count, size_t record) {
   std::string path = file_path(relative);
   if (fault(GAME_FS_CREATE, path)) return false;
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   off_t start = ::lseek(fd, 0, SEEK_END);
+  if (start > 0 && record > 1 && start % static_cast<off_t>(record) != 0) {
+    // a part record at the end: the next one starts at a record boundary
+    start -= start % static_cast<off_t>(record);
+    if (fault(GAME_FS_TRUNCATE, path) || ::ftruncate(fd, start) != 0 || ::lseek(fd, start, SEEK_SET) != start) {
+      ::close(fd);
+      return false;
+    }
+  }
   bool ok = start >= 0 && write_blocks(fd, path, blocks, count);
   if (!ok && start >= 0 && !fault(GAME_FS_TRUNCATE, path)) {
     int cut = ::ftruncate(fd, start);

@@ -29,6 +29,10 @@ struct game_block {
 // them to disk and renames the result over `relative`. On any failure the old
 // file is untouched, the temporary one removed, and false returned.
 bool game_write_atomic(const char* relative, const game_block* blocks, size_t count);
+// Called by game_write_atomic with the file's relative path before it writes
+// the new version, while the old one is still in place (the game keeps the
+// saved version of a file there). nullptr for none.
+void game_set_replacing_hook(void (*hook)(const char* relative));
 // Appends a whole file to `out` (a std::string or a vector of bytes); false
 // when it cannot be opened or read.
 template <class Bytes>
@@ -48,10 +52,12 @@ bool game_read_exact(const char* relative, const game_block* blocks, size_t coun
 // Copies a file through a temporary name; false on any failure.
 bool game_copy_file(const char* from, const char* to);
 
-// Appends the blocks to `relative` (created when missing). A failure part-way
-// cuts the file back to its length before the call, so it only ever grows by
-// whole appends. False on any failure.
-bool game_append(const char* relative, const game_block* blocks, size_t count);
+// Appends the blocks to `relative` (created when missing). A file that is not
+// a whole number of `record`-byte records (cut or damaged) is first cut back
+// to its last whole record; a failure part-way cuts the file back to its
+// length before the call, so it only ever grows by whole appends. False on
+// any failure.
+bool game_append(const char* relative, const game_block* blocks, size_t count, size_t record = 1);
 // Cuts a file back to `length` bytes; false when that fails.
 bool game_truncate(const char* relative, long long length);
 // Flushes a file's data to disk; false when that fails.

@@ -52,9 +52,16 @@ bool read_name_parts(const char* path, char (*records)[NAME_PART_BYTES], int cou
       keep += n;
     }
     std::memset(r + keep, 0, NAME_PART_BYTES - keep);
+    if (keep == 0) {
+      // a zero-filled or damaged file would name runners with nothing
+      std::snprintf(message, message_size, "%sが壊れています(%d件目が空)", path, k + 1);
+      return false;
+    }
   }
   return true;
 }
+
+bool name_parts_ready = false;
 
 bool read_start_table(const char* path, int32_t* values, unsigned char* seen, int count, char* message,
                       size_t message_size) {
@@ -78,8 +85,7 @@ bool read_start_table(const char* path, int32_t* values, unsigned char* seen, in
 
 bool new_game_read_inputs(char* message, size_t message_size) {
   new_game_inputs& in = new_game_input;
-  return read_name_parts(NAME_MAE_DAT, in.mae, NAME_MAE_RECORDS, message, message_size) &&
-         read_name_parts(NAME_ATO_DAT, in.ato, NAME_ATO_RECORDS, message, message_size) &&
+  return new_game_read_name_parts(message, message_size) &&
          read_start_table("data/meisei/shokiti.txt", in.univ_meisei, in.univ_meisei_seen, UNIV_COUNT, message,
                           message_size) &&
          read_start_table("data/ikuseiryoku/shokiti.txt", in.univ_ikuseiryoku, in.univ_ikuseiryoku_seen,
@@ -92,9 +98,12 @@ bool new_game_read_inputs(char* message, size_t message_size) {
 
 bool new_game_read_name_parts(char* message, size_t message_size) {
   new_game_inputs& in = new_game_input;
-  return read_name_parts(NAME_MAE_DAT, in.mae, NAME_MAE_RECORDS, message, message_size) &&
-         read_name_parts(NAME_ATO_DAT, in.ato, NAME_ATO_RECORDS, message, message_size);
+  name_parts_ready = read_name_parts(NAME_MAE_DAT, in.mae, NAME_MAE_RECORDS, message, message_size) &&
+                     read_name_parts(NAME_ATO_DAT, in.ato, NAME_ATO_RECORDS, message, message_size);
+  return name_parts_ready;
 }
+
+bool new_game_name_parts_ready() { return name_parts_ready; }
 
 void new_game_join_name(char (&name)[NAME_LEN], const char* family, const char* given) {
   char joined[2 * NAME_PART_BYTES + 2];

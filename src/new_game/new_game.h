@@ -78,10 +78,13 @@ extern new_game_inputs new_game_input;
 // (naming the file); nothing of the world is changed either way.
 bool new_game_read_inputs(char* message, size_t message_size);
 
-// Reads only the two name-part files into new_game_input.mae / .ato (the
-// school-year turnover names its first-years from them); the same checks and
-// message as new_game_read_inputs.
+// Reads only the two name-part files into new_game_input.mae / .ato (start-up
+// reads them once; the school-year turnover names its first-years from them);
+// the same checks and message as new_game_read_inputs. An empty name part
+// (a zero-filled file) is refused.
 bool new_game_read_name_parts(char* message, size_t message_size);
+// True once the name parts were read whole (the last read succeeded).
+bool new_game_name_parts_ready();
 
 // Joins a family and a given name part into a runner's name: family, one
 // space, given, cut at a character boundary within 12 bytes, NUL-padded.

@@ -50,7 +50,7 @@ void relay_report_write_failure() {
 void append_nenpyou_lines(const char* relative, const std::vector<nenpyou_line>& lines) {
   if (lines.empty()) return;
   game_block b{const_cast<nenpyou_line*>(lines.data()), sizeof(nenpyou_line) * lines.size()};
-  if (!game_append(relative, &b, 1)) relay_write_failed(relative);
+  if (!game_append(relative, &b, 1, sizeof(nenpyou_line))) relay_write_failed(relative);
 }
 
 // ---- comparison records ----------------------------------------------------------------
@@ -113,7 +113,7 @@ bool append_winner_path(const char* path, const char* name, double total) {
   std::memcpy(rec.winner, name, NAME_LEN);
   rec.total = total;
   game_block b{&rec, sizeof rec};
-  const bool ok = game_append(path, &b, 1);
+  const bool ok = game_append(path, &b, 1, sizeof rec);
   if (!ok) relay_write_failed(path);
   return ok;
 }

@@ -26,6 +26,9 @@ extern int32_t saved_shown_koukou;
 // Files of the last turnover that could not be written (the archive, the log
 // resets and copies); the first one is named on a single message page.
 extern int32_t turnover_file_failures;
+// 1 when the last turnover stopped on a failed check: the player is back at
+// the MENU, the date not advanced, and the game can be saved.
+extern int32_t turnover_stopped;
 
 // The pieces of the turnover, in their order (exposed for tests).
 // Fame bump of the player's high school; false when the window went away.

@@ -7,9 +7,12 @@
 // and every new runner's log starts afresh (a university entrant's from his
 // high-school log).
 //
-// Before anything changes the name parts are read; a failed read stops the
-// turn with the file's name and the world as it was. A failed allotment check
-// stops the turn (game_mode 1) so that nothing half-done is saved.
+// The name parts come from start-up (read once; they never change). Before
+// anything changes the grades are checked; a failure there, or a missing name
+// part, is reported and the turn goes back to the MENU with the world as it
+// was, so the game can still be saved. The allotment checks after the draws
+// cannot fail on a world that passed the grade check; should one fail, it is
+// reported and the turn goes back to the MENU as well, never quitting unsaved.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -36,6 +39,7 @@ int32_t limit_chance_flag[SENSHU_UNIV_COUNT];
 int32_t saved_shown_univ;
 int32_t saved_shown_koukou;
 int32_t turnover_file_failures;
+int32_t turnover_stopped;
 
 namespace {
 
@@ -48,13 +52,43 @@ void note_file_failure(const char* path) {
   if (turnover_file_failures++ == 0) std::snprintf(first_failed_file, sizeof first_failed_file, "%s", path);
 }
 
-// A failed check: the message, a key, and the program ends without saving.
+// A failed check: the message, a key, and back to the MENU (the holiday
+// ends there), the turn not advanced.
 void stop_with_message(const char* message) {
   clear_frame();
   put_text(0, 150, message, color_text(), font16);
+  put_text(0, 180, "年度替わりを中断してMENUに戻ります", color_text(), font16);
   present_frame();
-  wait_for_press();
-  game_mode = MODE_QUIT;
+  if (wait_for_press() == 0) {
+    game_mode = MODE_QUIT;
+    return;
+  }
+  turnover_stopped = 1;
+  vacation_active = 0;
+  game_screen = SCREEN_MENU;
+  game_mode = MODE_RUNNING;
+}
+
+// Every university grade 1..4 holds 400 runners and every high-school grade
+// 1..3 holds 8705: the draws below rely on it.
+bool grades_check(char* message, size_t message_size) {
+  int univ[5] = {}, koukou[4] = {};
+  for (const senshu_univ_rec& r : senshu_univ_table)
+    if (r.grade >= 1 && r.grade <= 4) ++univ[r.grade];
+  for (const senshu_koukou_rec& r : senshu_koukou_table)
+    if (r.grade >= 1 && r.grade <= 3) ++koukou[r.grade];
+  for (int g = 1; g <= 4; ++g)
+    if (univ[g] != UNIV_ENTRANTS) {
+      std::snprintf(message, message_size, "大学%d年生が%d人です(%d人のはず) Hit Any Key", g, univ[g], UNIV_ENTRANTS);
+      return false;
+    }
+  for (int g = 1; g <= 3; ++g)
+    if (koukou[g] != KOUKOU_ENTRANTS) {
+      std::snprintf(message, message_size, "高校%d年生が%d人です(%d人のはず) Hit Any Key", g, koukou[g],
+                    KOUKOU_ENTRANTS);
+      return false;
+    }
+  return true;
 }
 
 bool pump_ok() {
@@ -173,7 +207,8 @@ bool turnover_archive_graduates() {
     blocks.push_back({&senshu_univ_koukou_era_table[id], sizeof(senshu_koukou_rec)});
     blocks.push_back({&seichou_pattern[id], sizeof(int32_t)});
   }
-  bool ok = game_append(R_DAT, blocks.data(), blocks.size());
+  constexpr size_t record = sizeof(senshu_univ_rec) + sizeof(senshu_koukou_rec) + sizeof(int32_t);
+  bool ok = game_append(R_DAT, blocks.data(), blocks.size(), record);
   if (!ok) note_file_failure(R_DAT);
   return ok;
 }
@@ -445,10 +480,12 @@ bool turnover_runner_logs() {
 
 void school_year_turnover() {
   turnover_file_failures = 0;
+  turnover_stopped = 0;
   first_failed_file[0] = '\0';
-  // The name parts are read before anything changes.
+  // The name parts (read at start-up) and the grades, before anything changes.
   char message[160];
-  if (!new_game_read_name_parts(message, sizeof message)) {
+  if ((!new_game_name_parts_ready() && !new_game_read_name_parts(message, sizeof message)) ||
+      !grades_check(message, sizeof message)) {
     stop_with_message(message);
     return;
   }
@@ -517,7 +554,8 @@ void school_year_turnover() {
   }
   // 33 to 35.
   if (!turnover_runner_logs()) return;
-  // Files that could not be written are named once; the turn goes on.
+  // Files that could not be written are named once, on a holiday too (a
+  // year's graduates not archived is worth a stop); the turn goes on.
   if (turnover_file_failures > 0) {
     char text[200];
     std::snprintf(text, sizeof text, "%sの書き込みに失敗しました（失敗%d件） Hit Any Key", first_failed_file,
@@ -525,6 +563,6 @@ void school_year_turnover() {
     clear_frame();
     put_text(0, 150, text, color_error(), font16);
     present_frame();
-    if (vacation_active != 1 && wait_for_press() == 0) game_mode = MODE_QUIT;
+    if (wait_for_press() == 0) game_mode = MODE_QUIT;
   }
 }

@@ -12,6 +12,7 @@
 #include "season/condition.h"
 #include "season/event_routines.h"
 #include "season/growth.h"
+#include "season/school_year.h"
 #include "season/season_pages.h"
 #include "season/season_settings.h"
 #include "season/turn_logs.h"
@@ -357,8 +358,10 @@ void process_turn() {
   }
   // 3. The school year turns over on 25 March.
   if (game_month == 3 && game_day == 25) {
+    turnover_stopped = 0;
     season_routines.school_year_turnover();
-    if (window_gone()) return;
+    // a stopped turnover goes back to the MENU with the turn not advanced
+    if (window_gone() || turnover_stopped) return;
   }
   // 4 to 7. Training targets, growth, theoretical times and classes.
   computer_training_targets();

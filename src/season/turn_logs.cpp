@@ -27,9 +27,11 @@ void season_note_failed_file(const char* path) {
 }
 
 bool season_append(const char* path, const void* data, size_t size) {
-  // a part written before a failure is cut off again: the file keeps whole records
+  // a part written before a failure is cut off again, and a part record left
+  // by a cut file is cut off first: the file keeps whole records
   game_block b{const_cast<void*>(data), size};
-  if (game_append(path, &b, 1)) return true;
+  const size_t record = std::strcmp(path, "data/tenki/tenki.dat") == 0 ? sizeof(tenki_rec) : sizeof(nenpyou_line);
+  if (game_append(path, &b, 1, record)) return true;
   season_note_failed_file(path);
   return false;
 }

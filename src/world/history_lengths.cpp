@@ -178,7 +178,7 @@ bool put_back(const std::string& rel, const std::string& bytes) {
 
 }  // namespace
 
-bool history_cut_back() {
+bool history_cut_back(std::vector<std::string>* short_files) {
   std::string text;
   if (!game_read_whole(HISTORY_LENGTHS_DAT, &text)) return true;  // an older save: history stays as it is
   // parse everything before changing anything
@@ -202,6 +202,12 @@ bool history_cut_back() {
       if (!game_truncate(rel.c_str(), it->second)) ok = false;
     }
   }
+  // Files now shorter than the save recorded (cut or deleted): what they lost
+  // cannot come back; they are named, and appends go on from their last
+  // whole record.
+  if (short_files)
+    for (const auto& [rel, length] : recorded)
+      if (length > 0 && game_file_size(rel.c_str()) < length) short_files->push_back(rel);
   return ok;
 }
 

@@ -23,7 +23,9 @@ std::string history_lengths_text();
 // HISTORY_KEPT_DAT are first written back as they were. A save without the
 // lengths file (older saves) leaves history as it is. False (history
 // untouched) when the file is damaged, or when a file could not be put back.
-bool history_cut_back();
+// The files now shorter than the save recorded (cut, or deleted) are added to
+// `short_files` in path order.
+bool history_cut_back(std::vector<std::string>* short_files = nullptr);
 // Before files of the history are rewritten in place (not appended to): the
 // part of each that the last save recorded is kept in HISTORY_KEPT_DAT, once,
 // written and synced before the call returns, so that a load of that save can

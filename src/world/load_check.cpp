@@ -2,6 +2,7 @@
 // the state values at the head of save.dat and save5.dat, staged in a buffer,
 // and the grade, team and area fields of every record, read on disk. After the
 // files are read, the same fields again in the loaded tables.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "kit/cp932.h"
 #include "kit/gamefs.h"
 #include "world/save_load_internal.h"
 #include "world/world_tables.h"
@@ -141,12 +143,14 @@ class record_fields {
     reader_ = std::make_unique<game_field_reader>(save_file_path(file));
   }
   // The int32 at `field` of record `i`; false when the file cannot be read.
-  bool get(int i, size_t field, int32_t* v) const {
+  bool get(int i, size_t field, int32_t* v) const { return bytes(i, field, v, 4); }
+  // `n` bytes at `field` of record `i`.
+  bool bytes(int i, size_t field, void* v, size_t n) const {
     if (!reader_) {
-      std::memcpy(v, table_ + static_cast<size_t>(i) * rec_size_ + field, 4);
+      std::memcpy(v, table_ + static_cast<size_t>(i) * rec_size_ + field, n);
       return true;
     }
-    return reader_->ok() && reader_->read_at(v, 4, offset_ + static_cast<size_t>(i) * rec_size_ + field);
+    return reader_->ok() && reader_->read_at(v, n, offset_ + static_cast<size_t>(i) * rec_size_ + field);
   }
 
  private:
@@ -207,5 +211,85 @@ bool load_check_records(std::string* problem, bool on_disk) {
     return c.fail(save_file_path(SAVE_FILE_SAVE4), "school record");
   if (!koukou_runners_ok(SAVE_FILE_SAVE3, senshu_koukou_table, SENSHU_KOUKOU_COUNT, 3, 0))
     return c.fail(save_file_path(SAVE_FILE_SAVE3), "high-school runner record");
+  return true;
+}
+
+namespace {
+
+// A name field: NUL-terminated within its bytes, not empty, whole CP932.
+bool name_ok(const record_fields& r, int i, size_t field) {
+  char name[NAME_LEN];
+  if (!r.bytes(i, field, name, NAME_LEN)) return false;
+  const size_t len = strnlen(name, NAME_LEN);
+  return len > 0 && len < NAME_LEN && cp932_valid(name, len);
+}
+
+// Every runner in use (grade not 0) counted to his team; false when a team
+// has none.
+bool every_team_has_runners(const record_fields& r, int n, size_t grade_field, size_t team_field, int teams) {
+  std::vector<int> count(static_cast<size_t>(teams), 0);
+  for (int i = 0; i < n; ++i) {
+    int32_t grade = 0, team = -1;
+    if (!r.get(i, grade_field, &grade) || !r.get(i, team_field, &team)) return false;
+    if (grade != 0 && team >= 0 && team < teams) ++count[static_cast<size_t>(team)];
+  }
+  for (int c : count)
+    if (c == 0) return false;
+  return true;
+}
+
+}  // namespace
+
+bool load_check_world(std::string* problem, bool on_disk) {
+  checker c{problem};
+  char what[96];
+  struct named_table {
+    int file;
+    const void* table;
+    size_t rec_size;
+    size_t name_field;
+    int count;
+    const char* label;
+  };
+  const named_table names[] = {
+      {SAVE_FILE_SAVE, univ_table, sizeof(univ_rec), offsetof(univ_rec, name), UNIV_COUNT, "university"},
+      {SAVE_FILE_SAVE4, koukou_table, sizeof(koukou_rec), offsetof(koukou_rec, name), KOUKOU_COUNT, "high school"},
+      {SAVE_FILE_SAVE5, todoufuken_table, sizeof(area_rec), offsetof(area_rec, name), TODOUFUKEN_COUNT, "prefecture"},
+      {SAVE_FILE_SAVE5, tiku_table, sizeof(area_rec), offsetof(area_rec, name), TIKU_COUNT, "region"},
+  };
+  for (const named_table& t : names) {
+    record_fields r(t.file, t.table, t.rec_size, on_disk);
+    for (int i = 0; i < t.count; ++i)
+      if (!name_ok(r, i, t.name_field)) {
+        std::snprintf(what, sizeof what, "%s %d has no valid name", t.label, i);
+        return c.fail(save_file_path(t.file), what);
+      }
+  }
+  {
+    record_fields r(SAVE_FILE_SAVE, senshu_univ_table, sizeof(senshu_univ_rec), on_disk);
+    if (!every_team_has_runners(r, SENSHU_UNIV_COUNT, offsetof(senshu_univ_rec, grade),
+                                offsetof(senshu_univ_rec, univ_id), UNIV_COUNT))
+      return c.fail(save_file_path(SAVE_FILE_SAVE), "a university without runners");
+  }
+  {
+    record_fields r(SAVE_FILE_SAVE3, senshu_koukou_table, sizeof(senshu_koukou_rec), on_disk);
+    if (!every_team_has_runners(r, SENSHU_KOUKOU_COUNT, offsetof(senshu_koukou_rec, grade),
+                                offsetof(senshu_koukou_rec, koukou_id), KOUKOU_COUNT))
+      return c.fail(save_file_path(SAVE_FILE_SAVE3), "a high school without runners");
+  }
+  return true;
+}
+
+bool load_save2_zero_filled() {
+  game_field_reader f(save_file_path(SAVE_FILE_SAVE2));
+  if (!f.ok()) return false;
+  static char chunk[1 << 16];
+  const size_t size = save_file_size(SAVE_FILE_SAVE2);
+  for (size_t at = 0; at < size; at += sizeof chunk) {
+    const size_t n = std::min(sizeof chunk, size - at);
+    if (!f.read_at(chunk, n, at)) return false;
+    for (size_t i = 0; i < n; ++i)
+      if (chunk[i] != 0) return false;
+  }
   return true;
 }

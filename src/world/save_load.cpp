@@ -16,6 +16,7 @@
 #include "kit/gamefs.h"
 #include "kit/kit.h"
 #include "world/history_lengths.h"
+#include "world/race_files_kept.h"
 #include "world/save_load_internal.h"
 #include "world/world_setup.h"
 #include "world/world_tables.h"
@@ -300,6 +301,7 @@ std::vector<std::string> all_save_paths() {
   std::vector<std::string> v;
   for (int f = 0; f < SETTEI_FILE_COUNT; ++f) v.push_back(settei_file_path(f));
   v.push_back(HISTORY_LENGTHS_DAT);
+  v.push_back(RACE_FILES_DAT);
   for (int f = 0; f < SAVE_FILE_COUNT; ++f) v.push_back(save_file_path(f));
   return v;
 }
@@ -353,6 +355,26 @@ void show_message_and_wait(const char* text) {
   wait_for_press();
 }
 
+// One page naming the history files shorter than the save recorded them.
+void show_short_history(const std::vector<std::string>& files) {
+  clear_frame();
+  put_text(40, 20, "履歴ファイルがセーブ時より短くなっています(削除されたか壊れています)", pack_color(200, 200, 200), font16);
+  put_text(40, 40, "失われた部分は戻せません。続きは最後の完全な記録から書き足します", pack_color(200, 200, 200), font16);
+  constexpr size_t kShown = 30;
+  int y = 70;
+  for (size_t i = 0; i < files.size() && i < kShown; ++i, y += 20)
+    put_text(40, y, files[i].c_str(), pack_color(200, 200, 200), font16);
+  if (files.size() > kShown) {
+    char more[64];
+    std::snprintf(more, sizeof more, "ほか%d件", static_cast<int>(files.size() - kShown));
+    put_text(40, y, more, pack_color(200, 200, 200), font16);
+    y += 20;
+  }
+  put_text(40, y + 20, "Hit any key", pack_color(200, 200, 200), font16);
+  present_frame();
+  wait_for_press();
+}
+
 }  // namespace
 
 // ---- table access ---------------------------------------------------------------------
@@ -372,7 +394,11 @@ size_t save_block_offset(int file, const void* variable) {
 
 // ---- save -----------------------------------------------------------------------------
 
-bool save_recover() { return game_commit_recover(kCommitRecord, all_save_paths()); }
+bool save_recover() {
+  // the turnover's keep step stopped part-way leaves its temporary file
+  game_remove((std::string(HISTORY_KEPT_DAT) + ".tmp").c_str());
+  return game_commit_recover(kCommitRecord, all_save_paths());
+}
 
 bool save_game() {
   if (vacation_active != 1) show_line("走り込み中です…　長時間かかる可能性があります");
@@ -402,6 +428,9 @@ bool save_game() {
     std::string lengths = history_lengths_text();
     game_block b{lengths.data(), lengths.size()};
     if (!commit.add(HISTORY_LENGTHS_DAT, &b, 1)) failed = HISTORY_LENGTHS_DAT;
+    std::string races = race_files_text(lengths);
+    game_block rb{races.data(), races.size()};
+    if (!failed && !commit.add(RACE_FILES_DAT, &rb, 1)) failed = RACE_FILES_DAT;
   }
   for (int f = 0; !failed && !gone && f < SAVE_FILE_COUNT; ++f) {
     std::vector<game_block> io = io_blocks(save_blocks(f), false);
@@ -424,6 +453,7 @@ bool save_game() {
   }
   if (r == game_commit::COMMITTED) {
     game_remove(HISTORY_KEPT_DAT);  // kept for the save just replaced
+    race_files_saved();
     save_failed = 0;
     return true;
   }
@@ -466,12 +496,14 @@ void load_game() {
     return;
   }
   if (!game_file_exists(save_file_path(SAVE_FILE_SAVE5))) {
-    show_message_and_wait("セーブデータが見つかりません Hit any key");
+    char text[160];
+    std::snprintf(text, sizeof text, "セーブデータが見つかりません(%s) Hit any key", save_file_path(SAVE_FILE_SAVE5));
+    show_message_and_wait(text);
     load_failed = 1;
     return;
   }
   std::string problem;
-  if (!load_check_files(&problem) || !load_check_records(&problem, true)) {
+  if (!load_check_files(&problem) || !load_check_records(&problem, true) || !load_check_world(&problem, true)) {
     char text[320];
     std::snprintf(text, sizeof text, "セーブデータを読み込めません(%s) Hit any key", problem.c_str());
     show_message_and_wait(text);
@@ -490,11 +522,12 @@ void load_game() {
     ok = ok && load_read_file(f);
     if (pump_messages() == -1) gone = true;
   }
-  bool have_save2 = game_file_exists(save_file_path(SAVE_FILE_SAVE2));
+  const bool have_save2 = game_file_exists(save_file_path(SAVE_FILE_SAVE2));
+  const bool save2_zeros = have_save2 && load_save2_zero_filled();
   if (ok && have_save2) ok = load_read_file(SAVE_FILE_SAVE2);
   if (!have_save2) std::memset(seichou_pattern, 0, sizeof seichou_pattern);
   ok = ok && load_read_file(SAVE_FILE_SAVE);
-  if (!ok || !load_check_records(&problem, false)) {
+  if (!ok || !load_check_records(&problem, false) || !load_check_world(&problem, false)) {
     // The files changed or could not be read after they were checked: the
     // world is put back to that of a program start, no game.
     world_clear();
@@ -508,11 +541,29 @@ void load_game() {
     return;
   }
   // History written after this save (a stop without saving) is cut away.
-  if (!history_cut_back()) show_message_and_wait("履歴ファイルを元に戻せませんでした(save/history.dat) Hit any key");
+  std::vector<std::string> short_history;
+  if (!history_cut_back(&short_history))
+    show_message_and_wait("履歴ファイルを元に戻せませんでした(save/history.dat) Hit any key");
+  if (!short_history.empty()) show_short_history(short_history);
+  // Race files replaced after this save go back to the saved versions.
+  {
+    std::string failed_race;
+    if (!race_files_roll_back(&failed_race)) {
+      char text[320];
+      std::snprintf(text, sizeof text, "レースのファイルを元に戻せませんでした(%s) Hit any key", failed_race.c_str());
+      show_message_and_wait(text);
+    }
+  }
 
   if (!have_save2) {  // every runner now has growth pattern 0; keep that in the save
     game_block b{seichou_pattern, sizeof seichou_pattern};
     game_write_atomic(save_file_path(SAVE_FILE_SAVE2), &b, 1);
+  }
+  if (!have_save2 || save2_zeros) {  // an older save: accepted, and said once
+    char text[200];
+    std::snprintf(text, sizeof text, "%sが%sため、全選手の成長パターンを0として読み込みました Hit any key",
+                  save_file_path(SAVE_FILE_SAVE2), have_save2 ? "空(すべて0)の" : "ない");
+    show_message_and_wait(text);
   }
 
   load_repair_spare_f64();

@@ -44,6 +44,14 @@ bool load_check_files(std::string* problem);
 // tables: in the save files before the load touches the world (on_disk), or
 // in the tables in memory.
 bool load_check_records(std::string* problem, bool on_disk);
+// Checks that the saved world is a world, after the range checks: every
+// university, school, prefecture and region has a non-empty, valid CP932
+// name, and every university and school has runners (a zero-filled file of
+// the right size passes the range checks). On disk before the load, or in
+// memory.
+bool load_check_world(std::string* problem, bool on_disk);
+// True when save2.dat is there and holds only zeros.
+bool load_save2_zero_filled();
 // Zeroes every saved table and value, except the few that hold other values
 // when the program starts: the world of no game at all.
 void world_clear();

@@ -45,6 +45,7 @@ TEST_F(StartupTest, DamagedShippedFilesAreNamedTogetherBeforeTheMenu) {
       {"data/name/name_ato.dat", damage_case::MISSING, "(ありません)"},
       {"data/meisei/shokiti_koukou.txt", damage_case::HALF, "/1741行)"},
       {"data/meisei/ekiden10.txt", damage_case::MISSING, "(ありません)"},
+      {"data/meisei/ekidenima.txt", damage_case::HALF, "/150行)"},
       {"data/kukansuu/ekiden11/kukansuu.txt", damage_case::EMPTY, "(空です)"},
       {"data/hyoukousa/ekiden01/03.txt", damage_case::EMPTY, "(空です)"},
       {"gazou/hito16.png", damage_case::MISSING, "(ありません)"},
@@ -88,6 +89,20 @@ TEST_F(StartupTest, DamagedShippedFilesAreNamedTogetherBeforeTheMenu) {
   const Frame* report = last_frame_with("ゲームのファイルが見つからないか壊れています");
   ASSERT_NE(report, nullptr);
   for (const damage_case& c : cases) EXPECT_NE(report->find(c.file), nullptr) << c.file;
+}
+
+// The name parts the school-year turnover names its first-years from are read
+// at start-up: without them no game starts or goes on (a turnover months later
+// would otherwise stop the game).
+TEST_F(StartupTest, MissingNamePartStopsTheStartBeforeTheTitle) {
+  std::filesystem::remove(folder->file("data/name/name_mae.dat"));
+  answer_shipped_files_report("data/name/name_mae.dat");
+  wait_text("data/name/name_mae.datの読み込みに失敗");
+  key_down(DIK_RETURN);
+  EXPECT_EQ(run_game(), 0);
+  EXPECT_EQ(game_mode, MODE_QUIT);
+  EXPECT_EQ(last_frame_with("※このゲームに登場する人物"), nullptr);  // no title page
+  EXPECT_EQ(last_frame_with("つづきから始める"), nullptr);
 }
 
 TEST_F(StartupTest, FirstRunWritesEverySettingsFileWithItsDefaults) {

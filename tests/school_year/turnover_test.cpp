@@ -442,47 +442,76 @@ TEST_F(SchoolYear, FameBumpMessageWaitsForEnter) {
   EXPECT_TRUE(kit_headless::saw_text("東西00大学の名声が増えたので南北0000高校の名声が 3 上昇しました(Hit Enter Key)"));
 }
 
-TEST_F(SchoolYear, FailedAllotmentStopsTheTurnUnsaved) {
-  // A stray free university place makes 401 first-years.
-  senshu_univ_table[500].grade = 0;
-  vacation_active = 1;
-  game_year = 2;
-  game_month = 3;
-  game_day = 25;
-  static int saves;
-  saves = 0;
-  season_routines.save_game = [] {
-    ++saves;
-    return true;
+// A failed check inside the turnover never quits unsaved: the page names the
+// fault, the player is back at the MENU with the world and the date as they
+// were, and the game can be saved.
+TEST_F(SchoolYear, FailedChecksStopTheTurnoverAndGoBackToTheMenu) {
+  struct failure_case {
+    const char* name;
+    void (*damage)(season_temp_folder&);
+    const char* told;
   };
-  restart_script();
-  kit_headless::wait_text("Hit Any Key");
-  kit_headless::key(DIK_A);
-  idle();
-  game_mode = MODE_PROCESS_TURN;
-  process_turn();
-  EXPECT_EQ(game_mode, MODE_QUIT);
-  EXPECT_EQ(saves, 0);
-  EXPECT_TRUE(kit_headless::saw_text("新入生の割振りに失敗、合計人数401 Hit Any Key"));
-  // Nothing past the check ran: the high-school runners did not move up.
-  int third_years = 0;
-  for (const senshu_koukou_rec& r : senshu_koukou_table) third_years += r.grade == 3;
-  EXPECT_EQ(third_years, 8705);
-  EXPECT_EQ(game_month, 3);
+  static const failure_case kCases[] = {
+      {"stray free university place",
+       [](season_temp_folder&) { senshu_univ_table[500].grade = 0; }, "399人です(400人のはず)"},
+      {"missing name part",
+       [](season_temp_folder& f) {
+         std::remove(f.file("data/name/name_ato.dat").c_str());
+         char message[160];
+         EXPECT_FALSE(new_game_read_name_parts(message, sizeof message));
+       },
+       "data/name/name_ato.datの読み込みに失敗"},
+  };
+  for (const failure_case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    c.damage(*folder);
+    int univ_grades[5] = {};
+    for (const senshu_univ_rec& r : senshu_univ_table) univ_grades[std::clamp(r.grade, 0, 4)]++;
+    const int32_t tsuusan_before = next_tsuusan_id;
+    vacation_active = 1;
+    game_year = 2;
+    game_month = 3;
+    game_day = 25;
+    static int saves;
+    saves = 0;
+    season_routines.save_game = [] {
+      ++saves;
+      return true;
+    };
+    restart_script();
+    kit_headless::wait_text("MENUに戻ります");
+    kit_headless::key(DIK_A);
+    idle();
+    game_mode = MODE_PROCESS_TURN;
+    process_turn();
+    EXPECT_EQ(game_mode, MODE_RUNNING);
+    EXPECT_EQ(game_screen, SCREEN_MENU);
+    EXPECT_EQ(vacation_active, 0);
+    EXPECT_EQ(saves, 0);
+    EXPECT_TRUE(kit_headless::saw_text(c.told)) << page_dump();
+    // Nothing changed: no one moved up, no new first-years, the date stands.
+    int after[5] = {};
+    for (const senshu_univ_rec& r : senshu_univ_table) after[std::clamp(r.grade, 0, 4)]++;
+    for (int g = 0; g < 5; ++g) EXPECT_EQ(after[g], univ_grades[g]) << g;
+    EXPECT_EQ(next_tsuusan_id, tsuusan_before);
+    EXPECT_EQ(game_month, 3);
+    EXPECT_EQ(game_day, 25);
+  }
+  TearDown();
+  SetUp();
+  char message[160];
+  EXPECT_TRUE(new_game_read_name_parts(message, sizeof message));
 }
 
-TEST_F(SchoolYear, MissingNamePartsStopBeforeAnythingChanges) {
-  std::remove(folder->file("data/name/name_ato.dat").c_str());
-  vacation_active = 1;
-  restart_script();
-  kit_headless::wait_text("の読み込みに失敗");
-  kit_headless::key(DIK_A);
-  idle();
-  const int32_t before = next_tsuusan_id;
-  school_year_turnover();
-  EXPECT_EQ(game_mode, MODE_QUIT);
-  EXPECT_EQ(next_tsuusan_id, before);
-  EXPECT_TRUE(kit_headless::saw_text("data/name/name_ato.datの読み込みに失敗"));
+// A name part file of the right size but zero-filled is refused, naming it.
+TEST_F(SchoolYear, ZeroFilledNamePartsAreRefused) {
+  write("data/name/name_mae.dat", std::string(static_cast<size_t>(NAME_MAE_RECORDS) * NAME_PART_BYTES, '\0'));
+  char message[160];
+  EXPECT_FALSE(new_game_read_name_parts(message, sizeof message));
+  EXPECT_FALSE(new_game_name_parts_ready());
+  EXPECT_NE(std::string(message).find("data/name/name_mae.dat"), std::string::npos);
 }
 
 TEST_F(SchoolYear, UnwritableArchiveIsReportedOnceAndTheTurnoverGoesOn) {
@@ -494,10 +523,16 @@ TEST_F(SchoolYear, UnwritableArchiveIsReportedOnceAndTheTurnoverGoesOn) {
   const int fastest = expected_enrolled()[0];
   write(("data/tenki/n_s_koukou" + std::to_string(fastest) + ".dat").c_str(), log_bytes(fastest));
   std::filesystem::create_directories(folder->file("data/tenki/n_s_univ0.dat"));
+  // on a holiday too, the page waits for a key
+  restart_script();
+  kit_headless::wait_text("の書き込みに失敗しました");
+  kit_headless::key(DIK_A);
+  idle();
+  game_mode = MODE_PROCESS_TURN;
   school_year_turnover();
-  EXPECT_EQ(game_mode, MODE_PROCESS_TURN);
+  EXPECT_EQ(game_mode, MODE_PROCESS_TURN) << page_dump() << kit_headless::guard_message();
   EXPECT_EQ(turnover_file_failures, 2);  // the archive and that one log, each once
-  EXPECT_TRUE(kit_headless::page().has("data/r/r.datの書き込みに失敗しました（失敗2件） Hit Any Key"));
+  EXPECT_TRUE(kit_headless::saw_text("data/r/r.datの書き込みに失敗しました（失敗2件） Hit Any Key"));
   EXPECT_EQ(senshu_univ_koukou_era_table[0].self_id, fastest);
   int first_years = 0;
   for (const senshu_koukou_rec& r : senshu_koukou_table) first_years += r.grade == 1;

@@ -8,12 +8,16 @@
 #include <string>
 
 #include "kit/gamefs.h"
+#include "kit/headless.h"
+#include "kit/keys.h"
 #include "kit/kit.h"
 #include "season/event_routines.h"
 #include "season/turn.h"
 #include "season/turn_logs.h"
+#include "world/records.h"
 #include "turn_fixture.h"
 #include "world/history_lengths.h"
+#include "world/race_files_kept.h"
 #include "world/save_load.h"
 #include "world/world.h"
 
@@ -118,3 +122,115 @@ TEST_F(SeasonTurn, LogsRewrittenByTheTurnoverComeBackWithTheSave) {
 }
 
 }  // namespace
+
+// Race files (previous editions, top tens, comparison records) are replaced
+// whole by each race: stopped without saving after a race, the load puts back
+// every one as the save had it and removes those the save never had, also
+// after a second run past the same save; the next save keeps its own.
+TEST_F(SeasonTurn, RaceFilesComeBackWithTheSave) {
+  auto write = [](const char* rel, const std::string& bytes) {
+    const std::string dir = std::string(rel).substr(0, std::string(rel).rfind('/'));
+    ASSERT_TRUE(game_make_dirs(dir.c_str()));
+    game_block b{const_cast<char*>(bytes.data()), bytes.size()};
+    ASSERT_TRUE(game_write_atomic(rel, &b, 1));
+  };
+  const char* last = "data/kako/ekiden10/last.dat";
+  const char* top = "data/kako/yosenkoukou/top10_3.dat";
+  const char* added = "data/kako/ekiden11/last.dat";
+  write(last, "edition at the save");
+  write(top, "top ten at the save");
+  idle();
+  ASSERT_TRUE(save_game());
+
+  auto race = [&](const std::string& tag) {
+    write(last, "edition of " + tag);
+    write(added, "first edition of " + tag);
+    write(last, "edition of " + tag + ", written again");
+  };
+  race("a dropped run");
+  EXPECT_EQ(read(last), "edition of a dropped run, written again");
+  idle();
+  load_game();
+  ASSERT_EQ(load_failed, 0);
+  EXPECT_EQ(read(last), "edition at the save");
+  EXPECT_EQ(read(top), "top ten at the save");
+  EXPECT_FALSE(fs::exists(folder->file(added)));
+
+  race("a second dropped run");
+  idle();
+  load_game();
+  ASSERT_EQ(load_failed, 0);
+  EXPECT_EQ(read(last), "edition at the save");
+  EXPECT_FALSE(fs::exists(folder->file(added)));
+
+  race("a kept run");
+  idle();
+  ASSERT_TRUE(save_game());
+  EXPECT_FALSE(fs::exists(folder->file(RACE_KEPT_DIR)));
+  race("the next dropped run");
+  idle();
+  load_game();
+  ASSERT_EQ(load_failed, 0);
+  EXPECT_EQ(read(last), "edition of a kept run, written again");
+  EXPECT_EQ(read(added), "first edition of a kept run");
+}
+
+// History files shorter than the save recorded (cut inside a record, or
+// deleted) are named on one page at load; the next turn's appends start at
+// their last whole record, so every later line stays aligned.
+TEST_F(SeasonTurn, HistoryCutMidRecordIsNamedAndAppendsStayWhole) {
+  set_date(2, 2, 15);
+  turn();
+  turn();
+  game_mode = MODE_PROCESS_TURN;
+  idle();
+  ASSERT_TRUE(save_game());
+  const auto at_save = history(folder->path());
+  // a log of lines the next turn appends to, learnt from a run then dropped
+  rand_seed(99);
+  turn();
+  std::string chronicle;
+  for (const auto& [rel, bytes] : history(folder->path())) {
+    auto it = at_save.find(rel);
+    if (it != at_save.end() && rel != "data/tenki/tenki.dat" && bytes.size() > it->second.size() &&
+        it->second.size() >= 2 * sizeof(nenpyou_line))
+      chronicle = rel;
+  }
+  ASSERT_FALSE(chronicle.empty());
+  idle();
+  load_game();
+  ASSERT_EQ(load_failed, 0);
+  ASSERT_TRUE(history(folder->path()) == at_save);
+  const std::string weather = "data/tenki/tenki.dat";
+  ASSERT_GE(at_save.at(weather).size(), 2 * sizeof(tenki_rec));
+  fs::resize_file(folder->file(chronicle.c_str()), at_save.at(chronicle).size() - sizeof(nenpyou_line) - 50);
+  fs::resize_file(folder->file(weather.c_str()), at_save.at(weather).size() - 7);
+
+  restart_script();
+  kit_headless::wait_text("履歴ファイルがセーブ時より短くなっています");
+  kit_headless::key(DIK_SPACE);
+  idle();
+  load_game();
+  ASSERT_EQ(load_failed, 0);
+  EXPECT_TRUE(kit_headless::saw_text("履歴ファイルがセーブ時より短くなっています"));
+  EXPECT_TRUE(kit_headless::saw_text(chronicle.c_str()));
+  EXPECT_TRUE(kit_headless::saw_text(weather.c_str()));
+
+  game_mode = MODE_PROCESS_TURN;
+  rand_seed(99);
+  turn();
+  const auto after = history(folder->path());
+  const size_t weather_size = after.at(weather).size();
+  EXPECT_EQ(weather_size % sizeof(tenki_rec), 0u);
+  EXPECT_GT(weather_size, at_save.at(weather).size() - 7);
+  // the chronicle's surviving whole lines stand, and any new ones follow them
+  const std::string& now = after.at(chronicle);
+  EXPECT_EQ(now.size() % sizeof(nenpyou_line), 0u);
+  const size_t whole = (at_save.at(chronicle).size() - sizeof(nenpyou_line) - 50) / sizeof(nenpyou_line) *
+                       sizeof(nenpyou_line);
+  EXPECT_EQ(now.compare(0, whole, at_save.at(chronicle), 0, whole), 0);
+  for (const auto& [rel, bytes] : after) {
+    if (rel.find("nenpyou_") != std::string::npos || rel.find("n_s_") != std::string::npos)
+      EXPECT_EQ(bytes.size() % sizeof(nenpyou_line), 0u) << rel;
+  }
+}

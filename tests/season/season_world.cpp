@@ -57,6 +57,18 @@ void season_world_build(uint32_t seed) {
     t.ikuseiryoku = 50 + k % 100;
     t.meisei = 100 + k % 500;
   }
+  // areas named as the start-up lists name them (a save of a world without
+  // names is refused at load)
+  for (int p = 0; p < TODOUFUKEN_COUNT; ++p)
+    if (todoufuken_table[p].name[0] == '\0') {
+      std::snprintf(name, sizeof name, "県%02d", p);
+      copy_name(todoufuken_table[p].name, name);
+    }
+  for (int t = 0; t < TIKU_COUNT; ++t)
+    if (tiku_table[t].name[0] == '\0') {
+      std::snprintf(name, sizeof name, "地区%02d", t);
+      copy_name(tiku_table[t].name, name);
+    }
   for (int id = 0; id < SENSHU_UNIV_COUNT; ++id) {
     senshu_univ_rec& r = senshu_univ_table[id];
     r.tsuusan_id = id;

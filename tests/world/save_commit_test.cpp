@@ -132,7 +132,8 @@ TEST_F(SaveLoadFilesCommit, StoppedOrFailingAtEachWriteAndRenameLeavesOldOrNewSa
     if (steps[i].op == GAME_FS_RENAME && steps[i].path.find("commit.dat") != std::string::npos) record_rename = i;
   }
   ASSERT_GT(record_rename, 0u);
-  ASSERT_EQ(cases.size(), 2 * (int{SAVE_FILE_COUNT} + int{SETTEI_FILE_COUNT} + 1) + 2u);
+  // every save and settings file, the history lengths and the race file list
+  ASSERT_EQ(cases.size(), 2 * (int{SAVE_FILE_COUNT} + int{SETTEI_FILE_COUNT} + 2) + 2u);
 
   int on_disk = 2, gen = 2;
   for (bool stop : {true, false}) {

@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstring>
+#include <fstream>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -318,6 +320,23 @@ damage shorten(const char* what, std::string file) {
           }};
 }
 
+// The file replaced by one of the same size holding only zeros.
+damage zero_fill(const char* what, std::string file) {
+  return {what,
+          [file](const std::string& root, std::vector<char>&) {
+            std::string p = root + "/" + file;
+            const long long n = file_size(p);
+            fs::rename(p, p + ".away");
+            std::ofstream(p, std::ios::binary).close();
+            ASSERT_EQ(::truncate(p.c_str(), n), 0);
+          },
+          [file](const std::string& root, std::vector<char>&) {
+            std::string p = root + "/" + file;
+            fs::remove(p);
+            fs::rename(p + ".away", p);
+          }};
+}
+
 damage lengthen(const char* what, std::string file) {
   return {what,
           [file](const std::string& root, std::vector<char>&) {
@@ -386,6 +405,13 @@ void SaveLoadFiles::DamagedSavesAreRefusedWithoutTouchingTheWorld() {
       poke("prefecture 47", "save/save4.dat", 1740 * sizeof(koukou_rec) + 48, 47),
       poke("high-school runner grade 4", "save/save3.dat", 26114 * koukou_runner + 64, 4),
       poke("high-school runner school -1", "save/save3.dat", hs_runner * koukou_runner + 56, -1),
+      // right-sized files of zeros pass the range checks: the world check refuses them
+      zero_fill("save3 zero-filled", "save/save3.dat"),
+      zero_fill("save4 zero-filled", "save/save4.dat"),
+      zero_fill("save5 zero-filled", "save/save5.dat"),
+      // a school name of a lone lead byte, a region name emptied
+      poke("school name cut", "save/save4.dat", 5 * sizeof(koukou_rec) + offsetof(koukou_rec, name), 0x81),
+      poke("region name empty", "save/save5.dat", 90333314 + 3 * sizeof(area_rec) + offsetof(area_rec, name), 0),
   };
   for (const damage& d : cases) {
     SCOPED_TRACE(d.what);
@@ -402,10 +428,16 @@ void SaveLoadFiles::DamagedSavesAreRefusedWithoutTouchingTheWorld() {
     // start-up lists among it, is as it was
     EXPECT_TRUE(spots.all(true));
     EXPECT_EQ(game_mode, before_mode);
+    // the message names the file
+    const char* file = std::strstr(d.what, "save5") || std::strstr(d.what, "region") ? "save/save5.dat"
+                       : std::strstr(d.what, "save4") || std::strstr(d.what, "school name") ? "save/save4.dat"
+                       : std::strstr(d.what, "save3") || std::strstr(d.what, "high-school runner") ? "save/save3.dat"
+                                                                                                : nullptr;
     if (std::string(d.what) == "save5 missing")
-      EXPECT_TRUE(kit_headless::saw_text("セーブデータが見つかりません Hit any key"));
+      EXPECT_TRUE(kit_headless::saw_text("セーブデータが見つかりません(save/save5.dat) Hit any key"));
     else
       EXPECT_TRUE(kit_headless::saw_text("セーブデータを読み込めません"));
+    if (file) EXPECT_TRUE(kit_headless::saw_text(file));
     headless_stop();
     spots.flip();
     d.revert(dir_->path(), undo);
@@ -421,14 +453,29 @@ void SaveLoadFiles::DamagedSavesAreRefusedWithoutTouchingTheWorld() {
 void SaveLoadFiles::MissingGrowthPatternsAreRecreatedAsZeros() {
   fs::rename(path("save/save2.dat"), path("save2.keep"));
   fs::remove(path("settei/nenpyouichi_koukou.dat"));
+  const int32_t kept_font = font16;
+  font16 = -1;  // the default font: the message is drawn and recorded
   headless_start();
   load_game();
+  EXPECT_TRUE(kit_headless::saw_text("save/save2.datがないため、全選手の成長パターンを0として読み込みました"));
   headless_stop();
   EXPECT_EQ(load_failed, 0);
   for (int i = 0; i < SENSHU_UNIV_COUNT; ++i) ASSERT_EQ(seichou_pattern[i], 0) << i;
   for (int i = 0; i < KOUKOU_COUNT; ++i) ASSERT_EQ(nenpyouichi_koukou[i], 0) << i;
   EXPECT_EQ(file_size(path("save/save2.dat")), 6400);
+  // the zeros now written (or an older save's zero-filled file) load, said again
+  headless_start();
+  load_game();
+  EXPECT_EQ(load_failed, 0);
+  EXPECT_TRUE(kit_headless::saw_text("save/save2.datが空(すべて0)のため"));
+  headless_stop();
   fs::rename(path("save2.keep"), path("save/save2.dat"));
+  headless_start();
+  load_game();
+  EXPECT_EQ(load_failed, 0);
+  EXPECT_FALSE(kit_headless::saw_text("save/save2.dat"));
+  headless_stop();
+  font16 = kept_font;
 
   // the high-school coach bonus comes from its settings file, not from the save;
   // a missing file is created holding 0

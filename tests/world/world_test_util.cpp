@@ -147,6 +147,24 @@ void fill_world_pattern(uint64_t seed) {
   for (auto& k : koukou_table) k.todoufuken_id = in_range(k.todoufuken_id, 0, TODOUFUKEN_COUNT - 1);
   for (auto& k : race_koukou_table) k.todoufuken_id = in_range(k.todoufuken_id, 0, TODOUFUKEN_COUNT - 1);
   for (auto& a : todoufuken_table) a.tiku_id = in_range(a.tiku_id, 0, TIKU_COUNT - 1);
+  // a world as the load accepts it: named teams and areas, and every team
+  // with at least one runner
+  auto name = [](char (&field)[NAME_LEN], const char* kind, int i) {
+    std::memset(field, 0, NAME_LEN);
+    std::snprintf(field, NAME_LEN, "%s%d", kind, i);
+  };
+  for (int u = 0; u < UNIV_COUNT; ++u) {
+    name(univ_table[u].name, "U", u);
+    senshu_univ_table[u].grade = 1 + u % 4;
+    senshu_univ_table[u].univ_id = u;
+  }
+  for (int k = 0; k < KOUKOU_COUNT; ++k) {
+    name(koukou_table[k].name, "K", k);
+    senshu_koukou_table[k].grade = 1 + k % 3;
+    senshu_koukou_table[k].koukou_id = k;
+  }
+  for (int p = 0; p < TODOUFUKEN_COUNT; ++p) name(todoufuken_table[p].name, "P", p);
+  for (int t = 0; t < TIKU_COUNT; ++t) name(tiku_table[t].name, "T", t);
 }
 
 void scramble_world(uint64_t seed) { fill_restored_blocks(seed ^ 0xA5A5A5A5ull); }

@@ -5,6 +5,12 @@
 //          [--visit-records --shots SHOTS]
 //   qv-sim --dir DIR --seed N --watch STEM [--watch-year Y] [--orders|--ai] --shots SHOTS [--data GAMEDATA]
 //   qv-sim --dir DIR --seed N --review LIST --shots SHOTS [--data GAMEDATA]
+//   qv-sim --continue --dir DIR [--seed N] [--years Y | --turns N] [--visit-history] [--visit-records --shots SHOTS]
+//
+// --continue loads the game saved in DIR (an existing game folder, used as it
+// is) with つづきから始める, answering and printing every message page up to
+// the loaded game, then plays Y school years or N turns on the holiday with the
+// yearly checks, and quits (saving) as a player does.
 //
 // DIR becomes a fresh game folder copied from the shipped game data (a folder
 // holding anything but a previous qv-sim folder is refused). The program then
@@ -55,7 +61,9 @@ int usage(const char* why) {
                "              [--ai-placement PERCENT] [--visit-history] [--checksums FILE|-] [--data GAMEDATA]\n"
                "              [--visit-records --shots SHOTS]\n"
                "       qv-sim --dir DIR --seed N --watch STEM [--watch-year Y] [--orders|--ai] --shots SHOTS [--data GAMEDATA]\n"
-               "       qv-sim --dir DIR --seed N --review LIST --shots SHOTS [--data GAMEDATA]\n");
+               "       qv-sim --dir DIR --seed N --review LIST --shots SHOTS [--data GAMEDATA]\n"
+               "       qv-sim --continue --dir DIR [--seed N] [--years Y | --turns N] [--visit-history]\n"
+               "              [--visit-records --shots SHOTS]\n");
   return 64;
 }
 
@@ -67,6 +75,29 @@ bool parse_number(const char* text, long long lo, long long hi, long long& value
   if (errno != 0 || *end != '\0' || v < lo || v > hi) return false;
   value = v;
   return true;
+}
+
+// A continued game: the folder is used as it is (it must be there).
+int continue_main(sim_options options, bool have_dir, bool have_years, bool watching, bool visit_records,
+                  const std::string& shots) {
+  if (!have_dir) return usage("--continue needs --dir");
+  if (watching) return usage("--continue goes without --watch");
+  if (have_years && options.turns > 0) return usage("--years or --turns, not both");
+  if (!have_years) options.years = 0;
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const std::string dir = fs::absolute(options.dir, ec).lexically_normal().string();
+  if (!fs::is_directory(dir, ec)) {
+    std::fprintf(stderr, "qv-sim: no game folder %s\n", dir.c_str());
+    return 2;
+  }
+  if (visit_records) options.visit_records = fs::absolute(shots, ec).lexically_normal().string();
+  if (::chdir(dir.c_str()) != 0) {
+    std::fprintf(stderr, "qv-sim: cannot enter %s: %s\n", dir.c_str(), std::strerror(errno));
+    return 2;
+  }
+  options.dir = dir;
+  return sim_run(options, stdout);
 }
 
 }  // namespace
@@ -122,6 +153,12 @@ int main(int argc, char** argv) {
     } else if (arg == "--shots" && value) {
       watch.shots = value;
       ++i;
+    } else if (arg == "--continue") {
+      options.continue_game = true;
+    } else if (arg == "--turns" && value) {
+      if (!parse_number(value, 1, 36 * 50, n)) return usage("--turns takes a number 1..1800");
+      options.turns = static_cast<int>(n);
+      ++i;
     } else if (arg == "--visit-records") {
       visit_records = true;
     } else if (arg == "--orders") {
@@ -146,6 +183,8 @@ int main(int argc, char** argv) {
   const bool reviewing = !review.empty();
   if (reviewing && (watching || visit_records || watch.shots.empty()))
     return usage("--review needs --shots and no --watch or --visit-records");
+  if (options.continue_game) return continue_main(options, have_dir, have_years, watching, visit_records, watch.shots);
+  if (options.turns > 0) return usage("--turns goes with --continue");
   if (!have_dir || !have_seed || (!have_years && !watching && !reviewing)) return usage("--dir, --seed and --years are required");
 
   namespace fs = std::filesystem;

@@ -221,6 +221,14 @@ struct holiday_poll_state {
 } holiday;
 
 void script_next_holiday_or_quit();
+bool turns_played();
+bool escape_pressed = false;
+// A continued run asked for turns: Escape ends the holiday once they are played.
+bool holiday_turns_done() {
+  if (escape_pressed || vacation_active != 1 || !turns_played()) return false;
+  escape_pressed = true;
+  return true;
+}
 
 // After a holiday: the history pages when asked, then the next holiday or the end.
 void after_holiday() {
@@ -245,7 +253,8 @@ void holiday_poll() {
     holiday.pumps_at_present = pumps;
     holiday.answered = false;
     Frame f = page();
-    if (f.has("ルンルン休暇から復帰しました！")) {
+    if (f.has("ルンルン休暇から復帰しました！") || f.has("ルンルン休暇を中断して復帰しました！")) {
+      if (escape_pressed) key_up(DIK_ESCAPE);
       key(DIK_SPACE);
       after_holiday();
       return;
@@ -269,6 +278,7 @@ void holiday_poll() {
     holiday.pumps_at_present = pumps;
     key(DIK_SPACE);
   }
+  if (holiday_turns_done()) key_down(DIK_ESCAPE);  // held until the holiday page sees it
   call(holiday_poll);
 }
 
@@ -301,11 +311,34 @@ void script_holiday(int years) {
   });
 }
 
+// ---- the quit ---------------------------------------------------------------------
+// The quit saves the game before the program ends, pumping messages as it
+// goes: the script stays alive (an idle poll at every pump) until the game
+// has left its loop, so the window is not taken for closed and the save runs
+// as a player's does. A save that keeps the game going (a failed save) does
+// not hold the run for ever.
+
+constexpr uint64_t kQuitPumps = 5000000;
+uint64_t quit_clicked_at = 0;
+
+void stay_until_the_program_returns() {
+  if (game_mode == MODE_QUIT || game_mode == MODE_WINDOW_GONE) return;
+  if (pump_count() - quit_clicked_at > kQuitPumps) {
+    std::fprintf(stderr, "qv-sim: the game did not end after the quit (%d/%d/%d)\n", game_year, game_month, game_day);
+    return;
+  }
+  call(stay_until_the_program_returns);
+}
+
 void script_quit() {
   script_to_menu();
   click_text("終了");
   wait_text("本当に終了しますか？");
   click_text("本当に終了");
+  call([] {
+    quit_clicked_at = pump_count();
+    stay_until_the_program_returns();
+  });
 }
 
 void script_next_holiday_or_quit() {
@@ -320,6 +353,112 @@ void script_next_holiday_or_quit() {
     script_quit();
   }
 }
+
+// ---- a continued game ------------------------------------------------------------
+// The script starts on the title and answers every page the game waits on
+// (a page that stays the same this many pumps), printing each but the title,
+// until the MENU; it then loads the save (つづきから始める) and answers and
+// prints the pages up to the loaded game's first page.
+
+struct continue_poll_state {
+  uint64_t seen_presents = 0;
+  uint64_t pumps_at_present = 0;
+  int answered_in_a_row = 0;
+  bool loading = false;  // つづきから始める clicked
+  int turn_at_load = 0;
+} cont;
+
+bool continue_loaded = false;
+
+std::string json_escaped(const std::string& text) {
+  std::string out;
+  for (unsigned char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20) {
+      char u[8];
+      std::snprintf(u, sizeof u, "\\u%04x", c);
+      out += u;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+void print_message(const Frame& f) {
+  std::fprintf(json, "{\"message\":\"%s\",\"date\":\"%d/%d/%d\"}\n", json_escaped(page_text(f)).c_str(), game_year,
+               game_month, game_day);
+  std::fflush(json);
+  ++sum.messages;
+}
+
+void continue_play_on();
+
+void continue_poll() {
+  const uint64_t presents = present_count(), pumps = pump_count();
+  if (presents != cont.seen_presents) {
+    cont.seen_presents = presents;
+    cont.pumps_at_present = pumps;
+    cont.answered_in_a_row = 0;
+    const Frame f = page();
+    const bool menu = f.has("つづきから始める") && f.has("新規スタート");
+    if (!cont.loading && menu) {
+      cont.loading = true;
+      load_failed = 0;
+      click_text("つづきから始める");
+      call([] {
+        cont.seen_presents = present_count();
+        cont.pumps_at_present = pump_count();
+        continue_poll();
+      });
+      return;
+    }
+    if (cont.loading && f.has("進む(ENTER)＞＞") && game_mode >= MODE_RUNNING) {
+      continue_loaded = true;
+      std::fprintf(json, "{\"loaded\":true,\"date\":\"%d/%d/%d\"}\n", game_year, game_month, game_day);
+      std::fflush(json);
+      continue_play_on();
+      return;
+    }
+    if (cont.loading && menu && load_failed == 1 && game_mode < MODE_RUNNING) {
+      std::fprintf(json, "{\"loaded\":false}\n");
+      std::fflush(json);
+      click_text("終了");
+      wait_text("本当に終了しますか？");
+      click_text("本当に終了");
+      return;
+    }
+  } else if (pumps - cont.pumps_at_present > kWaitingPumps) {
+    const Frame f = page();
+    if (cont.answered_in_a_row >= 3) {
+      std::fprintf(stderr, "qv-sim: the game stopped on a page that no key moves on: %s\n", page_text(f).c_str());
+      close_window();
+      return;
+    }
+    if (!f.has("※このゲームに登場する人物")) print_message(f);  // the title page is no message
+    ++cont.answered_in_a_row;
+    cont.pumps_at_present = pumps;
+    key(DIK_SPACE);
+  }
+  call(continue_poll);
+}
+
+void continue_play_on() {
+  if (opt->turns > 0) {
+    // a holiday long enough, stopped with Escape once the turns are played
+    holiday.chunks_left = 0;
+    cont.turn_at_load = turn_index();
+    script_holiday(std::min(kMaxHolidayYears, opt->turns / 36 + 1));
+    return;
+  }
+  holiday.chunks_left = opt->years;
+  script_next_holiday_or_quit();
+}
+
+// Stops the holiday of a continued run once its turns are played.
+bool turns_played() { return opt->continue_game && opt->turns > 0 && turn_index() - cont.turn_at_load >= opt->turns; }
 
 std::string last_page() {
   const auto& frames = kit_headless::frames();
@@ -354,14 +493,26 @@ int sim_run(const sim_options& options, FILE* out) {
   real_save_game = season_routines.save_game;
   season_routines.save_game = save_and_close_year;
 
-  sim_script_start(options);
-  holiday.chunks_left = options.years;
-  script_next_holiday_or_quit();
+  if (options.continue_game) {
+    cont = continue_poll_state{};
+    continue_loaded = false;
+    escape_pressed = false;
+    call(continue_poll);
+  } else {
+    sim_script_start(options);
+    holiday.chunks_left = options.years;
+    script_next_holiday_or_quit();
+  }
 
   int rc = game_start();
   season_routines.save_game = real_save_game;
 
-  if (rc != 0 || guard_tripped() || steps_left() != 0 || sum.years != options.years) {
+  const bool refused = options.continue_game && !continue_loaded;
+  const bool all_played = refused ? true
+                          : options.continue_game && options.turns > 0
+                              ? turn_index() - cont.turn_at_load >= options.turns
+                              : sum.years == options.years;
+  if (rc != 0 || guard_tripped() || steps_left() != 0 || !all_played) {
     std::fprintf(stderr,
                  "qv-sim: the program ended after %d of %d school years (exit %d, %zu script steps left)%s%s\n"
                  "last page:\n%s",

@@ -17,9 +17,16 @@ struct sim_options {
   int ai_placement = -1;         // 0..100: 正月駅伝区間配置設定 set from the MENU before the holiday
   std::string visit_records;     // when set: the records visit before the quit, its PNGs in this folder
   bool visit_history = false;    // after every year, the player's high-school history pages (sim_history.h)
+  bool continue_game = false;    // つづきから始める on the folder's save instead of a new game
+  int turns = 0;                 // with continue_game: play this many turns (instead of `years` school years)
 };
 
 // Runs the program in the current working directory (the game folder).
+// With continue_game the run starts with つづきから始める: every message page
+// up to the first page of the loaded game (the start-up check, the load's
+// messages) is answered and printed as a JSON line {"message": ...}; a
+// refused load prints {"loaded":false} and quits (exit 0). Then the years or
+// turns asked are played on the holiday as in a new game's run.
 // Prints one JSON line per simulated school year and a totals line to `out`;
 // returns the exit code: 0 when every year ran and every invariant held, 3
 // after the first broken invariant (named on stderr), 2 when the program

@@ -1,0 +1,215 @@
+#include "world/race_files_kept.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <system_error>
+#include <vector>
+
+#include "kit/gamefs.h"
+#include "world/history_lengths.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kHead = "race";
+constexpr const char* kEnd = "end";
+constexpr const char* kTree = "data/kako";
+
+bool starts_with(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+uint64_t stamp_of(const std::string& text) {  // FNV-1a
+  uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+  return h;
+}
+
+std::string hex(uint64_t v) {
+  char s[24];
+  std::snprintf(s, sizeof s, "%016llx", static_cast<unsigned long long>(v));
+  return s;
+}
+
+// The kept version's name: the path with its folders joined by '%'.
+std::string kept_name(const std::string& rel) {
+  std::string name = rel;
+  std::replace(name.begin(), name.end(), '/', '%');
+  return std::string(RACE_KEPT_DIR) + "/" + name;
+}
+
+std::string stamp_path() { return std::string(RACE_KEPT_DIR) + "/stamp"; }
+
+// Every race file now present, in path order.
+std::vector<std::string> race_files_now() {
+  std::vector<std::string> out;
+  std::error_code ec;
+  const fs::path root = game_path(kTree);
+  if (!fs::is_directory(root, ec)) return out;
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(root, ec)) {
+    std::error_code ec2;
+    if (!e.is_regular_file(ec2)) continue;
+    const std::string rel = std::string(kTree) + "/" + fs::relative(e.path(), root, ec2).generic_string();
+    if (!ec2 && is_race_file(rel)) out.push_back(rel);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// The list's text into its paths; false when it is damaged.
+bool parse_list(const std::string& text, std::set<std::string>* paths) {
+  size_t pos = 0;
+  bool head = false;
+  while (pos < text.size()) {
+    const size_t nl = text.find('\n', pos);
+    if (nl == std::string::npos) return false;
+    const std::string line = text.substr(pos, nl - pos);
+    pos = nl + 1;
+    if (!head) {
+      if (!starts_with(line, kHead)) return false;
+      head = true;
+      continue;
+    }
+    if (line == kEnd) return pos == text.size();
+    if (!is_race_file(line)) return false;
+    paths->insert(line);
+  }
+  return false;
+}
+
+// The save's list as last read, known by the file's path, size and time.
+struct saved_list {
+  bool present = false;
+  std::string key;
+  std::set<std::string> paths;
+  std::string stamp;
+};
+saved_list g_list;
+
+std::string list_key() {
+  const std::string path = game_path(RACE_FILES_DAT);
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return path + " none";
+  return path + " " + std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
+         std::to_string(st.st_mtim.tv_nsec) + " " + std::to_string(st.st_ino);
+}
+
+const saved_list& current_list() {
+  const std::string key = list_key();
+  if (key == g_list.key) return g_list;
+  g_list = saved_list{};
+  g_list.key = key;
+  std::string text;
+  if (game_read_whole(RACE_FILES_DAT, &text) && parse_list(text, &g_list.paths)) {
+    g_list.present = true;
+    g_list.stamp = hex(stamp_of(text));
+  } else {
+    g_list.paths.clear();
+  }
+  return g_list;
+}
+
+bool kept_for(const std::string& stamp) {
+  std::string got;
+  return game_read_whole(stamp_path().c_str(), &got) && got == stamp + "\n";
+}
+
+// A copy where a hard link cannot be made (another file system, or none).
+bool link_or_copy(const std::string& from_rel, const std::string& to_rel) {
+  const std::string from = game_path(from_rel.c_str()), to = game_path(to_rel.c_str());
+  if (::link(from.c_str(), to.c_str()) == 0) return true;
+  std::string bytes;
+  if (!game_read_whole(from_rel.c_str(), &bytes)) return false;
+  FILE* f = game_fopen(to_rel.c_str(), "wb");
+  if (!f) return false;
+  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+}  // namespace
+
+bool is_race_file(const std::string& rel) {
+  if (!starts_with(rel, "data/kako/")) return false;
+  if (rel.find("..") != std::string::npos || rel.find('\n') != std::string::npos || rel.find('%') != std::string::npos)
+    return false;
+  if (rel.size() > 4 && rel.compare(rel.size() - 4, 4, ".tmp") == 0) return false;
+  return !is_history_file(rel);
+}
+
+std::string race_files_text(const std::string& history_lengths) {
+  std::string text = std::string(kHead) + " " + hex(stamp_of(history_lengths)) + "\n";
+  for (const std::string& rel : race_files_now()) text += rel + "\n";
+  return text + kEnd + "\n";
+}
+
+void race_files_saved() {
+  std::error_code ec;
+  fs::remove_all(game_path(RACE_KEPT_DIR), ec);
+  g_list = saved_list{};
+}
+
+void race_file_replacing(const char* relative) {
+  const std::string rel = relative;
+  if (!is_race_file(rel)) return;
+  const saved_list& list = current_list();
+  if (!list.present || list.paths.count(rel) == 0) return;  // no save, or a file the save never had
+  if (!kept_for(list.stamp)) {
+    // kept versions of another save (a stop after a commit): start afresh
+    std::error_code ec;
+    fs::remove_all(game_path(RACE_KEPT_DIR), ec);
+    if (!game_make_dirs(RACE_KEPT_DIR)) return;
+    const std::string stamp = list.stamp + "\n";
+    game_block b{const_cast<char*>(stamp.data()), stamp.size()};
+    if (!game_write_atomic(stamp_path().c_str(), &b, 1)) return;
+  }
+  const std::string kept = kept_name(rel);
+  if (game_file_exists(kept.c_str()) || !game_file_exists(rel.c_str())) return;
+  link_or_copy(rel, kept);
+}
+
+bool race_files_roll_back(std::string* failed) {
+  g_list = saved_list{};
+  const saved_list& list = current_list();
+  if (!list.present) {
+    if (!game_file_exists(RACE_FILES_DAT)) return true;  // an older save: race files stay as they are
+    *failed = RACE_FILES_DAT;
+    return false;
+  }
+  bool ok = true;
+  auto fail = [&](const std::string& rel) {
+    if (ok) *failed = rel;
+    ok = false;
+  };
+  if (kept_for(list.stamp)) {
+    // put back through a temporary name; the kept version stays for a later load
+    for (const std::string& rel : list.paths) {
+      const std::string kept = kept_name(rel);
+      if (!game_file_exists(kept.c_str())) continue;
+      const std::string tmp = rel + ".tmp";
+      const std::string dir = rel.substr(0, rel.rfind('/'));
+      game_remove(tmp.c_str());
+      if (!game_make_dirs(dir.c_str()) || !link_or_copy(kept, tmp) ||
+          std::rename(game_path(tmp.c_str()).c_str(), game_path(rel.c_str()).c_str()) != 0) {
+        game_remove(tmp.c_str());
+        fail(rel);
+      }
+    }
+  }
+  for (const std::string& rel : race_files_now())
+    if (list.paths.count(rel) == 0 && !game_remove(rel.c_str())) fail(rel);
+  return ok;
+}
+
+namespace {
+// Installed when the program is loaded: every atomic write of a race file
+// passes through it.
+const bool g_installed = [] {
+  game_set_replacing_hook(race_file_replacing);
+  return true;
+}();
+}  // namespace

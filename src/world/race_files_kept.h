@@ -1,0 +1,30 @@
+// The race files under data/kako (previous editions, summaries, top tens,
+// comparison records and the like: every file there that is not a history
+// file) go back with the save. The save lists the ones it has; the first time
+// after a save that a race replaces one of them, the saved version is kept (a
+// hard link to it, as the new version replaces it by rename); a load puts the
+// kept versions back and removes the race files the save never had.
+#pragma once
+
+#include <string>
+
+// The list of the save, part of the save's commit.
+constexpr const char* RACE_FILES_DAT = "save/race_files.dat";
+// The saved versions kept since the save, with the stamp of its list.
+constexpr const char* RACE_KEPT_DIR = "save/race_kept";
+
+// Whether a path of the game folder is a race file.
+bool is_race_file(const std::string& relative);
+// The race files present now, as the list's text: a head line bound to the
+// save's history lengths text, one path per line in path order, then "end".
+std::string race_files_text(const std::string& history_lengths);
+// After a save's commit: the versions kept for the save replaced are dropped.
+void race_files_saved();
+// At load, after the save's files are read: every kept version is put back and
+// the race files the save never had are removed. An older save without a list
+// leaves the race files as they are. False, with the first file that could not
+// be put back or removed in `failed`, when one failed.
+bool race_files_roll_back(std::string* failed);
+// Keeps the saved version of a race file about to be replaced (installed as
+// the file layer's hook at program load).
+void race_file_replacing(const char* relative);

@@ -1,0 +1,55 @@
+# A saved game continued with a damaged history file: one simulated year
+# (saved at 5 April and again at the quit), the weather log cut inside a
+# record, then `qv-sim --continue` plays three turns. The load must name the
+# file on a message page, the run must go on, and the log must hold whole
+# records again after the turns.
+#   -DQV_SIM=path -DWORK=dir -DSEED=n
+set(base ${WORK})
+if(EXISTS /dev/shm)
+  execute_process(COMMAND df -Pk /dev/shm OUTPUT_VARIABLE df_out RESULT_VARIABLE df_rc)
+  if(df_rc EQUAL 0 AND df_out MATCHES "\n[^ ]+ +[0-9]+ +[0-9]+ +([0-9]+)")
+    if(CMAKE_MATCH_1 GREATER 4000000)  # kB: a run needs up to about 1.5 GB
+      set(base /dev/shm)
+    endif()
+  endif()
+endif()
+string(RANDOM LENGTH 10 tag)
+set(dir ${base}/qv-sim-test-continue-${tag})
+
+function(fail what)
+  file(REMOVE_RECURSE ${dir})
+  message(FATAL_ERROR "${what}")
+endfunction()
+
+execute_process(COMMAND ${QV_SIM} --dir ${dir} --seed ${SEED} --years 1
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  fail("the new game's year ended with ${rc}:\n${out}${err}")
+endif()
+
+set(log ${dir}/data/tenki/tenki.dat)
+file(SIZE ${log} size)
+math(EXPR cut "${size} - 7")
+execute_process(COMMAND truncate -s ${cut} ${log} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  fail("cannot cut ${log}")
+endif()
+
+execute_process(COMMAND ${QV_SIM} --continue --dir ${dir} --turns 3
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+message(STATUS "continued:\n${out}${err}")
+if(NOT rc EQUAL 0)
+  fail("the continued run ended with ${rc}:\n${out}${err}")
+endif()
+if(NOT out MATCHES "{\"message\":\"[^\n]*data/tenki/tenki\\.dat")
+  fail("no message page named the cut weather log")
+endif()
+if(NOT out MATCHES "{\"loaded\":true,")
+  fail("the save did not load")
+endif()
+file(SIZE ${log} after)
+math(EXPR rest "${after} % 20")
+if(NOT rest EQUAL 0 OR NOT after GREATER cut)
+  fail("the weather log holds ${after} bytes after three turns (cut at ${cut}): not whole 20-byte records")
+endif()
+file(REMOVE_RECURSE ${dir})
