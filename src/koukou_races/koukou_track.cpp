@@ -171,18 +171,31 @@ void koukou_track_compute(const koukou_track_desc& t) {
     }
 }
 
+// The entrants of the meet in national order, from their places: the page's
+// own order (the shared sort scratch is refilled by other pages, such as the
+// entry list, between the race and a later look at its result). -1 ends it.
+static int32_t g_result_order[SENSHU_KOUKOU_COUNT + 1];
+
+static void result_order(const koukou_track_desc& t) {
+  std::fill(g_result_order, g_result_order + SENSHU_KOUKOU_COUNT + 1, -1);
+  for (int i = 0; i < SENSHU_KOUKOU_COUNT; ++i) {
+    const senshu_koukou_rec& r = senshu_koukou_table[i];
+    if (entered(t, r) && r.meet_place >= 0 && r.meet_place < SENSHU_KOUKOU_COUNT) g_result_order[r.meet_place] = i;
+  }
+}
+
 void koukou_track_result_draw(const koukou_track_desc& t) {
   const int grey = color_text();
   const bool zentai = koukou_track_all_schools_day(t);
+  result_order(t);
   clear_frame();
   put_text(890, 0, "イベント終了＞＞", color_link(), font16);
   put_text(0, 30, zentai ? t.title_zentai : t.title_meet, grey, font16);
   put_text(150, 30, relay_weather_name(), grey, font16);
   put_text(200, 30, relay_wind_name(), grey, font16);
   if (game_flags[GF_RESULT_PAGE2] == 0) {
-    for (int p = 0; p < 8 && p < SENSHU_KOUKOU_COUNT; ++p) {
-      senshu_koukou_rec& r = senshu_koukou_table[koukou_sort_ids[p]];
-      if (!entered(t, r)) break;
+    for (int p = 0; p < 8 && g_result_order[p] >= 0; ++p) {
+      senshu_koukou_rec& r = senshu_koukou_table[g_result_order[p]];
       const int y = 80 + 40 * p;
       const int32_t s = trunc_i32(r.meet_time);
       put_text_fmt(10, y, grey, font24, "%2d位", p + 1);
@@ -192,16 +205,15 @@ void koukou_track_result_draw(const koukou_track_desc& t) {
   } else {
     put_text_fmt(100, 50, grey, font16, "あなたの高校　%sの選手の結果", school_name(player_koukou));
     int k = 0;
-    for (int p = 0; p < SENSHU_KOUKOU_COUNT; ++p) {
-      senshu_koukou_rec& r = senshu_koukou_table[koukou_sort_ids[p]];
-      if (!entered(t, r)) break;
+    for (int p = 0; g_result_order[p] >= 0; ++p) {
+      senshu_koukou_rec& r = senshu_koukou_table[g_result_order[p]];
       if (r.koukou_id != player_koukou) continue;
       const int x = k < 20 ? 100 : 600, y = 80 + 24 * (k < 20 ? k : k - 20);
       const int32_t s = trunc_i32(r.meet_time);
       put_text_fmt(x, y, grey, font16, "%4d位", r.meet_place + 1);
       put_text_fmt(x + 70, y, grey, font16, "%s(%d)", r.name, r.grade);
       put_text_fmt(x + 200, y, grey, font16, "%02d分%02d秒", s / 60, s % 60);
-      if (std::find(meet_pb_ids, meet_pb_ids + 15, koukou_sort_ids[p]) != meet_pb_ids + 15)
+      if (std::find(meet_pb_ids, meet_pb_ids + 15, g_result_order[p]) != meet_pb_ids + 15)
         put_text(x + 280, y, "※PB", grey, font16);
       ++k;
     }

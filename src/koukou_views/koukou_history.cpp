@@ -152,6 +152,7 @@ struct record_row {
 void draw_record_row(int k, const record_row& r) {
   const int y = 140 + 30 * (k - 1), grey = color_text();
   put_text_fmt(100, y, grey, font16, "%2d区", k);
+  if (record_never_set(r.year, r.time)) return;  // no record on this stage yet: an empty row
   put_text_fmt(150, y, grey, font16, "%2d年", r.year);
   put_text_fmt(250, y, grey, font16, "%s(%d)", name_text(*r.runner).s, r.grade);
   if (r.school) put_text(400, y, name_text(*r.school).s, grey, font16);
@@ -199,8 +200,11 @@ void koukou_school_records_draw(int32_t koukou, int32_t kind) {
   put_text_fmt(200, 50, grey, font16, "%s　%sの高校記録", meet_name_of(*k, area_of(*k, koukou)).s,
                name_text(s.name).s);
   const int32_t best = s.best_totals[g];
-  put_text_fmt(200, 80, grey, font16, "総合タイム %d年 %d時間%02d分%02d秒", s.best_total_years[g], best / 3600,
-               (best % 3600) / 60, best % 60);
+  if (record_never_set(s.best_total_years[g], best))  // the school never ran this meet
+    put_text(200, 80, "総合タイム", grey, font16);
+  else
+    put_text_fmt(200, 80, grey, font16, "総合タイム %d年 %d時間%02d分%02d秒", s.best_total_years[g], best / 3600,
+                 (best % 3600) / 60, best % 60);
   put_text(200, 110, "記録年　選手名(学年)　区間走破タイム", grey, font16);
   const stage_records_entry& r = s.stage_records[g];
   for (int i = 0; i < k->relay->stages; ++i)
@@ -359,8 +363,11 @@ void koukou_meet_records_draw(int32_t koukou, int32_t kind) {
     year = c.year;
     school = &c.school;
   }
-  put_text_fmt(200, 80, grey, font16, "総合タイム %d年 %s %d時間%02d分%02d秒", year, name_text(*school).s,
-               time / 3600, (time % 3600) / 60, time % 60);
+  if (record_never_set(year, time))
+    put_text(200, 80, "総合タイム", grey, font16);
+  else
+    put_text_fmt(200, 80, grey, font16, "総合タイム %d年 %s %d時間%02d分%02d秒", year, name_text(*school).s,
+                 time / 3600, (time % 3600) / 60, time % 60);
   put_text(200, 110, "記録年　選手名(学年)　所属高校　区間走破タイム", grey, font16);
   for (int i = 0; i < k->relay->stages; ++i) {
     if (a.rec) {

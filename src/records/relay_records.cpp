@@ -99,22 +99,30 @@ const char* univ_relay_records_title(int32_t code) {
 void relay_records_draw(const char* title, const relay_records_view& v) {
   const int green = color_link(), grey = color_text();
   put_text(300, 60, title, grey, font16);
+  // A record nobody has set yet is an empty row: the heading or stage number alone.
   const int32_t c = v.course_time;
-  put_text_fmt(200, 100, grey, font16, "チーム記録 %d時間%02d分%02d秒", c / 3600, (c % 3600) / 60, c % 60);
-  put_text_fmt(440, 100, grey, font16, "%d年", v.course_year);
-  put_text_fmt(500, 100, grey, font16, "%s", records_name_of(v.course_team).s);
+  if (record_never_set(v.course_year, c)) {
+    put_text(200, 100, "チーム記録", grey, font16);
+  } else {
+    put_text_fmt(200, 100, grey, font16, "チーム記録 %d時間%02d分%02d秒", c / 3600, (c % 3600) / 60, c % 60);
+    put_text_fmt(440, 100, grey, font16, "%d年", v.course_year);
+    put_text_fmt(500, 100, grey, font16, "%s", records_name_of(v.course_team).s);
+  }
   for (int s = 0; s < v.stages; ++s) {
     const int y = 140 + 30 * s;
     const int32_t t = v.time[s][0];
     put_text_fmt(200, y, grey, font16, "%2d区", s + 1);
-    put_text_fmt(250, y, green, font16, "%02d分%02d秒", t / 60, t % 60);
-    put_text_fmt(350, y, grey, font16, "%s(%d) %s", records_name_of(v.runner[s][0]).s, v.grade[s][0],
-                 records_name_of(v.team[s][0]).s);
-    put_text_fmt(700, y, grey, font16, "%d年に記録", v.year[s][0]);
+    if (!record_never_set(v.year[s][0], t)) {
+      put_text_fmt(250, y, green, font16, "%02d分%02d秒", t / 60, t % 60);
+      put_text_fmt(350, y, grey, font16, "%s(%d) %s", records_name_of(v.runner[s][0]).s, v.grade[s][0],
+                   records_name_of(v.team[s][0]).s);
+      put_text_fmt(700, y, grey, font16, "%d年に記録", v.year[s][0]);
+    }
     if (!v.freshman) continue;
     const rekidai_univ_freshman_stage_entry& f = *v.freshman;
     const int y2 = 440 + 30 * s;
     put_text_fmt(200, y2, grey, font16, "%2d区", s + 1);
+    if (record_never_set(f.year[s], f.time[s])) continue;
     put_text_fmt(250, y2, grey, font16, "%02d分%02d秒", f.time[s] / 60, f.time[s] % 60);
     put_text_fmt(350, y2, grey, font16, "%s(%d) %s", records_name_of(f.runner[s]).s, 1,
                  records_name_of(f.univ[s]).s);

@@ -62,8 +62,11 @@ void show_runner(int32_t id) {
 
 int32_t first_other_school() { return player_koukou == 0 ? 1 : 0; }
 
+// The school list opens on the page of the school shown, so that the runner
+// and his school are on the page the player sees.
 void open_runner_screen() {
   runner_screen_tab = 0;
+  runner_screen_koukou_page = shown_koukou / 20;
   game_screen = SCREEN_RUNNER;
 }
 

@@ -3,8 +3,10 @@
 // shown school, the runner rows into the runner screen, the auto mode of the
 // player's high school and the edit dialogs.
 #include <cstdint>
+#include <cstdio>
 
 #include "frame/input.h"
+#include "kit/gamefs.h"
 #include "kit/kit.h"
 #include "koukou_views/koukou_history.h"
 #include "records/text_line_viewer.h"
@@ -38,15 +40,34 @@ bool from_15th(int32_t year, int32_t month) {
 
 // ---- university race labels ------------------------------------------------------------
 
+// Before a race's first edition its previous-edition file does not exist yet:
+// that is said as the high-school labels say it, with the key prompt. False
+// when the page was shown (the window may have gone while it waited).
+bool previous_edition_exists(int32_t code) {
+  const char* stem = code == 1 ? "ekiden01" : code == 10 ? "ekiden10" : code == 11 ? "ekiden11"
+                     : code == 101 ? "yosen01" : code == 111 ? "yosen11" : nullptr;
+  if (!stem) return true;
+  char path[48];
+  std::snprintf(path, sizeof path, "data/kako/%s/last.dat", stem);
+  if (game_file_exists(path)) return true;
+  clear_frame();
+  put_text(400, 300, "データがありません", color_text(), font16);
+  put_text(400, 500, "Hit Any Key", color_text(), font16);
+  present_frame();
+  if (wait_for_press() == 0) game_mode = MODE_QUIT;
+  return false;
+}
+
 // A previous edition that cannot be read is reported by the loader; the page
 // then stays as it was and the game goes on.
 void univ_summary(int32_t code) {
-  if (load_last_race_univ(code) && !window_gone()) univ_last_summary_view_placeholder(shown_univ, code);
+  if (previous_edition_exists(code) && load_last_race_univ(code) && !window_gone())
+    univ_last_summary_view_placeholder(shown_univ, code);
   redraw_and_pause();
 }
 
 void univ_overall(int32_t code) {
-  if (load_last_race_univ(code) && !window_gone()) {
+  if (previous_edition_exists(code) && load_last_race_univ(code) && !window_gone()) {
     if (code == 1) {
       univ_last_results_view_placeholder(1);
     } else {

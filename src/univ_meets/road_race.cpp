@@ -600,11 +600,21 @@ void half03_result_draw() {
       }
   } else if (page == 1 && player_univ >= 0 && player_univ < UNIV_COUNT) {
     put_text_fmt(100, 50, g, font16, "あなたの大学　%sの選手の結果", univ_table[player_univ].name);
+    // The player's entrants by their place in the race: the page's own order,
+    // not the sort scratch that other pages refill.
+    int32_t ids[SENSHU_PER_UNIV];
+    int count = 0;
+    for (int i = 0; i < SENSHU_UNIV_COUNT && count < SENSHU_PER_UNIV; ++i) {
+      const senshu_univ_rec& r = senshu_univ_table[i];
+      if (r.univ_id == player_univ && relay_entry(r, URACE_HALF03) == 0) ids[count++] = i;
+    }
+    auto place_of = [](int32_t id) { return *relay_place_slot(senshu_univ_table[id], URACE_HALF03); };
+    std::stable_sort(ids, ids + count, [&](int32_t a, int32_t b) { return place_of(a) < place_of(b); });
     int n = 0;
-    for (int k = 0; k < SENSHU_UNIV_COUNT; ++k) {
-      const int id = univ_sort_ids[k];
+    for (int c = 0; c < count; ++c) {
+      const int id = ids[c];
+      const int k = place_of(id);
       senshu_univ_rec& r = senshu_univ_table[id];
-      if (r.univ_id != player_univ || relay_entry(r, URACE_HALF03) != 0) continue;
       const int x = n < 20 ? 0 : 510;
       const int y = 80 + 24 * (n < 20 ? n : n - 20);
       const int32_t t = trunc_i32(*relay_time_slot(r, URACE_HALF03));

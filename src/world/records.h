@@ -45,6 +45,11 @@ constexpr int32_t FRESHMAN_STAGE_NO_TIME = NO_BEST_TIME;
 // The all-time first-year stage record (rekidai_univ_freshman_stage) that nobody
 // has set yet: the new game, the relays and the records screens all use 360001.
 constexpr int32_t REKIDAI_FRESHMAN_STAGE_NO_TIME = NO_RACE_TIME;
+// A record (a total or a stage record) nobody has set yet: year 0 or a no-time
+// value. The record pages draw it as an empty row.
+constexpr bool record_never_set(int32_t year, int32_t seconds) {
+  return year == 0 || seconds == NO_BEST_TIME || seconds == NO_RACE_TIME;
+}
 
 // University race kinds in the order of the runner's race history.
 enum univ_race_kind : int {

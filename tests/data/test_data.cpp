@@ -151,7 +151,7 @@ TEST(NameLists, HighSchoolsAreStemsGroupedByPrefecture) {
   EXPECT_EQ(names[1740], "与那国");
   auto tokyo = std::find(ids.begin(), ids.end(), 12) - ids.begin();
   ASSERT_LT(tokyo, 1741);
-  EXPECT_EQ(names[static_cast<size_t>(tokyo)], "千代田");
+  EXPECT_EQ(names[static_cast<size_t>(tokyo)], "千代田区");  // 千代田町 in 群馬 shares the stem
 
   std::vector<int> per_pref(47, 0);
   for (size_t i = 0; i < ids.size(); ++i) {
@@ -164,6 +164,51 @@ TEST(NameLists, HighSchoolsAreStemsGroupedByPrefecture) {
   for (int p = 0; p < 47; ++p) {
     EXPECT_GE(per_pref[p], 10) << "prefecture " << p;
     EXPECT_LE(per_pref[p], 179) << "prefecture " << p << " overflows a relay field";
+  }
+  // Every school a name of its own: a repeated stem keeps its suffix, or its
+  // prefecture where the whole municipality name repeats too.
+  std::set<std::string> seen;
+  for (const auto& n : names) {
+    EXPECT_TRUE(all_full_width(n) && n.size() <= 12) << show(n);
+    EXPECT_TRUE(seen.insert(n).second) << "repeated " << show(n);
+  }
+  for (const char* n : {"釧路市", "釧路町", "池田市", "北海道池田", "福井池田", "府中町", "東京府中", "広島府中"})
+    EXPECT_EQ(seen.count(n), 1u) << n;
+  EXPECT_EQ(seen.count("釧路"), 0u);
+}
+
+// The uniform colours: six arrays of int32 (R1, G1, B1, R2, G2, B2), one value
+// per team, every component 0..255; teams next to each other (by id, within a
+// prefecture for the schools) differ clearly in the upper colour, and no team
+// wears one colour above and below.
+TEST(ShippedText, UniformColoursOfTheirOwnForEveryTeam) {
+  struct colour_file {
+    const char* path;
+    int teams;
+  };
+  auto ids = int_table("data/name/todoufukenid.txt", 1741);
+  for (const colour_file& f : {colour_file{"settei/unicolor.dat", 40}, colour_file{"settei/unicolor_koukou.dat", 1741}}) {
+    SCOPED_TRACE(f.path);
+    const std::string bytes = shipped(f.path);
+    ASSERT_EQ(bytes.size(), static_cast<size_t>(f.teams) * 6 * 4);
+    auto at = [&](int comp, int team) {
+      int32_t v;
+      std::memcpy(&v, bytes.data() + 4 * (static_cast<size_t>(comp) * f.teams + team), 4);
+      return v;
+    };
+    auto distance = [&](int a_first, int a, int b_first, int b) {  // the largest component difference
+      int d = 0;
+      for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(at(a_first + c, a) - at(b_first + c, b)));
+      return d;
+    };
+    for (int t = 0; t < f.teams; ++t) {
+      for (int c = 0; c < 6; ++c) EXPECT_TRUE(at(c, t) >= 0 && at(c, t) <= 255) << t;
+      EXPECT_GE(distance(0, t, 3, t), 60) << "team " << t << " upper and lower alike";
+      const bool same_field = f.teams == 40 || (t > 0 && ids[static_cast<size_t>(t)] == ids[static_cast<size_t>(t) - 1]);
+      if (t > 0 && same_field) {
+        EXPECT_GE(distance(0, t, 0, t - 1), 60) << "teams " << t - 1 << " and " << t;
+      }
+    }
   }
 }
 

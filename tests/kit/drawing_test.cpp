@@ -144,6 +144,34 @@ TEST_F(DrawingTest, UnderscoresDescendersAndKanjiKeepTheirInkAtSmallSizes) {
   }
 }
 
+// "~" (0x7E, U+007E) is a tilde across the middle of the line, as in the lap
+// panel's "0~ 1km": ink in at least two rows, its middle between a third and
+// two thirds of the line, all of it inside the half-width cell; the advance
+// stays half the size.
+TEST_F(DrawingTest, TildeIsAWaveAcrossTheMiddleOfItsCell) {
+  for (int size : {12, 16, 24}) {
+    SCOPED_TRACE(size);
+    const int font = size == 16 ? font16 : CreateFontToHandle(nullptr, size, -1);
+    clear_frame();
+    put_text(100, 100, "~", 0xFFFFFF, font);
+    int top = -1, bottom = -1, lit = 0;
+    for (int y = 100 - size; y < 100 + 2 * size; ++y)
+      for (int x = 100 - size; x < 100 + 2 * size; ++x) {
+        if (kit_headless::pixel(x, y) == 0) continue;
+        ++lit;
+        if (top < 0) top = y;
+        bottom = y;
+        EXPECT_TRUE(x >= 100 && x < 100 + size / 2) << x << "," << y;
+      }
+    ASSERT_GT(lit, 0);
+    EXPECT_GE(bottom - top, 1) << "a wave, not one row";
+    const double middle = (top + bottom) / 2.0 - 100;
+    EXPECT_GE(middle, size / 3.0);
+    EXPECT_LE(middle, size * 2 / 3.0);
+    EXPECT_EQ(text_width("0~ 1km", font), 3 * size);
+  }
+}
+
 TEST_F(DrawingTest, PageSurvivesPresentAndOverlaysDrawOverIt) {
   clear_frame();
   put_text(0, 0, "ページ", 0xFFFFFF, font16);

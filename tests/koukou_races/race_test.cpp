@@ -3,6 +3,8 @@
 // refused inputs, the readers, and the golden results of two prefectures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -68,6 +70,8 @@ TEST_F(KoukouRaceFiles, HistoryFilesAreByteExact) {
   build_koukou_world(3);
   static int32_t fame_before[KOUKOU_COUNT];
   for (int s = 0; s < KOUKOU_COUNT; ++s) fame_before[s] = koukou_table[s].meisei;
+  static ekiden_totals_entry totals_before[KOUKOU_COUNT];
+  for (int s = 0; s < KOUKOU_COUNT; ++s) totals_before[s] = koukou_table[s].ekiden_totals[D.krelay];
   run_day(3, SMALL_PREF, false);
   const int n = koukou_field_schools, N = koukou_field_runners;
   ASSERT_EQ(n, 15);
@@ -102,6 +106,29 @@ TEST_F(KoukouRaceFiles, HistoryFilesAreByteExact) {
       EXPECT_LT(race_koukou_table[i].meisei, now.meisei);
     }
   }
+  // The schools' totals: a win for the winner alone, an appearance and the
+  // place for every school; each school's own stage records are its runners'
+  // times, whatever their grade (the world starts with none).
+  for (int i = 0; i < n; ++i) {
+    const int id = race_school_list[i];
+    const int place = koukou_table[id].race_place_history[D.krelay].place[0];
+    const ekiden_totals_entry& e = koukou_table[id].ekiden_totals[D.krelay];
+    const ekiden_totals_entry& b = totals_before[id];
+    EXPECT_EQ(e.wins - b.wins, place == 0 ? 1 : 0) << "place " << place;
+    EXPECT_EQ(e.appearances - b.appearances, 1) << "place " << place;
+    EXPECT_EQ(e.best_place, std::min(b.best_place, place)) << "place " << place;
+  }
+  int lower_grades = 0;
+  for (int k = 0; k < N; ++k) {
+    senshu_koukou_rec& r = senshu_koukou_table[race_runner_list[k]];
+    const int s = koukou_entry(r, D.krelay);
+    if (s == NOT_RUN) continue;
+    const stage_records_entry& own = koukou_table[r.koukou_id].stage_records[D.krelay];
+    EXPECT_EQ(own.time[s], static_cast<int32_t>(*koukou_time_slot(r, D.krelay))) << "runner slot " << k;
+    EXPECT_EQ(own.grade[s], r.grade) << "runner slot " << k;
+    if (r.grade < 3) ++lower_grades;
+  }
+  EXPECT_GT(lower_grades, 0);
   const std::string zeros_school(55152, '\0');
   for (int i = n; i < RACE_KOUKOU_SLOTS; ++i)
     ASSERT_EQ(last.compare(50311296 + 55152LL * i, 55152, zeros_school), 0) << "blank school slot " << i;

@@ -161,6 +161,31 @@ TEST_F(KoukouTrack, EntryAndResultPages) {
   EXPECT_EQ(event_computed, 1);
   EXPECT_EQ(game_flags[GF_RESULT_PAGE2], 1);
   EXPECT_EQ(kit_headless::steps_left(), 0u);
+
+  // The result page draws the race's order even after the entry list has
+  // refilled the sort scratch with the player's roster.
+  auto first_eight = [] {
+    game_flags[GF_RESULT_PAGE2] = 0;
+    koukou_track_result_draw(koukou_track_1500);
+    std::string out;
+    for (int y = 80; y < 80 + 8 * 40; y += 40)
+      for (const kit_headless::Text& x : kit_headless::page().texts)
+        if (x.y == y && x.x == 100) out += x.text + "|";
+    return out;
+  };
+  const std::string before = first_eight();
+  std::string want;
+  for (int p = 0; p < 8; ++p)
+    for (int i = 0; i < SENSHU_KOUKOU_COUNT; ++i) {
+      const senshu_koukou_rec& r = senshu_koukou_table[i];
+      if (r.entry_1500 != 1 || r.meet_place != p) continue;
+      char line[64];
+      std::snprintf(line, sizeof line, "%s(%d) %s|", r.name, r.grade, koukou_table[r.koukou_id].name);
+      want += line;
+    }
+  EXPECT_EQ(before, want);
+  koukou_1500m_entry_draw();
+  EXPECT_EQ(first_eight(), want);
 }
 
 // The player's own entrants: 全て出場 enters the injured too, a right click

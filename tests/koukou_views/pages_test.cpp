@@ -95,6 +95,40 @@ TEST_F(KoukouHistoryPages, SchoolRecordsShowTheKindsOwnGroup) {
   }
 }
 
+TEST_F(KoukouHistoryPages, SchoolRecordsNeverSetAreEmptyRows) {
+  // The new game's values of a meet the school never ran: total 360001 in
+  // year 0, stages 59940 in year 0; one stage set later, one with a time
+  // but no year.
+  koukou_rec& k = koukou_table[3];
+  const int g = kGroup[1];
+  k.best_totals[g] = NO_RACE_TIME;
+  k.best_total_years[g] = 0;
+  for (int s = 0; s < MAX_STAGES; ++s) {
+    k.stage_records[g].time[s] = NO_BEST_TIME;
+    k.stage_records[g].year[s] = 0;
+    k.stage_records[g].grade[s] = 0;
+    k.stage_records[g].runner[s][0] = '\0';
+  }
+  k.stage_records[g].time[2] = 905;
+  k.stage_records[g].year[2] = 2;
+  k.stage_records[g].grade[2] = 3;
+  copy_name(k.stage_records[g].runner[2], "三区走者");
+  k.stage_records[g].time[4] = 1000;  // a time without a year is no record either
+  koukou_school_records_draw(3, 1);
+  Frame f = page();
+  EXPECT_TRUE(text_at(f, "総合タイム", 200, 80)) << f.dump();
+  for (int s = 0; s < 7; ++s) EXPECT_TRUE(text_at(f, fmt("%2d区", s + 1).c_str(), 100, 140 + 30 * s));
+  EXPECT_TRUE(text_at(f, " 2年", 150, 200));
+  EXPECT_TRUE(text_at(f, "三区走者(3)", 250, 200));
+  EXPECT_TRUE(text_at(f, "0時間15分05秒", 450, 200));
+  for (const Text& t : f.texts) EXPECT_TRUE(t.y < 140 || t.x == 100 || t.y == 200) << t.utf8();
+  // A total once set is drawn whole.
+  k.best_totals[g] = 7384;
+  k.best_total_years[g] = 2;
+  koukou_school_records_draw(3, 1);
+  EXPECT_TRUE(text_at(page(), "総合タイム 2年 2時間03分04秒", 200, 80));
+}
+
 TEST_F(KoukouHistoryPages, LastSummaryShowsExactlyTheFieldsOfTheSchoolFile) {
   // School 50: prefecture 3, region 3. The national file is read byte by byte.
   put(school_file(1, 50), school_result_file({}).b);

@@ -363,12 +363,25 @@ TEST_F(RecordsPages, RankingsDescendingWithIdsOnTies) {
 TEST_F(RecordsPages, RelayRecordsEmptyTablesAndFirstYearLine) {
   rekidai_reset();
   Frame f = body(1, 13);
-  EXPECT_TRUE(has_at(f, "チーム記録 100時間00分01秒", 200, 100));
-  EXPECT_TRUE(has_at(f, "999分00秒", 250, 140));
-  EXPECT_TRUE(has_at(f, "(0) ", 350, 140));
-  EXPECT_TRUE(has_at(f, "6000分01秒", 250, 440));
-  EXPECT_TRUE(has_at(f, "(1) ", 350, 440));
+  // Records nobody has set are empty rows: the heading and stage numbers alone.
+  EXPECT_TRUE(has_at(f, "チーム記録", 200, 100));
+  EXPECT_TRUE(has_at(f, " 1区", 200, 140));
   EXPECT_TRUE(has_at(f, "10区", 200, 410));
+  EXPECT_TRUE(has_at(f, " 1区", 200, 440));
+  for (const Text &t : f.texts) EXPECT_TRUE(t.x <= 200 || t.y < 100) << t.utf8();
+  // A stage record and a first-year record once set are drawn whole; their
+  // neighbours stay empty.
+  rekidai_univ_stage_top10[0].time[2][0] = 1800;
+  rekidai_univ_stage_top10[0].year[2][0] = 1;
+  rekidai_univ_freshman_stage[0].time[4] = 1900;
+  rekidai_univ_freshman_stage[0].year[4] = 1;
+  f = body(1, 13);
+  EXPECT_TRUE(has_at(f, "30分00秒", 250, 200));
+  EXPECT_TRUE(has_at(f, "1年に記録", 700, 200));
+  EXPECT_TRUE(has_at(f, "31分40秒", 250, 560));
+  EXPECT_TRUE(has_at(f, "1年に記録", 700, 560));
+  for (const Text &t : f.texts)
+    EXPECT_TRUE(t.x <= 200 || t.y < 100 || t.y == 200 || t.y == 560) << t.utf8();
   // The high-school relays have no first-year rows.
   f = body(0, 11);
   EXPECT_TRUE(has_at(f, " 7区", 200, 320));

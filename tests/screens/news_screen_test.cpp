@@ -235,6 +235,7 @@ TEST_F(NewsAdvance, RemindersAndSwitches) {
     recruit_recent[0] = c.recent_recruit;
     train_together_recent[0] = -1;
     runner_screen_tab = 1;
+    runner_screen_koukou_page = 30;  // the list left on another page
     shown_senshu_koukou = 999;
     shown_koukou = 999 % 1741;
     wait_pumps(2);
@@ -257,6 +258,7 @@ TEST_F(NewsAdvance, RemindersAndSwitches) {
       EXPECT_EQ(runner_screen_tab, 0);
       EXPECT_EQ(shown_senshu_koukou, c.shown);
       EXPECT_EQ(shown_koukou, c.shown_school);
+      EXPECT_EQ(runner_screen_koukou_page, c.shown_school / 20);  // the list shows the runner's school
       EXPECT_TRUE(saw_text(c.panel));
     }
   }

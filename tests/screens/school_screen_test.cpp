@@ -270,9 +270,10 @@ TEST_F(SchoolScreen, UniversityRaceLabelsByDateShiftAndButton) {
   run_screen(school_screen);
   EXPECT_FALSE(saw_text("の読み込みに失敗"));
 
-  // On the 15th the overall page of the previous edition is read first; a
-  // missing or damaged file is reported by name once, and the same page
-  // comes back with the game still running.
+  // On the 15th the overall page of the previous edition is read first. Before
+  // the first edition (no file yet) the page says so with the key prompt; a
+  // damaged file is reported by name once; either way the same page comes
+  // back with the game still running.
   for (bool damaged : {false, true}) {
     SCOPED_TRACE(damaged);
     if (damaged) {  // the right size, a stage count of 99
@@ -289,7 +290,13 @@ TEST_F(SchoolScreen, UniversityRaceLabelsByDateShiftAndButton) {
     key_down(DIK_LSHIFT);
     click_text("正月駅伝");
     key_up(DIK_LSHIFT);
-    message_then_same_page("data/kako/ekiden01/last.datの読み込みに失敗");
+    if (damaged) {
+      message_then_same_page("data/kako/ekiden01/last.datの読み込みに失敗");
+    } else {
+      message_then_same_page("データがありません");
+      EXPECT_TRUE(saw_text("Hit Any Key"));
+      EXPECT_FALSE(saw_text("の読み込みに失敗"));
+    }
     EXPECT_EQ(last_race_year, 1234);  // the tables as they were
     EXPECT_FALSE(saw_text("前回大会の全体概要"));  // no page over tables that were not read
   }
@@ -301,7 +308,8 @@ TEST_F(SchoolScreen, UniversityRaceLabelsByDateShiftAndButton) {
   key_down(DIK_RSHIFT);
   click_text("正月駅伝予選");
   key_up(DIK_RSHIFT);
-  message_then_same_page("data/kako/yosen01/last.datの読み込みに失敗");
+  message_then_same_page("データがありません");
+  EXPECT_FALSE(saw_text("の読み込みに失敗"));
 }
 
 TEST_F(SchoolScreen, EkidenRecordPageShowsRecordsAndOpensStageTopTen) {
@@ -334,7 +342,7 @@ TEST_F(SchoolScreen, EkidenRecordPageShowsRecordsAndOpensStageTopTen) {
   EXPECT_TRUE(text_at(*top, "区間王(2) 東西05", 350, 140, kGrey));
   const Frame* f = first_frame_with("10月駅伝チーム記録・区間記録、下段は一年生記録");
   ASSERT_NE(f, nullptr);
-  EXPECT_TRUE(text_at(*f, "チーム記録 100時間00分01秒", 200, 100, kGrey)) << f->dump();  // never set: 360001
+  EXPECT_TRUE(text_at(*f, "チーム記録", 200, 100, kGrey)) << f->dump();  // never set: an empty row
   EXPECT_TRUE(text_at(*f, "30分43秒", 250, 290, kGreen));
   EXPECT_TRUE(text_at(*f, "区間王(2) 東西05", 350, 290, kGrey));
   EXPECT_TRUE(text_at(*f, "3年に記録", 700, 290, kGrey));

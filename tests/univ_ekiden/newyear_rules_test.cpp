@@ -51,6 +51,7 @@ TEST_F(NewYearRules, TriggersJudgePlaceAndGapStrictly) {
   } cases[] = {
       {9, 9, 0, 1, 1, false},    // exactly at the target place: never, whatever the settings
       {9, 9, 999, 0, 0, false},  //
+      {9, 9, 999, 0, 1, false},  // worse, with a gap to itself (0) smaller than 999 s
       {12, 9, 29, 1, 1, true},   // 30 s behind, below the tenth
       {12, 9, 30, 1, 1, false},  // a 30.0 s gap with 30 s fires neither way
       {12, 9, 30, 0, 1, false},  //

@@ -33,6 +33,7 @@ class RelayFiles : public ::testing::Test {
   void SetUp() override {
     relay_kit_start();
     chronology_all_runners = 0;
+    game_mode = MODE_RUNNING;  // an earlier test of the program may have quit
   }
   void TearDown() override { relay_kit_stop(); }
 

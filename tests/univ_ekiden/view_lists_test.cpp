@@ -65,6 +65,9 @@ TEST_F(ViewLists, PlaceListModes) {
   EXPECT_TRUE(has(" 3位 大学04"));
   frame(85.0);  // 4 not there yet
   EXPECT_FALSE(has(" 3位 大学04"));
+  frame(60.0);  // 6 stands exactly at the point: not through it yet
+  EXPECT_TRUE(has(" 1位 大学08"));
+  EXPECT_FALSE(has(" 2位 大学06"));
 }
 
 TEST_F(ViewLists, StageList) {
@@ -121,6 +124,7 @@ class GapLines : public RaceViewTest {
   // n teams, ids 0.., the order by id, distances 1000 - 10 p, nobody finished
   void field(const univ_relay_desc& d, int n) {
     make_course(2, 3);
+    std::memset(&hikakukiroku, 0, sizeof hikakukiroku);  // no comparison records unless a case sets them
     for (int u = 0; u < n; ++u) {
       enter_team(u, 20.0, u);
       univ_table[u].in_ekiden10 = univ_table[u].in_ekiden11;
@@ -207,7 +211,10 @@ TEST_F(GapLines, RecordLines) {
   // game year 1 draws none; the New-Year relay only from year 3
   game_year = 1;
   EXPECT_EQ(lines().find("との差"), std::string::npos);
+  static hikakukiroku_rec records;  // the records above, kept over the new field
+  records = hikakukiroku;
   field(relay_ekiden01, 3);
+  hikakukiroku = records;
   for (int u = 0; u < 3; ++u) univ_table[u].in_ekiden01 = 1;
   game_year = 2;
   EXPECT_EQ(lines().find("大会記録"), std::string::npos);

@@ -455,6 +455,20 @@ TEST_F(RoadRace, StudentHalfGivesFameButNotForFourthYearsAndAlwaysWritesTheFullF
   std::snprintf(line, sizeof line, "%sに+%d名声", univ_table[star.univ_id].name, 200);
   EXPECT_FALSE(page.has(line));
   EXPECT_TRUE(page.has(" 1位"));
+  // The player's page keeps the race's order after another page refilled the
+  // sort scratch.
+  for (int i = 0; i < SENSHU_UNIV_COUNT; ++i)  // the winner's university is the player's
+    if (relay_entry(senshu_univ_table[i], URACE_HALF03) == 0 && *relay_place_slot(senshu_univ_table[i], URACE_HALF03) == 0)
+      player_univ = senshu_univ_table[i].univ_id;
+  auto own_page = [] {
+    game_flags[GF_RESULT_PAGE2] = 1;
+    half03_result_draw();
+    return kit_headless::frames().back().dump();
+  };
+  const std::string own = own_page();
+  EXPECT_TRUE(kit_headless::frames().back().has("   1位")) << own;
+  for (int k = 0; k < SENSHU_UNIV_COUNT; ++k) univ_sort_ids[k] = SENSHU_UNIV_COUNT - 1 - k;
+  EXPECT_EQ(own_page(), own);
 }
 
 // A missing fame table skips the race: the message, nothing written, and the

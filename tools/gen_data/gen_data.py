@@ -15,6 +15,7 @@ Output (paths relative to the game folder):
   data/meisei/<race>.txt              fame by finishing place
   data/kukansuu/<course>/kukansuu.txt, data/hyoukousa/<course>/NN.txt   courses
   settei/windowmode.dat               one byte 1 (windowed)
+  settei/unicolor.dat, unicolor_koukou.dat   two uniform colours per university and school
 
 Every text file is CP932 without BOM, one value a line, each line ended by LF.
 Nothing here depends on the clock, the network or hash order: the same sources
@@ -22,6 +23,7 @@ give the same bytes on every run.
 """
 import argparse
 import os
+import struct
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -160,6 +162,36 @@ REGIONS = [
 ]
 
 
+def school_names(munis):
+    """A name of its own for every school, from [(prefecture, municipality)]:
+    the municipality without 市/町/村/区; where that stem repeats, the whole
+    municipality name; where that repeats too, the prefecture (without
+    都/府/県) before the stem."""
+    def count(names):
+        seen = {}
+        for n in names:
+            seen[n] = seen.get(n, 0) + 1
+        return seen
+    stems = [m[:-1] for _, m in munis]
+    stem_count = count(stems)
+    full_count = count(m for (_, m), stem in zip(munis, stems) if stem_count[stem] > 1)
+    names = []
+    for (pref, muni), stem in zip(munis, stems):
+        if stem_count[stem] == 1:
+            names.append(stem)
+        elif full_count[muni] == 1:
+            names.append(muni)
+        else:
+            names.append((pref if pref == "北海道" else pref[:-1]) + stem)
+    for name, n in count(names).items():
+        if n > 1:
+            sys.exit(f"school name {name} given {n} times")
+    for name in names:
+        if not fits(name, NAME_BYTES // 2):
+            sys.exit(f"school name {name} does not fit a name field")
+    return names
+
+
 def world():
     munis = load_municipalities()
     prefectures = []
@@ -167,11 +199,11 @@ def world():
         if not prefectures or prefectures[-1][0] != pref_code:
             prefectures.append((pref_code, pref_name))
     pref_index = {code: i for i, (code, _) in enumerate(prefectures)}
-    schools = []
-    for pref_code, _, _, muni_name in munis:
+    for _, _, _, muni_name in munis:
         if muni_name[-1] not in "市町村区":
             sys.exit(f"unexpected municipality name {muni_name}")
-        schools.append((muni_name[:-1], pref_index[pref_code]))
+    names = school_names([(prefectures[pref_index[pc]][1], m) for pc, _, _, m in munis])
+    schools = [(name, pref_index[pc]) for name, (pc, _, _, _) in zip(names, munis)]
     region_of = [None] * len(prefectures)
     for r, (_, members) in enumerate(REGIONS):
         for p in members:
@@ -388,6 +420,46 @@ def course_files(stem):
 
 # ---------------------------------------------------------------- output
 
+# ---------------------------------------------------------------- uniform colours
+
+def hsv_rgb(hue, sat, val):
+    """Integer 0..255 components of a hue in degrees, saturation and value 0..1."""
+    h = (hue % 360.0) / 60.0
+    c = val * sat
+    x = c * (1 - abs(h % 2 - 1))
+    r, g, b = [(c, x, 0), (x, c, 0), (0, c, x), (0, x, c), (x, 0, c), (c, 0, x)][int(h) % 6]
+    m = val - c
+    return tuple(int(round(255 * (v + m))) for v in (r, g, b))
+
+
+GOLDEN_ANGLE = 137.50776405
+
+
+def uniform_colours(order):
+    """Two colours (upper, lower) per team. `order` is each team's place in its
+    field (its rank among the teams it starts beside) and an offset of its
+    field: teams next to each other are a golden angle apart in hue and in
+    a different brightness step, the lower colour a darker contrasting hue."""
+    colours = []
+    for place, field in order:
+        hue = place * GOLDEN_ANGLE + field * 29.0
+        upper = hsv_rgb(hue, 0.85, (0.95, 0.72, 0.85)[place % 3])
+        lower = hsv_rgb(hue + 150.0, 0.6, (0.35, 0.5, 0.25)[place % 3])
+        colours.append((upper, lower))
+    return colours
+
+
+def unicolor_bytes(colours):
+    """The colour file: six arrays of int32 (R1, G1, B1, R2, G2, B2), one
+    value per team each, little-endian."""
+    out = bytearray()
+    for part in range(2):
+        for comp in range(3):
+            for pair in colours:
+                out += struct.pack("<i", pair[part][comp])
+    return bytes(out)
+
+
 def text_bytes(lines):
     return b"".join(cp932(str(line)) + b"\n" for line in lines)
 
@@ -435,6 +507,11 @@ def build():
             files[path] = text_bytes(lines)
 
     files["settei/windowmode.dat"] = b"\x01"
+    files["settei/unicolor.dat"] = unicolor_bytes(uniform_colours((u, 0) for u in range(len(UNIVERSITIES))))
+    place_in_pref = []
+    for i, (_, p) in enumerate(schools):
+        place_in_pref.append((place_in_pref[-1][0] + 1 if i and schools[i - 1][1] == p else 0, p))
+    files["settei/unicolor_koukou.dat"] = unicolor_bytes(uniform_colours(place_in_pref))
     return files
 
 

@@ -3,10 +3,13 @@
 // with random fields, random stage orders, weather, wind and runner states.
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "gen_stage_net.h"
 #include "frame/frame.h"
+#include "frame/shipped_files.h"
+#include "kit/cp932.h"
 #include "kit/headless.h"
 #include "kit/keys.h"
 #include "kit/kit.h"
@@ -32,21 +35,35 @@ double split_rng::unit() { return (next() >> 11) * (1.0 / 9007199254740992.0); }
 
 namespace {
 
+// The start-up check of the shipped files shows its page before the title when
+// the folder lacks or holds a damaged file: its texts go to standard error and
+// a key answers it, as any message page.
+void script_shipped_files_page() {
+  const std::vector<std::string> lines = shipped_files_check();
+  if (lines.empty()) return;
+  std::fprintf(stderr, "gen_stage_net: the start-up check of the shipped files reports:\n");
+  for (const std::string& line : lines) std::fprintf(stderr, "  %s\n", cp932_to_utf8(line).c_str());
+  wait_text("ゲームのファイルが見つからないか壊れています");
+  key(DIK_SPACE);
+}
+
 bool new_game(uint32_t seed) {
   use();
   reset();
-  set_guard(4000000000ull, 0);
+  set_guard(2000000, 0);  // a scripted page that never comes ends the run with its name
   record_frames(0);
   rand_seed(seed);
   game_mode = MODE_TITLE;
   game_screen = SCREEN_MENU;
+  script_shipped_files_page();
   wait_text("Hit Any Key");
   key(DIK_SPACE);
   wait_text("新規スタート");
   qvtest::script_easy_new_game();
   game_start();
   if (guard_tripped() || steps_left() != 0 || game_year != 1) {
-    std::fprintf(stderr, "gen_stage_net: the new game did not reach the news screen\n");
+    std::fprintf(stderr, "gen_stage_net: the new game did not reach the news screen%s%s\n",
+                 guard_tripped() ? ": " : "", guard_tripped() ? guard_message().c_str() : "");
     return false;
   }
   // The kit again, for the season's pages: Enter answers any growth message.
@@ -139,8 +156,8 @@ void one_race(split_rng& g, std::vector<stage_sample>& out) {
 }  // namespace
 
 bool collect_samples(const data_options& opt, std::vector<stage_sample>& out) {
-  qvtest::game_dir folder("qv_gen_stage_net", {"data/name", "data/meisei", "data/ikuseiryoku", "settei/windowmode.dat",
-                                               "data/kukansuu/ekiden01", "data/hyoukousa/ekiden01"});
+  // Every shipped file, as a player's folder holds them.
+  qvtest::game_dir folder("qv_gen_stage_net", {"data", "settei"}, true);
   split_rng g{opt.seed * 0x2545F4914F6CDD1Dull + 1};
   // The races run with every New-Year rule, but no page asks for a decision:
   // the player's university, like the computer's, gives no call or orders and

@@ -6,11 +6,12 @@
 //   qv-sim --dir DIR --seed N --watch STEM [--watch-year Y] [--orders|--ai] --shots SHOTS [--data GAMEDATA]
 //   qv-sim --dir DIR --seed N --review LIST --shots SHOTS [--data GAMEDATA]
 //   qv-sim --continue --dir DIR [--seed N] [--years Y | --turns N] [--visit-history] [--visit-records --shots SHOTS]
+//   qv-sim --help
 //
 // --continue loads the game saved in DIR (an existing game folder, used as it
 // is) with つづきから始める, answering and printing every message page up to
 // the loaded game, then plays Y school years or N turns on the holiday with the
-// yearly checks, and quits (saving) as a player does.
+// yearly checks, and quits (saving) as a player does. --help prints the usage.
 //
 // DIR becomes a fresh game folder copied from the shipped game data (a folder
 // holding anything but a previous qv-sim folder is refused). The program then
@@ -54,17 +55,20 @@
 
 namespace {
 
+// The usage on standard error with the reason and exit code 64, or, asked for
+// with --help (no reason), on standard output with exit code 0.
 int usage(const char* why) {
   if (why) std::fprintf(stderr, "qv-sim: %s\n", why);
-  std::fprintf(stderr,
+  std::fprintf(why ? stderr : stdout,
                "usage: qv-sim --dir DIR --seed N --years Y [--all-runner-logs] [--thorny]\n"
                "              [--ai-placement PERCENT] [--visit-history] [--checksums FILE|-] [--data GAMEDATA]\n"
                "              [--visit-records --shots SHOTS]\n"
                "       qv-sim --dir DIR --seed N --watch STEM [--watch-year Y] [--orders|--ai] --shots SHOTS [--data GAMEDATA]\n"
                "       qv-sim --dir DIR --seed N --review LIST --shots SHOTS [--data GAMEDATA]\n"
                "       qv-sim --continue --dir DIR [--seed N] [--years Y | --turns N] [--visit-history]\n"
-               "              [--visit-records --shots SHOTS]\n");
-  return 64;
+               "              [--visit-records --shots SHOTS]\n"
+               "       qv-sim --help\n");
+  return why ? 64 : 0;
 }
 
 bool parse_number(const char* text, long long lo, long long hi, long long& value) {
@@ -112,6 +116,7 @@ int main(int argc, char** argv) {
     std::string arg = argv[i];
     const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
     long long n = 0;
+    if (arg == "--help" || arg == "-h") return usage(nullptr);
     if (arg == "--dir" && value) {
       options.dir = value;
       have_dir = !options.dir.empty();

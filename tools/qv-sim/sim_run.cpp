@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frame/frame.h"
+#include "frame/shipped_files.h"
 #include "kit/cp932.h"
 #include "kit/headless.h"
 #include "kit/keys.h"
@@ -131,7 +132,20 @@ bool save_and_close_year() {
 
 // ---- the script -------------------------------------------------------------------
 
+// The start-up check of the shipped files shows its page before the title when
+// the folder lacks or holds a damaged file: its texts go to standard error and
+// a key answers it, as any message page.
+void script_shipped_files_page() {
+  const std::vector<std::string> lines = shipped_files_check();
+  if (lines.empty()) return;
+  std::fprintf(stderr, "qv-sim: the start-up check of the shipped files reports:\n");
+  for (const std::string& line : lines) std::fprintf(stderr, "  %s\n", cp932_to_utf8(line).c_str());
+  wait_text("ゲームのファイルが見つからないか壊れています");
+  key(DIK_SPACE);
+}
+
 void script_title() {
+  script_shipped_files_page();
   wait_text("Hit Any Key");
   key(DIK_SPACE);
   wait_text("新規スタート");

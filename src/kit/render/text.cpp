@@ -70,10 +70,37 @@ int ascent_for(int size) {
   return asc;
 }
 
+// U+007E drawn by the kit: the face's tilde is a raised wave, one pixel row at
+// 16 px, that reads as an overline ("0~ 1km" as "0‾ 1km"). This one sits on
+// the middle of the line, a full sine period across the half-width cell less
+// a pixel each side, with a stroke of about a twelfth of the size.
+Glyph centred_tilde(int size) {
+  Glyph g;
+  const int cell = size / 2;
+  g.w = std::max(2, cell - 2);
+  g.left = (cell - g.w) / 2;
+  const double stroke = std::max(1.2, size / 12.0);
+  const double amplitude = std::max(1.0, size / 10.0);
+  g.h = static_cast<int>(std::ceil(2 * amplitude + stroke)) + 1;
+  // centred on the middle of the line of `size` pixels drawn from the ascent
+  g.top = ascent_for(size) - (size - g.h) / 2;
+  g.alpha.assign(size_t(g.w) * g.h, 0);
+  const double mid = g.h / 2.0;
+  for (int x = 0; x < g.w; ++x) {
+    const double yc = mid - amplitude * std::sin(2 * M_PI * (x + 0.5) / g.w);
+    for (int y = 0; y < g.h; ++y) {
+      const double cover = std::clamp(stroke / 2 + 0.5 - std::fabs(y + 0.5 - yc), 0.0, 1.0);
+      g.alpha[size_t(y) * g.w + x] = static_cast<uint8_t>(std::lround(255 * cover));
+    }
+  }
+  return g;
+}
+
 const Glyph& glyph_for(uint32_t cp, int size) {
   uint64_t key = (uint64_t(size) << 32) | cp;
   auto it = g_glyphs.find(key);
   if (it != g_glyphs.end()) return it->second;
+  if (cp == 0x7E) return g_glyphs.emplace(key, centred_tilde(size)).first->second;
   Glyph g;
   FT_UInt index = 0;
   if (face_ready() && FT_Set_Pixel_Sizes(g_face, 0, static_cast<FT_UInt>(size)) == 0)
