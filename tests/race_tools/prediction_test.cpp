@@ -12,6 +12,7 @@
 #include "kit/keys.h"
 #include "kit/kit.h"
 #include "koukou_races/koukou_relay.h"
+#include "page_text.h"
 #include "race_kit.h"
 #include "race_tools/prediction.h"
 #include "season/event_routines.h"
@@ -22,18 +23,6 @@
 namespace {
 
 using namespace kit_headless;
-
-void name_to(char* field, const std::string& text) {
-  std::memset(field, 0, NAME_LEN);
-  std::memcpy(field, text.data(), std::min<size_t>(text.size(), NAME_LEN - 1));
-}
-
-// The text drawn at (x, y) on the page, "" when none.
-std::string text_at(const Frame& f, int x, int y) {
-  for (const Text& t : f.texts)
-    if (t.x == x && t.y == y) return t.text;
-  return "";
-}
 
 std::string fmt(const char* format, int a, const char* b) {
   char buf[96];
