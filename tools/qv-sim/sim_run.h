@@ -17,6 +17,7 @@ struct sim_options {
   int ai_placement = -1;         // 0..100: 正月駅伝区間配置設定 set from the MENU before the holiday
   std::string visit_records;     // when set: the records visit before the quit, its PNGs in this folder
   bool visit_history = false;    // after every year, the player's high-school history pages (sim_history.h)
+  std::string univ_history_shots;  // with visit_history: the university's history pages too, their PNGs here
 };
 
 // Runs the program in the current working directory (the game folder).
