@@ -489,9 +489,3 @@ void yosenkoukou_race(int todoufuken) { koukou_relay_race(koukou_relay_yosenkouk
 void tikutaikai_race(int tiku) { koukou_relay_race(koukou_relay_tikutaikai, tiku); }
 void ekidenkoukou_race() { koukou_relay_race(koukou_relay_ekidenkoukou, 0); }
 void ekidenima_race() { koukou_relay_race(koukou_relay_ekidenima, 0); }
-
-// Placeholders until the race tools' prediction pages exist: no page.
-__attribute__((weak)) void yosenkoukou_prediction(int) {}
-__attribute__((weak)) void tikutaikai_prediction(int) {}
-__attribute__((weak)) void ekidenkoukou_prediction() {}
-__attribute__((weak)) void ekidenima_prediction() {}

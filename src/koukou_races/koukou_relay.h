@@ -239,7 +239,7 @@ void koukou_list_page(const koukou_list_page_ops& ops);
 // bands, rows with the cell drawn by `cell`); fills list_row_ids. Not presented.
 void koukou_list_draw(const char* title, void (*cell)(const void*, senshu_koukou_rec&, int y), const void* ctx);
 
-// Pre-race prediction pages (race tools; placeholders until they exist).
+// Pre-race prediction pages (race_tools/prediction.cpp).
 void yosenkoukou_prediction(int todoufuken);
 void tikutaikai_prediction(int tiku);
 void ekidenkoukou_prediction();

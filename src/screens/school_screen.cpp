@@ -9,6 +9,7 @@
 #include "kit/gamefs.h"
 #include "kit/kit.h"
 #include "koukou_views/koukou_history.h"
+#include "race_tools/last_results.h"
 #include "records/text_line_viewer.h"
 #include "screens/roster.h"
 #include "screens/runner_screen.h"
@@ -62,17 +63,16 @@ bool previous_edition_exists(int32_t code) {
 // then stays as it was and the game goes on.
 void univ_summary(int32_t code) {
   if (previous_edition_exists(code) && load_last_race_univ(code) && !window_gone())
-    univ_last_summary_view_placeholder(shown_univ, code);
+    univ_last_summary_view(shown_univ, code);
   redraw_and_pause();
 }
 
 void univ_overall(int32_t code) {
   if (previous_edition_exists(code) && load_last_race_univ(code) && !window_gone()) {
     if (code == 1) {
-      univ_last_results_view_placeholder(1);
+      univ_last_results_view(1);
     } else {
-      univ_last_results_draw_placeholder(code);
-      present_frame();
+      univ_last_results_draw(code);
       screen_entry_handshake();
       while (!window_gone() && !back_button_clicked())
         if (!screen_idle()) break;
@@ -104,7 +104,7 @@ void univ_race_labels() {
     } else if (press == 1) {
       if (from_15th(l.from_year, l.from_month)) univ_overall(l.code);
     } else if (!shift) {
-      univ_school_records_view_placeholder(l.code);
+      univ_school_records_view(l.code);
       redraw_and_pause();
     } else {
       univ_ekiden_record_page(l.code);

@@ -40,11 +40,3 @@ struct univ_top10_result {
   int32_t rank;
 };
 univ_top10_result univ_top10_average(int field, int32_t univ);
-
-// ---- stand-ins for the previous-edition and record pages not built yet -------------
-// PLACEHOLDERS: each runs a page of its own until "戻る" and returns; the
-// real routine replaces it under the name without the suffix.
-void univ_last_summary_view_placeholder(int32_t univ, int32_t univ_race_code);
-void univ_last_results_draw_placeholder(int32_t univ_race_code);  // draws one frame, no wait
-void univ_last_results_view_placeholder(int32_t univ_race_code);
-void univ_school_records_view_placeholder(int32_t univ_race_code);

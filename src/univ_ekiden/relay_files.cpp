@@ -3,6 +3,7 @@
 // the previous edition of every university race.
 #include "univ_ekiden/relay_files.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -125,7 +126,23 @@ bool in_range(int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; }
 // The ranges the save's own check holds the previous-edition tables to, and
 // finite times: a file outside them would be refused with the next load.
 // min_stages is 0 for a track race (the November qualifier keeps no course).
-bool last_dat_in_range(const senshu_univ_rec* runners, int n, int min_stages) {
+// What the previous-edition pages sum, sort and print of an entrant: his race
+// time, stage (0 in a track race without a course) and place, and the row
+// times of the stage he ran.
+bool last_time_ok(double t) { return std::isfinite(t) && t >= 0.0 && t <= NO_RACE_TIME_F; }
+bool last_dat_entry_in_range(const senshu_univ_rec& r, int kind, const last_header& h) {
+  const int g = r.grade - 1;
+  const univ_race_history_entry& e = r.race_history[kind];
+  const int32_t stage = e.stage_or_entry[g];
+  if (!in_range(stage, NOT_RUN, std::max(h.stage_count, 1) - 1)) return false;
+  if (!in_range(e.place[g], NOT_RUN, SENSHU_UNIV_COUNT - 1) || !last_time_ok(e.time[g])) return false;
+  if (stage < 0 || stage >= h.stage_count) return true;
+  for (int row = 0; row < h.rows[stage]; ++row)
+    if (!last_time_ok(r.stage_times[g][row])) return false;
+  return true;
+}
+
+bool last_dat_in_range(const senshu_univ_rec* runners, int n, int min_stages, int kind) {
   const last_header& h = g_head;
   if (h.year < 1 || !in_range(h.stage_count, min_stages, MAX_STAGES)) return false;
   if (!in_range(h.weather, 0, 4) || !in_range(h.wind, 0, 4)) return false;
@@ -137,6 +154,7 @@ bool last_dat_in_range(const senshu_univ_rec* runners, int n, int min_stages) {
   for (int i = 0; i < n; ++i) {
     const senshu_univ_rec& r = runners[i];
     if (!in_range(r.grade, 0, 4) || (r.grade != 0 && !in_range(r.univ_id, 0, UNIV_COUNT - 1))) return false;
+    if (r.grade != 0 && !last_dat_entry_in_range(r, kind, h)) return false;
   }
   for (const univ_rec& u : g_univ_buf) {
     if (!std::isfinite(u.race_total)) return false;
@@ -182,7 +200,7 @@ bool load_last_race_univ(int code) {
   blocks.push_back({g_univ_buf, sizeof g_univ_buf});
   blocks.push_back({&g_taikai_buf, 4});
   blocks.push_back({g_kukan_buf, sizeof g_kukan_buf});
-  if (!game_read_exact(k->path, blocks.data(), blocks.size()) || !last_dat_in_range(runners.get(), n, k->kind == URACE_YOSEN11 ? 0 : 1)) {
+  if (!game_read_exact(k->path, blocks.data(), blocks.size()) || !last_dat_in_range(runners.get(), n, k->kind == URACE_YOSEN11 ? 0 : 1, k->kind)) {
     last_fail(k->fail);
     return false;
   }

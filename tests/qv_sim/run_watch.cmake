@@ -41,6 +41,14 @@ if(NOT STEM STREQUAL "yosen01")
     "\"name\":\"passing_order\"[^\n]*チーム通過順位・個人区間順位"
     "\"name\":\"end_question\"[^\n]*本当にイベントを終了してよろしいですか？")
 endif()
+# the pre-race predictions met on the way: the October relay's, and the qualifier's
+if(STEM STREQUAL "yosen01")
+  list(APPEND wanted
+    "\"name\":\"prediction\"[^\n]*\"text\":\"10月駅伝直前順位予想！！\""
+    "\"name\":\"prediction\"[^\n]*\"text\":\"正月駅伝予選直前順位予想！！\"[^\n]*\"text\":\"通過10位 ")
+elseif(STEM STREQUAL "ekiden10")
+  list(APPEND wanted "\"name\":\"prediction\"[^\n]*\"text\":\"10月駅伝直前順位予想！！\"[^\n]*\"text\":\"区間賞予想\"")
+endif()
 # from the second edition on, the record lines and the page's records
 if(YEAR GREATER 1)
   list(APPEND wanted

@@ -263,7 +263,7 @@ TEST_F(SchoolScreen, UniversityRaceLabelsByDateShiftAndButton) {
   click_text("11月駅伝予選", MOUSE_RIGHT);  // a qualifier label does nothing on a right click
   wait_pumps(5);
   click_text("10月駅伝", MOUSE_RIGHT);  // the school records of the October ekiden
-  wait_text("学内記録（大会コード10、この画面は準備中です）");
+  wait_text("の大学記録");
   click(10, 24);
   wait_text("正月駅伝");
   wait_pumps(5);
@@ -298,7 +298,7 @@ TEST_F(SchoolScreen, UniversityRaceLabelsByDateShiftAndButton) {
       EXPECT_FALSE(saw_text("の読み込みに失敗"));
     }
     EXPECT_EQ(last_race_year, 1234);  // the tables as they were
-    EXPECT_FALSE(saw_text("前回大会の全体概要"));  // no page over tables that were not read
+    EXPECT_FALSE(saw_text("正月駅伝 結果概要"));  // no page over tables that were not read
   }
 
   // A qualifier label opens its summary with or without SHIFT.

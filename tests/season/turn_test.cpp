@@ -16,6 +16,7 @@
 #include "kit/gamefs.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
+#include "season/event_routines.h"
 #include "season/season_settings.h"
 #include "season/turn.h"
 #include "season/turn_logs.h"
@@ -313,6 +314,27 @@ TEST_F(SeasonTurn, PredictionBackReopensTheEntry) {
   turn();
   EXPECT_EQ(turn_calls, seq({"ekiden10_entry(open)", "ekiden10_prediction", "ekiden10_race"}));
   EXPECT_EQ(game_day, 15);
+}
+
+// The October relay's real forecast page: its back label keeps the date and
+// the event; the next turn runs the entry, the forecast and the race.
+TEST_F(SeasonTurn, PredictionPageBackKeepsTheDateAndTheEvent) {
+  set_date(1, 10, 5);
+  turn_actions["ekiden10_prediction"] = [] { ekiden10_prediction(); };
+  kit_headless::wait_text("10月駅伝直前順位予想！！");
+  kit_headless::click_text("＜＜戻る");
+  turn();
+  EXPECT_EQ(turn_calls, seq({"ekiden10_entry", "ekiden10_prediction"}));
+  EXPECT_EQ(game_mode, MODE_RUNNING);
+  EXPECT_EQ(game_month, 10);
+  EXPECT_EQ(game_day, 5);
+  turn_calls.clear();
+  kit_headless::wait_text("10月駅伝直前順位予想！！");
+  kit_headless::click_text("進む(ENTER)＞＞");
+  turn();
+  EXPECT_EQ(turn_calls, seq({"ekiden10_entry(open)", "ekiden10_prediction", "ekiden10_race"}));
+  EXPECT_EQ(game_day, 15);
+  EXPECT_FALSE(kit_headless::guard_tripped());
 }
 
 TEST_F(SeasonTurn, CampGrowthCostsOnePerDayForHealthyParticipants) {

@@ -600,6 +600,14 @@ TEST_F(RelayFiles, PreviousEditionLoaderRefusesAWrongFileAndTheGameGoesOn) {
   auto put = [](size_t at, auto v) {
     return [at, v](std::vector<char>& b) { std::memcpy(b.data() + at, &v, sizeof v); };
   };
+  // the first runner of the file a 2nd-year of university 0, one field of his record set
+  const size_t history = offsetof(senshu_univ_rec, race_history) + URACE_EKIDEN11 * sizeof(univ_race_history_entry);
+  auto entrant = [&](size_t field, auto v) {
+    return [=](std::vector<char>& b) {
+      put(runners + offsetof(senshu_univ_rec, grade), int32_t{2})(b);
+      put(runners + field, v)(b);
+    };
+  };
   const refused cases[] = {
       {"one byte short", 1, compact - 1, [](std::vector<char>&) {}},
       {"compact size while the game keeps full files", 0, compact, [](std::vector<char>&) {}},
@@ -616,6 +624,12 @@ TEST_F(RelayFiles, PreviousEditionLoaderRefusesAWrongFileAndTheGameGoesOn) {
        }},
       {"full form, runner grade 9", 0, full, put(runners + 1599 * sizeof(senshu_univ_rec) + offsetof(senshu_univ_rec, grade), int32_t{9})},
       {"infinite team time", 1, compact, put(univs + offsetof(univ_rec, race_total), HUGE_VAL)},
+      // what the previous-edition pages sum, sort and print of an entrant (2nd year, stage 0)
+      {"entrant's stage time not a number", 1, compact, entrant(offsetof(senshu_univ_rec, stage_times) + 8 * (MAX_ROWS + 5), std::nan(""))},
+      {"entrant's race time infinite", 1, compact, entrant(history + offsetof(univ_race_history_entry, time) + 8, HUGE_VAL)},
+      {"entrant's race time negative", 1, compact, entrant(history + offsetof(univ_race_history_entry, time) + 8, -1.0)},
+      {"entrant on stage 25", 1, compact, entrant(history + offsetof(univ_race_history_entry, stage_or_entry) + 4, int32_t{25})},
+      {"entrant's place 5000", 1, compact, entrant(history + offsetof(univ_race_history_entry, place) + 4, int32_t{5000})},
   };
   std::vector<char> runner_before(sizeof(senshu_univ_rec));
   std::memcpy(runner_before.data(), &last_senshu_univ_table[1599], runner_before.size());
@@ -638,8 +652,18 @@ TEST_F(RelayFiles, PreviousEditionLoaderRefusesAWrongFileAndTheGameGoesOn) {
   game_flags[GF_COMPACT_LAST_DAT] = 1;
   write(compact, [&](std::vector<char>& b) {
     for (int s = 0; s < 6; ++s) std::memcpy(b.data() + 48008 + 4 * s, &kRows, 4);
+    // an entrant of the last stage with his times, and a 2nd-year who did not run
+    entrant(history + offsetof(univ_race_history_entry, stage_or_entry) + 4, int32_t{5})(b);
+    put(runners + history + offsetof(univ_race_history_entry, place) + 4, int32_t{119})(b);
+    put(runners + history + offsetof(univ_race_history_entry, time) + 8, 360001.0)(b);
+    for (int r = 0; r < kRows; ++r) put(runners + offsetof(senshu_univ_rec, stage_times) + 8 * (MAX_ROWS + r), 3.5)(b);
+    const size_t second = runners + sizeof(senshu_univ_rec);
+    put(second + offsetof(senshu_univ_rec, grade), int32_t{2})(b);
+    put(second + history + offsetof(univ_race_history_entry, stage_or_entry) + 4, int32_t{-1})(b);
+    put(second + history + offsetof(univ_race_history_entry, place) + 4, int32_t{-1})(b);
   });
   EXPECT_TRUE(load_last_race_univ(11));
+  EXPECT_EQ(last_senshu_univ_table[0].race_history[URACE_EKIDEN11].stage_or_entry[1], 5);
   EXPECT_EQ(last_race_year, 3);
   EXPECT_EQ(last_race_stage_count, 6);
   // an unknown race code: nothing read

@@ -17,6 +17,7 @@
 #include "sim_checks.h"
 #include "sim_files.h"
 #include "sim_history.h"
+#include "sim_univ_history.h"
 #include "world/game_state.h"
 
 using namespace kit_headless;
@@ -245,8 +246,12 @@ bool holiday_turns_done() {
 }
 
 // After a holiday: the history pages when asked, then the next holiday or the end.
+void after_school_history() {
+  if (opt->univ_history_shots.empty()) script_next_holiday_or_quit();
+  else sim_visit_univ_history(opt->univ_history_shots, json, script_next_holiday_or_quit);
+}
 void after_holiday() {
-  if (opt->visit_history) sim_visit_history(script_next_holiday_or_quit);
+  if (opt->visit_history) sim_visit_history(after_school_history);
   else script_next_holiday_or_quit();
 }
 
@@ -544,8 +549,11 @@ int sim_run(const sim_options& options, FILE* out) {
   uint64_t folder_bytes = 0;
   for (const sim_file& f : files) folder_bytes += f.size;
   double years_per_s = sum.wall > 0 ? sum.years / sum.wall : 0;
+  const std::string univ_pages = options.univ_history_shots.empty()
+                                     ? ""
+                                     : ",\"univ_history_pages\":" + std::to_string(sim_univ_history_pages_visited());
   const std::string history_pages =
-      options.visit_history ? ",\"history_pages\":" + std::to_string(sim_history_pages_visited()) : "";
+      univ_pages + (options.visit_history ? ",\"history_pages\":" + std::to_string(sim_history_pages_visited()) : "");
   std::fprintf(out,
                "{\"total\":true,\"years\":%d,\"turns\":%d,\"wall_s\":%.3f,\"cpu_s\":%.3f,\"bytes_written\":%" PRId64
                ",\"files_written\":%" PRId64 ",\"peak_rss_kb\":%" PRId64

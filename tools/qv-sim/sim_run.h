@@ -19,6 +19,7 @@ struct sim_options {
   bool visit_history = false;    // after every year, the player's high-school history pages (sim_history.h)
   bool continue_game = false;    // つづきから始める on the folder's save instead of a new game
   int turns = 0;                 // with continue_game: play this many turns (instead of `years` school years)
+  std::string univ_history_shots;  // with visit_history: the university's history pages too, their PNGs here
 };
 
 // Runs the program in the current working directory (the game folder).

@@ -86,6 +86,12 @@ void hold_together(std::initializer_list<int> keys) {
   for (auto k = std::rbegin(keys); k != std::rend(keys); ++k) key_up(*k);
 }
 
+// A pre-race prediction met on the way is a step of the record (before 進む).
+void record_prediction_page(const Frame& f) {
+  for (const Text& t : f.texts)
+    if (t.x == 300 && t.y == 20 && t.text.find("直前順位予想！！") != std::string::npos) return shoot("prediction");
+}
+
 // Answers the pages on the way until `arrived` holds for the page shown, then runs `then`.
 void poll_until(std::function<bool(const Frame&)> arrived, std::function<void()> then) {
   const uint64_t presents = present_count(), pumps = pump_count();
@@ -109,6 +115,7 @@ void poll_until(std::function<bool(const Frame&)> arrived, std::function<void()>
       return;
     }
     poll.pumps_at_present = pumps;
+    record_prediction_page(f);
     if (f.has("進む(ENTER)＞＞"))
       click(900, 5);
     else if (f.has("(Hit Enter Key)"))  // a coached team's messages
