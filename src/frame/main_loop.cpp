@@ -2,6 +2,7 @@
 #include "frame/input.h"
 #include "records/records_screen.h"
 #include "kit/kit.h"
+#include "race/race.h"
 #include "screens/hub_extras.h"
 #include "screens/news.h"
 #include "screens/runner_screen.h"
@@ -74,14 +75,8 @@ void holiday_progress_display() {
   present_frame();
   if (inactive_guard()) {
     flush_typed_chars();
-  } else if (key_state(DIK_ESCAPE) == 1) {
-    clear_frame();
-    put_text(140, 200, "ルンルン休暇を中断して復帰しました！", color_text(), font16);
-    put_text(140, 240, "Hit Any Key", color_text(), font16);
-    present_frame();
-    wait_for_press();
-    game_screen = SCREEN_NEWS;
-    vacation_active = 0;
+  } else if (key_state(DIK_ESCAPE) == 1 && !holiday_interrupt_page(SCREEN_NEWS)) {
+    return;  // the window went away on the page: the game ends
   }
   game_mode = MODE_PROCESS_TURN;
 }

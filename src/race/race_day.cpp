@@ -109,16 +109,22 @@ bool wait_key_release(int code) {
   return true;
 }
 
-void relay_holiday_escape(int32_t screen_after) {
-  if (vacation_active == 1 && key_held(DIK_ESCAPE)) {
-    clear_frame();
-    put_text(140, 200, "ルンルン休暇を中断して復帰しました！", color_text(), font16);
-    put_text(140, 240, "Hit Any Key", color_text(), font16);
-    present_frame();
-    wait_for_press();
-    if (screen_after >= 0) game_screen = screen_after;
-    vacation_active = 0;
+bool holiday_interrupt_page(int32_t screen_after) {
+  clear_frame();
+  put_text(140, 200, "ルンルン休暇を中断して復帰しました！", color_text(), font16);
+  put_text(140, 240, "Hit Any Key", color_text(), font16);
+  present_frame();
+  if (wait_for_press() == 0) {
+    game_mode = MODE_QUIT;
+    return false;
   }
+  if (screen_after >= 0) game_screen = screen_after;
+  vacation_active = 0;
+  return true;
+}
+
+void relay_holiday_escape(int32_t screen_after) {
+  if (vacation_active == 1 && key_held(DIK_ESCAPE)) holiday_interrupt_page(screen_after);
 }
 
 bool relay_present_due() {

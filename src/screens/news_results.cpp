@@ -14,6 +14,7 @@
 #include "race_tools/result_summary.h"
 #include "screens/news.h"
 #include "univ_ekiden/relay.h"
+#include "univ_meets/meets.h"
 #include "world/game_state.h"
 #include "world/world_tables.h"
 
@@ -245,16 +246,6 @@ double news_half_course_key(int32_t univ, int first_stage, int last_stage) {
     for (int r = 0; r < rows; ++r) key += univ_table[univ].row_times[s][r];
   }
   return key;
-}
-
-bool league_divisions_complete(int division_slot) {
-  int count[5] = {0, 0, 0, 0, 0};
-  for (int u = 0; u < UNIV_COUNT; ++u) {
-    const int32_t d = game_flags[division_slot + u];
-    if (d < 1 || d > 4) return false;
-    ++count[d];
-  }
-  return count[1] == 10 && count[2] == 10 && count[3] == 10 && count[4] == 10;
 }
 
 int league_interim_standing(int d, int32_t* ids, int32_t* places) {

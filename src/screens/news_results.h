@@ -58,10 +58,6 @@ news_heading news_koukou_heading(int32_t koukou_ekiden_kind);
 // course; NOT_RUNNING_KEY when it did not run the New-Year relay.
 double news_half_course_key(int32_t univ, int first_stage, int last_stage);
 
-// True when every university of the league slots starting at `division_slot`
-// (GF_TAIKOUSEN_DIVISION or GF_TAIKOUSEN_LAST_DIVISION) is in a division 1..4
-// and every division holds ten.
-bool league_divisions_complete(int division_slot);
 // The interim standing of division d: its members in order of points
 // (descending, equal points in id order) and their places (1, 2, 2, 4 for a
 // tie). Returns the number of members.

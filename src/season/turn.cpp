@@ -7,6 +7,7 @@
 #include "frame/input.h"
 #include "kit/gamefs.h"
 #include "kit/kit.h"
+#include "race/race.h"
 #include "season/auto_mode.h"
 #include "season/calendar.h"
 #include "season/condition.h"
@@ -278,17 +279,8 @@ bool log_progress_page(int& counter) {
                  vacation_until_month);
     if (inactive_guard()) {
       flush_typed_chars();
-    } else if (key_state(DIK_ESCAPE) == 1) {
-      clear_frame();
-      put_text(140, 200, "ルンルン休暇を中断して復帰しました！", color_text(), font16);
-      put_text(140, 240, "Hit Any Key", color_text(), font16);
-      present_frame();
-      if (wait_for_press() == 0) {
-        game_mode = MODE_QUIT;
-        return false;
-      }
-      game_screen = SCREEN_NEWS;
-      vacation_active = 0;
+    } else if (key_state(DIK_ESCAPE) == 1 && !holiday_interrupt_page(SCREEN_NEWS)) {
+      return false;
     }
   }
   put_text_fmt(140, 240, color_text(), font16, "現在%d年%d月%d日", game_year, game_month, game_day);

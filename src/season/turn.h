@@ -69,6 +69,5 @@ void camp_growth();
 // Steps 5 to 7: growth of every runner, theoretical times and classes. Stops
 // early (false) when a growth message found the window gone.
 bool season_growth_turn();
-// Step 16: every fame above the ceiling comes down to it.
-constexpr int32_t meisei_ceiling = 2147480000;
+// Step 16: every fame above the ceiling (meisei_ceiling) comes down to it.
 void fame_clamp();

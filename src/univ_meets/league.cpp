@@ -48,6 +48,16 @@ nenpyou_line runner_line(const univ_meet_desc& m, const senshu_univ_rec& r) {
 
 }  // namespace
 
+bool league_divisions_complete(int division_slot) {
+  int count[5] = {0, 0, 0, 0, 0};
+  for (int u = 0; u < UNIV_COUNT; ++u) {
+    const int32_t d = game_flags[division_slot + u];
+    if (d < 1 || d > 4) return false;
+    ++count[d];
+  }
+  return count[1] == 10 && count[2] == 10 && count[3] == 10 && count[4] == 10;
+}
+
 bool league_divisions_valid() { return league_divisions_complete(GF_TAIKOUSEN_DIVISION); }
 
 void league_division_places(const univ_meet_desc& m, int entrants) {

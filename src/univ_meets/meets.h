@@ -160,3 +160,8 @@ void course_info_half03();
 // The entry routines and lists of the road races.
 void yosen01_entry_draw();
 void half03_entry_draw();
+
+// True when every university of the league slots starting at `division_slot`
+// (GF_TAIKOUSEN_DIVISION or GF_TAIKOUSEN_LAST_DIVISION) is in a division 1..4
+// and every division holds ten.
+bool league_divisions_complete(int division_slot);

@@ -52,6 +52,7 @@ extern int32_t ekiden01_assigned[SENSHU_UNIV_COUNT];  // placed in the computer'
 extern int32_t univ_row_order[SENSHU_UNIV_COUNT];     // runner ids in the current row order
 extern int32_t list_row_ids[40];                      // runner id of each list row; -1 = empty
 extern int32_t meisei_points[40];                     // fame points by finishing place
+constexpr int32_t meisei_ceiling = 2147480000;       // no fame grows past it
 extern int32_t pack_leader_ids[SENSHU_UNIV_COUNT + 1];  // by pack number 1..1600; -1 = no pack
 extern int32_t nenpyouichi_senshu_univ[SENSHU_UNIV_COUNT];
 extern int32_t nenpyouichi_senshu_koukou[SENSHU_KOUKOU_COUNT];

@@ -90,3 +90,24 @@ TEST_F(MainLoopTest, QuitPageAtTheTitleSavesNothing) {
   EXPECT_FALSE(f->has("なお、終了時にデータは自動保存されます。"));
   EXPECT_EQ(file_size(folder->file("save/save.dat")), -1);
 }
+
+TEST_F(MainLoopTest, AWindowClosedOnTheHolidayEndPageEndsTheGame) {
+  start_kit();
+  ASSERT_TRUE(game_make_dirs("data/tenki"));
+  game_mode = MODE_RUNNING;
+  game_screen = SCREEN_HOLIDAY;
+  game_year = 1;
+  game_month = 4;
+  game_day = 5;
+  vacation_active = 1;
+  vacation_until_year = 9;
+  vacation_until_month = 3;
+  wait_text("9年3月までルンルン休暇中(ESCキーで中断)");
+  key_down(DIK_ESCAPE);
+  wait_text("ルンルン休暇を中断して復帰しました！");  // the script ends here: the window closes on the page
+  game_main_root();
+  EXPECT_FALSE(guard_tripped()) << guard_message();
+  EXPECT_EQ(game_mode, MODE_QUIT);
+  EXPECT_EQ(vacation_active, 1);  // nothing after the page ran
+  EXPECT_EQ(game_screen, SCREEN_HOLIDAY);
+}
