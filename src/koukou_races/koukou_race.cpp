@@ -221,11 +221,11 @@ bool runner_logs(const koukou_relay_desc& d, int p) {
     const int32_t place = *koukou_place_slot(s, d.krelay) + 1;
     const int32_t team = koukou_table[s.koukou_id].race_place_history[d.krelay].place[0] + 1;
     if (d.area_kind == KAREA_NATIONAL)
-      std::snprintf(result, sizeof result, d.runner_log, e + 1, place, t / 60, t % 60, relay_weather_name(),
-                    relay_wind_name(), team);
+      std::snprintf(result, sizeof result, d.runner_log, e + 1, place, t / 60, t % 60, weather_label(weather_class),
+                    wind_label(wind_class), team);
     else
       std::snprintf(result, sizeof result, d.runner_log, area_name(d, p), e + 1, place, t / 60, t % 60,
-                    relay_weather_name(), relay_wind_name(), team);
+                    weather_label(weather_class), wind_label(wind_class), team);
     std::snprintf(path, sizeof path, "data/tenki/n_s_koukou%d.dat", id);
     if (!relay_runner_log(path, result, c)) return false;
     ++c;
@@ -285,8 +285,8 @@ void qualify(const koukou_relay_desc& d, int index) {
 void school_block(const koukou_relay_desc& d, int p, int id, std::vector<nenpyou_line>& out) {
   const koukou_rec& t = koukou_table[id];
   out.push_back(d.area_kind == KAREA_NATIONAL
-                    ? relay_line(game_year, d.coach_head, relay_weather_name(), relay_wind_name())
-                    : relay_line(game_year, d.coach_head, area_name(d, p), relay_weather_name(), relay_wind_name()));
+                    ? relay_line(game_year, d.coach_head, weather_label(weather_class), wind_label(wind_class))
+                    : relay_line(game_year, d.coach_head, area_name(d, p), weather_label(weather_class), wind_label(wind_class)));
   if (t.race_place_history[d.krelay].place[0] == NOT_RUN) {
     out.push_back(relay_line(NENPYOU_TAG_CONTINUATION, "%s高校は出場できず", t.name));
   } else {
@@ -307,7 +307,7 @@ void school_block(const koukou_relay_desc& d, int p, int id, std::vector<nenpyou
 // the stage winners, a blank line.
 void chronicle(const koukou_relay_desc& d) {
   std::vector<nenpyou_line> lines;
-  lines.push_back(relay_line(game_year, d.chronicle_title, relay_weather_name(), relay_wind_name()));
+  lines.push_back(relay_line(game_year, d.chronicle_title, weather_label(weather_class), wind_label(wind_class)));
   for (int place = 0; place < d.chronicle_places; ++place)
     for (int id = 0; id < KOUKOU_COUNT; ++id) {
       const koukou_rec& t = koukou_table[id];
@@ -347,7 +347,7 @@ void result_page_placeholder(const koukou_relay_desc& d, int p) {
     clear_frame();
     put_text(890, 0, "進む(ENTER)＞＞", color_link(), font16);
     put_text_fmt(0, 30, color_text(), font16, "%d年 %s 結果", game_year, area_name(d, p));
-    put_text_fmt(300, 30, color_text(), font16, "%s %s", relay_weather_name(), relay_wind_name());
+    put_text_fmt(300, 30, color_text(), font16, "%s %s", weather_label(weather_class), wind_label(wind_class));
     const int n = koukou_field_schools;
     for (int q = 0; q < n && q < 34; ++q) {
       int school = -1;

@@ -53,7 +53,7 @@ bool beat(Rec& rec, const senshu_koukou_rec& r, double t) {
 
 // The school lines of the all-schools day: its runners among the first 100.
 void school_block(const koukou_track_desc& t, int school, std::vector<nenpyou_line>& out) {
-  out.push_back(relay_line(game_year, t.head, relay_weather_name(), relay_wind_name()));
+  out.push_back(relay_line(game_year, t.head, weather_label(weather_class), wind_label(wind_class)));
   bool any = false;
   for (int p = 0; p < 100 && p < SENSHU_KOUKOU_COUNT; ++p) {
     senshu_koukou_rec& r = senshu_koukou_table[koukou_sort_ids[p]];
@@ -191,8 +191,8 @@ void koukou_track_result_draw(const koukou_track_desc& t) {
   clear_frame();
   put_text(890, 0, "イベント終了＞＞", color_link(), font16);
   put_text(0, 30, zentai ? t.title_zentai : t.title_meet, grey, font16);
-  put_text(150, 30, relay_weather_name(), grey, font16);
-  put_text(200, 30, relay_wind_name(), grey, font16);
+  put_text(150, 30, weather_label(weather_class), grey, font16);
+  put_text(200, 30, wind_label(wind_class), grey, font16);
   if (game_flags[GF_RESULT_PAGE2] == 0) {
     for (int p = 0; p < 8 && g_result_order[p] >= 0; ++p) {
       senshu_koukou_rec& r = senshu_koukou_table[g_result_order[p]];
@@ -242,7 +242,7 @@ void koukou_track_race(const koukou_track_desc& t) {
       const int32_t s = trunc_i32(r.meet_time);
       char result[200], path[64];
       std::snprintf(result, sizeof result, koukou_track_all_schools_day(t) ? t.log_zentai : t.log_meet, r.meet_place + 1,
-                    s / 60, s % 60, relay_weather_name(), relay_wind_name());
+                    s / 60, s % 60, weather_label(weather_class), wind_label(wind_class));
       std::snprintf(path, sizeof path, "data/tenki/n_s_koukou%d.dat", i);
       if (!relay_runner_log(path, result, c, "***********************************************")) return;
       ++c;

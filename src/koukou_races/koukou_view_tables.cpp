@@ -5,7 +5,7 @@
 #include "frame/input.h"
 #include "kit/kit.h"
 #include "koukou_races/koukou_relay.h"
-#include "univ_ekiden/relay.h"
+#include "race/race.h"
 #include "world/world.h"
 
 namespace {

@@ -131,8 +131,6 @@ void add_fame(int32_t& meisei, int32_t points);
 // A chronicle line of the current date (text cut to 100 bytes).
 nenpyou_line relay_line(int32_t tag, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 // Names of the turn's weather and wind ("" outside 0..4).
-const char* relay_weather_name();
-const char* relay_wind_name();
 // The page that ends the holiday early ("ルンルン休暇を中断して復帰しました！"
 // until a key), shown by the main loop, the turn's log page and the races:
 // the holiday ends and screen_after (>= 0) is the screen to show next. A window

@@ -65,9 +65,6 @@ nenpyou_line relay_line(int32_t tag, const char* fmt, ...) {
   return l;
 }
 
-const char* relay_weather_name() { return (weather_class >= 0 && weather_class < 5) ? weather_names[weather_class] : ""; }
-const char* relay_wind_name() { return (wind_class >= 0 && wind_class < 5) ? wind_names[wind_class] : ""; }
-
 void relay_message_and_skip(const char* text) {
   if (race_failure_told(text)) return;
   clear_frame();

@@ -56,7 +56,7 @@ void draw_overview() {
 
   const int g = color_text();
   clear_frame();
-  put_text_fmt(300, 20, g, font24, "正月駅伝直前AI順位予想！！　　%s %s", relay_weather_name(), relay_wind_name());
+  put_text_fmt(300, 20, g, font24, "正月駅伝直前AI順位予想！！　　%s %s", weather_label(weather_class), wind_label(wind_class));
   put_text(2, 60, "機械学習したAIが算出した順位予想です", g, font16);
   put_text(2, 100, "総合順位予想", g, font16);
   for (int k = 0; k < n; ++k) {
@@ -135,7 +135,7 @@ void draw_stage_page() {
   for (int u = 0; u < UNIV_COUNT; ++u) team_totals[u] = univ_table[u].in_ekiden01 == 1 ? 0.0 : kAbsentTotal;
   const int n = participants();
   clear_frame();
-  put_text_fmt(300, 2, color_text(), font16, "正月駅伝直前AI順位予想区間別詳細　%s %s", relay_weather_name(), relay_wind_name());
+  put_text_fmt(300, 2, color_text(), font16, "正月駅伝直前AI順位予想区間別詳細　%s %s", weather_label(weather_class), wind_label(wind_class));
   for (int k = 0; k < n; k += 2) paint_rect(0, 118 + 20 * k, 1023, 138 + 20 * k, color_panel(), 1);
   for (int s = 0; s < 10; ++s) {
     const int X = ai_prediction_scroll_x + kBlockWidth * s;

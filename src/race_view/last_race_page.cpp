@@ -15,7 +15,6 @@ int32_t replay_prepared = 0;
 
 namespace {
 
-int grey() { return pack_color(200, 200, 200); }
 int green() { return pack_color(0, 200, 0); }
 int red() { return pack_color(255, 0, 0); }
 
@@ -73,17 +72,17 @@ int runner_list(const last_race_page_desc& d) {
 void put_time(int y, double t) {
   const long long w = whole(t);
   const long long h = w / 3600, m = (w - 3600 * h) / 60, sec = w - 3600 * h - 60 * m;
-  put_text_fmt(590, y, grey(), font24, "%2lld時間%02lld分%02lld秒", h, m, sec);
-  put_text_fmt(772, y, grey(), font16, ".%03lld", whole(t * 1000.0) - w * 1000);
+  put_text_fmt(590, y, color_text(), font24, "%2lld時間%02lld分%02lld秒", h, m, sec);
+  put_text_fmt(772, y, color_text(), font16, ".%03lld", whole(t * 1000.0) - w * 1000);
 }
 
 void put_gap(int y, double t, double before) {
   const long long d = whole(t - before);
   const long long m = d / 60, sec = d - 60 * m;
   if (m == 0)
-    put_text_fmt(476, y, grey(), font24, "%+02lld秒", sec);
+    put_text_fmt(476, y, color_text(), font24, "%+02lld秒", sec);
   else
-    put_text_fmt(476, y, grey(), font24, "%+lld分%02lld秒", m, sec);
+    put_text_fmt(476, y, color_text(), font24, "%+lld分%02lld秒", m, sec);
 }
 
 void frame_row(int y) {
@@ -95,7 +94,7 @@ void course_header() {
   const int s = last_view_stage, r = last_view_row, R = rows_of(s);
   if (last_view_mode == 2) {
     const int from = last_view_span_from, to = last_view_span_to;
-    put_text_fmt(250, 30, grey(), font24, "%2d区 %2d.%dkm地点～%2d.%dkm地点 距離%d.%dkm", s + 1, from / 10, from % 10,
+    put_text_fmt(250, 30, color_text(), font24, "%2d区 %2d.%dkm地点～%2d.%dkm地点 距離%d.%dkm", s + 1, from / 10, from % 10,
                  to / 10, to % 10, (to - from) / 10, (to - from) % 10);
     return;
   }
@@ -104,7 +103,7 @@ void course_header() {
     for (int rr = 0; rr < rows_of(ss); ++rr) altitude += last_course_elevation[ss][rr];
   for (int rr = 0; rr < r; ++rr) altitude += last_course_elevation[s][rr];
   const double gradient = r >= 1 ? 100.0 * last_course_elevation[s][r - 1] : 0.0;
-  put_text_fmt(250, 30, grey(), font24, "%2d区 %2d.%dkm地点(%2d.%dkm)   標高%dm(%+.1f)", s + 1, r / 10, r % 10, R / 10,
+  put_text_fmt(250, 30, color_text(), font24, "%2d区 %2d.%dkm地点(%2d.%dkm)   標高%dm(%+.1f)", s + 1, r / 10, r % 10, R / 10,
                R % 10, static_cast<int>(whole(100.0 * altitude)), gradient);
 }
 
@@ -115,25 +114,25 @@ void draw_teams(const last_race_page_desc& d) {
   for (int j = 10 * page; j < n && j < 10 * page + 10; ++j) {
     const int i = j - 10 * page, y = 200 + 48 * i, k = g_order[j];
     if (d.team_is_player(k)) frame_row(y);
-    put_text_fmt(40, y, grey(), font24, "%2d位", j + 1);
+    put_text_fmt(40, y, color_text(), font24, "%2d位", j + 1);
     put_text(100, y, d.team_name(k), green(), font24);
     d.row_ids[i] = d.team_id(k);
     for (int x = 0; x < d.runners && x < SCRATCH; ++x) {
       if (d.runner_team(x) != k || d.runner_stage(x) != s) continue;
-      put_text_fmt(270, y, grey(), font24, "%s(%d)", d.runner_name(x), d.runner_grade(x));
+      put_text_fmt(270, y, color_text(), font24, "%s(%d)", d.runner_name(x), d.runner_grade(x));
       if (r >= 1) {
         int pack = 0;
         bool breakaway = false, dropped = false;
         d.runner_row_tags(x, r - 1, &pack, &breakaway, &dropped);
-        if (pack > 0) put_text_fmt(0, y + 4, grey(), font16, "%d集", pack);
-        if (breakaway) put_text(0, y + 4, "出", grey(), font16);
-        if (dropped) put_text(0, y + 4, "落", grey(), font16);
+        if (pack > 0) put_text_fmt(0, y + 4, color_text(), font16, "%d集", pack);
+        if (breakaway) put_text(0, y + 4, "出", color_text(), font16);
+        if (dropped) put_text(0, y + 4, "落", color_text(), font16);
       }
       break;
     }
     if (j >= 1) put_gap(y, g_time[k], g_time[g_order[j - 1]]);
     put_time(y, g_time[k]);
-    put_text_fmt(900, 170, grey(), font16, "%d頁目", page + 1);
+    put_text_fmt(900, 170, color_text(), font16, "%d頁目", page + 1);
   }
 }
 
@@ -144,12 +143,12 @@ void draw_runners(const last_race_page_desc& d) {
     const int i = j - 10 * page, y = 200 + 48 * i, x = g_order[j];
     const int team = d.runner_team(x);
     if (team >= 0 && d.team_is_player(team)) frame_row(y);
-    put_text_fmt(40, y, grey(), font24, "%2d位", j + 1);
-    put_text_fmt(112, y, grey(), font24, "%s(%d)", d.runner_name(x), d.runner_grade(x));
-    if (team >= 0) put_text(306, y, d.team_name(team), grey(), font24);
+    put_text_fmt(40, y, color_text(), font24, "%2d位", j + 1);
+    put_text_fmt(112, y, color_text(), font24, "%s(%d)", d.runner_name(x), d.runner_grade(x));
+    if (team >= 0) put_text(306, y, d.team_name(team), color_text(), font24);
     if (j >= 1) put_gap(y, g_time[x], g_time[g_order[j - 1]]);
     put_time(y, g_time[x]);
-    put_text_fmt(900, 170, grey(), font16, "%d頁目", page + 1);
+    put_text_fmt(900, 170, color_text(), font16, "%d頁目", page + 1);
   }
 }
 
@@ -176,14 +175,14 @@ const char* wind_text(int32_t w) {
 void span_entry() {
   const int R = rows_of(last_view_stage);
   clear_frame();
-  put_text(200, 150, "始点を100m単位で入力してください（例:10.7km地点なら107）", grey(), font16);
-  put_text_fmt(200, 170, grey(), font16, "0から%dまでの範囲で入力願います(ESCでキャンセル)", R - 1);
+  put_text(200, 150, "始点を100m単位で入力してください（例:10.7km地点なら107）", color_text(), font16);
+  put_text_fmt(200, 170, color_text(), font16, "0から%dまでの範囲で入力願います(ESCでキャンセル)", R - 1);
   int how = 0;
   const int a = prompt_number(200, 200, R - 1, 0, 1, &how);
   if (how != ENTRY_ENTERED || a < 0 || a > R - 1) return;
   clear_frame();
-  put_text(200, 150, "終点を100m単位で入力してください（例:15.0km地点なら150）", grey(), font16);
-  put_text_fmt(200, 170, grey(), font16, "%dから%dまでの範囲で入力願います(ESCでキャンセル)", a + 1, R);
+  put_text(200, 150, "終点を100m単位で入力してください（例:15.0km地点なら150）", color_text(), font16);
+  put_text_fmt(200, 170, color_text(), font16, "%dから%dまでの範囲で入力願います(ESCでキャンセル)", a + 1, R);
   const int b = prompt_number(200, 200, R, a + 1, 1, &how);
   if (how != ENTRY_ENTERED || b < a + 1 || b > R) return;
   last_view_span_from = a;
@@ -249,26 +248,26 @@ void last_race_page_draw(const last_race_page_desc& d) {
   clear_frame();
   char title[128];
   d.title(title, sizeof title);
-  put_text(0, 0, title, grey(), font16);
+  put_text(0, 0, title, color_text(), font16);
   put_text(210, 0, " 戻る ", green(), font16);
   put_text(400, 0, "全体概要表示", green(), font16);
   put_text(600, 0, "VTR再生", green(), font16);
-  put_text(128, 30, weather_text(last_race_weather), grey(), font16);
-  put_text(180, 30, wind_text(last_race_wind), grey(), font16);
+  put_text(128, 30, weather_text(last_race_weather), color_text(), font16);
+  put_text(180, 30, wind_text(last_race_wind), color_text(), font16);
   course_header();
   put_text(800, 30, "コース紹介", green(), font16);
   const char* labels[3] = {d.team_order_label, "個人順表示", "定点間個人"};
-  for (int m = 0; m < 3; ++m) put_text(10 + 100 * m, 170, labels[m], m == last_view_mode ? grey() : green(), font16);
+  for (int m = 0; m < 3; ++m) put_text(10 + 100 * m, 170, labels[m], m == last_view_mode ? color_text() : green(), font16);
   if (last_view_mode == 2) put_text(310, 170, "表示定点変更", green(), font16);
   if (last_view_mode == 0) {
     draw_teams(d);
-    put_text(10, 719, d.click_hint, grey(), font16);
+    put_text(10, 719, d.click_hint, color_text(), font16);
   } else {
     for (int i = 0; i < 10; ++i) d.row_ids[i] = -1;
     draw_runners(d);
   }
-  put_text(10, 735, "↑↓キーでページ切り替え", grey(), font16);
-  put_text(10, 751, "←→キーで表示地点100mずつ変更、SHIFTキー同時押しで1kmずつ、CTRLキー同時押しで10kmずつ", grey(),
+  put_text(10, 735, "↑↓キーでページ切り替え", color_text(), font16);
+  put_text(10, 751, "←→キーで表示地点100mずつ変更、SHIFTキー同時押しで1kmずつ、CTRLキー同時押しで10kmずつ", color_text(),
            font16);
   present_frame();
 }

@@ -12,7 +12,6 @@
 
 namespace {
 
-bool ending() { return game_mode == MODE_QUIT || game_mode == MODE_WINDOW_GONE; }
 
 int grey() { return pack_color(200, 200, 200); }
 
@@ -79,7 +78,7 @@ void page_stand_in(const char* title, const char* detail = nullptr) {
   present_frame();
   screen_entry_handshake();
   for (;;) {
-    if (ending()) return;
+    if (window_gone()) return;
     if (back_button_clicked() || key_pressed(DIK_RETURN) == 1) {
       click_pause();
       return;
@@ -214,7 +213,7 @@ bool replay_step_entry() {
   int v = 0;
   if (!ask_number("何秒単位で再生するかを0.01秒を1として入力してください（例:0.1秒なら10、1秒なら100）",
                   "1から%dまでの範囲で入力願います(ESCでキャンセル)", 1000, 1000, 1, &v))
-    return !ending();
+    return !window_gone();
   replay_step = v * 0.01;
   return wait_enter_press();
 }
@@ -224,12 +223,12 @@ bool fixed_point_entry(int stage_count, const int32_t* rows) {
   if (stage_count < 1) return true;
   if (!ask_number("表示したい定点が存在する区間を入力してください(例:2区なら2)",
                   "1から%dまでの範囲で入力願います(ESCでキャンセル)", stage_count, stage_count, 1, &stage))
-    return !ending();
+    return !window_gone();
   const int s = stage - 1;
   const int max_row = std::max(0, rows[s]);
   if (!ask_number("表示したい定点を100m単位で入力してください（例:10.7km地点なら107）",
                   "0から%dまでの範囲で入力願います(ESCでキャンセル)", max_row, max_row, 0, &row))
-    return !ending();
+    return !window_gone();
   int before = 0;
   for (int k = 0; k < s; ++k) before += rows[k] > 0 ? rows[k] : 0;
   fixed_point_stage = s;
@@ -243,7 +242,7 @@ void race_playback_loop(const playback_relay& p) {
   if (vacation_active == 1) return;
   p.view();
   p.view();
-  while (!ending()) {
+  while (!window_gone()) {
     const relay_view_source s = p.source();
     // 1. the event end
     if (click_in_rect(890, 0, 1023, 16) == 1 || key_pressed(DIK_RETURN) == 1) {
@@ -328,7 +327,7 @@ void race_playback_loop(const playback_relay& p) {
       course_info_ekiden();
       wait_ms(200);
     }
-    if (ending()) return;
+    if (window_gone()) return;
     // 17-18. 2D / 3D and the view time
     if (key_pressed(DIK_BACK) == 1) toggle(view_3d);
     race_time_arrow_keys();
@@ -343,7 +342,7 @@ void race_playback_loop(const playback_relay& p) {
     }
     if (either_pressed(DIK_8, DIK_NUMPAD8) && view_3d == 1 && fixed_point_camera != 1) camera_previous_target(s);
     if (either_pressed(DIK_2, DIK_NUMPAD2) && view_3d == 1 && fixed_point_camera != 1) camera_next_target(s);
-    if (ending()) return;
+    if (window_gone()) return;
     {
       const int a = key_pressed(DIK_4), b = key_pressed(DIK_NUMPAD4), c = key_pressed(DIK_6), d = key_pressed(DIK_NUMPAD6);
       if ((a == 1 || b == 1 || c == 1 || d == 1) && view_3d == 1) toggle(camera_facing);

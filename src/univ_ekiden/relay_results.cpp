@@ -217,7 +217,7 @@ bool relay_close_runner_logs(const univ_relay_desc& d) {
                                    : NOT_RUN;
     char result[512], path[64];
     std::snprintf(result, sizeof result, d.runner_line, e + 1, *relay_place_slot(s, d.kind) + 1, t / 60, t % 60,
-                  relay_weather_name(), relay_wind_name(), team_place + 1);
+                  weather_label(weather_class), wind_label(wind_class), team_place + 1);
     std::snprintf(path, sizeof path, "data/tenki/n_s_univ%d.dat", i);
     if (!relay_runner_log(path, result, c)) return false;
     ++c;
@@ -282,7 +282,7 @@ void hms(double total, int* h, int* m, int* s) {
 
 // The entry of one university (coach career and university chronicles).
 void univ_entry_lines(const univ_relay_desc& d, int u, std::vector<nenpyou_line>& out) {
-  out.push_back(relay_line(game_year, d.heading, relay_weather_name(), relay_wind_name()));
+  out.push_back(relay_line(game_year, d.heading, weather_label(weather_class), wind_label(wind_class)));
   const univ_rec& t = univ_table[u];
   const race_place_history_entry& h = t.race_place_history[d.kind];
   if (h.place[0] == NOT_RUN) {
@@ -333,7 +333,7 @@ void build_first_runners(const univ_relay_desc& d) {
 bool relay_close_chronicles(const univ_relay_desc& d, bool last_dat_written) {
   std::vector<nenpyou_line> lines;
   // relay chronicle
-  lines.push_back(relay_line(game_year, d.heading, relay_weather_name(), relay_wind_name()));
+  lines.push_back(relay_line(game_year, d.heading, weather_label(weather_class), wind_label(wind_class)));
   for (int p = 1; p <= d.teams; ++p) {
     for (int u = 0; u < UNIV_COUNT; ++u) {
       const univ_rec& t = univ_table[u];

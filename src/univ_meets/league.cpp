@@ -87,7 +87,7 @@ void league_points(const univ_meet_desc&, int entrants, bool first_event) {
 }
 
 bool league_chronicles(const univ_meet_desc& m, int entrants) {
-  auto heading = [&](int d) { return relay_line(game_year, m.league_heading, d, relay_weather_name(), relay_wind_name()); };
+  auto heading = [&](int d) { return relay_line(game_year, m.league_heading, d, weather_label(weather_class), wind_label(wind_class)); };
   auto univ_block = [&](int u, std::vector<nenpyou_line>& lines) {
     const int d = division_of(u);
     lines.push_back(heading(d));

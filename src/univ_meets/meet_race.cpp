@@ -319,7 +319,7 @@ void total_hms(double total, int* h, int* m, int* s) {
 
 void qualifier_univ_block(int kind, const char* heading, int u, std::vector<nenpyou_line>& lines) {
   const univ_rec& t = univ_table[u];
-  lines.push_back(relay_line(game_year, heading, relay_weather_name(), relay_wind_name()));
+  lines.push_back(relay_line(game_year, heading, weather_label(weather_class), wind_label(wind_class)));
   const race_place_history_entry& h = t.race_place_history[kind];
   if (h.place[0] == NOT_RUN) {
     lines.push_back(relay_line(NENPYOU_TAG_CONTINUATION, "%s大学はシードなので予選免除", t.name));
@@ -341,7 +341,7 @@ void qualifier_univ_block(int kind, const char* heading, int u, std::vector<nenp
 
 bool qualifier_chronicles(int kind, const char* heading, int places) {
   std::vector<nenpyou_line> lines;
-  lines.push_back(relay_line(game_year, heading, relay_weather_name(), relay_wind_name()));
+  lines.push_back(relay_line(game_year, heading, weather_label(weather_class), wind_label(wind_class)));
   for (int i = 0; i < places; ++i)
     for (int u = 0; u < UNIV_COUNT; ++u) {
       const race_place_history_entry& h = univ_table[u].race_place_history[kind];
@@ -423,16 +423,16 @@ bool runner_logs(const univ_meet_desc& m, bool league) {
                             const int32_t s = trunc_i32(race_time_field(m, r));
                             if (qual)
                               return relay_line(NENPYOU_TAG_CONTINUATION, m.log_lines[MEET_DAY_OTHER],
-                                               *relay_place_slot(r, m.race_kind) + 1, s / 60, s % 60, relay_weather_name(),
-                                               relay_wind_name(),
+                                               *relay_place_slot(r, m.race_kind) + 1, s / 60, s % 60, weather_label(weather_class),
+                                               wind_label(wind_class),
                                                univ_table[r.univ_id].race_place_history[m.race_kind].place[0] + 1);
                             if (day == MEET_DAY_LEAGUE) {
                               const int32_t res = taikousen_result_of(r, m.track);
                               return relay_line(NENPYOU_TAG_CONTINUATION, m.log_lines[day], res / 10000, res % 10000 + 1,
-                                               s / 60, s % 60, relay_weather_name(), relay_wind_name());
+                                               s / 60, s % 60, weather_label(weather_class), wind_label(wind_class));
                             }
                             return relay_line(NENPYOU_TAG_CONTINUATION, m.log_lines[day], r.meet_place + 1, s / 60,
-                                             s % 60, relay_weather_name(), relay_wind_name());
+                                             s % 60, weather_label(weather_class), wind_label(wind_class));
                           });
 }
 

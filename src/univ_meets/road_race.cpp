@@ -484,9 +484,9 @@ bool runner_logs(const univ_road_desc& d) {
                             const int32_t place = *relay_place_slot(r, d.kind) + 1;
                             if (!d.team_scoring)
                               return relay_line(NENPYOU_TAG_CONTINUATION, d.result_line, place, t / 60, t % 60,
-                                               relay_weather_name(), relay_wind_name());
+                                               weather_label(weather_class), wind_label(wind_class));
                             return relay_line(NENPYOU_TAG_CONTINUATION, d.result_line, place, t / 60, t % 60,
-                                             relay_weather_name(), relay_wind_name(),
+                                             weather_label(weather_class), wind_label(wind_class),
                                              univ_table[r.univ_id].race_place_history[d.kind].place[0] + 1);
                           });
 }
@@ -499,7 +499,7 @@ bool half_fame_and_chronicles(const univ_road_desc& d) {
     if (r.running == 1 && r.grade <= 3) add_fame(univ_table[r.univ_id].meisei, meisei_points[i]);
   }
   return univ_chronicle_blocks([&d](int u, std::vector<nenpyou_line>& lines) {
-    lines.push_back(relay_line(game_year, d.heading, relay_weather_name(), relay_wind_name()));
+    lines.push_back(relay_line(game_year, d.heading, weather_label(weather_class), wind_label(wind_class)));
     bool any = false;
     for (int i = 0; i < 8; ++i) {
       senshu_univ_rec& r = senshu_univ_table[univ_sort_ids[i]];

@@ -20,7 +20,6 @@ int stage_count() { return race_stage_count < 0 ? 0 : race_stage_count > MAX_STA
 
 const race_place_history_entry& result_of(int u) { return univ_table[u].race_place_history[URACE_YOSEN01]; }
 
-bool ending() { return game_mode == MODE_QUIT || game_mode == MODE_WINDOW_GONE; }
 
 void draw_fixed_texts() {
   const int grey = color_text(), green = color_link();
@@ -102,7 +101,7 @@ void yosen01_playback() {
   if (vacation_active == 1) return;
   yosen01_view();
   screen_entry_handshake();
-  while (!ending()) {
+  while (!window_gone()) {
     yosen01_view();
     // the event end: the label, or Enter once released
     const bool end_click = click_in_rect(890, 0, 1023, 16) == 1;
@@ -110,10 +109,10 @@ void yosen01_playback() {
       if (event_end_confirm() != 0) return;
       continue;
     }
-    if (ending()) return;  // the window went away while Enter was held
+    if (window_gone()) return;  // the window went away while Enter was held
     if (click_in_rect(800, 30, 896, 46) == 1) {
       course_info_yosen01();
-      if (ending()) return;
+      if (window_gone()) return;
       click_pause();
     }
     race_time_arrow_keys();
