@@ -237,9 +237,9 @@ TEST_F(NewGameRun, BadShippedInputsAreRefusedBeforeAnythingChanges) {
     const char* file;
     size_t keep_bytes;  // the file is cut to this length; SIZE_MAX removes it
   };
+  // (a damaged name part stops the program at start-up already: see the
+  // start-up tests)
   const refusal cases[] = {
-      {"data/name/name_mae.dat", 1999 * 13},
-      {"data/name/name_ato.dat", 2232 * 13 - 1},
       {"data/meisei/shokiti.txt", SIZE_MAX},
       {"data/ikuseiryoku/shokiti_koukou.txt", SIZE_MAX},
   };
