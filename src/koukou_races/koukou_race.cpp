@@ -334,54 +334,6 @@ void chronicle(const koukou_relay_desc& d) {
   append_nenpyou_lines("data/kako/nenpyou_ekiden_koukou.dat", lines);
 }
 
-// Rank transition and entry ranks of the field, for the live view.
-void view_tables(const koukou_relay_desc& d) {
-  const int n = koukou_field_schools;
-  clear_frame();
-  put_text(200, 372, "順位推移グラフ用の変数に代入しながら走り込み中です…", color_text(), font16);
-  present_frame();
-  for (int i = 0; i < n; ++i) {
-    const koukou_rec& t = koukou_table[race_school_list[i]];
-    double sum = 0.0;
-    for (int s = 0; s < race_stage_count; ++s)
-      for (int r = 0; r < course_rows[s]; ++r) {
-        sum += t.row_times[s][r];
-        cum_point_times[i][s][r] = sum;
-      }
-  }
-  static double keys[RACE_KOUKOU_SLOTS];
-  for (int s = 0; s < race_stage_count; ++s)
-    for (int r = 0; r < course_rows[s]; ++r) {
-      for (int i = 0; i < n; ++i) keys[i] = cum_point_times[i][s][r];
-      relay_rank_ids(n, keys, koukou_finish_order, koukou_team_sort_keys);
-      for (int q = 0; q < n; ++q) rank_transition_table[koukou_finish_order[q] * (MAX_STAGES * MAX_ROWS) + s * MAX_ROWS + r] = q;
-    }
-  // entry ranks by the best times of each stage's runner
-  static int32_t runner_of[RACE_KOUKOU_SLOTS][MAX_STAGES];
-  static int32_t slot_of[KOUKOU_COUNT];
-  for (int i = 0; i < n; ++i) {
-    slot_of[race_school_list[i]] = i;
-    for (int s = 0; s < MAX_STAGES; ++s) runner_of[i][s] = -1;
-  }
-  for (int j = 0; j < koukou_field_runners; ++j) {
-    senshu_koukou_rec& r = senshu_koukou_table[race_runner_list[j]];
-    const int32_t e = koukou_entry(r, d.krelay);
-    if (e >= 0 && e < MAX_STAGES && runner_of[slot_of[r.koukou_id]][e] < 0) runner_of[slot_of[r.koukou_id]][e] = race_runner_list[j];
-  }
-  struct best {
-    double senshu_koukou_rec::*field;
-    int32_t (*table)[MAX_STAGES];
-  } bests[] = {{&senshu_koukou_rec::best_1500, entry_rank_1500},
-               {&senshu_koukou_rec::best_5000, entry_rank_5000},
-               {&senshu_koukou_rec::best_10000, entry_rank_10000}};
-  for (const best& b : bests)
-    for (int s = 0; s < race_stage_count; ++s) {
-      for (int i = 0; i < n; ++i) keys[i] = runner_of[i][s] < 0 ? NO_RACE_TIME_F : senshu_koukou_table[runner_of[i][s]].*b.field;
-      relay_rank_ids(n, keys, team_sort_ids, koukou_team_sort_keys);
-      for (int q = 0; q < n; ++q) b.table[team_sort_ids[q]][s] = q;
-    }
-}
-
 // The result page until the live playback exists: the finishing order; Enter
 // or "進む(ENTER)＞＞" ends it.
 void result_page_placeholder(const koukou_relay_desc& d, int p) {
@@ -415,7 +367,12 @@ void koukou_relay_race(const koukou_relay_desc& d, int p) {
   if (p < 0 || p >= area_count(d)) return;
   const bool own_area = area_of_school(d, player_koukou) == p;
   if (computed_of(d, p) == 1) {
-    if (own_area && vacation_active != 1) result_page_placeholder(d, p);
+    // the tables hold the last area computed: area p's field and records again
+    if (own_area && vacation_active != 1 && koukou_rebuild_area(d, p)) {
+      koukou_playback_setup();
+      koukou_tint_field();
+      result_page_placeholder(d, p);
+    }
     return;
   }
 
@@ -513,10 +470,9 @@ void koukou_relay_race(const koukou_relay_desc& d, int p) {
     append_nenpyou_lines(path, lines);
   }
   if (!pump_or_quit()) return;
-  if (own_area) view_tables(d);
+  if (own_area) koukou_view_tables(d);
 
-  replay_paused = 1;
-  replay_time = 0.0;
+  koukou_playback_setup();
   computed_of(d, p) = 1;
 
   if (relay_first_write_failure()[0] != '\0' && g_reported_date != today()) {
@@ -524,7 +480,10 @@ void koukou_relay_race(const koukou_relay_desc& d, int p) {
     relay_report_write_failure();
   }
   if (game_mode == MODE_QUIT) return;
-  if (own_area && vacation_active != 1) result_page_placeholder(d, p);
+  if (own_area && vacation_active != 1) {
+    koukou_tint_field();
+    result_page_placeholder(d, p);
+  }
 }
 
 void yosenkoukou_race(int todoufuken) { koukou_relay_race(koukou_relay_yosenkoukou, todoufuken); }

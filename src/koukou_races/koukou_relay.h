@@ -129,6 +129,21 @@ void koukou_stage_places(const koukou_relay_desc& d, int k);
 // Set-up, every stage and row and the stage places: the computation alone.
 void koukou_compute_all(const koukou_relay_desc& d, bool reset_eikyou);
 
+// ---- the live view's side of the race routine ---------------------------------------------
+// Rank transition and entry ranks of the field (by slot), for the live view.
+void koukou_view_tables(const koukou_relay_desc& d);
+// The slot of a school in the field; -1 when it is not in it.
+int koukou_field_slot(int school);
+// The playback state after the race: paused at 0, the camera on the player's
+// school, or on place 1 when it is not in the field.
+void koukou_playback_setup();
+// The figures of the field's slots in their schools' colours.
+void koukou_tint_field();
+// Area p's field, its records as they stood before its race and the view tables
+// again (the tables hold the last area computed); false when the course or the
+// field cannot be had.
+bool koukou_rebuild_area(const koukou_relay_desc& d, int p);
+
 // ---- history files -----------------------------------------------------------------------
 constexpr long long KOUKOU_LAST_DAT_SIZE = 60195044;
 constexpr long long KOUKOU_SCHOOL_SUMMARY_SIZE = 676;

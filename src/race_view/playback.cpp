@@ -227,7 +227,7 @@ bool fixed_point_entry(int stage_count, const int32_t* rows) {
 }
 
 // ---- set-up and the loop -------------------------------------------------------------------
-void relay_playback_setup(const univ_relay_desc& d) {
+void race_playback_setup(int player_slot) {
   replay_time = 0.0;
   replay_paused = 1;
   fixed_point_stage = 0;
@@ -237,9 +237,14 @@ void relay_playback_setup(const univ_relay_desc& d) {
   topdown_camera = 0;
   topdown_pos = 0.0f;
   topdown_height = 2500.0f;
+  topdown_side = 0;
+  camera_team = player_slot >= 0 ? player_slot : -1;
+  camera_rank = player_slot >= 0 ? -1 : 0;
+}
+
+void relay_playback_setup(const univ_relay_desc& d) {
   const bool runs = player_univ >= 0 && player_univ < UNIV_COUNT && univ_table[player_univ].*d.flag == 1;
-  camera_team = runs ? player_univ : -1;
-  camera_rank = runs ? -1 : 0;
+  race_playback_setup(runs ? player_univ : -1);
 }
 
 void race_playback_loop(const playback_relay& p) {

@@ -248,7 +248,9 @@ void camera_previous_target(const relay_view_source& s);
 // The step entry (Q) and the fixed-point entry (digit 9); false when the window is gone.
 bool replay_step_entry();
 bool fixed_point_entry(int stage_count, const int32_t* rows);
-// Playback set-up after a relay is computed.
+// Playback set-up after a race is computed: paused at 0, no fixed point, the
+// top-down camera off at its start, the camera on the player's slot (-1: on place 1).
+void race_playback_setup(int player_slot);
 void relay_playback_setup(const univ_relay_desc& d);
 
 // ---- stand-ins for pages other work provides --------------------------------------------

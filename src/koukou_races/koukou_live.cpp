@@ -1,0 +1,92 @@
+// The live view of a high-school relay, its side of the race routine: the
+// view tables of the field (rank transition, entry ranks), the playback state
+// and the figures' colours before the playback, and the rebuild of an area's
+// field when its race is shown again after other areas were computed.
+#include <algorithm>
+#include <cstdio>
+
+#include "frame/frame.h"
+#include "frame/input.h"
+#include "kit/kit.h"
+#include "koukou_races/koukou_relay.h"
+#include "race_view/race_view.h"
+#include "univ_ekiden/relay.h"
+#include "univ_ekiden/relay_files.h"
+#include "univ_ekiden/relay_results.h"
+#include "world/unicolor.h"
+#include "world/world.h"
+
+void koukou_view_tables(const koukou_relay_desc& d) {
+  const int n = koukou_field_schools;
+  clear_frame();
+  put_text(200, 372, "順位推移グラフ用の変数に代入しながら走り込み中です…", color_text(), font16);
+  present_frame();
+  for (int i = 0; i < n; ++i) {
+    const koukou_rec& t = koukou_table[race_school_list[i]];
+    double sum = 0.0;
+    for (int s = 0; s < race_stage_count; ++s)
+      for (int r = 0; r < course_rows[s]; ++r) {
+        sum += t.row_times[s][r];
+        cum_point_times[i][s][r] = sum;
+      }
+  }
+  static double keys[RACE_KOUKOU_SLOTS];
+  for (int s = 0; s < race_stage_count; ++s)
+    for (int r = 0; r < course_rows[s]; ++r) {
+      for (int i = 0; i < n; ++i) keys[i] = cum_point_times[i][s][r];
+      relay_rank_ids(n, keys, koukou_finish_order, koukou_team_sort_keys);
+      for (int q = 0; q < n; ++q) rank_transition_table[koukou_finish_order[q] * (MAX_STAGES * MAX_ROWS) + s * MAX_ROWS + r] = q;
+    }
+  // entry ranks by the best times of each stage's runner
+  static int32_t runner_of[RACE_KOUKOU_SLOTS][MAX_STAGES];
+  static int32_t slot_of[KOUKOU_COUNT];
+  for (int i = 0; i < n; ++i) {
+    slot_of[race_school_list[i]] = i;
+    for (int s = 0; s < MAX_STAGES; ++s) runner_of[i][s] = -1;
+  }
+  for (int j = 0; j < koukou_field_runners; ++j) {
+    senshu_koukou_rec& r = senshu_koukou_table[race_runner_list[j]];
+    const int32_t e = koukou_entry(r, d.krelay);
+    if (e >= 0 && e < MAX_STAGES && runner_of[slot_of[r.koukou_id]][e] < 0) runner_of[slot_of[r.koukou_id]][e] = race_runner_list[j];
+  }
+  struct best {
+    double senshu_koukou_rec::*field;
+    int32_t (*table)[MAX_STAGES];
+  } bests[] = {{&senshu_koukou_rec::best_1500, entry_rank_1500},
+               {&senshu_koukou_rec::best_5000, entry_rank_5000},
+               {&senshu_koukou_rec::best_10000, entry_rank_10000}};
+  for (const best& b : bests)
+    for (int s = 0; s < race_stage_count; ++s) {
+      for (int i = 0; i < n; ++i) keys[i] = runner_of[i][s] < 0 ? NO_RACE_TIME_F : senshu_koukou_table[runner_of[i][s]].*b.field;
+      relay_rank_ids(n, keys, team_sort_ids, koukou_team_sort_keys);
+      for (int q = 0; q < n; ++q) b.table[team_sort_ids[q]][s] = q;
+    }
+}
+
+int koukou_field_slot(int school) {
+  if (school < 0) return -1;
+  for (int i = 0; i < koukou_field_schools && i < RACE_KOUKOU_SLOTS; ++i)
+    if (race_school_list[i] == school) return i;
+  return -1;
+}
+
+void koukou_playback_setup() {
+  race_playback_setup(koukou_field_slot(player_koukou));
+}
+
+void koukou_tint_field() {
+  for (int i = 0; i < koukou_field_schools && i < RACE_KOUKOU_SLOTS; ++i)
+    if (koukou_runner_model[i] >= 0) unicolor_tint_koukou_model(koukou_runner_model[i], race_school_list[i]);
+}
+
+bool koukou_rebuild_area(const koukou_relay_desc& d, int p) {
+  if (!load_course_limited(d.course, d.count_fail, d.slope_fail, d.echo_fail, d.stages, KOUKOU_STAGE_MAX_ROWS))
+    return false;
+  const int n = d.area_kind == KAREA_REGION ? koukou_build_field(d, -1, p) : koukou_build_field(d, p, -1);
+  if (n < 1) return false;
+  char path[128];
+  koukou_history_path(d, d.hikaku_last_file, p, path, sizeof path);
+  hikakukiroku_load_path(path);  // the records as they stood before the race; none when missing
+  koukou_view_tables(d);
+  return true;
+}

@@ -1,0 +1,155 @@
+// The live view's side of the high-school race routine: the playback state and
+// the figures' colours after a race, and a race shown again after other areas
+// were computed (its own field and records, not the last area's).
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "frame/frame.h"
+#include "kit/headless.h"
+#include "kit/kit.h"
+#include "kit/kit_3d.h"
+#include "kit/keys.h"
+#include "koukou_test_util.h"
+#include "race_view/race_view.h"
+#include "univ_ekiden/relay_files.h"
+#include "world/unicolor.h"
+#include "world/world.h"
+
+namespace {
+
+const koukou_relay_desc& D = koukou_relay_yosenkoukou;
+
+class KoukouRaceLive : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    koukou_kit_start();
+    dir_ = std::make_unique<qvtest::game_dir>("qv_klive",
+                                              std::initializer_list<const char*>{"data/kukansuu", "data/hyoukousa", "data/meisei"}, true);
+    for (int i = 0; i < 16; ++i) koukou_runner_model[i] = model_load("mmd/test00.pmx");
+  }
+  void TearDown() override {
+    for (int i = 0; i < 16; ++i) {
+      if (koukou_runner_model[i] >= 0) model_free(koukou_runner_model[i]);
+      koukou_runner_model[i] = -1;
+    }
+    dir_.reset();
+    koukou_kit_stop();
+  }
+  // Every school its own uniform: material 1 (3s, 5s mod 256, 7s mod 256), material 2 reversed.
+  static void colour_schools() {
+    for (int s = 0; s < KOUKOU_COUNT; ++s) {
+      unicolor_koukou[UC_R1][s] = (3 * s) % 256;
+      unicolor_koukou[UC_G1][s] = (5 * s) % 256;
+      unicolor_koukou[UC_B1][s] = (7 * s) % 256;
+      unicolor_koukou[UC_R2][s] = 255 - (3 * s) % 256;
+      unicolor_koukou[UC_G2][s] = 255 - (5 * s) % 256;
+      unicolor_koukou[UC_B2][s] = 255 - (7 * s) % 256;
+    }
+  }
+  std::unique_ptr<qvtest::game_dir> dir_;
+};
+
+// Slot i's figure carries school race_school_list[i]'s two colours (c / 255.1
+// as diffuse x 0.5, specular, ambient x 0.25).
+void expect_field_colours() {
+  for (int i = 0; i < koukou_field_schools && i < 16; ++i) {
+    const int s = race_school_list[i];
+    for (int m = 1; m <= 2; ++m) {
+      kit_fcolor dif{}, spe{}, amb{};
+      ASSERT_EQ(model_material(koukou_runner_model[i], m, &dif, &spe, &amb), 0);
+      const int r = m == 1 ? unicolor_koukou[UC_R1][s] : unicolor_koukou[UC_R2][s];
+      const int b = m == 1 ? unicolor_koukou[UC_B1][s] : unicolor_koukou[UC_B2][s];
+      EXPECT_FLOAT_EQ(spe.r, r / 255.1f) << "slot " << i << " material " << m;
+      EXPECT_FLOAT_EQ(dif.r, r / 255.1f * 0.5f) << "slot " << i;
+      EXPECT_FLOAT_EQ(amb.b, b / 255.1f * 0.25f) << "slot " << i;
+      EXPECT_FLOAT_EQ(dif.a, 1.0f);
+    }
+  }
+}
+
+TEST_F(KoukouRaceLive, TheRaceShownAgainIsTheAreasOwnFieldWithItsRecordsAndColours) {
+  build_koukou_world(21);
+  colour_schools();
+  vacation_active = 1;
+  vacation_until_year = 9;
+  vacation_until_month = 3;
+  rand_seed(21);
+  yosenkoukou_entry();
+  yosenkoukou_race(0);
+  yosenkoukou_race(SMALL_PREF);
+  ASSERT_EQ(yosenkoukou_computed[SMALL_PREF], 1) << kit_headless::guard_message();
+  // the race of another prefecture leaves its field and records in the tables
+  const int other = 20;
+  yosenkoukou_race(other);
+  ASSERT_EQ(race_school_list[0], first_school_of(other));
+  // what the records of SMALL_PREF were before its race (made distinct here)
+  const std::string last = dir_->file("data/kako/yosenkoukou/hikakukiroku_last15.dat");
+  ASSERT_TRUE(std::filesystem::copy_file(dir_->file("data/kako/yosenkoukou/hikakukiroku15.dat"), last,
+                                         std::filesystem::copy_options::overwrite_existing));
+  const std::string kept = qvtest::read_file(last);
+  ASSERT_EQ(kept.size(), sizeof hikakukiroku);
+  ASSERT_NE(reinterpret_cast<const hikakukiroku_rec*>(kept.data())->meet_record_year, 0);
+
+  // back from the holiday, the routine is called again for the player's prefecture
+  vacation_active = 0;
+  camera_team = 7;
+  camera_rank = 3;
+  replay_time = 5000.0;
+  replay_paused = 0;
+  fixed_point_camera = 1;
+  kit_headless::reset();
+  kit_headless::record_frames(8);
+  kit_headless::wait_text("進む(ENTER)＞＞");
+  kit_headless::call([] {
+    // the page is shown over the rebuilt field
+    EXPECT_EQ(koukou_field_schools, 15);
+    EXPECT_EQ(race_school_list[0], first_school_of(SMALL_PREF));
+    EXPECT_TRUE(kit_headless::page().has(todoufuken_table[SMALL_PREF].name));
+    const kit_headless::Frame f = kit_headless::page();
+    bool own = false, foreign = false;
+    for (const kit_headless::Text& t : f.texts) {
+      own = own || t.text.find(koukou_table[first_school_of(SMALL_PREF)].name) != std::string::npos;
+      foreign = foreign || t.text.find(koukou_table[first_school_of(20)].name) != std::string::npos;
+    }
+    EXPECT_TRUE(own);
+    EXPECT_FALSE(foreign);
+  });
+  kit_headless::key(DIK_RETURN);
+  yosenkoukou_race(SMALL_PREF);
+  ASSERT_FALSE(kit_headless::guard_tripped()) << kit_headless::guard_message();
+  EXPECT_EQ(kit_headless::steps_left(), 0u);
+  EXPECT_EQ(std::memcmp(&hikakukiroku, kept.data(), sizeof hikakukiroku), 0) << "the records before the race";
+  // the playback state starts anew on the player's school (slot 0 of the field)
+  EXPECT_EQ(camera_team, 0);
+  EXPECT_EQ(camera_rank, -1);
+  EXPECT_EQ(replay_time, 0.0);
+  EXPECT_EQ(replay_paused, 1);
+  EXPECT_EQ(fixed_point_camera, 0);
+  EXPECT_EQ(topdown_height, 2500.0f);
+  // the view tables are the field's: the player's school ranked by its own row times
+  const koukou_rec& own = koukou_table[race_school_list[0]];
+  EXPECT_DOUBLE_EQ(cum_point_times[0][0][0], own.row_times[0][0]);
+  expect_field_colours();
+}
+
+TEST_F(KoukouRaceLive, OffTheFieldTheCameraFollowsPlaceOne) {
+  // the player's school is not in the prefecture shown: place 1 is followed
+  build_koukou_world(22);
+  vacation_active = 1;
+  rand_seed(22);
+  yosenkoukou_entry();
+  yosenkoukou_race(0);
+  ASSERT_EQ(koukou_field_slot(player_koukou), -1);
+  EXPECT_EQ(camera_team, -1);
+  EXPECT_EQ(camera_rank, 0);
+  ASSERT_EQ(koukou_build_field(D, SMALL_PREF, -1), 15);
+  EXPECT_EQ(koukou_field_slot(player_koukou), 0);
+  EXPECT_EQ(koukou_field_slot(race_school_list[14]), 14);
+  EXPECT_EQ(koukou_field_slot(-1), -1);
+}
+
+}  // namespace
