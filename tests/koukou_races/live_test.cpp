@@ -14,6 +14,7 @@
 #include "kit/kit_3d.h"
 #include "kit/keys.h"
 #include "koukou_test_util.h"
+#include "live_fixture.h"
 #include "race_view/race_view.h"
 #include "univ_ekiden/relay_files.h"
 #include "world/unicolor.h"
@@ -150,6 +151,62 @@ TEST_F(KoukouRaceLive, OffTheFieldTheCameraFollowsPlaceOne) {
   EXPECT_EQ(koukou_field_slot(player_koukou), 0);
   EXPECT_EQ(koukou_field_slot(race_school_list[14]), 14);
   EXPECT_EQ(koukou_field_slot(-1), -1);
+}
+
+// The view tables by slot: places at every row (ties in slot order), entry
+// ranks of each stage's runner (a slot without one last), nothing past the field.
+class KoukouViewTables : public ::testing::Test {
+ protected:
+  void SetUp() override { koukou_kit_start(); }
+  void TearDown() override { koukou_kit_stop(); }
+};
+
+TEST_F(KoukouViewTables, PlacesAndEntryRanksBySlot) {
+  koukou_live_race race;
+  race.make(3, 2, 3);
+  race.run(0, 20.0, 1);
+  race.run(1, 19.0, 0);
+  race.run(2, 20.0, 2);
+  race.leave_out(0, 1);
+  koukou_view_tables(*race.d);
+  auto place = [](int slot, int s, int r) { return rank_transition_table[slot * (MAX_STAGES * MAX_ROWS) + s * MAX_ROWS + r]; };
+  EXPECT_EQ(place(1, 0, 0), 0);
+  EXPECT_EQ(place(0, 0, 0), 1) << "equal times keep slot order";
+  EXPECT_EQ(place(2, 1, 2), 2);
+  EXPECT_DOUBLE_EQ(cum_point_times[1][1][2], 6 * 19.0);
+  // 1500 m bests rise with the slot, 5000 m bests fall, no 10000 m best anywhere
+  const int want_1500[2][3] = {{0, 1, 2}, {2, 0, 1}}, want_5000[2][3] = {{2, 1, 0}, {2, 1, 0}},
+            want_10000[2][3] = {{0, 1, 2}, {2, 0, 1}};
+  for (int s = 0; s < 2; ++s)
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(testing::Message() << "stage " << s << " slot " << i);
+      EXPECT_EQ(entry_rank_1500[i][s], want_1500[s][i]);
+      EXPECT_EQ(entry_rank_5000[i][s], want_5000[s][i]);
+      EXPECT_EQ(entry_rank_10000[i][s], want_10000[s][i]);
+    }
+}
+
+TEST_F(KoukouViewTables, TheSpringFieldWritesNoSlotPastItself) {
+  koukou_live_race race;
+  race.make(150, 6, 2);
+  for (int i = 0; i < 150; ++i) race.run(i, 20.0 + (i % 7), (i * 37) % 150);
+  for (int i = 150; i < RACE_KOUKOU_SLOTS; ++i)
+    for (int s = 0; s < MAX_STAGES; ++s) {
+      entry_rank_1500[i][s] = entry_rank_5000[i][s] = entry_rank_10000[i][s] = -7;
+      rank_transition_table[i * (MAX_STAGES * MAX_ROWS) + s * MAX_ROWS] = -7;
+      cum_point_times[i][s][0] = -7.0;
+    }
+  koukou_view_tables(*race.d);
+  EXPECT_EQ(entry_rank_1500[149][5], 149);
+  EXPECT_EQ(rank_transition_table[146 * (MAX_STAGES * MAX_ROWS) + 5 * MAX_ROWS + 1], 149) << "the last slot of the slowest pace";
+  EXPECT_EQ(rank_transition_table[6 * (MAX_STAGES * MAX_ROWS) + 5 * MAX_ROWS + 1], 129);
+  for (int i = 150; i < RACE_KOUKOU_SLOTS; ++i)
+    for (int s = 0; s < MAX_STAGES; ++s) {
+      ASSERT_EQ(entry_rank_1500[i][s], -7);
+      ASSERT_EQ(entry_rank_10000[i][s], -7);
+      ASSERT_EQ(rank_transition_table[i * (MAX_STAGES * MAX_ROWS) + s * MAX_ROWS], -7);
+      ASSERT_EQ(cum_point_times[i][s][0], -7.0);
+    }
 }
 
 }  // namespace
