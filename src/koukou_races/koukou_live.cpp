@@ -3,6 +3,7 @@
 // and the figures' colours before the playback, and the rebuild of an area's
 // field when its race is shown again after other areas were computed.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "frame/frame.h"
@@ -13,6 +14,7 @@
 #include "univ_ekiden/relay.h"
 #include "univ_ekiden/relay_files.h"
 #include "univ_ekiden/relay_results.h"
+#include "world/time_model.h"
 #include "world/unicolor.h"
 #include "world/world.h"
 
@@ -89,4 +91,22 @@ bool koukou_rebuild_area(const koukou_relay_desc& d, int p) {
   hikakukiroku_load_path(path);  // the records as they stood before the race; none when missing
   koukou_view_tables(d);
   return true;
+}
+
+void koukou_best_cell(double best, char* out, int size) {
+  const long long t = static_cast<long long>(std::trunc(best));
+  std::snprintf(out, size, "%2lld分%02lld秒", t / 60, t % 60);
+}
+
+void koukou_runner_card(const senshu_koukou_rec& r, int fatigue_to_subtract, koukou_card_text& out) {
+  auto letter = [](int32_t trait) { return rank_letter(ability_rank(trait)); };
+  if (r.injured == 1)
+    std::snprintf(out.state, sizeof out.state, "怪我有 疲労%d 調子%d", r.fatigue, r.condition);
+  else
+    std::snprintf(out.state, sizeof out.state, "疲労%d 調子%d 突破%d", r.fatigue - fatigue_to_subtract, r.condition,
+                  r.limit_breaks);
+  std::snprintf(out.running, sizeof out.running, "スピ%s スタ%s 登%s 下%s 単%s", rank_letter(r.speed_rank),
+                rank_letter(r.stamina_rank), letter(r.uphill), letter(r.downhill), letter(r.solo));
+  std::snprintf(out.character, sizeof out.character, "気%s カリ%s 風%s 暑%s 寒%s", letter(r.temper), letter(r.charisma),
+                letter(r.wind_res), letter(r.heat_res), letter(r.cold_res));
 }

@@ -144,6 +144,18 @@ void koukou_tint_field();
 // field cannot be had.
 bool koukou_rebuild_area(const koukou_relay_desc& d, int p);
 
+// The texts of a high-school runner in the live view: a best time as a
+// "%2d分%02d秒" cell (seconds cut to whole ones; the never-run 59940 reads
+// "999分00秒"), and the runner card's three lines (an injured runner's fatigue
+// as stored, else the fatigue he started the race with).
+void koukou_best_cell(double best, char* out, int size);
+struct koukou_card_text {
+  char state[64];      // "疲労%d 調子%d 突破%d" or "怪我有 疲労%d 調子%d"
+  char running[64];    // "スピ%s スタ%s 登%s 下%s 単%s"
+  char character[64];  // "気%s カリ%s 風%s 暑%s 寒%s"
+};
+void koukou_runner_card(const senshu_koukou_rec& r, int fatigue_to_subtract, koukou_card_text& out);
+
 // ---- history files -----------------------------------------------------------------------
 constexpr long long KOUKOU_LAST_DAT_SIZE = 60195044;
 constexpr long long KOUKOU_SCHOOL_SUMMARY_SIZE = 676;

@@ -17,6 +17,7 @@
 #include "live_fixture.h"
 #include "race_view/race_view.h"
 #include "univ_ekiden/relay_files.h"
+#include "world/time_model.h"
 #include "world/unicolor.h"
 #include "world/world.h"
 
@@ -151,6 +152,41 @@ TEST_F(KoukouRaceLive, OffTheFieldTheCameraFollowsPlaceOne) {
   EXPECT_EQ(koukou_field_slot(player_koukou), 0);
   EXPECT_EQ(koukou_field_slot(race_school_list[14]), 14);
   EXPECT_EQ(koukou_field_slot(-1), -1);
+}
+
+TEST(KoukouRunnerTexts, BestCellsAndTheCard) {
+  struct cell_case {
+    double best;
+    const char* want;
+  };
+  char cell[32];
+  for (const cell_case& c : {cell_case{845.7, "14分05秒"}, cell_case{NO_BEST_TIME_F, "999分00秒"},
+                             cell_case{59.99, " 0分59秒"}, cell_case{NO_RACE_TIME_F, "6000分01秒"}}) {
+    koukou_best_cell(c.best, cell, sizeof cell);
+    EXPECT_STREQ(cell, c.want) << c.best;
+  }
+  senshu_koukou_rec r{};
+  r.fatigue = 52;
+  r.condition = 88;
+  r.limit_breaks = 2;
+  r.speed_rank = 0;
+  r.stamina_rank = 5;
+  r.uphill = 97;
+  r.downhill = 80;
+  r.solo = 19;
+  r.temper = 60;
+  r.charisma = 40;
+  r.wind_res = 20;
+  r.heat_res = 1;
+  r.cold_res = 99;
+  koukou_card_text t{};
+  koukou_runner_card(r, 15, t);
+  EXPECT_STREQ(t.state, "疲労37 調子88 突破2");
+  EXPECT_EQ(std::string(t.running), std::string("スピ") + rank_letter(0) + " スタ" + rank_letter(5) + " 登S 下A 単E");
+  EXPECT_STREQ(t.character, "気B カリC 風D 暑E 寒S");
+  r.injured = 1;
+  koukou_runner_card(r, 15, t);
+  EXPECT_STREQ(t.state, "怪我有 疲労52 調子88") << "an injured runner's fatigue as stored";
 }
 
 // The view tables by slot: places at every row (ties in slot order), entry
