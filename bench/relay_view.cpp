@@ -13,7 +13,7 @@
 #include "kit/headless.h"
 #include "kit/internal.h"
 #include "kit/kit.h"
-#include "race_view/race_view.h"
+#include "univ_ekiden/relay_view.h"
 #include "world/world.h"
 
 // The seeded world and the temporary game folder of the relay tests.

@@ -58,3 +58,11 @@ void system_differences_view();
 extern int32_t picker_r, picker_g, picker_b;  // the colour being chosen (kept across uses)
 // 1 = "決定" (use picker_r/g/b), 0 = backed out or the program must end.
 int uniform_color_picker();
+
+// The standing runner of the school pages, scale 20 under the start-up camera
+// and light: a university's own figure at (320, -70, 600), or the high-school
+// figure at (340, -110, 590) tinted in the school's colours first. The figure
+// is left unrotated at scale 1 again for the race views. Nothing when the
+// figure was not loaded.
+void school_page_univ_figure_draw(int univ);
+void school_page_koukou_figure_draw(int koukou);

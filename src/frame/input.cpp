@@ -13,6 +13,7 @@ int color_dim() { return pack_color(100, 100, 100); }
 int color_black() { return pack_color(0, 0, 0); }
 
 bool inactive_guard() { return window_is_active() != 1 && is_windowed() != 0; }
+bool window_gone() { return game_mode == MODE_QUIT || game_mode == MODE_WINDOW_GONE; }
 
 namespace {
 

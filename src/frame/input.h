@@ -24,6 +24,8 @@ int mouse_down_in_rect(int x1, int y1, int x2, int y2);
 int key_held(int code);
 // True while input must be ignored: a window that is not the active one.
 bool inactive_guard();
+// True once the game must unwind: the player quit or the window went away.
+bool window_gone();
 
 // ---- the screen loop ------------------------------------------------------------
 // Waits until everything is released, then for the next press (not consumed).

@@ -8,7 +8,7 @@
 #include "frame/text_grammar.h"
 #include "kit/gamefs.h"
 #include "kit/kit.h"
-#include "world/new_game.h"
+#include "new_game/new_game.h"
 #include "world/world_tables.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "koukou_races/koukou_relay.h"
 #include "screens/roster.h"
 #include "season/growth.h"
-#include "univ_ekiden/relay.h"
-#include "univ_ekiden/relay_results.h"
+#include "race/race.h"
+#include "race_view/race_view.h"
 #include "world/time_model.h"
 #include "world/world.h"
 

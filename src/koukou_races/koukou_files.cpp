@@ -10,9 +10,7 @@
 #include "kit/gamefs.h"
 #include "kit/kit.h"
 #include "koukou_races/koukou_relay.h"
-#include "univ_ekiden/relay.h"
-#include "univ_ekiden/relay_files.h"
-#include "univ_ekiden/relay_results.h"
+#include "race/race.h"
 #include "world/world.h"
 
 int32_t school_gaiyou_place[KOUKOU_COUNT];
@@ -246,12 +244,7 @@ void koukou_write_last_dat(const koukou_relay_desc& d, int index) {
   g_school_slots_used = n;
 
   std::vector<game_block> b;
-  b.push_back({&game_year, 4});
-  b.push_back({&race_stage_count, 4});
-  b.push_back({course_elevation, sizeof course_elevation});
-  b.push_back({course_rows, sizeof course_rows});
-  b.push_back({&weather_class, 4});
-  b.push_back({&wind_class, 4});
+  append_last_dat_header(b);
   b.push_back({race_senshu_koukou_table, sizeof(senshu_koukou_rec) * N});
   if (N < RACE_SENSHU_KOUKOU_SLOTS) b.push_back({nullptr, sizeof(senshu_koukou_rec) * (RACE_SENSHU_KOUKOU_SLOTS - N)});
   b.push_back({race_koukou_table, sizeof(koukou_rec) * n});

@@ -11,9 +11,7 @@
 #include "kit/gamefs.h"
 #include "kit/kit.h"
 #include "koukou_races/koukou_relay.h"
-#include "univ_ekiden/relay.h"
-#include "univ_ekiden/relay_files.h"
-#include "univ_ekiden/relay_results.h"
+#include "race/race.h"
 #include "world/world.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "koukou_races/koukou_relay.h"
-#include "univ_ekiden/relay_row_core.h"
+#include "race/row_core.h"
 #include "world/time_model.h"
 #include "world/world.h"
 

@@ -14,9 +14,7 @@
 #include "koukou_races/koukou_relay.h"
 #include "koukou_races/koukou_track.h"
 #include "race_view/race_view.h"
-#include "univ_ekiden/relay.h"
-#include "univ_ekiden/relay_files.h"
-#include "univ_ekiden/relay_results.h"
+#include "race/race.h"
 #include "world/time_model.h"
 #include "world/world.h"
 

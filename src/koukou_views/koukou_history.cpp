@@ -39,7 +39,6 @@ const history_kind kKinds[4] = {
 
 // ---- small pieces --------------------------------------------------------------------
 
-bool gone() { return game_mode == MODE_QUIT || game_mode == MODE_WINDOW_GONE; }
 
 const history_kind* kind_of(int32_t kind) { return kind >= 0 && kind < 4 ? &kKinds[kind] : nullptr; }
 
@@ -131,7 +130,7 @@ const char* const kNoData = "データがありません";
 // The page is drawn; until 戻る is clicked or the window goes.
 void modal_page_loop() {
   screen_entry_handshake();
-  while (!gone()) {
+  while (!window_gone()) {
     if (back_button_clicked()) return;
     if (!screen_idle()) return;
   }
@@ -310,12 +309,12 @@ void koukou_last_results_view(int32_t koukou, int32_t kind) {
   }
   screen_entry_handshake();
   for (;;) {
-    if (gone() || back_button_clicked()) return;
+    if (window_gone() || back_button_clicked()) return;
     for (int i = 0; i < k->relay->stages; ++i) {
       if (click_in_rect(500, 150 + 24 * i, 1023, 166 + 24 * i) != 1) continue;
       stage_top10_draw(i);
       for (;;) {
-        if (gone()) return;
+        if (window_gone()) return;
         if (back_button_clicked()) break;
         if (!screen_idle()) return;
       }

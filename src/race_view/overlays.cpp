@@ -8,13 +8,12 @@
 #include "frame/settings.h"
 #include "kit/kit.h"
 #include "race_view/race_view.h"
-#include "univ_ekiden/newyear.h"
 #include "world/time_model.h"
 #include "world/world.h"
 
-int32_t fixed_point_pass_order[UNIV_COUNT];
-double runner_fixed_point_time[SENSHU_UNIV_COUNT];
-int32_t fixed_point_runner_order[SENSHU_UNIV_COUNT];
+int32_t fixed_point_pass_order[VIEW_TEAM_SLOTS];
+double runner_fixed_point_time[VIEW_RUNNER_SLOTS];
+int32_t fixed_point_runner_order[VIEW_RUNNER_SLOTS];
 
 namespace {
 
@@ -29,9 +28,9 @@ int rows_before(const relay_view_source& s, int k) {
   return n;
 }
 
-// Stage of a distance and the metres into it: the first stage whose end lies
-// beyond it; past the last end: stage -1, 0 m.
-int stage_at(const relay_view_source& s, double distance, double* into) {
+}  // namespace
+
+int view_stage_at(const relay_view_source& s, double distance, double* into) {
   int before = 0;
   for (int k = 0; k < s.stage_count; ++k) {
     const int end = (before + rows_of(s, k)) * 100;
@@ -45,6 +44,10 @@ int stage_at(const relay_view_source& s, double distance, double* into) {
   return -1;
 }
 
+namespace {
+
+int stage_at(const relay_view_source& s, double distance, double* into) { return view_stage_at(s, distance, into); }
+
 // Seconds of a team over every row of the stages before k and the first `rows` rows of k.
 double team_time_to(const relay_view_source& s, int team, int k, int rows) {
   double t = 0.0;
@@ -54,34 +57,39 @@ double team_time_to(const relay_view_source& s, int team, int k, int rows) {
   return t;
 }
 
-// Seconds of a runner over the first `rows` rows of his stage this year.
-double runner_time_to(const senshu_univ_rec& r, int rows) {
+// Seconds of a runner over the first `rows` rows of his stage.
+double runner_time_to(const view_runner& r, int rows) {
   double t = 0.0;
-  if (r.grade < 1 || r.grade > 4) return t;
-  for (int i = 0; i < rows && i < MAX_ROWS; ++i) t += r.stage_times[r.grade - 1][i];
+  if (!r.rows) return t;
+  for (int i = 0; i < rows && i < MAX_ROWS; ++i) t += r.rows[i];
   return t;
 }
 
+// Sort keys of the runner slots (the lists sort runner slots by them).
+double g_runner_keys[VIEW_RUNNER_SLOTS];
+
 int teams_in_race(const relay_view_source& s) {
   int n = 0;
-  for (int u = 0; u < UNIV_COUNT; ++u) n += relay_view_in_race(s, u) ? 1 : 0;
+  for (int u = 0; u < s.team_count; ++u) n += relay_view_in_race(s, u) ? 1 : 0;
   return n;
 }
 
 // The rearmost team in the race in the current order, -1 when none.
 int rearmost_team(const relay_view_source& s) {
+  const view_slots& v = *s.slots;
   int last = -1;
-  for (int p = 0; p < UNIV_COUNT; ++p)
-    if (relay_view_in_race(s, univ_finish_order[p])) last = univ_finish_order[p];
+  const int32_t* order = v.order;
+  for (int p = 0; p < s.team_count; ++p)
+    if (relay_view_in_race(s, order[p])) last = order[p];
   return last;
 }
 
 const char* letter(int32_t trait) { return rank_letter(ability_rank(trait)); }
 
-void best_times_line(int x, int y, const relay_view_source& s, const senshu_univ_rec& r, int team, int stage) {
-  put_text_fmt(x, y, grey(), font16, "%d%02d-%d %d%02d-%d %d%02d-%d", r.best_5000 / 60, r.best_5000 % 60,
-               s.rank_5000[team][stage] + 1, r.best_10000 / 60, r.best_10000 % 60, s.rank_10000[team][stage] + 1,
-               r.best_half / 60, r.best_half % 60, s.rank_half[team][stage] + 1);
+void best_times_line(int x, int y, const view_runner& r) {
+  put_text_fmt(x, y, grey(), font16, "%d%02d-%d %d%02d-%d %d%02d-%d", r.best[0] / 60, r.best[0] % 60,
+               r.best_rank[0] + 1, r.best[1] / 60, r.best[1] % 60, r.best_rank[1] + 1, r.best[2] / 60,
+               r.best[2] % 60, r.best_rank[2] + 1);
 }
 
 // Seconds cut toward zero, written with its sign and minutes as the record lines do.
@@ -95,11 +103,12 @@ void record_delta(double delta, char* out, int size) {
 }
 
 void runner_panel(const relay_view_source& s, int f) {
+  const view_slots& v = *s.slots;
   const int x0 = camera_facing == 0 ? 0 : 783;
-  const int k = s.stage_count, st = team_stage_now[f];
+  const int k = s.stage_count, st = v.stage_now[f];
   const int j = relay_view_runner(s, f, st);
   if (j < 0) return;  // nobody entered on the stage: nothing to describe
-  const senshu_univ_rec& r = s.runners[j];
+  const view_runner& r = s.runners[j];
   const int y = 40 * k + 200;
   paint_rect(x0, y, x0 + 240, y + 80, dark_green(), 1);
   put_text_fmt(x0 + 2, y, grey(), font16, "走者=%d区 %s(%d)", st + 1, r.name, r.grade);
@@ -107,38 +116,40 @@ void runner_panel(const relay_view_source& s, int f) {
     put_text_fmt(x0 + 2, y + 20, grey(), font16, "怪我有 疲労%d 調子%d", r.fatigue, r.condition);
   else
     put_text_fmt(x0 + 2, y + 20, grey(), font16, "疲労%d調子%d 突破%d粘%sスパ%s", start_fatigue(s, r), r.condition,
-                 r.limit_breaks, letter(r.tenacity), letter(r.spurt));
+                 r.limit_breaks, letter(r.traits[VT_TENACITY]), letter(r.traits[VT_SPURT]));
   if (souryoku_hyoji == 0) {
     put_text_fmt(x0 + 2, y + 40, grey(), font16, "スピ%s スタ%s 登%s 下%s 単%s", rank_letter(r.speed_rank),
-                 rank_letter(r.stamina_rank), letter(r.uphill), letter(r.downhill), letter(r.solo));
+                 rank_letter(r.stamina_rank), letter(r.traits[VT_UPHILL]), letter(r.traits[VT_DOWNHILL]),
+                 letter(r.traits[VT_SOLO]));
   } else {
     const int b = static_cast<int>(std::trunc(10000.0 * r.curve_b)) - 1450;
-    const char* power = rank_letter(s.base_power(j));
+    const char* power = rank_letter(r.base_power);
     if (b >= 0 && b <= 250)
       put_text_fmt(x0 + 2, y + 40, grey(), font16, "走力%s 距離%2d 登%s 下%s 単%s", power, suited_distance_km[b],
-                   letter(r.uphill), letter(r.downhill), letter(r.solo));
+                   letter(r.traits[VT_UPHILL]), letter(r.traits[VT_DOWNHILL]), letter(r.traits[VT_SOLO]));
     else
-      put_text_fmt(x0 + 2, y + 40, grey(), font16, "走力%s 距離err 登%s 下%s 単%s", power, letter(r.uphill),
-                   letter(r.downhill), letter(r.solo));
+      put_text_fmt(x0 + 2, y + 40, grey(), font16, "走力%s 距離err 登%s 下%s 単%s", power,
+                   letter(r.traits[VT_UPHILL]), letter(r.traits[VT_DOWNHILL]), letter(r.traits[VT_SOLO]));
   }
-  put_text_fmt(x0 + 2, y + 60, grey(), font16, "気%s カリ%s 風%s 暑%s 寒%s", letter(r.temper), letter(r.charisma),
-               letter(r.wind_res), letter(r.heat_res), letter(r.cold_res));
+  put_text_fmt(x0 + 2, y + 60, grey(), font16, "気%s カリ%s 風%s 暑%s 寒%s", letter(r.traits[VT_TEMPER]),
+               letter(r.traits[VT_CHARISMA]), letter(r.traits[VT_WIND]), letter(r.traits[VT_HEAT]),
+               letter(r.traits[VT_COLD]));
   paint_rect(x0, y + 80, x0 + 240, y + 160, dark_green(), 1);
-  best_times_line(x0 + 2, y + 80, s, r, f, st);
+  best_times_line(x0 + 2, y + 80, r);
   put_text(x0 + 2, y + 100, "※未走破選手は距離ごとの", grey(), font16);
   put_text(x0 + 2, y + 120, "　持ちタイムと同じ区間の", grey(), font16);
   put_text(x0 + 2, y + 140, "　出場選手中の順位を表示", grey(), font16);
 }
 
 void stage_list(const relay_view_source& s, int f) {
+  const view_slots& v = *s.slots;
   const int a = camera_facing == 0 ? 0 : 783;
   const int n = s.stage_count;
-  const int kind = s.relay->kind;
   const int rear = rearmost_team(s);
-  const int last_done = finished_count < teams_in_race(s) ? (rear >= 0 ? team_stage_now[rear] - 1 : -1) : n - 1;
+  const int last_done = *v.finished_count < teams_in_race(s) ? (rear >= 0 ? v.stage_now[rear] - 1 : -1) : n - 1;
   // totals after each stage, by the computed race: running sums in row order
-  static double totals[UNIV_COUNT][MAX_STAGES];
-  for (int u = 0; u < UNIV_COUNT; ++u) {
+  static double totals[VIEW_TEAM_SLOTS][MAX_STAGES];
+  for (int u = 0; u < s.team_count; ++u) {
     double t = 0.0;
     for (int k = 0; k < n; ++k) {
       for (int r = 0; r < rows_of(s, k); ++r) t += s.teams[u].row_times[k][r];
@@ -147,7 +158,7 @@ void stage_list(const relay_view_source& s, int f) {
   }
   auto overall = [&](int k) {
     int place = 1;
-    for (int u = 0; u < UNIV_COUNT; ++u) place += totals[u][k] < totals[f][k] ? 1 : 0;
+    for (int u = 0; u < s.team_count; ++u) place += totals[u][k] < totals[f][k] ? 1 : 0;
     return place;
   };
   paint_rect(a, 158, a + 240, 40 * n + 220, dark_green(), 1);
@@ -159,65 +170,64 @@ void stage_list(const relay_view_source& s, int f) {
     if (j < 0) {
       put_text_fmt(a + 2, y + 180, grey(), font16, "%2d区", k + 1);
     } else {
-      const senshu_univ_rec& r = s.runners[j];
+      const view_runner& r = s.runners[j];
       put_text_fmt(a + 2, y + 180, grey(), font16, "%2d区 %s(%d)", k + 1, r.name, r.grade);
-      const int g = r.grade - 1;
-      const int secs = static_cast<int>(r.race_history[kind].time[g]);
+      const int secs = static_cast<int>(r.time);
       if (k <= last_done) {
-        put_text_fmt(a + 2, y + 200, grey(), font16, "区間%d位 %d分%02d秒 総合%d位", r.race_history[kind].place[g] + 1,
+        put_text_fmt(a + 2, y + 200, grey(), font16, "区間%d位 %d分%02d秒 総合%d位", r.place + 1,
                      secs / 60, secs % 60, overall(k));
-      } else if (team_finished[f] == 1 || team_stage_now[f] - 1 >= k) {
+      } else if (v.finished[f] == 1 || v.stage_now[f] - 1 >= k) {
         put_text_fmt(a + 2, y + 200, grey(), font16, "区間？位 %d分%02d秒 総合%d位", secs / 60, secs % 60, overall(k));
-      } else if (k == team_stage_now[f] && rear >= 0 && k == team_stage_now[rear]) {
+      } else if (k == v.stage_now[f] && rear >= 0 && k == v.stage_now[rear]) {
         double m = 0.0;
-        if (stage_at(s, team_distance[rear], &m) < 0) m = 0.0;
+        if (stage_at(s, v.distance[rear], &m) < 0) m = 0.0;
         const int rows = static_cast<int>(m / 100.0);
         double mine = NO_RACE_TIME_F;
-        double times[UNIV_COUNT];
-        for (int u = 0; u < UNIV_COUNT; ++u) {
+        static double times[VIEW_TEAM_SLOTS];
+        for (int u = 0; u < s.team_count; ++u) {
           const int ju = relay_view_in_race(s, u) ? relay_view_runner(s, u, k) : -1;
           times[u] = ju < 0 ? NO_RACE_TIME_F : runner_time_to(s.runners[ju], rows);
           if (u == f) mine = times[u];
         }
         int place = 1;
-        for (int u = 0; u < UNIV_COUNT; ++u) place += u != f && times[u] < mine ? 1 : 0;
+        for (int u = 0; u < s.team_count; ++u) place += u != f && times[u] < mine ? 1 : 0;
         const int km = static_cast<int>(m / 1000.0);
         put_text_fmt(a + 2, y + 200, grey(), font16, "個人%d位(全員通過%d.%dkm地点)", place, km,
                      static_cast<int>(m / 100.0) - 10 * km);
-      } else if (k == team_stage_now[f]) {
+      } else if (k == v.stage_now[f]) {
         put_text(a + 2, y + 200, "個人？位(最後尾未到達区間)", grey(), font16);
       } else {
-        best_times_line(a + 2, y + 200, s, r, f, k);
+        best_times_line(a + 2, y + 200, r);
       }
     }
-    if (k == team_stage_now[f]) {
+    if (k == v.stage_now[f]) {
       paint_rect(a, y + 178, a + 240, y + 220, pack_color(255, 0, 0), 0);
       paint_rect(a - 1, y + 177, a + 241, y + 219, pack_color(255, 0, 0), 0);
     }
   }
-  if (team_finished[f] == 1) {
-    const race_place_history_entry& h = s.teams[f].race_place_history[kind];
-    const int t = static_cast<int>(h.total[0]);
-    put_text_fmt(a + 2, 40 * n + 200, grey(), font16, "総合%d位 %d時間%02d分%02d秒", h.place[0] + 1, t / 3600,
+  if (v.finished[f] == 1) {
+    const int t = static_cast<int>(s.teams[f].total);
+    put_text_fmt(a + 2, 40 * n + 200, grey(), font16, "総合%d位 %d時間%02d分%02d秒", s.teams[f].final_place + 1, t / 3600,
                  (t % 3600) / 60, t % 60);
-  } else if (team_stage_now[f] >= 0) {
+  } else if (v.stage_now[f] >= 0) {
     runner_panel(s, f);
   }
 }
 
 void lap_panel(const relay_view_source& s, int f) {
+  const view_slots& v = *s.slots;
   const int x0 = camera_facing == 0 ? 0 : 888, x1 = x0 + 135;
   paint_rect(x0, 158, x1, 180, dark_green(), 1);
   int stage = -1, whole_km = 0;
   bool last_line = false;
-  if (team_finished[f] == 1) {
+  if (v.finished[f] == 1) {
     stage = s.stage_count - 1;
     if (stage < 0) return;
     whole_km = rows_of(s, stage) / 10;
     last_line = rows_of(s, stage) % 10 != 0;
   } else {
     double m = 0.0;
-    const int k = stage_at(s, team_distance[f], &m);
+    const int k = stage_at(s, v.distance[f], &m);
     const int rows = static_cast<int>(m / 100.0);
     if (k < 0) return;
     if (rows >= 10) {
@@ -252,17 +262,18 @@ void lap_panel(const relay_view_source& s, int f) {
 
 }  // namespace
 
-int start_fatigue(const relay_view_source& s, const senshu_univ_rec& r) {
+int start_fatigue(const relay_view_source& s, const view_runner& r) {
   return r.fatigue - s.fatigue_to_subtract;
 }
 
 void draw_record_and_gap_lines(const relay_view_source& s, int f) {
+  const view_slots& v = *s.slots;
   if (fixed_point_camera != 0 || f < 0) return;
   // record lines
-  const int from_year = s.relay->kind == URACE_EKIDEN01 ? 3 : 2;
-  if (s.records && team_finished[f] == 0 && s.year >= from_year) {
+  const int from_year = s.records_from_year;
+  if (s.records && v.finished[f] == 0 && s.year >= from_year) {
     double d = 0.0;
-    int st = stage_at(s, team_distance[f], &d);
+    int st = stage_at(s, v.distance[f], &d);
     if (st < 0) st = 0;
     const int r = static_cast<int>(d / 100.0);
     const hikakukiroku_rec& rec = *s.records;
@@ -284,11 +295,11 @@ void draw_record_and_gap_lines(const relay_view_source& s, int f) {
     }
     const int j = relay_view_runner(s, f, st);
     if (j >= 0 && rec.stage_record_years[st] != 0) {
-      const senshu_univ_rec& runner = s.runners[j];
+      const view_runner& runner = s.runners[j];
       double record = 0.0;
       for (int i = 0; i < r && i < MAX_ROWS; ++i) record += rec.stage_record_rows[st][i];
       record_delta(runner_time_to(runner, r) - record, delta, sizeof delta);
-      const int u = runner.univ_id >= 0 && runner.univ_id < UNIV_COUNT ? runner.univ_id : f;
+      const int u = runner.team >= 0 && runner.team < s.team_count ? runner.team : f;
       put_text_fmt(0, 120, grey(), font16, "%s=%s(%d)%sと区間記録(%d年に記録 %s(%d)%s)との差", delta, runner.name,
                    runner.grade, s.teams[u].name, rec.stage_record_years[st], rec.stage_record_holders[st],
                    rec.stage_record_grades[st], rec.stage_record_univs[st]);
@@ -296,17 +307,17 @@ void draw_record_and_gap_lines(const relay_view_source& s, int f) {
   }
   // gap lines
   const int n = teams_in_race(s);
-  const int p = camera_rank != -1 ? camera_rank : team_place_now[f];
+  const int p = camera_rank != -1 ? camera_rank : v.place_now[f];
   if (p < 0 || p >= n) return;
-  const int32_t* o = univ_finish_order;
+  const int32_t* o = v.order;
   auto running = [&](int pos) {
-    return pos >= 0 && pos < n && relay_view_in_race(s, o[pos]) && team_finished[o[pos]] == 0;
+    return pos >= 0 && pos < n && relay_view_in_race(s, o[pos]) && v.finished[o[pos]] == 0;
   };
-  auto gap = [&](int a, int b) { return static_cast<int>(team_distance[o[a]] - team_distance[o[b]]); };
+  auto gap = [&](int a, int b) { return static_cast<int>(v.distance[o[a]] - v.distance[o[b]]); };
   if (p > 0 && running(p - 1) && running(p)) put_text_fmt_default(400, 75, grey(), "前%dm", gap(p - 1, p));
   if (p < n - 1 && running(p) && running(p + 1)) put_text_fmt_default(500, 75, grey(), "後%dm", gap(p, p + 1));
   if (running(0) && running(p)) put_text_fmt_default(600, 75, grey(), "トップから%dm", gap(0, p));
-  const int seed = s.relay->seed_places;
+  const int seed = s.seed_places;
   if (seed > 0) {
     if (p <= seed - 1 && running(seed) && running(p))
       put_text_fmt_default(770, 75, grey(), "%d位から%dm", seed + 1, gap(seed, p));
@@ -316,14 +327,15 @@ void draw_record_and_gap_lines(const relay_view_source& s, int f) {
 }
 
 void draw_place_list(const relay_view_source& s) {
+  const view_slots& v = *s.slots;
   const int x = camera_facing == 0 ? 880 : 0;
   const int fs = fixed_point_stage;
   const double r_metres = (rows_before(s, fs) + (fixed_point_row > 0 ? fixed_point_row : 0)) * 100.0;
   int line = 0;
   if (fixed_point_camera == 0) {
     put_text_default(x, 300, "現在順位", grey());
-    for (int p = 0; p < UNIV_COUNT; ++p) {
-      const int u = univ_finish_order[p];
+    for (int p = 0; p < s.team_count; ++p) {
+      const int u = v.order[p];
       if (!relay_view_in_race(s, u)) continue;
       ++line;
       put_text_fmt_default(x, 300 + 20 * line, grey(), "%2d位 %s", line, s.teams[u].name);
@@ -335,39 +347,39 @@ void draw_place_list(const relay_view_source& s) {
     int count = 0;
     for (int i = 0; i < s.runner_count; ++i) {
       runner_fixed_point_time[i] = 0.0;
-      if (relay_entry(s.runners[i], s.relay->kind) != fs) continue;
+      if (s.runners[i].stage != fs) continue;
       if (fixed_point_row > 0) runner_fixed_point_time[i] = runner_time_to(s.runners[i], fixed_point_row);
-      univ_sort_keys[i] = runner_fixed_point_time[i];
+      g_runner_keys[i] = runner_fixed_point_time[i];
       fixed_point_runner_order[count++] = i;
     }
     std::stable_sort(fixed_point_runner_order, fixed_point_runner_order + count,
-                     [](int a, int b) { return univ_sort_keys[a] < univ_sort_keys[b]; });
+                     [](int a, int b) { return g_runner_keys[a] < g_runner_keys[b]; });
     const int stage_runners = count;
     for (int i = 0; i < s.runner_count; ++i)
-      if (relay_entry(s.runners[i], s.relay->kind) != fs) {
-        univ_sort_keys[i] = NO_RACE_TIME_F;
+      if (s.runners[i].stage != fs) {
+        g_runner_keys[i] = NO_RACE_TIME_F;
         fixed_point_runner_order[count++] = i;
       }
     for (int i = 0; i < stage_runners; ++i) {
-      const senshu_univ_rec& r = s.runners[fixed_point_runner_order[i]];
-      if (r.univ_id < 0 || r.univ_id >= UNIV_COUNT || team_distance[r.univ_id] <= r_metres) continue;
+      const view_runner& r = s.runners[fixed_point_runner_order[i]];
+      if (r.team < 0 || r.team >= s.team_count || v.distance[r.team] <= r_metres) continue;
       ++line;
       put_text_fmt_default(xi, 300 + 20 * line, grey(), "%2d位 %s(%d)%s", line, r.name, r.grade,
-                           s.teams[r.univ_id].name);
+                           s.teams[r.team].name);
     }
   } else {
     put_text_default(x, 300, "定点通過順位", grey());
     const int rows = fixed_point_row > 0 ? fixed_point_row : 0;
-    static double keys[UNIV_COUNT];  // the frame's current-order keys stay as they are
-    for (int u = 0; u < UNIV_COUNT; ++u) {
+    static double keys[VIEW_TEAM_SLOTS];  // the frame's current-order keys stay as they are
+    for (int u = 0; u < s.team_count; ++u) {
       fixed_point_pass_order[u] = u;
       keys[u] = relay_view_in_race(s, u) && fs >= 0 && fs < s.stage_count ? team_time_to(s, u, fs, rows) : NO_RACE_TIME_F;
     }
-    std::stable_sort(fixed_point_pass_order, fixed_point_pass_order + UNIV_COUNT,
+    std::stable_sort(fixed_point_pass_order, fixed_point_pass_order + s.team_count,
                      [](int a, int b) { return keys[a] < keys[b]; });
-    for (int p = 0; p < UNIV_COUNT; ++p) {
+    for (int p = 0; p < s.team_count; ++p) {
       const int u = fixed_point_pass_order[p];
-      if (!relay_view_in_race(s, u) || team_distance[u] <= r_metres) continue;
+      if (!relay_view_in_race(s, u) || v.distance[u] <= r_metres) continue;
       ++line;
       put_text_fmt_default(x, 300 + 20 * line, grey(), "%2d位 %s", line, s.teams[u].name);
     }
@@ -384,10 +396,3 @@ void draw_side_panel(const relay_view_source& s, int f) {
     lap_panel(s, f);
 }
 
-void draw_orders_overlays(const relay_view_source& s, int f) {
-  ekiden01_orders_button(camera_facing);
-  if (f < 0 || team_finished[f] == 1) return;
-  double d = 0.0;
-  if (stage_at(s, team_distance[f], &d) < 0) d = 0.0;
-  ekiden01_call_effect(f, team_stage_now[f], static_cast<int>(d / 100.0), fixed_point_camera);
-}

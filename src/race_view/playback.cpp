@@ -1,5 +1,5 @@
-// The playback loop of the university relays and the key routines every live
-// view shares: view time, speed and pause, the camera targets, the step and
+// The playback loop of the live views and the key routines every live view
+// shares: view time, speed and pause, the camera targets, the step and
 // fixed-point entries and the event-end confirmation.
 #include <algorithm>
 #include <cstdio>
@@ -8,20 +8,13 @@
 #include "kit/keys.h"
 #include "kit/kit.h"
 #include "race_view/race_view.h"
-#include "univ_ekiden/newyear.h"
 #include "world/world.h"
 
 namespace {
 
 bool ending() { return game_mode == MODE_QUIT || game_mode == MODE_WINDOW_GONE; }
 
-bool pump_or_quit() {
-  if (pump_messages() == -1) {
-    game_mode = MODE_QUIT;
-    return false;
-  }
-  return true;
-}
+int grey() { return pack_color(200, 200, 200); }
 
 bool shift_held() { return key_held(DIK_LSHIFT) == 1 || key_held(DIK_RSHIFT) == 1; }
 bool ctrl_held() { return key_held(DIK_LCONTROL) == 1 || key_held(DIK_RCONTROL) == 1; }
@@ -64,13 +57,13 @@ bool ask_number(const char* line1, const char* line2, int range_max, int max, in
 
 int running_count(const relay_view_source& s) {
   int n = 0;
-  for (int u = 0; u < UNIV_COUNT; ++u) n += relay_view_in_race(s, u) ? 1 : 0;
+  for (int u = 0; u < s.team_count; ++u) n += relay_view_in_race(s, u) ? 1 : 0;
   return n;
 }
 
 // The next running id above (dir +1) or below (dir -1) `from`; -1 none, -2 window gone.
 int next_running(const relay_view_source& s, int from, int dir) {
-  for (int u = from + dir; u >= 0 && u < UNIV_COUNT; u += dir) {
+  for (int u = from + dir; u >= 0 && u < s.team_count; u += dir) {
     if (!pump_or_quit()) return -2;
     if (relay_view_in_race(s, u)) return u;
   }
@@ -148,6 +141,26 @@ int event_end_confirm() {
   }
 }
 
+void race_clock_text(double t, char* out, int size) {
+  const int h = static_cast<int>(t / 3600.0);
+  const int m = static_cast<int>((t - 3600.0 * h) / 60.0);
+  const int sec = static_cast<int>(t - 3600.0 * h - 60.0 * m);
+  std::snprintf(out, size, "経過時間：%02d時間%02d分%02d秒", h, m, sec);
+}
+
+void draw_space_to_start() {
+  if (replay_paused != 1 || replay_time >= 0.00001) return;
+  paint_rect(300, 300, 700, 340, pack_color(0, 0, 0), 1);
+  put_text(300, 300, "SPACEキーでスタート", pack_color(255, 255, 0), font40);
+}
+
+void draw_view_time_help() {
+  put_text(10, 751,
+           "スペースキーで一時停止/再開、←→キーで経過時間1分ずつ変更、SHIFTキー同時押しで10分、CTRLキー同時押しで1時間",
+           grey(), font16);
+}
+
+
 // ---- camera targets ---------------------------------------------------------------------
 void camera_next_target(const relay_view_source& s) {
   const int n = running_count(s);
@@ -187,7 +200,7 @@ void camera_previous_target(const relay_view_source& s) {
       camera_rank = n - 1;
     }
   } else if (camera_rank <= 0) {
-    const int u = next_running(s, UNIV_COUNT, -1);
+    const int u = next_running(s, s.team_count, -1);
     if (u == -2) return;
     camera_rank = u >= 0 ? -1 : n - 1;
     camera_team = u;
@@ -226,7 +239,7 @@ bool fixed_point_entry(int stage_count, const int32_t* rows) {
   return wait_enter_press();
 }
 
-// ---- set-up and the loop -------------------------------------------------------------------
+// ---- set-up -------------------------------------------------------------------------------
 void race_playback_setup(int player_slot) {
   replay_time = 0.0;
   replay_paused = 1;
@@ -240,11 +253,6 @@ void race_playback_setup(int player_slot) {
   topdown_side = 0;
   camera_team = player_slot >= 0 ? player_slot : -1;
   camera_rank = player_slot >= 0 ? -1 : 0;
-}
-
-void relay_playback_setup(const univ_relay_desc& d) {
-  const bool runs = player_univ >= 0 && player_univ < UNIV_COUNT && univ_table[player_univ].*d.flag == 1;
-  race_playback_setup(runs ? player_univ : -1);
 }
 
 void race_playback_loop(const playback_relay& p) {
@@ -297,14 +305,14 @@ void race_playback_loop(const playback_relay& p) {
       const int f = relay_view_followed(s);
       if (f >= 0) {
         // a finished team on the strip has distance 0: the graph gets the whole course
-        const double d = team_finished[f] == 1 && view_3d != 1 ? relay_view_course_metres(s) : team_distance[f];
+        const double d = s.slots->finished[f] == 1 && view_3d != 1 ? relay_view_course_metres(s) : s.slots->distance[f];
         rank_transition_graph_placeholder(f, 1, 0, d);
       }
       wait_ms(200);
     }
     // 11. the time analysis
     if (key_pressed(DIK_B) == 1) {
-      univ_time_analysis_view_placeholder(p.relay->race_code);
+      univ_time_analysis_view_placeholder(p.race_code);
       wait_ms(200);
     }
     // 12-13. follow place 1 or the player's university
@@ -315,9 +323,9 @@ void race_playback_loop(const playback_relay& p) {
     }
     if (key_pressed(DIK_Y) == 1) {
       fixed_point_camera = 0;
-      if (relay_view_in_race(s, player_univ)) {
+      if (relay_view_in_race(s, s.player_team)) {
         camera_rank = -1;
-        camera_team = player_univ;
+        camera_team = s.player_team;
       } else {
         camera_rank = 0;
         camera_team = -1;
@@ -366,15 +374,6 @@ void race_playback_loop(const playback_relay& p) {
     p.view();
   }
 }
-
-// ---- the relays' playbacks ---------------------------------------------------------------------
-const playback_relay playback_ekiden10 = {&relay_ekiden10, ekiden10_view, [] { return relay_live_source(relay_ekiden10); },
-                                          ekiden10_kukan_entry_view, ekiden10_passing_order_view, 1, nullptr};
-const playback_relay playback_ekiden11 = {&relay_ekiden11, ekiden11_view, [] { return relay_live_source(relay_ekiden11); },
-                                          ekiden11_kukan_entry_view, ekiden11_passing_order_view, 1, nullptr};
-const playback_relay playback_ekiden01 = {&relay_ekiden01, ekiden01_view, [] { return relay_live_source(relay_ekiden01); },
-                                          [] { ekiden01_kukan_entry_view(0); }, ekiden01_passing_order_view, 1,
-                                          ekiden01_orders_button_clicked};
 
 // ---- stand-ins ---------------------------------------------------------------------------------
 void univ_time_analysis_view_placeholder(int) { page_stand_in("分析画面"); }

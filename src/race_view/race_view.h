@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "univ_ekiden/relay.h"
+#include "race/race.h"
 #include "world/records.h"
 
 // ---- race_view: the playback state shared by every live view and replay ----------------
@@ -36,16 +36,73 @@ extern double team_altitude[UNIV_COUNT];
 extern double team_row_climb[UNIV_COUNT];
 extern float univ_runner_anim_time[UNIV_COUNT];
 
-// ---- the data source of a university relay view --------------------------------------------
-// The live race (univ_table, senshu_univ_table and the loaded course; a runner's
-// slot is his id) or a previous edition (the last_* tables, where the runners
-// of a compact file sit in other slots). Runners are found by (university,
-// stage entry), never by id.
+// ---- the source of a view: a table by slot that any family fills ------------------------------
+// Room for the largest field: 179 team slots and their runner slots.
+constexpr int VIEW_TEAM_SLOTS = RACE_KOUKOU_SLOTS > UNIV_COUNT ? RACE_KOUKOU_SLOTS : UNIV_COUNT;
+constexpr int VIEW_RUNNER_SLOTS =
+    RACE_SENSHU_KOUKOU_SLOTS > SENSHU_UNIV_COUNT ? RACE_SENSHU_KOUKOU_SLOTS : SENSHU_UNIV_COUNT;
+
+// One team slot.
+struct view_team {
+  const char* name;
+  int in_race;                          // 1: the team runs in this race
+  int final_place;                      // 0-based place at the finish
+  double total;                         // total time at the finish
+  const double (*row_times)[MAX_ROWS];  // seconds of each row, [stage][row]
+};
+
+// One runner slot: his team slot, stage entry and results, the rows of his
+// stage and what his card and the stage-entry page show.
+struct view_runner {
+  int team;             // team slot; -1 = none
+  int stage;            // stage entry (0-based); -1 = not entered
+  int place;            // stage place (0-based)
+  double time;          // stage time
+  const double* rows;   // seconds of each row of his stage
+  const char* name;
+  int32_t grade;
+  int32_t best[3];       // 5000 m, 10000 m and half-marathon bests, seconds
+  int32_t best_rank[3];  // their ranks among the entrants of his stage (0-based)
+  int32_t fatigue, condition, injured, limit_breaks, speed_rank, stamina_rank;
+  double curve_b;        // his distance curve (the suited distance)
+  int32_t base_power;    // base-power rank class
+  // 登 下 単 気 カ 風 暑 寒 安 回, then tenacity and spurt (trait values)
+  int32_t traits[12];
+};
+enum view_trait { VT_UPHILL, VT_DOWNHILL, VT_SOLO, VT_TEMPER, VT_CHARISMA, VT_WIND, VT_HEAT, VT_COLD,
+                  VT_STABILITY, VT_RECOVERY, VT_TENACITY, VT_SPURT };
+
+// The view-time state of a source, by team slot: the tables relay_view_state
+// fills and the drawers read. The university views use the saved 40-entry
+// tables (team_distance, team_place_now, ...); a larger field uses the
+// 179-slot tables of the view.
+struct view_slots {
+  int capacity;  // slots each table holds
+  int32_t* x;
+  double* distance;
+  int32_t* place_now;
+  int32_t* finished;
+  int32_t* stage_now;
+  int32_t* order;      // team slots by the view's order
+  double* sort_keys;
+  double* altitude;
+  double* row_climb;
+  int32_t* finished_count;
+};
+extern const view_slots view_slots_univ;  // the university tables (40 slots)
+extern const view_slots view_slots_wide;  // VIEW_TEAM_SLOTS slots
+
+// The live race or a previous edition of any family, as the views see it.
+// Runners are found by (team slot, stage), never by id.
 struct relay_view_source {
-  const univ_relay_desc* relay;
-  const univ_rec* teams;             // by university id
-  const senshu_univ_rec* runners;    // runner slots
-  int runner_count;
+  int team_count;                  // team slots, at most VIEW_TEAM_SLOTS
+  const view_team* teams;
+  int runner_count;                // runner slots, at most VIEW_RUNNER_SLOTS
+  const view_runner* runners;
+  const int32_t (*runner_of)[MAX_STAGES];  // runner slot of a team slot on a stage, -1 = none
+  const view_slots* slots;         // where the view-time state goes (capacity >= team_count)
+  int player_team;                 // team slot of the player's team, -1 = none
+  int race_code;                   // the race's code for the analysis page
   int stage_count;
   const int32_t* rows;               // rows of each stage
   const double (*elevation)[MAX_ROWS];  // slope of each row
@@ -54,31 +111,33 @@ struct relay_view_source {
   const char* title;                 // header format with year (and month)
   const char* end_label;             // header label at (890, 0) that ends the view
   const hikakukiroku_rec* records;   // comparison records shown with the race; nullptr = none
+  int records_from_year;             // first year the record lines are shown
   int fatigue_to_subtract;           // fatigue the race added since (0: the fatigue is as at the start)
-  // best-time ranks of each team's runner of each stage among the stage's entrants
-  const int32_t (*rank_5000)[MAX_STAGES];
-  const int32_t (*rank_10000)[MAX_STAGES];
-  const int32_t (*rank_half)[MAX_STAGES];
-  int (*base_power)(int slot);       // base-power rank class of the runner in a slot
+  int seed_places;                   // places that get the seeds (0: none)
+  int finish_spot_base;              // a finished team stands (base - place) x 10 m past the finish
+  const char* team_heading;          // "所属大学": the team column of the stage-entry and passing pages
+  const char* team_list_heading;     // "大学名": the team list of the passing-order page
+  const char* best_headings[3];      // "5千best", "1万best", "ハーフbest"
   int entry_headings_always;         // 1: the stage-entry page draws 突破/粘り/スパ without entrants too
-  int orders_overlays;               // 1: the New-Year orders button and head coach's call (live view)
+  // figures of the 3D scene, by team slot
+  const int32_t* models;
+  const int32_t* anims;
+  const float* anim_length;
+  float* anim_time;
+  // overlays of the family after the side panel on a 3D frame; nullptr = none
+  void (*overlays)(const relay_view_source& s, int followed);
 };
 
-relay_view_source relay_live_source(const univ_relay_desc& d);
-// The previous edition as load_last_race_univ left it.
-relay_view_source relay_last_source(const univ_relay_desc& d);
-
-// Slot of the runner of `univ` entered on `stage` (first in slot order), -1 when none.
-int relay_view_runner(const relay_view_source& s, int univ, int stage);
-bool relay_view_in_race(const relay_view_source& s, int univ);
+// Slot of the runner of team slot `team` entered on `stage`, -1 when none.
+int relay_view_runner(const relay_view_source& s, int team, int stage);
+bool relay_view_in_race(const relay_view_source& s, int team);
 // Sum of the positive rows of the stages, in metres.
 double relay_view_course_metres(const relay_view_source& s);
 
-// The view-time state at time t: team_distance, team_x, team_stage_now,
-// team_altitude, team_row_climb, univ_team_sort_keys, univ_finish_order,
-// team_place_now, team_finished and finished_count; with three_d also the 3D
-// ranking (finished teams beyond the finish line, first in finishing order).
-// A function of the source and t alone.
+// The view-time state at time t in the source's slot tables (distance, x, stage
+// now, altitude, row climb, sort keys, order, place now, finished and the
+// finished count); with three_d also the 3D ranking (finished teams beyond the
+// finish line, first in finishing order). A function of the source and t alone.
 void relay_view_state(const relay_view_source& s, double t, bool three_d);
 
 // Where one entrant stands at time t by its row-time source (seconds per row,
@@ -171,29 +230,26 @@ void altitude_text(double metres, char* out, int size);
 // ---- the university relay view -------------------------------------------------------------
 // One whole frame of the relay view at replay_time, presented.
 void univ_race_view(const relay_view_source& s);
-void ekiden10_view();
-void ekiden11_view();
-void ekiden01_view();
 // The followed team of the relay view (index camera_rank of the order, else
 // camera_team); -1 when it is not in the race.
 int relay_view_followed(const relay_view_source& s);
 
 // ---- lists, panels and overlays of the 3D page ---------------------------------------
-extern int32_t fixed_point_pass_order[UNIV_COUNT];
-extern double runner_fixed_point_time[SENSHU_UNIV_COUNT];
-extern int32_t fixed_point_runner_order[SENSHU_UNIV_COUNT];
+// Stage of a distance along the source's course and the metres into it: the
+// first stage whose end lies beyond it; past the last end: stage -1, 0 m.
+int view_stage_at(const relay_view_source& s, double distance, double* into);
+extern int32_t fixed_point_pass_order[VIEW_TEAM_SLOTS];
+extern double runner_fixed_point_time[VIEW_RUNNER_SLOTS];
+extern int32_t fixed_point_runner_order[VIEW_RUNNER_SLOTS];
 // The record lines and the gap lines of the followed team (after the caption).
 void draw_record_and_gap_lines(const relay_view_source& s, int followed);
 // The place list in its three modes and the side panel (stage list with the
 // runner panel, or lap times).
 void draw_place_list(const relay_view_source& s);
 void draw_side_panel(const relay_view_source& s, int followed);
-// The New-Year overlays after the side panel: the orders button on every 3D
-// frame, then the head coach's call for the followed team at its row.
-void draw_orders_overlays(const relay_view_source& s, int followed);
 // The fatigue with which the runner in a slot started the race (the runner
 // panel shows an injured runner's fatigue as stored).
-int start_fatigue(const relay_view_source& s, const senshu_univ_rec& r);
+int start_fatigue(const relay_view_source& s, const view_runner& r);
 
 // ---- the stage-entry and passing-order pages ----------------------------------------------
 extern int32_t kukan_entry_stage;   // stage shown, shared by every stage-entry page
@@ -203,17 +259,10 @@ void kukan_entry_draw(const relay_view_source& s);
 void kukan_entry_view(const relay_view_source& s);
 void passing_order_draw(const relay_view_source& s);
 void passing_order_view(const relay_view_source& s);
-void ekiden10_kukan_entry_view();
-void ekiden11_kukan_entry_view();
-void ekiden01_kukan_entry_view(int before_race);
-void ekiden10_passing_order_view();
-void ekiden11_passing_order_view();
-void ekiden01_passing_order_view();
-
 // ---- playback ------------------------------------------------------------------------------
 // Sub-pages and differences of one playback.
 struct playback_relay {
-  const univ_relay_desc* relay;
+  int race_code;                // the race's code for the analysis page
   void (*view)();               // draws one frame
   relay_view_source (*source)();  // the race being shown
   void (*entry_page)();         // E
@@ -223,7 +272,6 @@ struct playback_relay {
   // (true when opened); nullptr in a relay without orders
   bool (*orders_click)(int followed, int fixed_point_camera);
 };
-extern const playback_relay playback_ekiden10, playback_ekiden11, playback_ekiden01;
 
 // Plays the computed race until the end is confirmed or game_mode becomes 1.
 void race_playback_loop(const playback_relay& p);
@@ -251,13 +299,14 @@ bool fixed_point_entry(int stage_count, const int32_t* rows);
 // Playback set-up after a race is computed: paused at 0, no fixed point, the
 // top-down camera off at its start, the camera on the player's slot (-1: on place 1).
 void race_playback_setup(int player_slot);
-void relay_playback_setup(const univ_relay_desc& d);
 
 // ---- stand-ins for pages other work provides --------------------------------------------
 void univ_time_analysis_view_placeholder(int univ_race_code);  // B
 void rank_transition_graph_placeholder(int univ, int a, int b, double distance);  // G
 
 // ---- course pages --------------------------------------------------------------------------
+// Course page of the loaded course: the entry screens and the live views.
+void course_info_ekiden();
 void course_info_ekiden_draw();
 void course_info_yosen01();
 void course_info_yosen01_draw();

@@ -18,6 +18,9 @@ int32_t passing_order_stage = 0;
 
 namespace {
 
+// Sort keys of the runner slots (the pages sort runner slots by them).
+double g_runner_keys[VIEW_RUNNER_SLOTS];
+
 int grey() { return pack_color(200, 200, 200); }
 int green() { return pack_color(0, 200, 0); }
 int red() { return pack_color(255, 0, 0); }
@@ -77,62 +80,53 @@ void hms(int t, char* out, int size) { std::snprintf(out, size, "%2d時間%02d�
 
 // ---- the stage-entry page ---------------------------------------------------------------------
 void kukan_entry_draw(const relay_view_source& s) {
-  const int kind = s.relay->kind, k = kukan_entry_stage;
-  static int32_t ids[SENSHU_UNIV_COUNT];
+  const int k = kukan_entry_stage;
+  static int32_t ids[VIEW_RUNNER_SLOTS];
   int n = 0;
   for (int i = 0; i < s.runner_count; ++i) {
-    const senshu_univ_rec& r = s.runners[i];
-    if (relay_entry(r, kind) != k) continue;
-    univ_sort_keys[i] = kukan_entry_sort == 0   ? r.univ_id
-                        : kukan_entry_sort == 1 ? r.best_5000
-                        : kukan_entry_sort == 2 ? r.best_10000
-                                                : r.best_half;
+    const view_runner& r = s.runners[i];
+    if (r.stage != k) continue;
+    g_runner_keys[i] = kukan_entry_sort == 0 ? r.team : r.best[kukan_entry_sort - 1];
     ids[n++] = i;
   }
-  std::stable_sort(ids, ids + n, [](int a, int b) { return univ_sort_keys[a] < univ_sort_keys[b]; });
+  std::stable_sort(ids, ids + n, [](int a, int b) { return g_runner_keys[a] < g_runner_keys[b]; });
   clear_frame();
   for (int line = 0; line < n; ++line) {
     const int j = ids[line];
-    const senshu_univ_rec& r = s.runners[j];
+    const view_runner& r = s.runners[j];
     const int y = 150 + 25 * line;
     if (line % 2 == 0) paint_rect(0, y - 2, 1023, y + 18, pack_color(0, 50, 0), 1);
-    if (r.univ_id == player_univ) {
+    if (s.player_team >= 0 && r.team == s.player_team) {
       paint_rect(0, y - 2, 1023, y + 18, red(), 0);
       paint_rect(0, y - 3, 1023, y + 19, red(), 0);
     }
     put_text_fmt(2, y, grey(), font16, "%s(%d)", r.name, r.grade);
-    if (r.univ_id >= 0 && r.univ_id < UNIV_COUNT) put_text_fmt(150, y, grey(), font16, "%s", s.teams[r.univ_id].name);
-    put_text_fmt(260, y, grey(), font16, "%2d分%02d秒", r.best_5000 / 60, r.best_5000 % 60);
-    put_text_fmt(360, y, grey(), font16, "%2d分%02d秒", r.best_10000 / 60, r.best_10000 % 60);
-    put_text_fmt(460, y, grey(), font16, "%2d分%02d秒", r.best_half / 60, r.best_half % 60);
+    if (r.team >= 0 && r.team < s.team_count) put_text_fmt(150, y, grey(), font16, "%s", s.teams[r.team].name);
+    for (int b = 0; b < 3; ++b) put_text_fmt(260 + 100 * b, y, grey(), font16, "%2d分%02d秒", r.best[b] / 60, r.best[b] % 60);
     if (souryoku_hyoji == 0) {
       put_text(560, y, rank_letter(r.speed_rank), grey(), font16);
       put_text(580, y, rank_letter(r.stamina_rank), grey(), font16);
     } else {
       const int b = static_cast<int>(std::trunc(r.curve_b * 10000.0)) - 1450;
       if (b >= 0 && b <= 250) {
-        put_text(560, y, rank_letter(s.base_power(j)), grey(), font16);
+        put_text(560, y, rank_letter(r.base_power), grey(), font16);
         put_text_fmt(570, y, grey(), font16, "%2d", suited_distance_km[b]);
       }
     }
-    const int32_t traits[] = {r.uphill, r.downhill, r.solo, r.temper, r.charisma,
-                              r.wind_res, r.heat_res, r.cold_res, r.stability, r.recovery};
-    for (int t = 0; t < 10; ++t) put_text(600 + 20 * t, y, letter(traits[t]), grey(), font16);
+    for (int t = 0; t < 10; ++t) put_text(600 + 20 * t, y, letter(r.traits[t]), grey(), font16);
     put_text_fmt(820, y, grey(), font16, "%3d", start_fatigue(s, r));
     put_text_fmt(860, y, grey(), font16, "%3d", r.condition);
     put_text_fmt(900, y, grey(), font16, "%3d", r.limit_breaks);
-    put_text(952, y, letter(r.tenacity), grey(), font16);
-    put_text(992, y, letter(r.spurt), grey(), font16);
+    put_text(952, y, letter(r.traits[VT_TENACITY]), grey(), font16);
+    put_text(992, y, letter(r.traits[VT_SPURT]), grey(), font16);
     if (!s.entry_headings_always) limit_headings();  // with each listed runner
   }
   if (s.entry_headings_always) limit_headings();
   const int rows = k >= 0 && k < s.stage_count ? s.rows[k] : 0;
   put_text_fmt(300, 2, grey(), font24, "%d区(%d.%dkm)区間エントリー", k + 1, rows / 10, rows % 10);
   put_text(2, 125, "氏名(学年)", grey(), font16);
-  put_text(150, 125, "所属大学", green(), font16);
-  put_text(260, 125, "5千best", green(), font16);
-  put_text(360, 125, "1万best", green(), font16);
-  put_text(460, 125, "ハーフbest", green(), font16);
+  put_text(150, 125, s.team_heading, green(), font16);
+  for (int b = 0; b < 3; ++b) put_text(260 + 100 * b, 125, s.best_headings[b], green(), font16);
   const char* two = souryoku_hyoji == 0 ? "ススピタ" : "走距力離";  // top left, top right, bottom left, bottom right
   const int hx[4] = {556, 576, 556, 576}, hy[4] = {109, 109, 125, 125};
   for (int i = 0; i < 4; ++i) {
@@ -157,24 +151,25 @@ void kukan_entry_view(const relay_view_source& s) {
 
 // ---- the passing-order page --------------------------------------------------------------------
 void passing_order_draw(const relay_view_source& s) {
-  const int kind = s.relay->kind, k = passing_order_stage;
+  const int k = passing_order_stage;
+  const view_slots& v = *s.slots;
   int n = 0;
-  for (int u = 0; u < UNIV_COUNT; ++u) n += relay_view_in_race(s, u) ? 1 : 0;
+  for (int u = 0; u < s.team_count; ++u) n += relay_view_in_race(s, u) ? 1 : 0;
   // the rearmost team still running; none once every team has finished
   int rear = -1;
-  if (finished_count < n) {
-    const int pos = view_3d == 1 ? n - 1 : n - finished_count - 1;
-    if (pos >= 0 && pos < UNIV_COUNT) rear = univ_finish_order[pos];
+  if (*v.finished_count < n) {
+    const int pos = view_3d == 1 ? n - 1 : n - *v.finished_count - 1;
+    if (pos >= 0 && pos < s.team_count) rear = v.order[pos];
   }
   enum { END_OF_STAGE, ALL_PASSED, NOT_ENTERED } which = END_OF_STAGE;
-  if (rear >= 0 && team_stage_now[rear] <= k) which = team_stage_now[rear] == k ? ALL_PASSED : NOT_ENTERED;
+  if (rear >= 0 && v.stage_now[rear] <= k) which = v.stage_now[rear] == k ? ALL_PASSED : NOT_ENTERED;
   int p = k >= 0 && k < s.stage_count ? rows_of(s, k) : 0;
   double d = 0.0;
   if (which == ALL_PASSED) {
     int before = 0;
     for (int i = 0; i < s.stage_count; ++i) {
-      if (team_distance[rear] < (before + rows_of(s, i)) * 100.0) {
-        d = team_distance[rear] - before * 100.0;
+      if (v.distance[rear] < (before + rows_of(s, i)) * 100.0) {
+        d = v.distance[rear] - before * 100.0;
         break;
       }
       before += rows_of(s, i);
@@ -183,7 +178,7 @@ void passing_order_draw(const relay_view_source& s) {
   }
   clear_frame();
   put_text(550, 125, "氏名(学年)", grey(), font16);
-  put_text(700, 125, "所属大学", grey(), font16);
+  put_text(700, 125, s.team_heading, grey(), font16);
   put_text(810, 125, "走破タイム", grey(), font16);
   put_text(0, 748, "←→で表示区間切り替え、Rキーで戻る", grey(), font16);
   const int rows = k >= 0 && k < s.stage_count ? s.rows[k] : 0;
@@ -199,25 +194,25 @@ void passing_order_draw(const relay_view_source& s) {
     put_text(2, 150, "まだ最後尾がたどり着いていない区間です", grey(), font16);
   } else {
     // runners of the stage
-    static int32_t ids[SENSHU_UNIV_COUNT];
-    static double team_value[UNIV_COUNT];
+    static int32_t ids[VIEW_RUNNER_SLOTS];
+    static double team_value[VIEW_TEAM_SLOTS];
     int count = 0;
     if (which == ALL_PASSED) {
-      for (int u = 0; u < UNIV_COUNT; ++u) team_value[u] = relay_view_in_race(s, u) ? 0.0 : NO_RACE_TIME_F;
+      for (int u = 0; u < s.team_count; ++u) team_value[u] = relay_view_in_race(s, u) ? 0.0 : NO_RACE_TIME_F;
       for (int i = 0; i < s.runner_count; ++i) {
-        const senshu_univ_rec& r = s.runners[i];
-        if (relay_entry(r, kind) != k || r.univ_id < 0 || r.univ_id >= UNIV_COUNT) continue;
-        for (int row = 0; row < p; ++row) team_value[r.univ_id] += r.stage_times[r.grade - 1][row];
+        const view_runner& r = s.runners[i];
+        if (r.stage != k || r.team < 0 || r.team >= s.team_count) continue;
+        for (int row = 0; row < p; ++row) team_value[r.team] += r.rows[row];
         ids[count++] = i;
       }
-      for (int i = 0; i < count; ++i) univ_sort_keys[ids[i]] = team_value[s.runners[ids[i]].univ_id];
-      std::stable_sort(ids, ids + count, [](int a, int b) { return univ_sort_keys[a] < univ_sort_keys[b]; });
+      for (int i = 0; i < count; ++i) g_runner_keys[ids[i]] = team_value[s.runners[ids[i]].team];
+      std::stable_sort(ids, ids + count, [](int a, int b) { return g_runner_keys[a] < g_runner_keys[b]; });
     } else {
       for (int q = 0; q < n; ++q) {
         ids[q] = -1;
         for (int i = 0; i < s.runner_count && ids[q] < 0; ++i) {
-          const senshu_univ_rec& r = s.runners[i];
-          if (relay_entry(r, kind) == k && r.race_history[kind].place[r.grade - 1] == q) ids[q] = i;
+          const view_runner& r = s.runners[i];
+          if (r.stage == k && r.place == q) ids[q] = i;
         }
       }
       count = n;
@@ -228,14 +223,14 @@ void passing_order_draw(const relay_view_source& s) {
       put_text_fmt(502, y + 2, grey(), font16, "%2d位", i + 1);
       const int j = i < count ? ids[i] : -1;
       if (j < 0) continue;
-      const senshu_univ_rec& r = s.runners[j];
-      if (r.univ_id == player_univ) {
+      const view_runner& r = s.runners[j];
+      if (s.player_team >= 0 && r.team == s.player_team) {
         paint_rect(500, y, 1023, y + 20, red(), 0);
         paint_rect(500, y - 1, 1023, y + 21, red(), 0);
       }
       put_text_fmt(550, y + 2, grey(), font16, "%s(%d)", r.name, r.grade);
-      put_text_fmt(700, y + 2, grey(), font16, "%s", s.teams[r.univ_id].name);
-      const int t = static_cast<int>(which == ALL_PASSED ? team_value[r.univ_id] : r.race_history[kind].time[r.grade - 1]);
+      if (r.team >= 0 && r.team < s.team_count) put_text_fmt(700, y + 2, grey(), font16, "%s", s.teams[r.team].name);
+      const int t = static_cast<int>(which == ALL_PASSED ? team_value[r.team] : r.time);
       put_text_fmt(810, y + 2, grey(), font16, "%2d分%02d秒", t / 60, t % 60);
     }
     // record lines, where the records exist
@@ -271,12 +266,12 @@ void passing_order_draw(const relay_view_source& s) {
         put_text_fmt(810, 100, grey(), font16, "%02d分%02d秒", static_cast<int>(at) / 60, static_cast<int>(at) % 60);
       }
     }
-    put_text(50, 125, "大学名", grey(), font16);
+    put_text(50, 125, s.team_list_heading, grey(), font16);
     put_text(160, 125, "走破タイム", grey(), font16);
     // universities by their time at the point
-    static int32_t order[UNIV_COUNT];
-    static double keys[UNIV_COUNT];
-    for (int u = 0; u < UNIV_COUNT; ++u) {
+    static int32_t order[VIEW_TEAM_SLOTS];
+    static double keys[VIEW_TEAM_SLOTS];
+    for (int u = 0; u < s.team_count; ++u) {
       order[u] = u;
       keys[u] = NO_RACE_TIME_F;
       if (!relay_view_in_race(s, u) || k < 0 || k >= s.stage_count) continue;
@@ -286,10 +281,10 @@ void passing_order_draw(const relay_view_source& s) {
       for (int r = 0; r < p; ++r) t += s.teams[u].row_times[k][r];
       keys[u] = t;
     }
-    std::stable_sort(order, order + UNIV_COUNT, [](int a, int b) { return keys[a] < keys[b]; });
+    std::stable_sort(order, order + s.team_count, [](int a, int b) { return keys[a] < keys[b]; });
     for (int i = 0; i < n; ++i) {
       const int y = 148 + 25 * i, u = order[i];
-      if (u == player_univ) {
+      if (s.player_team >= 0 && u == s.player_team) {
         paint_rect(0, y, 300, y + 20, red(), 0);
         paint_rect(0, y - 1, 300, y + 21, red(), 0);
       }
@@ -307,14 +302,3 @@ void passing_order_view(const relay_view_source& s) {
   page_loop(s, DIK_R, passing_order_stage, passing_order_draw, nullptr);
 }
 
-// ---- the relays' pages --------------------------------------------------------------------------
-void ekiden10_kukan_entry_view() { kukan_entry_view(relay_live_source(relay_ekiden10)); }
-void ekiden11_kukan_entry_view() { kukan_entry_view(relay_live_source(relay_ekiden11)); }
-void ekiden01_kukan_entry_view(int before_race) {
-  relay_view_source s = relay_live_source(relay_ekiden01);
-  if (before_race == 1) s.fatigue_to_subtract = 0;  // the race has not added it yet
-  kukan_entry_view(s);
-}
-void ekiden10_passing_order_view() { passing_order_view(relay_live_source(relay_ekiden10)); }
-void ekiden11_passing_order_view() { passing_order_view(relay_live_source(relay_ekiden11)); }
-void ekiden01_passing_order_view() { passing_order_view(relay_live_source(relay_ekiden01)); }

@@ -46,7 +46,7 @@ const char* scene_team_name(int slot, const void* ctx) {
 }
 bool scene_runner(int slot, const void* ctx, const char** name, int* grade) {
   const relay_view_source& s = *static_cast<const relay_view_source*>(ctx);
-  const int r = relay_view_runner(s, slot, team_stage_now[slot]);
+  const int r = relay_view_runner(s, slot, s.slots->stage_now[slot]);
   if (r < 0) return false;
   *name = s.runners[r].name;
   *grade = s.runners[r].grade;
@@ -56,23 +56,24 @@ double scene_row_time(int slot, int stage, int row, const void* ctx) {
   return static_cast<const relay_view_source*>(ctx)->teams[slot].row_times[stage][row];
 }
 
-int32_t g_in_race[UNIV_COUNT];
+int32_t g_in_race[VIEW_TEAM_SLOTS];
 
 scene_teams relay_scene(const relay_view_source& s) {
-  for (int u = 0; u < UNIV_COUNT; ++u) g_in_race[u] = relay_view_in_race(s, u) ? 1 : 0;
+  const view_slots& v = *s.slots;
+  for (int u = 0; u < s.team_count; ++u) g_in_race[u] = relay_view_in_race(s, u) ? 1 : 0;
   scene_teams t{};
-  t.count = UNIV_COUNT;
-  t.order = univ_finish_order;
-  t.distance = team_distance;
+  t.count = s.team_count;
+  t.order = v.order;
+  t.distance = v.distance;
   t.in_race = g_in_race;
-  t.place = team_place_now;
-  t.finished = team_finished;
-  t.models = univ_runner_model;
-  t.anims = univ_runner_anim;
-  t.anim_length = univ_runner_anim_length;
-  t.anim_time = univ_runner_anim_time;
-  t.altitude = team_altitude;
-  t.row_climb = team_row_climb;
+  t.place = v.place_now;
+  t.finished = v.finished;
+  t.models = s.models;
+  t.anims = s.anims;
+  t.anim_length = s.anim_length;
+  t.anim_time = s.anim_time;
+  t.altitude = v.altitude;
+  t.row_climb = v.row_climb;
   t.team_name = scene_team_name;
   t.runner = scene_runner;
   t.row_time = scene_row_time;
@@ -81,20 +82,20 @@ scene_teams relay_scene(const relay_view_source& s) {
 }
 
 void draw_strip(const relay_view_source& s) {
-  static strip_team bands[UNIV_COUNT];
-  static char labels[UNIV_COUNT][NAME_LEN + 16];
-  for (int u = 0; u < UNIV_COUNT; ++u) {
+  static strip_team bands[VIEW_TEAM_SLOTS];
+  static char labels[VIEW_TEAM_SLOTS][NAME_LEN + 16];
+  const view_slots& v = *s.slots;
+  for (int u = 0; u < s.team_count; ++u) {
     strip_team& b = bands[u];
     b = strip_team{};
     b.in_race = relay_view_in_race(s, u) ? 1 : 0;
     if (!b.in_race) continue;
-    const race_place_history_entry& h = s.teams[u].race_place_history[s.relay->kind];
-    b.x = team_x[u];
-    b.finished = team_finished[u];
-    b.place = team_finished[u] ? h.place[0] : team_place_now[u];
-    b.total = h.total[0];
+    b.x = v.x[u];
+    b.finished = v.finished[u];
+    b.place = v.finished[u] ? s.teams[u].final_place : v.place_now[u];
+    b.total = s.teams[u].total;
     b.name = s.teams[u].name;
-    const int r = relay_view_runner(s, u, team_stage_now[u]);
+    const int r = relay_view_runner(s, u, v.stage_now[u]);
     if (r >= 0) {
       const char* runner = s.runners[r].name;
       std::snprintf(labels[u], sizeof labels[u], "%.*s(%d)", NAME_LEN, runner, s.runners[r].grade);
@@ -102,32 +103,13 @@ void draw_strip(const relay_view_source& s) {
       b.label_width = 8 * static_cast<int>(strnlen(runner, NAME_LEN)) + 32;
     }
   }
-  draw_course_strip(strip_relay, bands, UNIV_COUNT, s.stage_count, s.rows, replay_time);
+  draw_course_strip(strip_relay, bands, s.team_count, s.stage_count, s.rows, replay_time);
 }
 
 }  // namespace
 
-void race_clock_text(double t, char* out, int size) {
-  const int h = static_cast<int>(t / 3600.0);
-  const int m = static_cast<int>((t - 3600.0 * h) / 60.0);
-  const int sec = static_cast<int>(t - 3600.0 * h - 60.0 * m);
-  std::snprintf(out, size, "経過時間：%02d時間%02d分%02d秒", h, m, sec);
-}
-
-void draw_space_to_start() {
-  if (replay_paused != 1 || replay_time >= 0.00001) return;
-  paint_rect(300, 300, 700, 340, pack_color(0, 0, 0), 1);
-  put_text(300, 300, "SPACEキーでスタート", pack_color(255, 255, 0), font40);
-}
-
-void draw_view_time_help() {
-  put_text(10, 751,
-           "スペースキーで一時停止/再開、←→キーで経過時間1分ずつ変更、SHIFTキー同時押しで10分、CTRLキー同時押しで1時間",
-           grey(), font16);
-}
-
 int relay_view_followed(const relay_view_source& s) {
-  const int f = camera_rank != -1 ? (camera_rank >= 0 && camera_rank < UNIV_COUNT ? univ_finish_order[camera_rank] : -1)
+  const int f = camera_rank != -1 ? (camera_rank >= 0 && camera_rank < s.team_count ? s.slots->order[camera_rank] : -1)
                                   : camera_team;
   return relay_view_in_race(s, f) ? f : -1;
 }
@@ -145,19 +127,11 @@ void univ_race_view(const relay_view_source& s) {
     draw_help_block();
     draw_place_list(s);
     draw_side_panel(s, f);
-    if (s.orders_overlays == 1) draw_orders_overlays(s, f);
+    if (s.overlays) s.overlays(s, f);
   } else {
     draw_strip(s);
   }
   draw_space_to_start();
   if (view_3d == 1) advance_scene_clocks(scene);
   present_frame();
-}
-
-void ekiden10_view() { univ_race_view(relay_live_source(relay_ekiden10)); }
-void ekiden11_view() { univ_race_view(relay_live_source(relay_ekiden11)); }
-void ekiden01_view() {
-  relay_view_source s = relay_live_source(relay_ekiden01);
-  s.orders_overlays = 1;
-  univ_race_view(s);
 }

@@ -1,5 +1,4 @@
-// The race_view fields, the data sources of the university relay views and the
-// view-time state: where every team stands at a view time, recomputed from the
+// The race_view fields and the view-time state: where every team stands at a view time, recomputed from the
 // per-row times of the computed race.
 #include <algorithm>
 
@@ -32,87 +31,27 @@ float univ_runner_anim_time[UNIV_COUNT];
 
 namespace {
 
-const char* view_title(int kind) {
-  switch (kind) {
-    case URACE_EKIDEN10: return "%d年%d月10月駅伝";
-    case URACE_EKIDEN11: return "%d年%d月11月駅伝";
-    default: return "%d年%d月正月駅伝";
-  }
-}
-
-const char* last_view_title(int kind) {
-  switch (kind) {
-    case URACE_EKIDEN10: return "%d年10月駅伝";
-    case URACE_EKIDEN11: return "%d年11月駅伝";
-    default: return "%d年正月駅伝";
-  }
-}
-
-int relay_month(int kind) { return kind == URACE_EKIDEN10 ? 10 : kind == URACE_EKIDEN11 ? 11 : 1; }
+int32_t g_wide_x[VIEW_TEAM_SLOTS], g_wide_place_now[VIEW_TEAM_SLOTS], g_wide_finished[VIEW_TEAM_SLOTS];
+int32_t g_wide_stage_now[VIEW_TEAM_SLOTS], g_wide_order[VIEW_TEAM_SLOTS], g_wide_finished_count;
+double g_wide_distance[VIEW_TEAM_SLOTS], g_wide_sort_keys[VIEW_TEAM_SLOTS];
+double g_wide_altitude[VIEW_TEAM_SLOTS], g_wide_row_climb[VIEW_TEAM_SLOTS];
 
 }  // namespace
 
-namespace {
+const view_slots view_slots_univ = {UNIV_COUNT,          team_x,         team_distance,       team_place_now,
+                                    team_finished,       team_stage_now, univ_finish_order,   univ_team_sort_keys,
+                                    team_altitude,       team_row_climb, &finished_count};
+const view_slots view_slots_wide = {VIEW_TEAM_SLOTS,   g_wide_x,          g_wide_distance,  g_wide_place_now,
+                                    g_wide_finished,   g_wide_stage_now,  g_wide_order,     g_wide_sort_keys,
+                                    g_wide_altitude,   g_wide_row_climb,  &g_wide_finished_count};
 
-relay_view_source make_source(const univ_relay_desc& d, const univ_rec* teams, const senshu_univ_rec* runners,
-                              int stages, const int32_t* rows, const double (*elevation)[MAX_ROWS]) {
-  relay_view_source s{};
-  s.relay = &d;
-  s.teams = teams;
-  s.runners = runners;
-  s.runner_count = SENSHU_UNIV_COUNT;
-  s.stage_count = std::clamp(stages, 0, MAX_STAGES);
-  s.rows = rows;
-  s.elevation = elevation;
-  s.rank_5000 = stage_rank_5000;
-  s.rank_10000 = stage_rank_10000;
-  s.rank_half = stage_rank_half;
-  return s;
+int relay_view_runner(const relay_view_source& s, int team, int stage) {
+  if (team < 0 || team >= s.team_count || stage < 0 || stage >= MAX_STAGES) return -1;
+  return s.runner_of[team][stage];
 }
 
-}  // namespace
-
-relay_view_source relay_live_source(const univ_relay_desc& d) {
-  relay_view_source s = make_source(d, univ_table, senshu_univ_table, race_stage_count, course_rows, course_elevation);
-  s.year = game_year;
-  s.month = game_month;
-  s.weather = weather_class;
-  s.wind = wind_class;
-  s.title = view_title(d.kind);
-  s.end_label = "イベント終了＞＞";
-  s.records = &hikakukiroku;
-  s.fatigue_to_subtract = d.fatigue_added;  // the race has added it
-  s.base_power = base_power_rank;
-  return s;
-}
-
-relay_view_source relay_last_source(const univ_relay_desc& d) {
-  relay_view_source s = make_source(d, last_univ_table, last_senshu_univ_table, last_race_stage_count, last_course_rows,
-                                    last_course_elevation);
-  s.year = last_race_year;
-  s.month = relay_month(d.kind);
-  s.weather = last_race_weather;
-  s.wind = last_race_wind;
-  s.title = last_view_title(d.kind);
-  s.end_label = "戻る　　　　＞＞";
-  s.records = nullptr;          // no comparison records with a previous edition
-  s.fatigue_to_subtract = 0;    // the file holds the fatigue before the race
-  s.base_power = base_power_rank_last_race;
-  s.entry_headings_always = 1;
-  return s;
-}
-
-int relay_view_runner(const relay_view_source& s, int univ, int stage) {
-  if (stage < 0) return -1;
-  for (int i = 0; i < s.runner_count; ++i) {
-    const senshu_univ_rec& r = s.runners[i];
-    if (r.univ_id == univ && relay_entry(r, s.relay->kind) == stage) return i;
-  }
-  return -1;
-}
-
-bool relay_view_in_race(const relay_view_source& s, int univ) {
-  return univ >= 0 && univ < UNIV_COUNT && s.teams[univ].*(s.relay->flag) == 1;
+bool relay_view_in_race(const relay_view_source& s, int team) {
+  return team >= 0 && team < s.team_count && s.teams[team].in_race == 1;
 }
 
 double relay_view_course_metres(const relay_view_source& s) {
@@ -124,15 +63,16 @@ double relay_view_course_metres(const relay_view_source& s) {
 
 namespace {
 
-int final_place(const relay_view_source& s, int t) { return s.teams[t].race_place_history[s.relay->kind].place[0]; }
+// The order by the sort keys, largest first; equal keys keep ascending slots.
+void order_by_keys(const view_slots& v, int n) {
+  for (int t = 0; t < n; ++t) v.order[t] = t;
+  const double* keys = v.sort_keys;
+  std::stable_sort(v.order, v.order + n, [keys](int a, int b) { return keys[a] > keys[b]; });
+}
 
 }  // namespace
 
-void order_by_view_keys() {
-  for (int t = 0; t < UNIV_COUNT; ++t) univ_finish_order[t] = t;
-  std::stable_sort(univ_finish_order, univ_finish_order + UNIV_COUNT,
-                   [](int a, int b) { return univ_team_sort_keys[a] > univ_team_sort_keys[b]; });
-}
+void order_by_view_keys() { order_by_keys(view_slots_univ, UNIV_COUNT); }
 
 course_walk walk_course(const double (*row_times)[MAX_ROWS], int stage_count, const int32_t* rows,
                         const double (*elevation)[MAX_ROWS], double t, double divisor) {
@@ -160,54 +100,57 @@ course_walk walk_course(const double (*row_times)[MAX_ROWS], int stage_count, co
 }
 
 void relay_view_state(const relay_view_source& s, double t, bool three_d) {
-  for (int u = 0; u < UNIV_COUNT; ++u) {
-    team_stage_now[u] = -1;
-    team_x[u] = 0;
-    team_distance[u] = 0.0;
-    team_altitude[u] = 0.0;
-    team_row_climb[u] = 0.0;
+  const view_slots& v = *s.slots;
+  const int n = std::min(s.team_count, v.capacity);
+  for (int u = 0; u < n; ++u) {
+    v.stage_now[u] = -1;
+    v.x[u] = 0;
+    v.distance[u] = 0.0;
+    v.altitude[u] = 0.0;
+    v.row_climb[u] = 0.0;
     const bool running = relay_view_in_race(s, u);
     if (running) {
       const course_walk w = walk_course(s.teams[u].row_times, s.stage_count, s.rows, s.elevation, t);
-      team_row_climb[u] = w.climb;
-      team_altitude[u] = w.altitude;
+      v.row_climb[u] = w.climb;
+      v.altitude[u] = w.altitude;
       if (w.stage >= 0) {
-        team_stage_now[u] = w.stage;
-        team_x[u] = w.rows_passed * course_px_per_row;
-        team_distance[u] = w.distance;
+        v.stage_now[u] = w.stage;
+        v.x[u] = w.rows_passed * course_px_per_row;
+        v.distance[u] = w.distance;
       }
     }
-    univ_team_sort_keys[u] = running ? team_distance[u] : -10.0;
+    v.sort_keys[u] = running ? v.distance[u] : -10.0;
   }
-  order_by_view_keys();
-  for (int u = 0; u < UNIV_COUNT; ++u) team_place_now[u] = -1;
-  for (int p = 0; p < UNIV_COUNT; ++p)
-    if (relay_view_in_race(s, univ_finish_order[p])) team_place_now[univ_finish_order[p]] = p;
+  order_by_keys(v, n);
+  for (int u = 0; u < n; ++u) v.place_now[u] = -1;
+  for (int p = 0; p < n; ++p)
+    if (relay_view_in_race(s, v.order[p])) v.place_now[v.order[p]] = p;
 
-  finished_count = 0;
-  for (int u = 0; u < UNIV_COUNT; ++u) {
-    team_finished[u] = relay_view_in_race(s, u) && t > 1.0 && team_distance[u] < 0.001 ? 1 : 0;
-    finished_count += team_finished[u];
+  int finished = 0;
+  for (int u = 0; u < n; ++u) {
+    v.finished[u] = relay_view_in_race(s, u) && t > 1.0 && v.distance[u] < 0.001 ? 1 : 0;
+    finished += v.finished[u];
   }
-  for (int u = 0; u < UNIV_COUNT; ++u) {
+  *v.finished_count = finished;
+  for (int u = 0; u < n; ++u) {
     if (!relay_view_in_race(s, u)) continue;
-    if (team_finished[u])
-      team_place_now[u] = final_place(s, u);
+    if (v.finished[u])
+      v.place_now[u] = s.teams[u].final_place;
     else
-      team_place_now[u] += finished_count;
+      v.place_now[u] += finished;
   }
 
   if (!three_d) return;
   const double total = relay_view_course_metres(s);
-  for (int u = 0; u < UNIV_COUNT; ++u) {
+  for (int u = 0; u < n; ++u) {
     if (!relay_view_in_race(s, u)) {
-      univ_team_sort_keys[u] = -10.0;
-    } else if (team_finished[u]) {
-      team_distance[u] = total + (40 - final_place(s, u)) * 10.0;
-      univ_team_sort_keys[u] = team_distance[u];
+      v.sort_keys[u] = -10.0;
+    } else if (v.finished[u]) {
+      v.distance[u] = total + (s.finish_spot_base - s.teams[u].final_place) * 10.0;
+      v.sort_keys[u] = v.distance[u];
     } else {
-      univ_team_sort_keys[u] = team_distance[u];
+      v.sort_keys[u] = v.distance[u];
     }
   }
-  order_by_view_keys();
+  order_by_keys(v, n);
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "frame/input.h"
 #include "kit/gamefs.h"
 #include "kit/kit.h"
 #include "records/records_screen.h"
@@ -102,12 +103,11 @@ const page_desc kPages[2][RECORDS_CATEGORIES] = {
     },
 };
 
-int grey() { return pack_color(200, 200, 200); }
 int green() { return pack_color(0, 200, 0); }
 
 void print_min_sec(int x, int y, int color, int32_t t) { put_text_fmt(x, y, color, font16, "%2d分%02d秒", t / 60, t % 60); }
 void print_total(int x, int y, int32_t t) {
-  put_text_fmt(x, y, grey(), font16, "%d時間%02d分%02d秒", t / 3600, (t % 3600) / 60, t % 60);
+  put_text_fmt(x, y, color_text(), font16, "%d時間%02d分%02d秒", t / 3600, (t % 3600) / 60, t % 60);
 }
 
 // ---- runners: one accessor for both tables ------------------------------------------------
@@ -155,39 +155,39 @@ const char* team_name(int side, int32_t team) {
 // One row of a runner top ten at y; the name green when clickable.
 void draw_runner_row(int place, int y, int32_t time, const char* name, int32_t grade, const char* team,
                      const int32_t* date, int name_color) {
-  if (place > 0) put_text_fmt(200, y, grey(), font16, "%2d位", place);
-  print_min_sec(250, y, grey(), time);
+  if (place > 0) put_text_fmt(200, y, color_text(), font16, "%2d位", place);
+  print_min_sec(250, y, color_text(), time);
   put_text_fmt(350, y, name_color, font16, "%s(%d)", records_name_of(name).s, grade);
-  put_text_fmt(510, y, grey(), font16, "%s", records_name_of(team).s);
-  put_text_fmt(650, y, grey(), font16, "%d年%d月%d日記録", date[0], date[1], date[2]);
+  put_text_fmt(510, y, color_text(), font16, "%s", records_name_of(team).s);
+  put_text_fmt(650, y, color_text(), font16, "%d年%d月%d日記録", date[0], date[1], date[2]);
 }
 
 void alltime_page(int side, const page_desc& p) {
-  put_text(300, 60, p.title, grey(), font16);
+  put_text(300, 60, p.title, color_text(), font16);
   if (side == 0) {
     const koukou_track_top10 t = rekidai_koukou_track(rekidai_koukou, p.source);
     for (int k = 0; k < 10; ++k) {
       const int32_t date[3] = {t.year[k], t.month[k], t.day[k]};
       draw_runner_row(k + 1, 100 + 30 * k, records_seconds(t.time[k], NO_BEST_TIME), t.runner[k], t.grade[k],
-                      t.school[k], date, grey());
+                      t.school[k], date, color_text());
     }
     return;
   }
   const rekidai_univ_top10_entry& t = rekidai_univ_top10[p.source];
   for (int k = 0; k < 10; ++k) {
     const int32_t date[3] = {t.year[k], t.month[k], t.day[k]};
-    draw_runner_row(k + 1, 100 + 30 * k, t.time[k], t.runner[k], t.grade[k], t.univ[k], date, grey());
+    draw_runner_row(k + 1, 100 + 30 * k, t.time[k], t.runner[k], t.grade[k], t.univ[k], date, color_text());
   }
   const rekidai_univ_freshman_entry& f = rekidai_univ_freshman[p.source];
-  put_text(300, 500, p.block, grey(), font16);
+  put_text(300, 500, p.block, color_text(), font16);
   const int32_t date[3] = {f.year, f.month, f.day};
-  draw_runner_row(0, 530, f.time, f.runner, 1, f.univ, date, grey());
+  draw_runner_row(0, 530, f.time, f.runner, 1, f.univ, date, color_text());
 }
 
 // Current top tens: every runner in the table now (free slots excluded),
 // keyed by the field, or 360001 when the grade filter excludes him.
 void current_page(int side, const page_desc& p, bool best) {
-  put_text(300, 60, p.title, grey(), font16);
+  put_text(300, 60, p.title, color_text(), font16);
   const int n = runner_count(side);
   int32_t* ids = side == 0 ? koukou_sort_ids : univ_sort_ids;
   double* keys = side == 0 ? koukou_sort_keys : univ_sort_keys;
@@ -218,7 +218,7 @@ void current_page(int side, const page_desc& p, bool best) {
   for (int k = 0; k < 10 && k < count; ++k) {
     const runner_row r = runner_of(side, p.source, ids[k]);
     draw_runner_row(k + 1, 100 + 30 * k, r.time, r.name, r.grade, team_name(side, r.team), r.date,
-                    best ? green() : grey());
+                    best ? green() : color_text());
     if (best) records_row_runner_ids[k] = ids[k];
   }
 }
@@ -232,7 +232,7 @@ void relay_page(int side, const page_desc& p) {
 // Best-N team averages: the shared best-N sums over the runners (free slots
 // excluded), teams ordered by sum, the first 40 in two columns.
 void average_page(int side, const page_desc& p) {
-  put_text(300, 60, p.title, grey(), font16);
+  put_text(300, 60, p.title, color_text(), font16);
   const int teams = side == 0 ? KOUKOU_COUNT : UNIV_COUNT;
   static double sums[KOUKOU_COUNT];
   static int32_t taken[KOUKOU_COUNT];
@@ -257,9 +257,9 @@ void average_page(int side, const page_desc& p) {
     const int32_t avg = side == 0 ? static_cast<int32_t>(sums[t] / 7.0)
                                   : static_cast<int32_t>(static_cast<int64_t>(sums[t]) / 10);
     const int x = k < 20 ? 200 : 600, y = 100 + 30 * (k % 20);
-    put_text_fmt(x, y, grey(), font16, "%2d位", k + 1);
-    put_text_fmt(x + 50, y, grey(), font16, "%s", records_name_of(team_name(side, t)).s);
-    print_min_sec(x + 180, y, grey(), avg);
+    put_text_fmt(x, y, color_text(), font16, "%2d位", k + 1);
+    put_text_fmt(x + 50, y, color_text(), font16, "%s", records_name_of(team_name(side, t)).s);
+    print_min_sec(x + 180, y, color_text(), avg);
   }
 }
 
@@ -295,14 +295,14 @@ void winners20_page(int side) {
   for (int c = 0; c < relay_count(side); ++c) {
     const int x = 180 + 280 * c;
     const relay_column& rc = relay_of(side, c);
-    put_text(x, 60, rc.heading, grey(), font16);
+    put_text(x, 60, rc.heading, color_text(), font16);
     for (int k = 1; k <= 20; ++k) {
       const int y = 100 + 30 * (k - 1);
-      put_text_fmt(x, y, grey(), font16, "%2d回前", k);
+      put_text_fmt(x, y, color_text(), font16, "%2d回前", k);
       for (int t = 0; t < teams; ++t) {
         const race_place_history_entry& h = history_of(side, t, rc.univ_block);
         if (h.place[k - 1] != 0) continue;
-        put_text_fmt(x + 54, y, grey(), font16, "%s", records_name_of(team_name(side, t)).s);
+        put_text_fmt(x + 54, y, color_text(), font16, "%s", records_name_of(team_name(side, t)).s);
         print_total(x + 160, y, records_seconds(h.total[k - 1], NO_RACE_TIME));
       }
     }
@@ -316,9 +316,9 @@ bool winners_files_open(int side) {
 }
 
 void winners_all_page(int side) {
-  put_text_fmt(460, 30, grey(), font16, "%d頁目(↑↓でページ変更)", records_page + 1);
+  put_text_fmt(460, 30, color_text(), font16, "%d頁目(↑↓でページ変更)", records_page + 1);
   static const int kNameX[3] = {250, 530, 794};
-  for (int c = 0; c < relay_count(side); ++c) put_text(kNameX[c], 60, relay_of(side, c).heading, grey(), font16);
+  for (int c = 0; c < relay_count(side); ++c) put_text(kNameX[c], 60, relay_of(side, c).heading, color_text(), font16);
   if (!winners_files_open(side)) return;
   const int64_t first = 20LL * records_page;
   for (int c = 0; c < relay_count(side); ++c) {
@@ -334,9 +334,9 @@ void winners_all_page(int side) {
       std::memcpy(&r.total, rec + 17, 8);
       const int64_t school_year = static_cast<int64_t>(r.year) - rc.year_shift;
       if (school_year > first && school_year <= first + 20) {
-        put_text_fmt(kNameX[c], y, grey(), font16, "%s", records_name_of(r.winner).s);
+        put_text_fmt(kNameX[c], y, color_text(), font16, "%s", records_name_of(r.winner).s);
         print_total(kNameX[c] + 106, y, records_seconds(r.total, NO_RACE_TIME));
-        if (c == 0) put_text_fmt(180, y, grey(), font16, "%d年度", r.year);
+        if (c == 0) put_text_fmt(180, y, color_text(), font16, "%d年度", r.year);
         y += 30;
       }
       if (pump_messages() != 0) {
@@ -367,25 +367,25 @@ void ranking_column(int side, int first, int count, int x, int name_x, int key_x
     int32_t key;
     if (kind == PAGE_FAME) key = side == 0 ? koukou_table[t].meisei : univ_table[t].meisei;
     else key = kind == PAGE_WINS ? totals_of(side, t, block).wins : totals_of(side, t, block).appearances;
-    put_text_fmt(x, y, grey(), font16, "%2d位", first + i + 1);
-    put_text_fmt(name_x, y, grey(), font16, "%s", records_name_of(team_name(side, t)).s);
-    put_text_fmt(key_x, y, grey(), font16, "%d", key);
+    put_text_fmt(x, y, color_text(), font16, "%2d位", first + i + 1);
+    put_text_fmt(name_x, y, color_text(), font16, "%s", records_name_of(team_name(side, t)).s);
+    put_text_fmt(key_x, y, color_text(), font16, "%d", key);
   }
 }
 
 void ranking_page(int side, const page_desc& p) {
   if (p.kind == PAGE_FAME) {
-    put_text(250, 60, p.title, grey(), font16);
+    put_text(250, 60, p.title, color_text(), font16);
     ranking_column(side, 0, 20, 180, 230, 350, PAGE_FAME, 0);
     if (side == 1) ranking_column(side, 20, 20, 680, 730, 850, PAGE_FAME, 0);
     return;
   }
-  put_text(490, 60, p.title, grey(), font16);
+  put_text(490, 60, p.title, color_text(), font16);
   static const char* const kKoukouHeads[2] = {"全国高校駅伝", "居間駅伝"};
   static const char* const kUnivHeads[3] = {"10月駅伝", "11月駅伝", "正月駅伝"};
   for (int c = 0; c < relay_count(side); ++c) {
     const int x = 180 + 310 * c;
-    put_text(x, 80, side == 0 ? kKoukouHeads[c] : kUnivHeads[c], grey(), font16);
+    put_text(x, 80, side == 0 ? kKoukouHeads[c] : kUnivHeads[c], color_text(), font16);
     ranking_column(side, 0, 20, x, x + 50, x + 170, p.kind, relay_of(side, c).univ_block);
   }
 }
@@ -413,5 +413,5 @@ void records_page_body(int side, int category) {
     case PAGE_APPEARANCES: ranking_page(side, p); break;
     default: return;
   }
-  if (p.footnote) put_text(300, 751, p.footnote, grey(), font16);
+  if (p.footnote) put_text(300, 751, p.footnote, color_text(), font16);
 }

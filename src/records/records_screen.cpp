@@ -9,7 +9,6 @@
 #include "kit/keys.h"
 #include "kit/kit.h"
 #include "records/text_line_viewer.h"
-#include "screens/news.h"
 #include "world/game_state.h"
 #include "world/world_tables.h"
 
@@ -20,7 +19,6 @@ int32_t records_row_runner_ids[10] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 
 namespace {
 
-int grey() { return pack_color(200, 200, 200); }
 int green() { return pack_color(0, 200, 0); }
 
 bool grade_filter_shown() { return records_screen_category >= 3 && records_screen_category <= 5; }
@@ -41,24 +39,24 @@ constexpr stage_boxes kStageBoxes[2][3] = {{{11, 7, 1}, {12, 6, 3}, {-1, 0, 0}},
 
 void draw_frame() {
   const char* part = game_day == 5 ? "%d年%d月上旬" : game_day == 15 ? "%d年%d月中旬" : "%d年%d月下旬";
-  put_text_fmt(0, 30, grey(), font16, part, game_year, game_month);
-  put_text(128, 30, news_weather_name(weather_class), grey(), font16);
-  put_text(180, 30, news_wind_name(wind_class), grey(), font16);
+  put_text_fmt(0, 30, color_text(), font16, part, game_year, game_month);
+  put_text(128, 30, weather_label(weather_class), color_text(), font16);
+  put_text(180, 30, wind_label(wind_class), color_text(), font16);
   draw_top_bar(TOP_BAR_RECORDS);
   put_text(290, 30, "高校", green(), font16);
   put_text(330, 30, "大学", green(), font16);
-  put_text(records_screen_univ == 0 ? 290 : 330, 30, records_screen_univ == 0 ? "高校" : "大学", grey(), font16);
+  put_text(records_screen_univ == 0 ? 290 : 330, 30, records_screen_univ == 0 ? "高校" : "大学", color_text(), font16);
   if (grade_filter_shown()) {
     for (int i = 0; i < grade_boxes(); ++i) put_text(400 + 60 * i, 30, kGradeLabels[i], green(), font16);
     const int32_t f = grade_filter();
-    if (f >= 0 && f < grade_boxes()) put_text(400 + 60 * f, 30, kGradeLabels[f], grey(), font16);
+    if (f >= 0 && f < grade_boxes()) put_text(400 + 60 * f, 30, kGradeLabels[f], color_text(), font16);
   }
   for (int c = 0; c < RECORDS_CATEGORIES; ++c) {
     const char* label = records_category_label(records_screen_univ, c);
     if (label) put_text(0, 60 + 20 * c, label, green(), font16);
   }
   const char* chosen = records_category_label(records_screen_univ, records_screen_category);
-  if (chosen) put_text(0, 60 + 20 * records_screen_category, chosen, grey(), font16);
+  if (chosen) put_text(0, 60 + 20 * records_screen_category, chosen, color_text(), font16);
 }
 
 // The stage boxes of the relay record page shown: true when one was clicked
@@ -104,7 +102,7 @@ bool runner_row_clicked() {
 
 void records_screen_draw() {
   clear_frame();
-  put_text(200, 400, "表示準備中です…非常に時間がかかる可能性がありますm(__)m", grey(), font16);
+  put_text(200, 400, "表示準備中です…非常に時間がかかる可能性がありますm(__)m", color_text(), font16);
   present_frame();
   clear_frame();
   draw_frame();

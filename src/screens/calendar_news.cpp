@@ -110,16 +110,6 @@ constexpr int kWeatherBlock = 64;
 
 }  // namespace
 
-const char* news_weather_name(int32_t weather) {
-  static const char* const names[5] = {"適温", "小暑", "中暑", "酷暑", "極寒"};
-  return (weather >= 1 && weather <= 4) ? names[weather] : names[0];
-}
-
-const char* news_wind_name(int32_t wind) {
-  static const char* const names[5] = {"無風", "弱風", "中風", "強風", "暴風"};
-  return (wind >= 1 && wind <= 4) ? names[wind] : names[0];
-}
-
 void news_today_texts(int32_t year, int32_t month, int32_t day, const char* (&lines)[3]) {
   lines[0] = lines[1] = lines[2] = nullptr;
   if (month == 4 && day == 5) {
@@ -183,7 +173,7 @@ bool race_day_weather_line(int32_t year, int32_t month, int32_t day) {
   }
   std::fclose(f);
   if (!found) return true;
-  put_text_fmt(0, 120, color_text(), font16, "開催日の天候　%s", news_weather_name(weather));
-  put_text(180, 120, news_wind_name(wind), color_text(), font16);
+  put_text_fmt(0, 120, color_text(), font16, "開催日の天候　%s", weather_label(weather));
+  put_text(180, 120, wind_label(wind), color_text(), font16);
   return true;
 }

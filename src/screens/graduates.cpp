@@ -32,9 +32,7 @@ graduates_search_end last_search = GRADUATES_END;
 // Graduates the last search put in the view slots (0..10).
 int found = 0;
 
-bool window_gone() { return game_mode == MODE_QUIT || game_mode == MODE_WINDOW_GONE; }
 
-int grey() { return color_text(); }
 int green() { return color_link(); }
 
 // Keeps the selection inside its ranges (a damaged save cannot send the page
@@ -69,23 +67,23 @@ const char* grade_letter(int32_t value) { return rank_letter(ability_rank(value)
 
 void draw_page_frame() {
   put_text(890, 0, "戻る(ENTER)＞＞", green(), font16);
-  put_text(300, 708, "↑↓キーで選択選手変更", grey(), font16);
-  put_text_fmt(38, 104, grey(), font16, "%d/2", runner_screen_univ_page + 1);
-  put_text(0, 104, "前頁", runner_screen_univ_page == 0 ? grey() : green(), font16);
-  put_text(70, 104, "次頁", runner_screen_univ_page == 0 ? green() : grey(), font16);
+  put_text(300, 708, "↑↓キーで選択選手変更", color_text(), font16);
+  put_text_fmt(38, 104, color_text(), font16, "%d/2", runner_screen_univ_page + 1);
+  put_text(0, 104, "前頁", runner_screen_univ_page == 0 ? color_text() : green(), font16);
+  put_text(70, 104, "次頁", runner_screen_univ_page == 0 ? green() : color_text(), font16);
   for (int i = 0; i < 20; ++i) {
     const int u = 20 * runner_screen_univ_page + i;
-    put_text(0, 128 + 24 * i, text_of(univ_table[u].name).s, u == graduates_univ ? grey() : green(), font16);
+    put_text(0, 128 + 24 * i, text_of(univ_table[u].name).s, u == graduates_univ ? color_text() : green(), font16);
   }
   put_text(122, 65, "卒業年指定", green(), font16);
-  put_text_fmt(140, 85, grey(), font16, "%d年卒", graduates_year);
+  put_text_fmt(140, 85, color_text(), font16, "%d年卒", graduates_year);
   put_text(122, 104, "前年", green(), font16);
   put_text(192, 104, "次年", green(), font16);
 }
 
 void draw_graduate_list() {
   for (int n = 0; n < found; ++n) put_text(112, 128 + 24 * n, text_of(graduate_view_buf[n].name).s, green(), font16);
-  put_text(112, 128 + 24 * graduates_selected, text_of(graduate_view_buf[graduates_selected].name).s, grey(),
+  put_text(112, 128 + 24 * graduates_selected, text_of(graduate_view_buf[graduates_selected].name).s, color_text(),
            font16);
 }
 
@@ -95,39 +93,39 @@ void draw_graduate_list() {
 void draw_graduate_card() {
   const senshu_univ_rec& u = graduate_view_buf[graduates_selected];
   const senshu_koukou_rec& k = graduate_view_koukou_buf[graduates_selected];
-  put_text_fmt(300, 30, grey(), font24, "%s(%d年卒)", text_of(u.name).s, u.grad_year);
-  put_text(550, 30, text_of(univ_table[univ_safe(u.univ_id)].name).s, grey(), font24);
-  put_text_fmt(710, 20, grey(), font16, "スピード%s スタミナ%s 登り%s 下り%s", rank_letter(u.speed_rank),
+  put_text_fmt(300, 30, color_text(), font24, "%s(%d年卒)", text_of(u.name).s, u.grad_year);
+  put_text(550, 30, text_of(univ_table[univ_safe(u.univ_id)].name).s, color_text(), font24);
+  put_text_fmt(710, 20, color_text(), font16, "スピード%s スタミナ%s 登り%s 下り%s", rank_letter(u.speed_rank),
                rank_letter(u.stamina_rank), grade_letter(u.uphill), grade_letter(u.downhill));
-  put_text_fmt(710, 40, grey(), font16, "単%s 気%s カリ%s 風%s 暑%s 寒%s 安%s 回%s", grade_letter(u.solo),
+  put_text_fmt(710, 40, color_text(), font16, "単%s 気%s カリ%s 風%s 暑%s 寒%s 安%s 回%s", grade_letter(u.solo),
                grade_letter(u.temper), grade_letter(u.charisma), grade_letter(u.wind_res), grade_letter(u.heat_res),
                grade_letter(u.cold_res), grade_letter(u.stability), grade_letter(u.recovery));
   const int32_t power = base_power_value(u);
-  put_text_fmt(710, 60, grey(), font16, "基本走力%s(%d)", rank_letter(base_power_class(power)), power);
-  put_text_fmt(300, 60, grey(), font16, "通算ID %d", u.tsuusan_id);
+  put_text_fmt(710, 60, color_text(), font16, "基本走力%s(%d)", rank_letter(base_power_class(power)), power);
+  put_text_fmt(300, 60, color_text(), font16, "通算ID %d", u.tsuusan_id);
   draw_univ_times(u);
-  put_text(550, 84, target_label(u.training_target), grey(), font16);
-  put_text(300, 204, "メモ：", grey(), font16);
-  put_text(348, 204, text_of(u.memo).s, grey(), font16);
+  put_text(550, 84, target_label(u.training_target), color_text(), font16);
+  put_text(300, 204, "メモ：", color_text(), font16);
+  put_text(348, 204, text_of(u.memo).s, color_text(), font16);
   // Only a school inside the table is named and linked (-1: none recorded).
   if (koukou_ok(k.koukou_id)) {
-    put_text_fmt(300, 224, grey(), font16, "出身高校: %s", text_of(koukou_table[k.koukou_id].name).s);
+    put_text_fmt(300, 224, color_text(), font16, "出身高校: %s", text_of(koukou_table[k.koukou_id].name).s);
     put_text(550, 224, "高校時代の成績を表示", green(), font16);
   } else {
-    put_text(300, 224, "出身高校: 不明", grey(), font16);
+    put_text(300, 224, "出身高校: 不明", color_text(), font16);
     put_text(550, 224, "高校時代の成績を表示", color_dim(), font16);
   }
   draw_univ_results(u);
   min_sec t = split_time(u.entrance_5000);
-  put_text_fmt(120, 610, grey(), font16, "入学時%02d分%02d秒", t.m, t.s);
+  put_text_fmt(120, 610, color_text(), font16, "入学時%02d分%02d秒", t.m, t.s);
   t = split_time(u.theory_times[0]);
-  put_text_fmt(0, 670, grey(), font16, "理論値5000m  %02d分%02d秒", t.m, t.s);
+  put_text_fmt(0, 670, color_text(), font16, "理論値5000m  %02d分%02d秒", t.m, t.s);
   t = split_time(u.theory_times[1]);
-  put_text_fmt(0, 690, grey(), font16, "理論値10000m %02d分%02d秒", t.m, t.s);
+  put_text_fmt(0, 690, color_text(), font16, "理論値10000m %02d分%02d秒", t.m, t.s);
   t = split_time(u.theory_times[2]);
-  put_text_fmt(0, 710, grey(), font16, "理論値ハーフ %02d分%02d秒", t.m, t.s);
-  if (u.tenacity <= 99) put_text_fmt(570, 710, grey(), font16, "長距離粘り%2d　スパート力%2d", u.tenacity, u.spurt);
-  put_text_fmt(0, 730, grey(), font16, "実力変化回数 %d回", u.growth_steps);
+  put_text_fmt(0, 710, color_text(), font16, "理論値ハーフ %02d分%02d秒", t.m, t.s);
+  if (u.tenacity <= 99) put_text_fmt(570, 710, color_text(), font16, "長距離粘り%2d　スパート力%2d", u.tenacity, u.spurt);
+  put_text_fmt(0, 730, color_text(), font16, "実力変化回数 %d回", u.growth_steps);
   struct trait {
     const char* format;
     int x;
@@ -141,13 +139,13 @@ void draw_graduate_card() {
   for (const trait& tr : traits) {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    put_text_fmt(tr.x, 730, grey(), font16, tr.format, tr.value);
+    put_text_fmt(tr.x, 730, color_text(), font16, tr.format, tr.value);
 #pragma GCC diagnostic pop
   }
-  put_text_fmt(0, 750, grey(), font16, "限界突破回数 %d回", u.limit_breaks);
-  put_text_fmt(170, 750, grey(), font16, "限界直面回数 %d回", u.limit_hits);
-  put_text_fmt(470, 750, grey(), font16, "単独走%2d", u.solo);
-  put_text_fmt(650, 750, grey(), font16, "成長タイプ%2d", graduates_pattern[graduates_selected]);
+  put_text_fmt(0, 750, color_text(), font16, "限界突破回数 %d回", u.limit_breaks);
+  put_text_fmt(170, 750, color_text(), font16, "限界直面回数 %d回", u.limit_hits);
+  put_text_fmt(470, 750, color_text(), font16, "単独走%2d", u.solo);
+  put_text_fmt(650, 750, color_text(), font16, "成長タイプ%2d", graduates_pattern[graduates_selected]);
 }
 
 // The year question of "卒業年指定". False when the browser is to close
@@ -155,7 +153,7 @@ void draw_graduate_card() {
 bool ask_graduation_year() {
   clear_frame();
   const int last = game_year > 2 ? game_year : 2;
-  put_text_fmt(100, 200, grey(), font16,
+  put_text_fmt(100, 200, color_text(), font16,
                "何年（2～%d）卒業の選手を表示しますか？（ESCキーでキャンセル、ENTERで確定）", game_year);
   present_frame();
   int how = ENTRY_GONE;
@@ -189,7 +187,7 @@ int graduates_found() { return last_search == GRADUATES_GONE ? 0 : found; }
 void graduates_draw() {
   clamp_selection();
   clear_frame();
-  put_text(240, 372, "走り込み中です…", grey(), font16);
+  put_text(240, 372, "走り込み中です…", color_text(), font16);
   present_frame();
   last_search = graduates_search();
   if (last_search == GRADUATES_GONE) {

@@ -16,15 +16,14 @@ using namespace runner_screen_detail;
 
 namespace {
 
-int grey() { return color_text(); }
 
 void koukou_card_draw(const senshu_koukou_rec& r) {
   clear_frame();
   put_text(10, 30, "戻る", color_link(), font16);
-  put_text(300, 30, text_of(r.name).s, grey(), font24);
-  put_text(550, 30, koukou_ok(r.koukou_id) ? text_of(koukou_table[r.koukou_id].name).s : "", grey(), font24);
-  put_text(300, 204, "メモ：", grey(), font16);
-  put_text(348, 204, text_of(r.memo).s, grey(), font16);
+  put_text(300, 30, text_of(r.name).s, color_text(), font24);
+  put_text(550, 30, koukou_ok(r.koukou_id) ? text_of(koukou_table[r.koukou_id].name).s : "", color_text(), font24);
+  put_text(300, 204, "メモ：", color_text(), font16);
+  put_text(348, 204, text_of(r.memo).s, color_text(), font16);
   draw_koukou_bests(r);
   draw_koukou_results(r);
   present_frame();

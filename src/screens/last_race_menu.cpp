@@ -17,7 +17,6 @@ int32_t scouting_return = 0;
 
 namespace {
 
-bool window_gone() { return game_mode == MODE_QUIT || game_mode == MODE_WINDOW_GONE; }
 
 enum race_entry_kind : int { ENTRY_PLAIN = 0, ENTRY_PREFECTURE, ENTRY_REGION };
 
@@ -175,8 +174,8 @@ void last_race_menu_draw() {
   clear_frame();
   const char* part = game_day == 5 ? "上旬" : game_day == 15 ? "中旬" : "下旬";
   put_text_fmt(0, 30, color_text(), font16, "%d年%d月%s", game_year, game_month, part);
-  put_text(128, 30, news_weather_name(weather_class), color_text(), font16);
-  put_text(180, 30, news_wind_name(wind_class), color_text(), font16);
+  put_text(128, 30, weather_label(weather_class), color_text(), font16);
+  put_text(180, 30, wind_label(wind_class), color_text(), font16);
   if (scouting_return == 1) put_text(0, 0, "選手獲得画面に戻る", color_link(), font16);
   else draw_top_bar(TOP_BAR_LAST_RACE);
   for (int i = 0; i < 10; ++i)

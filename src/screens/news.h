@@ -28,11 +28,6 @@ void news_intro_lines();
 // read. False when the window went away during the search (game_mode 1).
 bool race_day_weather_line(int32_t year, int32_t month, int32_t day);
 
-// Names of the header: "小暑".. by weather class, "弱風".. by wind class;
-// 適温 / 無風 for 0 and any value outside 1..4.
-const char* news_weather_name(int32_t weather);
-const char* news_wind_name(int32_t wind);
-
 // View of the New-Year ekiden results on 15 January (0, 1, 2); also the page
 // switch of the previous-edition result list of that relay. Not saved.
 extern int32_t ekiden01_result_view;

@@ -21,7 +21,6 @@ namespace {
 
 // ---- shared pieces -----------------------------------------------------------------------
 
-int grey() { return color_text(); }
 
 // A 13-byte name field as text, whatever its last byte holds.
 std::string nm(const char* field) { return std::string(field, strnlen(field, NAME_LEN - 1)); }
@@ -95,9 +94,9 @@ void draw_heading(const news_relay& r) {
   const std::string name = nm(univ_table[h.winner].name);
   switch (h.kind) {
     case NEWS_HEADING_DOUBLE:
-    case NEWS_HEADING_TRIPLE: put_text_fmt(r.crown_x, 60, grey(), font40, r.crown, name.c_str()); break;
-    case NEWS_HEADING_STREAK: put_text_fmt(200, 60, grey(), font40, r.streak, name.c_str(), h.streak); break;
-    default: put_text_fmt(300, 60, grey(), font40, r.plain, name.c_str()); break;
+    case NEWS_HEADING_TRIPLE: put_text_fmt(r.crown_x, 60, color_text(), font40, r.crown, name.c_str()); break;
+    case NEWS_HEADING_STREAK: put_text_fmt(200, 60, color_text(), font40, r.streak, name.c_str(), h.streak); break;
+    default: put_text_fmt(300, 60, color_text(), font40, r.plain, name.c_str()); break;
   }
 }
 
@@ -111,18 +110,18 @@ void draw_final_order(const news_relay& r, bool fame) {
     const std::string name = nm(univ_table[u].name);
     const int y = 150 + 24 * j;
     if (!fame)
-      put_text_fmt(2, y, grey(), font16, "%2d位 %s %2d時間%02d分%02d秒", j + 1, name.c_str(), h, m, s);
+      put_text_fmt(2, y, color_text(), font16, "%2d位 %s %2d時間%02d分%02d秒", j + 1, name.c_str(), h, m, s);
     else if (j == 0 && taikai_shin_flag == 1)
-      put_text_fmt(2, y, grey(), font16, "%2d位　%s　%2d時間%02d分%02d秒 +%d名声 ※大会新", j + 1, name.c_str(), h, m, s,
+      put_text_fmt(2, y, color_text(), font16, "%2d位　%s　%2d時間%02d分%02d秒 +%d名声 ※大会新", j + 1, name.c_str(), h, m, s,
                    meisei_points[j]);
     else
-      put_text_fmt(2, y, grey(), font16, "%2d位　%s　%2d時間%02d分%02d秒 +%d名声", j + 1, name.c_str(), h, m, s,
+      put_text_fmt(2, y, color_text(), font16, "%2d位　%s　%2d時間%02d分%02d秒 +%d名声", j + 1, name.c_str(), h, m, s,
                    meisei_points[j]);
   }
 }
 
 void draw_stage_prizes(const news_relay& r) {
-  put_text(600, 130, "区間賞", grey(), font16);
+  put_text(600, 130, "区間賞", color_text(), font16);
   const int kind = r.relay->kind;
   for (int k = 0; k < r.relay->stages; ++k) {
     for (int id = 0; id < SENSHU_UNIV_COUNT; ++id) {
@@ -133,7 +132,7 @@ void draw_stage_prizes(const news_relay& r) {
       const std::string univ = univ_ok(runner.univ_id) ? nm(univ_table[runner.univ_id].name) : std::string();
       const char* format = kukan_shin_flags[k] == 1 ? "%2d区　%s(%d)%s　%02d分%02d秒 +%d名声 ※区間新"
                                                      : "%2d区　%s(%d)%s　%02d分%02d秒 +%d名声";
-      put_text_fmt(500, 150 + 24 * k, grey(), font16, format, k + 1, name.c_str(), runner.grade, univ.c_str(), t / 60,
+      put_text_fmt(500, 150 + 24 * k, color_text(), font16, format, k + 1, name.c_str(), runner.grade, univ.c_str(), t / 60,
                    t % 60, meisei_points[7]);
       break;
     }
@@ -144,11 +143,11 @@ void draw_seed_line(const news_relay& r) {
   if (!r.seed_text) return;
   const int y = 146 + 24 * r.relay->seed_places;
   paint_line(0, y, 400, y, color_dim(), 1);
-  put_text(2, 650, r.seed_text, grey(), font16);
+  put_text(2, 650, r.seed_text, color_text(), font16);
 }
 
 void draw_half(const char* title, int x, int first_stage, int last_stage) {
-  put_text(x, 130, title, grey(), font16);
+  put_text(x, 130, title, color_text(), font16);
   for (int u = 0; u < UNIV_COUNT; ++u) {
     univ_team_sort_keys[u] = news_half_course_key(u, first_stage, last_stage);
     univ_finish_order[u] = u;
@@ -160,7 +159,7 @@ void draw_half(const char* title, int x, int first_stage, int last_stage) {
     if (univ_team_sort_keys[u] >= NOT_RUNNING_KEY) break;  // the universities that did not run are not listed
     int h, m, s;
     team_hms(static_cast<int>(univ_team_sort_keys[u]), h, m, s);
-    put_text_fmt(x, 150 + 24 * k, grey(), font16, "%2d位 %s %2d時間%02d分%02d秒", k + 1, nm(univ_table[u].name).c_str(),
+    put_text_fmt(x, 150 + 24 * k, color_text(), font16, "%2d位 %s %2d時間%02d分%02d秒", k + 1, nm(univ_table[u].name).c_str(),
                  h, m, s);
   }
 }
@@ -183,7 +182,7 @@ const char* const LEAGUE_POINTS_NOTE = "各種目1位を8点、2位を7点、3�
 void draw_team_total(int x, int y, double t) {
   int h, m, s;
   team_hms(t, h, m, s);
-  put_text_fmt(x, y, grey(), font16, "%2d時間%02d分%02d秒", h, m, s);
+  put_text_fmt(x, y, color_text(), font16, "%2d時間%02d分%02d秒", h, m, s);
 }
 
 const char* const YOSEN01_HINT = "↑↓で全体表示とあなたの大学の結果表示を切替";
@@ -199,7 +198,7 @@ void draw_yosen01_runners() {
   std::stable_sort(univ_sort_ids, univ_sort_ids + SENSHU_UNIV_COUNT,
                    [](int32_t a, int32_t b) { return univ_sort_keys[a] < univ_sort_keys[b]; });
   const std::string own = univ_ok(player_univ) ? nm(univ_table[player_univ].name) : std::string();
-  put_text_fmt(510, 50, grey(), font16, "あなたの大学　%sの選手の結果", own.c_str());
+  put_text_fmt(510, 50, color_text(), font16, "あなたの大学　%sの選手の結果", own.c_str());
   int row = 0;
   for (int m = 0; m < SENSHU_UNIV_COUNT; ++m) {
     const senshu_univ_rec& r = senshu_univ_table[univ_sort_ids[m]];
@@ -207,11 +206,11 @@ void draw_yosen01_runners() {
     if (r.race_history[URACE_YOSEN01].stage_or_entry[r.grade - 1] != 0) continue;
     const int y = 80 + 24 * row++;
     const int t = static_cast<int>(r.race_history[URACE_YOSEN01].time[r.grade - 1]);
-    put_text_fmt(510, y, grey(), font16, "%4d位", m + 1);
-    put_text_fmt(580, y, grey(), font16, "%s(%d)", nm(r.name).c_str(), r.grade);
-    put_text_fmt(710, y, grey(), font16, "%02d分%02d秒", t / 60, t % 60);
+    put_text_fmt(510, y, color_text(), font16, "%4d位", m + 1);
+    put_text_fmt(580, y, color_text(), font16, "%s(%d)", nm(r.name).c_str(), r.grade);
+    put_text_fmt(710, y, color_text(), font16, "%02d分%02d秒", t / 60, t % 60);
     const int32_t* best = r.record_dates[2];  // date of the best half marathon
-    if (best[0] == game_year && best[1] == 10 && best[2] == 15) put_text(790, y, "※PB", grey(), font16);
+    if (best[0] == game_year && best[1] == 10 && best[2] == 15) put_text(790, y, "※PB", color_text(), font16);
   }
 }
 
@@ -317,64 +316,64 @@ bool news_univ_relay_results(int32_t code) {
       draw_stage_prizes(*r);
       break;
   }
-  put_text(r->hint_x, 668, r->hint, grey(), font16);
+  put_text(r->hint_x, 668, r->hint, color_text(), font16);
   return true;
 }
 
 bool news_league_interim() {
   if (!league_divisions_complete(GF_TAIKOUSEN_DIVISION)) return true;
-  put_text(300, 60, "大学対校戦途中経過", grey(), font16);
+  put_text(300, 60, "大学対校戦途中経過", color_text(), font16);
   int32_t ids[UNIV_COUNT], places[UNIV_COUNT];
   for (int d = 1; d <= 4; ++d) {
     const division_block& b = g_blocks[d - 1];
-    put_text_fmt(b.x, b.y - 20, grey(), font16, "対校戦%d部", d);
+    put_text_fmt(b.x, b.y - 20, color_text(), font16, "対校戦%d部", d);
     const int n = league_interim_standing(d, ids, places);
     for (int k = 0; k < n; ++k) {
       const int32_t u = ids[k];
       game_flags[GF_TAIKOUSEN_PLACE + u] = places[k];  // saved with the game
       const int y = b.y + 20 * k;
-      put_text_fmt(b.x, y, grey(), font16, "%2d位", places[k]);
-      put_text(b.x + 40, y, nm(univ_table[u].name).c_str(), grey(), font16);
-      put_text_fmt(b.x + 160, y, grey(), font16, "%2d点", flag(GF_TAIKOUSEN_POINTS + u));
+      put_text_fmt(b.x, y, color_text(), font16, "%2d位", places[k]);
+      put_text(b.x + 40, y, nm(univ_table[u].name).c_str(), color_text(), font16);
+      put_text_fmt(b.x + 160, y, color_text(), font16, "%2d点", flag(GF_TAIKOUSEN_POINTS + u));
     }
   }
-  put_text(2, 645, LEAGUE_POINTS_NOTE, grey(), font16);
+  put_text(2, 645, LEAGUE_POINTS_NOTE, color_text(), font16);
   return true;
 }
 
 bool news_league_final() {
   if (!league_divisions_complete(GF_TAIKOUSEN_LAST_DIVISION)) return true;
-  put_text(300, 60, "大学対校戦総合成績発表！！", grey(), font16);
+  put_text(300, 60, "大学対校戦総合成績発表！！", color_text(), font16);
   for (int d = 1; d <= 4; ++d) {
     const division_block& b = g_blocks[d - 1];
     if (d >= 2) paint_line(b.x, b.y + 38, b.x + 200, b.y + 38, color_dim(), 1);    // promotion
     if (d <= 3) paint_line(b.x, b.y + 158, b.x + 200, b.y + 158, color_dim(), 1);  // relegation
-    put_text_fmt(b.x, b.y - 20, grey(), font16, "対校戦%d部", d);
+    put_text_fmt(b.x, b.y - 20, color_text(), font16, "対校戦%d部", d);
     for (int u = 0; u < UNIV_COUNT; ++u) {
       if (flag(GF_TAIKOUSEN_LAST_DIVISION + u) != d) continue;
       const int32_t p = flag(GF_TAIKOUSEN_LAST_PLACE + u);
       if (p < 1 || p > 10) continue;  // a place outside the block is not drawn
       const int y = b.y + 20 * (p - 1);
-      put_text_fmt(b.x, y, grey(), font16, "%2d位", p);
-      put_text(b.x + 40, y, nm(univ_table[u].name).c_str(), grey(), font16);
-      put_text_fmt(b.x + 160, y, grey(), font16, "%2d点", flag(GF_TAIKOUSEN_LAST_POINTS + u));
+      put_text_fmt(b.x, y, color_text(), font16, "%2d位", p);
+      put_text(b.x + 40, y, nm(univ_table[u].name).c_str(), color_text(), font16);
+      put_text_fmt(b.x + 160, y, color_text(), font16, "%2d点", flag(GF_TAIKOUSEN_LAST_POINTS + u));
     }
   }
-  put_text(2, 625, "上位2チームは昇格、下位2チームは降格です", grey(), font16);
-  put_text(2, 645, LEAGUE_POINTS_NOTE, grey(), font16);
-  put_text(2, 665, "同点の場合は抽選で順位を決定しました　　　1部所属の8位までの学校のみ名声を得られます", grey(), font16);
+  put_text(2, 625, "上位2チームは昇格、下位2チームは降格です", color_text(), font16);
+  put_text(2, 645, LEAGUE_POINTS_NOTE, color_text(), font16);
+  put_text(2, 665, "同点の場合は抽選で順位を決定しました　　　1部所属の8位までの学校のみ名声を得られます", color_text(), font16);
   put_text(2, 685, "1部1位の学校は150名声、2位は100、3位は80、4位は50、5位は40、6位は30、7位は20、8位は10名声を獲得",
-           grey(), font16);
+           color_text(), font16);
   return true;
 }
 
 bool news_yosen11_result() {
-  put_text(300, 60, "11月駅伝予選突破7校決定！！", grey(), font40);
+  put_text(300, 60, "11月駅伝予選突破7校決定！！", color_text(), font40);
   for (int p = 0; p <= 7; ++p) {
     const int32_t u = univ_at_place(URACE_YOSEN11, p);
     if (u < 0) continue;
     const int y = 150 + 24 * p;
-    put_text_fmt(200, y, grey(), font16, p < 7 ? "通過 %2d位　%s" : "次点 %2d位　%s", p + 1, nm(univ_table[u].name).c_str());
+    put_text_fmt(200, y, color_text(), font16, p < 7 ? "通過 %2d位　%s" : "次点 %2d位　%s", p + 1, nm(univ_table[u].name).c_str());
     draw_team_total(450, y, univ_table[u].race_place_history[URACE_YOSEN11].total[0]);
   }
   return true;
@@ -385,21 +384,21 @@ bool news_yosen01_result() {
   if (game_flags[GF_RESULT_PAGE2] == 1) {
     draw_yosen01_runners();
   } else {
-    put_text(200, 60, "正月駅伝予選会突破10校決定！！", grey(), font40);
+    put_text(200, 60, "正月駅伝予選会突破10校決定！！", color_text(), font40);
     for (int p = 0; p < 30; ++p) {
       const int32_t u = univ_at_place(URACE_YOSEN01, p);
       if (u < 0) continue;
       const std::string name = nm(univ_table[u].name);
       const double total = univ_table[u].race_place_history[URACE_YOSEN01].total[0];
       if (p < 10) {
-        put_text_fmt(10, 150 + 24 * p, grey(), font16, "通過 %2d位　%s", p + 1, name.c_str());
+        put_text_fmt(10, 150 + 24 * p, color_text(), font16, "通過 %2d位　%s", p + 1, name.c_str());
         draw_team_total(260, 150 + 24 * p, total);
       } else {
-        put_text_fmt(510, 150 + 24 * (p - 10), grey(), font16, "%2d位　%s", p + 1, name.c_str());
+        put_text_fmt(510, 150 + 24 * (p - 10), color_text(), font16, "%2d位　%s", p + 1, name.c_str());
         draw_team_total(720, 150 + 24 * (p - 10), total);
       }
     }
   }
-  put_text(100, 668, YOSEN01_HINT, grey(), font16);
+  put_text(100, 668, YOSEN01_HINT, color_text(), font16);
   return true;
 }

@@ -102,8 +102,8 @@ bool news_screen_draw() {
   clear_frame();
   const char* part = game_day == 5 ? "上旬" : game_day == 15 ? "中旬" : "下旬";
   put_text_fmt(0, 30, color_text(), font16, "%d年%d月%s", game_year, game_month, part);
-  put_text(128, 30, news_weather_name(weather_class), color_text(), font16);
-  put_text(180, 30, news_wind_name(wind_class), color_text(), font16);
+  put_text(128, 30, weather_label(weather_class), color_text(), font16);
+  put_text(180, 30, wind_label(wind_class), color_text(), font16);
   draw_top_bar(TOP_BAR_NEWS);
   if (!news_sections()) return false;
   news_today_lines();

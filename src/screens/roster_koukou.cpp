@@ -60,7 +60,6 @@ const sort_box kKoukouSortBoxes[] = {
     {1, 670, 30, 754, 46}, {2, 760, 30, 844, 46}, {9, 220, 17, 244, 29}, {10, 260, 17, 284, 29},
 };
 
-bool ended() { return game_mode == MODE_QUIT || game_mode == MODE_WINDOW_GONE; }
 
 bool heads_clicked(int32_t koukou) {
   int key = -1;
@@ -139,10 +138,10 @@ void koukou_roster_view() {
   koukou_roster_draw(koukou);
   screen_entry_handshake();
   for (;;) {
-    if (ended()) return;
+    if (window_gone()) return;
     if (back_button_clicked()) return;
     heads_clicked(koukou);
-    if (ended()) return;
+    if (window_gone()) return;
     if (name_clicked()) return;
     if (!screen_idle()) return;
   }

@@ -113,7 +113,6 @@ const sort_box kUnivSortBoxes[] = {
     {8, 536, 30, 572, 46},  {9, 220, 17, 244, 29},  {10, 260, 17, 284, 29},
 };
 
-bool ended() { return game_mode == MODE_QUIT || game_mode == MODE_WINDOW_GONE; }
 int rows_on_page() { return roster_twenty_rows == 1 ? 20 : 40; }
 int row_pitch() { return roster_twenty_rows == 1 ? 30 : 18; }
 int row_y(int r) { return 50 + row_pitch() * r; }
@@ -321,10 +320,10 @@ void univ_roster_view() {
   univ_roster_draw(univ);
   screen_entry_handshake();
   for (;;) {
-    if (ended()) return;
+    if (window_gone()) return;
     if (back_button_clicked()) return;
     univ_list_controls([univ] { univ_roster_draw(univ); });
-    if (ended()) return;
+    if (window_gone()) return;
     if (new_game_setup == 0) {
       if (name_clicked()) return;
       if (univ == player_univ) training_boxes(univ);

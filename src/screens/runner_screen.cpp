@@ -7,15 +7,15 @@
 #include "frame/input.h"
 #include "kit/cp932.h"
 #include "kit/kit.h"
+#include "new_game/new_game.h"
 #include "records/text_line_viewer.h"
-#include "screens/roster.h"
 #include "screens/hub_extras.h"
+#include "screens/roster.h"
 #include "screens/runner_screen.h"
 #include "screens/runner_screen_internal.h"
 #include "screens/views.h"
 #include "season/growth.h"
 #include "season/season_settings.h"
-#include "world/new_game.h"
 #include "world/time_model.h"
 #include "world/world_tables.h"
 
@@ -23,7 +23,6 @@ using namespace runner_screen_detail;
 
 namespace {
 
-bool window_gone() { return game_mode == MODE_QUIT || game_mode == MODE_WINDOW_GONE; }
 
 // The message panel of the duties: one line, then a key or click.
 bool duty_message(const char* line) {

@@ -6,7 +6,6 @@
 #include "frame/input.h"
 #include "frame/settings.h"
 #include "kit/kit.h"
-#include "screens/news.h"
 #include "screens/runner_screen.h"
 #include "screens/runner_screen_internal.h"
 #include "season/growth.h"
@@ -21,7 +20,6 @@ const char* const kTraitLegend =
     "単は単独走、気は気の強さ、カリはカリスマ性、風は風耐性、暑は暑さ耐性、寒は寒さ耐性、安は安定感、回は回復力";
 const char* const kRenameHint = "大きい字の選手名クリックで選手名変更";
 
-int grey() { return color_text(); }
 int green() { return color_link(); }
 int dim() { return color_dim(); }
 
@@ -37,15 +35,15 @@ min_sec split_time(double t) { return split_time(trunc_i32(t)); }
 template <typename R>
 void draw_state_line(const R& r, int limit_x, int limit_y) {
   if (r.injured != 0) put_text(550, 60, "怪我あり", color_error(), font16);
-  else put_text(550, 60, "怪我なし", grey(), font16);
-  put_text_fmt(630, 60, r.fatigue >= kega_threshold ? color_highlight() : grey(), font16, "疲労%3d", r.fatigue);
-  put_text_fmt(710, 60, grey(), font16, "調子%3d", r.condition);
-  if (r.limit_breaks > 0) put_text_fmt(limit_x, limit_y, grey(), font16, "限界突破回数%2d回", r.limit_breaks);
+  else put_text(550, 60, "怪我なし", color_text(), font16);
+  put_text_fmt(630, 60, r.fatigue >= kega_threshold ? color_highlight() : color_text(), font16, "疲労%3d", r.fatigue);
+  put_text_fmt(710, 60, color_text(), font16, "調子%3d", r.condition);
+  if (r.limit_breaks > 0) put_text_fmt(limit_x, limit_y, color_text(), font16, "限界突破回数%2d回", r.limit_breaks);
 }
 
 template <typename R>
 void draw_trait_line(const R& r) {
-  put_text_fmt(710, 40, grey(), font16, "単%s 気%s カリ%s 風%s 暑%s 寒%s 安%s 回%s", grade_letter(r.solo),
+  put_text_fmt(710, 40, color_text(), font16, "単%s 気%s カリ%s 風%s 暑%s 寒%s 安%s 回%s", grade_letter(r.solo),
                grade_letter(r.temper), grade_letter(r.charisma), grade_letter(r.wind_res), grade_letter(r.heat_res),
                grade_letter(r.cold_res), grade_letter(r.stability), grade_letter(r.recovery));
 }
@@ -53,7 +51,7 @@ void draw_trait_line(const R& r) {
 template <typename R>
 void draw_memo(const R& r) {
   put_text(300, 204, "メモ：", green(), font16);
-  put_text(348, 204, text_of(r.memo).s, grey(), font16);
+  put_text(348, 204, text_of(r.memo).s, color_text(), font16);
 }
 
 // ---- high-school layout ------------------------------------------------------------
@@ -66,14 +64,14 @@ struct koukou_block {
 
 void draw_koukou_relay_block(const koukou_block& b, const char* heading, const int32_t* place, const double* time,
                              const int32_t* stage) {
-  put_text(b.hx, b.hy, heading, grey(), font16);
+  put_text(b.hx, b.hy, heading, color_text(), font16);
   for (int row = 0; row < 3; ++row) {
     const int year = 3 - row, i = year - 1, y = b.hy + 24 + 24 * row;
-    put_text_fmt(b.col[0], y, grey(), font16, "%d年", year);
-    if (stage) put_text_fmt(b.col[1], y, grey(), font16, "%2d区", stage[i] + 1);
-    put_text_fmt(b.col[2], y, grey(), font16, b.place_format, place[i] + 1);
+    put_text_fmt(b.col[0], y, color_text(), font16, "%d年", year);
+    if (stage) put_text_fmt(b.col[1], y, color_text(), font16, "%2d区", stage[i] + 1);
+    put_text_fmt(b.col[2], y, color_text(), font16, b.place_format, place[i] + 1);
     min_sec t = split_time(time[i]);
-    put_text_fmt(b.col[3], y, grey(), font16, "%02d分%02d秒", t.m, t.s);
+    put_text_fmt(b.col[3], y, color_text(), font16, "%02d分%02d秒", t.m, t.s);
   }
 }
 
@@ -82,7 +80,7 @@ void draw_mode_line() {
   const bool no_train = game_flags[GF_NO_TRAIN_TOGETHER] == 1, no_recruit = game_flags[GF_NO_RECRUITING] == 1;
   const bool autom = game_flags[GF_AUTO_MODE] == 1;
   if (no_train && no_recruit) {
-    put_text(600, 672, "一緒に練習・熱烈勧誘とも「しない」設定です", grey(), font16);
+    put_text(600, 672, "一緒に練習・熱烈勧誘とも「しない」設定です", color_text(), font16);
     return;
   }
   const char* text;
@@ -102,15 +100,15 @@ void draw_koukou_layout() {
   if (game_flags[GF_SANDBOX_MODE] == 1) put_text(430, 0, "能力編集", green(), font16);
   if (r.koukou_id == player_koukou) {
     put_text(300, 150, "一緒に練習", (train_together_done == 0 || autom) ? green() : dim(), font16);
-    put_text_fmt(400, 150, grey(), font16, "一緒に練習努力数 %d(成長%d回)", r.train_together_count,
+    put_text_fmt(400, 150, color_text(), font16, "一緒に練習努力数 %d(成長%d回)", r.train_together_count,
                  r.train_together_growth);
   } else {
     put_text(300, 150, "熱烈勧誘", (recruit_done == 0 || autom) ? green() : dim(), font16);
     if (r.grade == 3) put_text(300, 150, "熱烈勧誘", dim(), font16);
-    put_text_fmt(380, 150, grey(), font16, "仲良し度 %d", r.friendship);
+    put_text_fmt(380, 150, color_text(), font16, "仲良し度 %d", r.friendship);
   }
   put_text(0, 660, "高校名検索", green(), font16);
-  put_text(10, 688, "↑↓キーで選択選手変更", grey(), font16);
+  put_text(10, 688, "↑↓キーで選択選手変更", color_text(), font16);
   draw_mode_line();
   if (autom && game_flags[GF_NO_TRAIN_TOGETHER] == 0) {
     const senshu_koukou_rec& t = senshu_koukou_table[koukou_runner_safe(game_flags[GF_AUTO_TRAIN_TARGET])];
@@ -124,27 +122,27 @@ void draw_koukou_layout() {
   put_text(0, 104, "前頁", green(), font16);
   put_text(70, 104, "次頁", green(), font16);
   put_text(0, 128, "自分の高校", green(), font16);
-  put_text_fmt(5, 152, grey(), font16, "%d/%d", runner_screen_koukou_page + 1, 88);
+  put_text_fmt(5, 152, color_text(), font16, "%d/%d", runner_screen_koukou_page + 1, 88);
   for (int i = 0; i < 20; ++i) {
     const int s = runner_screen_koukou_page * 20 + i;
     if (s < 0 || s >= KOUKOU_COUNT) continue;
-    put_text(0, 176 + 24 * i, text_of(koukou_table[s].name).s, s == shown_koukou ? grey() : green(), font16);
+    put_text(0, 176 + 24 * i, text_of(koukou_table[s].name).s, s == shown_koukou ? color_text() : green(), font16);
   }
-  put_text(830, 330, "練習履歴", grey(), font16);
+  put_text(830, 330, "練習履歴", color_text(), font16);
   for (int k = 0; k < 5; ++k) {
     const int32_t id = train_together_recent[k];
     if (!koukou_runner_ok(id)) {
-      put_text(830, 350 + 20 * k, "データなし", grey(), font16);
+      put_text(830, 350 + 20 * k, "データなし", color_text(), font16);
       continue;
     }
     const senshu_koukou_rec& t = senshu_koukou_table[id];
     put_text_fmt(830, 350 + 20 * k, green(), font16, "%s(%d)", text_of(t.name).s, t.grade);
   }
-  put_text(830, 470, "勧誘履歴", grey(), font16);
+  put_text(830, 470, "勧誘履歴", color_text(), font16);
   for (int k = 0; k < 5; ++k) {
     const int32_t id = recruit_recent[k];
     if (!koukou_runner_ok(id)) {
-      put_text(830, 490 + 20 * k, "データなし", grey(), font16);
+      put_text(830, 490 + 20 * k, "データなし", color_text(), font16);
       continue;
     }
     const senshu_koukou_rec& t = senshu_koukou_table[id];
@@ -155,17 +153,17 @@ void draw_koukou_layout() {
   const int n = koukou_runner_order(shown_koukou, ids);
   for (int k = 0; k < n; ++k) {
     const senshu_koukou_rec& t = senshu_koukou_table[ids[k]];
-    put_text_fmt(112, 128 + 24 * k, ids[k] == shown_senshu_koukou ? grey() : green(), font16, "%s(%d)",
+    put_text_fmt(112, 128 + 24 * k, ids[k] == shown_senshu_koukou ? color_text() : green(), font16, "%s(%d)",
                  text_of(t.name).s, t.grade);
   }
-  put_text(0, 728, kRenameHint, grey(), font16);
-  put_text(0, 748, kTraitLegend, grey(), font16);
+  put_text(0, 728, kRenameHint, color_text(), font16);
+  put_text(0, 748, kTraitLegend, color_text(), font16);
   put_text_fmt(300, 30, green(), font24, "%s (%d年)", text_of(r.name).s, r.grade);
   put_text(550, 30, text_of(koukou_table[koukou_safe(shown_koukou)].name).s, green(), font24);
-  put_text_fmt(710, 20, grey(), font16, "スピード%s スタミナ%s 登り%s 下り%s", rank_letter(r.speed_rank),
+  put_text_fmt(710, 20, color_text(), font16, "スピード%s スタミナ%s 登り%s 下り%s", rank_letter(r.speed_rank),
                rank_letter(r.stamina_rank), grade_letter(r.uphill), grade_letter(r.downhill));
   draw_trait_line(r);
-  put_text_fmt(300, 60, grey(), font16, "ID %d", rid);
+  put_text_fmt(300, 60, color_text(), font16, "ID %d", rid);
   draw_state_line(r, 820, 60);
   draw_memo(r);
   draw_koukou_bests(r);
@@ -194,7 +192,7 @@ const char* tokkun_label(int32_t t) {
 
 void draw_training_line(int32_t uid, const senshu_univ_rec& u) {
   if (u.univ_id != player_univ) {
-    put_text(550, 84, target_label(u.training_target), grey(), font16);
+    put_text(550, 84, target_label(u.training_target), color_text(), font16);
     return;
   }
   const char* special = tokkun_label(tokkun_type[uid]);
@@ -217,26 +215,26 @@ struct univ_block {
 };
 
 void draw_univ_relay_block(const univ_block& b, const univ_race_history_entry& h, bool stage) {
-  put_text(b.hx, b.hy, b.heading, grey(), font16);
+  put_text(b.hx, b.hy, b.heading, color_text(), font16);
   for (int row = 0; row < 4; ++row) {
     const int year = 4 - row, i = year - 1, y = b.hy + 24 + 24 * row;
-    put_text_fmt(b.col[0], y, grey(), font16, "%d年", year);
-    if (stage) put_text_fmt(b.col[1], y, grey(), font16, "%2d区", h.stage_or_entry[i] + 1);
-    put_text_fmt(b.col[2], y, grey(), font16, b.place_format, h.place[i] + 1);
+    put_text_fmt(b.col[0], y, color_text(), font16, "%d年", year);
+    if (stage) put_text_fmt(b.col[1], y, color_text(), font16, "%2d区", h.stage_or_entry[i] + 1);
+    put_text_fmt(b.col[2], y, color_text(), font16, b.place_format, h.place[i] + 1);
     min_sec t = split_time(h.time[i]);
-    put_text_fmt(b.col[3], y, grey(), font16, "%02d分%02d秒", t.m, t.s);
+    put_text_fmt(b.col[3], y, color_text(), font16, "%02d分%02d秒", t.m, t.s);
   }
 }
 
 void draw_league_block(const char* heading, int x, const taikousen_entry& e, int time_x) {
-  put_text(x, 550, heading, grey(), font16);
+  put_text(x, 550, heading, color_text(), font16);
   for (int row = 0; row < 4; ++row) {
     const int year = 4 - row, i = year - 1, y = 574 + 24 * row;
-    put_text_fmt(x, y, grey(), font16, "%d年", year);
+    put_text_fmt(x, y, color_text(), font16, "%d年", year);
     const int32_t v = e.taikousen_result[i];
-    put_text_fmt(x + 30, y, grey(), font16, "%d部 %d位", v / 10000, v % 10000 + 1);
+    put_text_fmt(x + 30, y, color_text(), font16, "%d部 %d位", v / 10000, v % 10000 + 1);
     min_sec t = split_time(e.taikousen_time[i]);
-    put_text_fmt(time_x, y, grey(), font16, "%02d分%02d秒", t.m, t.s);
+    put_text_fmt(time_x, y, color_text(), font16, "%02d分%02d秒", t.m, t.s);
   }
 }
 
@@ -246,64 +244,64 @@ void draw_univ_layout() {
   const senshu_univ_rec& u = senshu_univ_table[uid];
   if (game_flags[GF_SANDBOX_MODE] == 1) put_text(430, 0, "能力編集", green(), font16);
   if (game_flags[GF_NEW_FORMULA_FLAG] == 1) {
-    put_text(10, 688, "↑↓キーで選択選手変更、練習目標を左右クリックで練習内容変更", grey(), font16);
-    put_text(10, 708, "(練習目標を特訓にしている間は基本走力は上昇しません)", grey(), font16);
+    put_text(10, 688, "↑↓キーで選択選手変更、練習目標を左右クリックで練習内容変更", color_text(), font16);
+    put_text(10, 708, "(練習目標を特訓にしている間は基本走力は上昇しません)", color_text(), font16);
   } else {
     put_text(10, 688, "↑↓キーで選択選手変更、練習目標を左右クリックで練習内容変更(トラック1万はうまく機能してないかも)",
-             grey(), font16);
+             color_text(), font16);
     put_text(10, 708, "(練習目標を特訓にしている間は基本走力は上昇しません。限界突破はトラック5千・1万だとしにくいみたい)",
-             grey(), font16);
+             color_text(), font16);
   }
-  put_text_fmt(38, 104, grey(), font16, "%d/2", runner_screen_univ_page + 1);
-  put_text(0, 104, "前頁", runner_screen_univ_page == 0 ? grey() : green(), font16);
-  put_text(70, 104, "次頁", runner_screen_univ_page == 0 ? green() : grey(), font16);
+  put_text_fmt(38, 104, color_text(), font16, "%d/2", runner_screen_univ_page + 1);
+  put_text(0, 104, "前頁", runner_screen_univ_page == 0 ? color_text() : green(), font16);
+  put_text(70, 104, "次頁", runner_screen_univ_page == 0 ? green() : color_text(), font16);
   for (int i = 0; i < 20; ++i) {
     const int s = runner_screen_univ_page * 20 + i;
     if (s < 0 || s >= UNIV_COUNT) continue;
-    put_text(0, 128 + 24 * i, text_of(univ_table[s].name).s, s == shown_univ ? grey() : green(), font16);
+    put_text(0, 128 + 24 * i, text_of(univ_table[s].name).s, s == shown_univ ? color_text() : green(), font16);
   }
-  put_text_fmt(160, 104, grey(), font16, "%d/2", runner_screen_runner_page + 1);
-  put_text(122, 104, "前頁", runner_screen_runner_page == 0 ? grey() : green(), font16);
-  put_text(192, 104, "次頁", runner_screen_runner_page == 0 ? green() : grey(), font16);
+  put_text_fmt(160, 104, color_text(), font16, "%d/2", runner_screen_runner_page + 1);
+  put_text(122, 104, "前頁", runner_screen_runner_page == 0 ? color_text() : green(), font16);
+  put_text(192, 104, "次頁", runner_screen_runner_page == 0 ? green() : color_text(), font16);
   int32_t ids[40];
   const int n = univ_runner_order(shown_univ, ids);
   for (int k = runner_screen_runner_page * 20; k < n && k < runner_screen_runner_page * 20 + 20; ++k) {
     if (k < 0) continue;
     const senshu_univ_rec& t = senshu_univ_table[ids[k]];
-    put_text_fmt(112, 128 + 24 * (k - 20 * runner_screen_runner_page), ids[k] == shown_senshu_univ ? grey() : green(),
+    put_text_fmt(112, 128 + 24 * (k - 20 * runner_screen_runner_page), ids[k] == shown_senshu_univ ? color_text() : green(),
                  font16, "%s(%d)", text_of(t.name).s, t.grade);
   }
   if (souryoku_hyoji == 0)
-    put_text(0, 728, kRenameHint, grey(), font16);
+    put_text(0, 728, kRenameHint, color_text(), font16);
   else
     put_text(0, 728,
              "大きい字の選手名クリックで選手名変更　※長距離粘りが低いと適性距離が15km以上でも15km以上のタイムは伸びないかも",
-             grey(), font16);
-  put_text(0, 748, kTraitLegend, grey(), font16);
+             color_text(), font16);
+  put_text(0, 748, kTraitLegend, color_text(), font16);
   put_text_fmt(300, 30, green(), font24, "%s (%d年)", text_of(u.name).s, u.grade);
   put_text(550, 30, text_of(univ_table[univ_safe(shown_univ)].name).s, green(), font24);
   if (souryoku_hyoji == 0) {
-    put_text_fmt(710, 20, grey(), font16, "スピード%s スタミナ%s 登り%s 下り%s", rank_letter(u.speed_rank),
+    put_text_fmt(710, 20, color_text(), font16, "スピード%s スタミナ%s 登り%s 下り%s", rank_letter(u.speed_rank),
                  rank_letter(u.stamina_rank), grade_letter(u.uphill), grade_letter(u.downhill));
   } else {
     const int32_t a = distance_aptitude_index(u.curve_b);
     if (a >= 0 && a <= 250)
-      put_text_fmt(710, 20, grey(), font16, "基本走力%s 適性距離%2dkm 登り%s 下り%s", rank_letter(base_power_rank(uid)),
+      put_text_fmt(710, 20, color_text(), font16, "基本走力%s 適性距離%2dkm 登り%s 下り%s", rank_letter(base_power_rank(uid)),
                    suited_distance_km[a], grade_letter(u.uphill), grade_letter(u.downhill));
     else
-      put_text_fmt(710, 20, grey(), font16, "基本走力%s 適性距離err 登り%s 下り%s", rank_letter(base_power_rank(uid)),
+      put_text_fmt(710, 20, color_text(), font16, "基本走力%s 適性距離err 登り%s 下り%s", rank_letter(base_power_rank(uid)),
                    grade_letter(u.uphill), grade_letter(u.downhill));
   }
   draw_trait_line(u);
-  put_text_fmt(780, 60, grey(), font16, "長距離粘り%s", grade_letter(u.tenacity));
-  put_text_fmt(880, 60, grey(), font16, "スパート力%s", grade_letter(u.spurt));
-  put_text_fmt(300, 60, grey(), font16, "ID %d (通算ID %d)", uid, u.tsuusan_id);
+  put_text_fmt(780, 60, color_text(), font16, "長距離粘り%s", grade_letter(u.tenacity));
+  put_text_fmt(880, 60, color_text(), font16, "スパート力%s", grade_letter(u.spurt));
+  put_text_fmt(300, 60, color_text(), font16, "ID %d (通算ID %d)", uid, u.tsuusan_id);
   draw_state_line(u, 650, 180);
   draw_training_line(uid, u);
   draw_memo(u);
   const int32_t school = senshu_univ_koukou_era_table[uid].koukou_id;
   if (!koukou_ok(school)) {
-    put_text(300, 224, "出身高校: 不明", grey(), font16);
+    put_text(300, 224, "出身高校: 不明", color_text(), font16);
     put_text(550, 224, "高校時代の成績を表示", dim(), font16);
   } else {
     put_text_fmt(300, 224, green(), font16, "出身高校: %s", text_of(koukou_table[school].name).s);
@@ -320,15 +318,15 @@ namespace runner_screen_detail {
 void draw_koukou_bests(const senshu_koukou_rec& r) {
   // record_dates: best 5000, best 1500, best 10000.
   min_sec t = split_time(r.entrance_1500);
-  put_text_fmt(300, 84, grey(), font16, "入学時1500%3d分%02d秒", t.m, t.s);
+  put_text_fmt(300, 84, color_text(), font16, "入学時1500%3d分%02d秒", t.m, t.s);
   t = split_time(r.best_1500);
-  put_text_fmt(300, 108, grey(), font16, "best1500%3d分%02d秒(%d年%d月%d日)", t.m, t.s, r.record_dates[1][0],
+  put_text_fmt(300, 108, color_text(), font16, "best1500%3d分%02d秒(%d年%d月%d日)", t.m, t.s, r.record_dates[1][0],
                r.record_dates[1][1], r.record_dates[1][2]);
   t = split_time(r.best_5000);
-  put_text_fmt(650, 108, grey(), font16, "best5千%3d分%02d秒(%d年%d月%d日)", t.m, t.s, r.record_dates[0][0],
+  put_text_fmt(650, 108, color_text(), font16, "best5千%3d分%02d秒(%d年%d月%d日)", t.m, t.s, r.record_dates[0][0],
                r.record_dates[0][1], r.record_dates[0][2]);
   t = split_time(r.best_10000);
-  put_text_fmt(650, 132, grey(), font16, "best1万%3d分%02d秒(%d年%d月%d日)", t.m, t.s, r.record_dates[2][0],
+  put_text_fmt(650, 132, color_text(), font16, "best1万%3d分%02d秒(%d年%d月%d日)", t.m, t.s, r.record_dates[2][0],
                r.record_dates[2][1], r.record_dates[2][2]);
 }
 
@@ -340,7 +338,7 @@ const char* target_label(int32_t target) {
 
 void draw_univ_times(const senshu_univ_rec& u) {
   min_sec t = split_time(u.entrance_5000);
-  put_text_fmt(300, 84, grey(), font16, "入学時5千%3d分%02d秒", t.m, t.s);
+  put_text_fmt(300, 84, color_text(), font16, "入学時5千%3d分%02d秒", t.m, t.s);
   struct line {
     const char* format;
     int x, y;
@@ -360,7 +358,7 @@ void draw_univ_times(const senshu_univ_rec& u) {
     const int32_t* d = u.record_dates[l.date];
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    put_text_fmt(l.x, l.y, grey(), font16, l.format, t.m, t.s, d[0], d[1], d[2]);
+    put_text_fmt(l.x, l.y, color_text(), font16, l.format, t.m, t.s, d[0], d[1], d[2]);
 #pragma GCC diagnostic pop
   }
 }
@@ -439,14 +437,14 @@ int koukou_runner_order(int32_t school, int32_t (&ids)[15]) {
 void runner_screen_draw() {
   clear_frame();
   const char* part = game_day == 5 ? "上旬" : game_day == 15 ? "中旬" : "下旬";
-  put_text_fmt(0, 30, grey(), font16, "%d年%d月%s", game_year, game_month, part);
-  put_text(128, 30, news_weather_name(weather_class), grey(), font16);
-  put_text(180, 30, news_wind_name(wind_class), grey(), font16);
+  put_text_fmt(0, 30, color_text(), font16, "%d年%d月%s", game_year, game_month, part);
+  put_text(128, 30, weather_label(weather_class), color_text(), font16);
+  put_text(180, 30, wind_label(wind_class), color_text(), font16);
   draw_top_bar(TOP_BAR_RUNNER);
   put_text(0, 50, "高校", green(), font16);
   put_text(40, 50, "大学", green(), font16);
-  if (runner_screen_tab == 0) put_text(0, 50, "高校", grey(), font16);
-  if (runner_screen_tab == 1) put_text(40, 50, "大学", grey(), font16);
+  if (runner_screen_tab == 0) put_text(0, 50, "高校", color_text(), font16);
+  if (runner_screen_tab == 1) put_text(40, 50, "大学", color_text(), font16);
   put_text(0, 70, "所属選手タイム一覧", green(), font16);
   put_text(930, 180, "年表表示", green(), font16);
   if (runner_screen_tab == 0) draw_koukou_layout();

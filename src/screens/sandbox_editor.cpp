@@ -19,7 +19,6 @@ using runner_screen_detail::text_of;
 
 namespace {
 
-bool window_gone() { return game_mode == MODE_QUIT || game_mode == MODE_WINDOW_GONE; }
 
 const char kNoName[NAME_LEN] = {};
 field_text<NAME_LEN> univ_name(int32_t u) {

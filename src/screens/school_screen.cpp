@@ -21,7 +21,6 @@ using namespace runner_screen_detail;
 
 namespace {
 
-bool gone() { return game_mode == MODE_QUIT || game_mode == MODE_WINDOW_GONE; }
 
 bool shift_held() { return key_held(DIK_LSHIFT) == 1 || key_held(DIK_RSHIFT) == 1; }
 
@@ -42,19 +41,19 @@ bool from_15th(int32_t year, int32_t month) {
 // A previous edition that cannot be read is reported by the loader; the page
 // then stays as it was and the game goes on.
 void univ_summary(int32_t code) {
-  if (load_last_race_univ(code) && !gone()) univ_last_summary_view_placeholder(shown_univ, code);
+  if (load_last_race_univ(code) && !window_gone()) univ_last_summary_view_placeholder(shown_univ, code);
   redraw_and_pause();
 }
 
 void univ_overall(int32_t code) {
-  if (load_last_race_univ(code) && !gone()) {
+  if (load_last_race_univ(code) && !window_gone()) {
     if (code == 1) {
       univ_last_results_view_placeholder(1);
     } else {
       univ_last_results_draw_placeholder(code);
       present_frame();
       screen_entry_handshake();
-      while (!gone() && !back_button_clicked())
+      while (!window_gone() && !back_button_clicked())
         if (!screen_idle()) break;
     }
   }
@@ -90,7 +89,7 @@ void univ_race_labels() {
       univ_ekiden_record_page(l.code);
       redraw_and_pause();
     }
-    if (gone()) return;
+    if (window_gone()) return;
   }
 }
 
@@ -109,7 +108,7 @@ void koukou_race_labels() {
     else if (press == 1) koukou_last_summary_view(shown_koukou, kind);
     else koukou_school_records_view(kind);
     redraw_and_pause();
-    if (gone()) return;
+    if (window_gone()) return;
   }
 }
 
@@ -144,19 +143,19 @@ bool univ_view_pass() {
   }
   if (click_in_rect(300, 688, 492, 704) == 1) uniform_color_change(true);
   if (click_in_rect(500, 688, 692, 704) == 1) uniform_color_change(false);
-  if (gone()) return true;
+  if (window_gone()) return true;
   if (click_in_rect(0, 70, 160, 86) == 1) {
     univ_roster_view();
-    if (game_screen == SCREEN_RUNNER || gone()) return true;
+    if (game_screen == SCREEN_RUNNER || window_gone()) return true;
     redraw_and_pause();
   }
   if (click_in_rect(300, 30, 492, 54) == 1) {
     school_rename();
-    if (gone()) return true;
+    if (window_gone()) return true;
   }
   if (school_screen_facilities != 1) {
     univ_race_labels();
-    if (gone()) return true;
+    if (window_gone()) return true;
   }
   if (key_pressed(DIK_UP) == 1) {
     shown_univ = shown_univ <= 0 ? UNIV_COUNT - 1 : shown_univ - 1;
@@ -212,7 +211,7 @@ bool koukou_view_pass() {
     auto_mode_switch();
     school_screen_draw();
   }
-  if (gone()) return true;
+  if (window_gone()) return true;
   if (own && game_flags[GF_AUTO_MODE] == 1) {
     if (click_in_rect(610, 580, 1023, 596) == 1 && open_auto_target(game_flags[GF_AUTO_TRAIN_TARGET])) return true;
     if (click_in_rect(610, 610, 1023, 626) == 1 && open_auto_target(game_flags[GF_AUTO_RECRUIT_TARGET])) return true;
@@ -220,16 +219,16 @@ bool koukou_view_pass() {
   if (click_in_rect(300, 708, 428, 724) == 1) uniform_color_change(true);
   if (click_in_rect(500, 708, 628, 724) == 1) uniform_color_change(false);
   if (click_in_rect(0, 660, 80, 676) == 1) koukou_name_search();
-  if (gone()) return true;
+  if (window_gone()) return true;
   koukou_race_labels();
-  if (gone()) return true;
+  if (window_gone()) return true;
   if (click_in_rect(150, 600, 358, 616) == 1) {
     koukou_rankings_update();
     redraw_and_pause();
   }
   if (click_in_rect(0, 70, 160, 86) == 1) {
     koukou_roster_view();
-    if (game_screen == SCREEN_RUNNER || gone()) return true;
+    if (game_screen == SCREEN_RUNNER || window_gone()) return true;
     school_screen_draw();
   }
   if (click_in_rect(0, 128, 80, 144) == 1) {
@@ -279,7 +278,7 @@ bool koukou_view_pass() {
   }
   if (click_in_rect(300, 30, 492, 54) == 1) {
     school_rename();
-    if (gone()) return true;
+    if (window_gone()) return true;
   }
   return false;
 }
@@ -296,7 +295,7 @@ void school_screen() {
   school_screen_draw();
   screen_entry_handshake();
   for (;;) {
-    if (gone()) {
+    if (window_gone()) {
       game_mode = MODE_QUIT;
       return;
     }
@@ -327,14 +326,14 @@ void school_screen() {
       if (school_screen_tab == 0 && shown_koukou != player_koukou) coach_change_koukou();
       else if (school_screen_tab != 0 && shown_univ != player_univ) coach_change_univ();
     }
-    if (gone()) continue;
+    if (window_gone()) continue;
     if (school_screen_tab != 0) {
       if (univ_view_pass()) {
-        if (gone()) game_mode = MODE_QUIT;
+        if (window_gone()) game_mode = MODE_QUIT;
         return;
       }
     } else if (koukou_view_pass()) {
-      if (gone()) game_mode = MODE_QUIT;
+      if (window_gone()) game_mode = MODE_QUIT;
       return;
     }
     if (!screen_idle()) return;

@@ -9,10 +9,10 @@
 #include "frame/input.h"
 #include "kit/cp932.h"
 #include "kit/kit.h"
+#include "new_game/new_game.h"
 #include "screens/runner_screen_internal.h"
 #include "screens/school_screen.h"
 #include "season/turn_logs.h"
-#include "world/new_game.h"
 #include "world/unicolor.h"
 #include "world/world_tables.h"
 
@@ -22,15 +22,13 @@ namespace {
 
 constexpr const char* kCareerLog = "data/kantokukeireki.dat";
 
-bool gone() { return game_mode == MODE_QUIT || game_mode == MODE_WINDOW_GONE; }
 
-int grey() { return color_text(); }
 
 // A cleared page with the lines, then a key or click; false when the window went away.
 bool hit_key_page(int x, int y, const char* line, int hit_x, int hit_y, const char* hit) {
   clear_frame();
-  put_text(x, y, line, grey(), font16);
-  put_text(hit_x, hit_y, hit, grey(), font16);
+  put_text(x, y, line, color_text(), font16);
+  put_text(hit_x, hit_y, hit, color_text(), font16);
   present_frame();
   if (wait_for_press() == 0) {
     game_mode = MODE_QUIT;
@@ -47,7 +45,7 @@ int ask_yes_no() {
   for (;;) {
     if (click_in_rect(400, 300, 464, 316) == 1) return 1;
     if (click_in_rect(400, 500, 464, 516) == 1) return 0;
-    if (gone() || !screen_idle()) {
+    if (window_gone() || !screen_idle()) {
       game_mode = MODE_QUIT;
       return -1;
     }
@@ -95,10 +93,10 @@ int first_bad_stage(int kind, int& count) {
 
 bool entry_message(const char* line200, const char* line300, int pause_ms) {
   clear_frame();
-  put_text(200, 100, "他の学校の監督をする前に今の学校のエントリーを完了させてください", grey(), font16);
-  if (line200) put_text(200, 200, line200, grey(), font16);
-  if (line300) put_text(200, 300, line300, grey(), font16);
-  put_text(200, 400, "Hit Any Key", grey(), font16);
+  put_text(200, 100, "他の学校の監督をする前に今の学校のエントリーを完了させてください", color_text(), font16);
+  if (line200) put_text(200, 200, line200, color_text(), font16);
+  if (line300) put_text(200, 300, line300, color_text(), font16);
+  put_text(200, 400, "Hit Any Key", color_text(), font16);
   present_frame();
   if (wait_for_press() == 0) game_mode = MODE_QUIT;
   wait_ms(pause_ms);
@@ -124,7 +122,7 @@ void meishou_panel() {
       "ENTERで確定、ESCでキャンセル",
       "＞＞",
   };
-  for (int i = 0; i < 9; ++i) put_text(310, 160 + 20 * i, kLines[i], grey(), font16);
+  for (int i = 0; i < 9; ++i) put_text(310, 160 + 20 * i, kLines[i], color_text(), font16);
   present_frame();
   int how = ENTRY_GONE;
   const int v = prompt_number(350, 320, 800, -50, 1, &how);
@@ -153,7 +151,7 @@ void coach_change_koukou() {
   }
   const int32_t old_school = koukou_safe(player_koukou), new_school = koukou_safe(shown_koukou);
   clear_frame();
-  put_text_fmt(210, 100, grey(), font16, "%s高校の監督を辞めて%s高校の監督になりますか？",
+  put_text_fmt(210, 100, color_text(), font16, "%s高校の監督を辞めて%s高校の監督になりますか？",
                text_of(koukou_table[old_school].name).s, text_of(koukou_table[new_school].name).s);
   const int answer = ask_yes_no();
   if (answer < 0) return;
@@ -164,7 +162,7 @@ void coach_change_koukou() {
     player_koukou = new_school;
     career_log_append(text);
   }
-  if (!gone()) school_screen_draw();
+  if (!window_gone()) school_screen_draw();
 }
 
 bool univ_entry_complete() {
@@ -197,12 +195,12 @@ bool univ_entry_complete() {
 
 void coach_change_univ() {
   if (!univ_entry_complete()) {
-    if (!gone()) school_screen_draw();
+    if (!window_gone()) school_screen_draw();
     return;
   }
   const int32_t old_univ = univ_safe(player_univ), new_univ = univ_safe(shown_univ);
   clear_frame();
-  put_text_fmt(210, 100, grey(), font16, "%s大学の監督を辞めて%s大学の監督になりますか？",
+  put_text_fmt(210, 100, color_text(), font16, "%s大学の監督を辞めて%s大学の監督になりますか？",
                text_of(univ_table[old_univ].name).s, text_of(univ_table[new_univ].name).s);
   const int answer = ask_yes_no();
   if (answer < 0) return;
@@ -215,13 +213,13 @@ void coach_change_univ() {
                 text_of(univ_table[old_univ].name).s, text_of(univ_table[new_univ].name).s);
   player_univ = new_univ;
   career_log_append(text);
-  if (!gone()) funds_prompt();
+  if (!window_gone()) funds_prompt();
 }
 
 void funds_prompt() {
   univ_rec& t = univ_table[univ_safe(player_univ)];
   clear_frame();
-  put_text_fmt(210, 100, grey(), font16, "%s大学の資金残高を変更しますか？　今は %d です", text_of(t.name).s, t.funds);
+  put_text_fmt(210, 100, color_text(), font16, "%s大学の資金残高を変更しますか？　今は %d です", text_of(t.name).s, t.funds);
   const int answer = ask_yes_no();
   if (answer < 0) return;
   if (answer == 0) {
@@ -229,8 +227,8 @@ void funds_prompt() {
     return;
   }
   clear_frame();
-  put_text_fmt(210, 360, grey(), font16, "%s大学の資金残高を変更します　今は %d です", text_of(t.name).s, t.funds);
-  put_text(210, 380, "-5000～999999999の間で入力願います(ENTERで確定)", grey(), font16);
+  put_text_fmt(210, 360, color_text(), font16, "%s大学の資金残高を変更します　今は %d です", text_of(t.name).s, t.funds);
+  put_text(210, 380, "-5000～999999999の間で入力願います(ENTERで確定)", color_text(), font16);
   present_frame();
   int how = ENTRY_GONE;
   const int v = prompt_number(210, 410, 999999999, -5000, 0, &how);
@@ -256,17 +254,17 @@ void school_rename() {
   int status = 0;
   for (;;) {
     clear_frame();
-    put_text_fmt(300, 150, grey(), font16, "%sの名前変更", current);
-    put_text(300, 180, "全角6文字以内で入力してください（ESCでキャンセル、ENTERで確定）", grey(), font16);
+    put_text_fmt(300, 150, color_text(), font16, "%sの名前変更", current);
+    put_text(300, 180, "全角6文字以内で入力してください（ESCでキャンセル、ENTERで確定）", color_text(), font16);
     put_text(0, 708,
              univ ? "※新たに新規ゲームスタートさせても大学名の変更を保持させたい場合には、"
                   : "※新たに新規ゲームスタートさせても高校名の変更を保持させたい場合には、",
-             grey(), font16);
+             color_text(), font16);
     put_text(0, 728,
              univ ? "　data>nameフォルダの中のname_univ.txtを弄る必要があります。"
                   : "　data>nameフォルダの中のname_koukou.txtを弄る必要があります。",
-             grey(), font16);
-    put_text(0, 748, "　ただし、自己責任でお願いします。", grey(), font16);
+             color_text(), font16);
+    put_text(0, 748, "　ただし、自己責任でお願いします。", color_text(), font16);
     status = text_field_status(field);
     if (status == -1) {
       text_field_free(field);
@@ -291,7 +289,7 @@ void school_rename() {
   }
   text_field_free(field);
   clear_frame();
-  put_text(300, 180, "少々お待ちください…", grey(), font16);
+  put_text(300, 180, "少々お待ちください…", color_text(), font16);
   present_frame();
   wait_ms(1000);
   // The Enter that ended the entry must not reach the screen as 進む.
@@ -318,7 +316,7 @@ void uniform_color_change(bool upper) {
       if (!unicolor_koukou_save()) colour_file_failed(UNICOLOR_KOUKOU_DAT);
     }
   }
-  if (gone()) return;
+  if (window_gone()) return;
   school_screen_draw();
   wait_ms(200);
 }

@@ -9,7 +9,6 @@
 #include "frame/input.h"
 #include "kit/kit.h"
 #include "kit/kit_3d.h"
-#include "screens/news.h"
 #include "screens/runner_screen.h"
 #include "screens/runner_screen_internal.h"
 #include "screens/school_screen.h"
@@ -22,7 +21,6 @@ using namespace runner_screen_detail;
 
 namespace {
 
-int grey() { return color_text(); }
 int green() { return color_link(); }
 
 int flag(int slot) { return (slot >= 0 && slot < GAME_FLAG_COUNT) ? game_flags[slot] : 0; }
@@ -31,19 +29,19 @@ int flag(int slot) { return (slot >= 0 && slot < GAME_FLAG_COUNT) ? game_flags[s
 
 void draw_frame() {
   const char* part = game_day == 5 ? "上旬" : game_day == 15 ? "中旬" : "下旬";
-  put_text_fmt(0, 30, grey(), font16, "%d年%d月%s", game_year, game_month, part);
-  put_text(128, 30, news_weather_name(weather_class), grey(), font16);
-  put_text(180, 30, news_wind_name(wind_class), grey(), font16);
+  put_text_fmt(0, 30, color_text(), font16, "%d年%d月%s", game_year, game_month, part);
+  put_text(128, 30, weather_label(weather_class), color_text(), font16);
+  put_text(180, 30, wind_label(wind_class), color_text(), font16);
   draw_top_bar(TOP_BAR_SCHOOL);
-  put_text(0, 50, "高校", school_screen_tab == 0 ? grey() : green(), font16);
-  put_text(40, 50, "大学", school_screen_tab == 1 ? grey() : green(), font16);
+  put_text(0, 50, "高校", school_screen_tab == 0 ? color_text() : green(), font16);
+  put_text(40, 50, "大学", school_screen_tab == 1 ? color_text() : green(), font16);
   put_text(0, 70, "所属選手タイム一覧", green(), font16);
 }
 
 void draw_history_lines(int x, const race_place_history_entry& h) {
   for (int k = 0; k < 5; ++k) {
-    put_text_fmt(x, 200 + 24 * k, grey(), font16, "%2d回前", k + 1);
-    put_text_fmt(x + 64, 200 + 24 * k, grey(), font16, "%2d位", h.place[k] + 1);
+    put_text_fmt(x, 200 + 24 * k, color_text(), font16, "%2d回前", k + 1);
+    put_text_fmt(x + 64, 200 + 24 * k, color_text(), font16, "%2d位", h.place[k] + 1);
   }
 }
 
@@ -64,33 +62,33 @@ void draw_facility_page(int u) {
   school_page_univ_figure_draw(u);
   put_text(300, 688, "上のユニフォーム色変更", green(), font16);
   put_text(500, 688, "下のユニフォーム色変更", green(), font16);
-  put_text(500, 668, "大きい字の大学名クリックで大学名変更", grey(), font16);
+  put_text(500, 668, "大きい字の大学名クリックで大学名変更", color_text(), font16);
   put_text(190, 70, "戦歴表示へ", green(), font16);
-  put_text(0, 688, "施設の更新は1月中旬に行います。", grey(), font16);
-  put_text_fmt(380, 60, grey(), font16, "資金残高 %d", r.funds);
+  put_text(0, 688, "施設の更新は1月中旬に行います。", color_text(), font16);
+  put_text_fmt(380, 60, color_text(), font16, "資金残高 %d", r.funds);
   if (u == player_univ) {
-    put_text_fmt(760, 60, grey(), font16, "あなたの年収 %d", r.coach_salary);
-    put_text_fmt(760, 80, grey(), font16, "あなたの生涯年収 %+d", game_flags[GF_LIFETIME_INCOME]);
-    put_text_fmt(600, 100, grey(), font16, "理事会おねだり総額 %d", game_flags[GF_RIJIKAI_ONEDARI_TOTAL]);
-    put_text_fmt(600, 120, grey(), font16, "ОＢ会おねだり総額 %d", game_flags[GF_OBKAI_ONEDARI_TOTAL]);
+    put_text_fmt(760, 60, color_text(), font16, "あなたの年収 %d", r.coach_salary);
+    put_text_fmt(760, 80, color_text(), font16, "あなたの生涯年収 %+d", game_flags[GF_LIFETIME_INCOME]);
+    put_text_fmt(600, 100, color_text(), font16, "理事会おねだり総額 %d", game_flags[GF_RIJIKAI_ONEDARI_TOTAL]);
+    put_text_fmt(600, 120, color_text(), font16, "ОＢ会おねだり総額 %d", game_flags[GF_OBKAI_ONEDARI_TOTAL]);
   } else {
-    put_text_fmt(760, 60, grey(), font16, "監督の年収 %d", r.coach_salary);
+    put_text_fmt(760, 60, color_text(), font16, "監督の年収 %d", r.coach_salary);
   }
   const int dorm = first_owned(0, 3, u);
   if (dorm >= 0)
-    put_text_fmt(150, 112, grey(), font16, "%s(使用可能年数あと%d年)", text_of(facility_table[dorm].name).s,
+    put_text_fmt(150, 112, color_text(), font16, "%s(使用可能年数あと%d年)", text_of(facility_table[dorm].name).s,
                  years_left(dorm, u));
   else
-    put_text(150, 112, "寮なし", grey(), font16);
+    put_text(150, 112, "寮なし", color_text(), font16);
   const int scheme = first_owned(4, 6, u);
   if (scheme >= 0)
-    put_text_fmt(150, 142, grey(), font16, "%s(あと%d年)", text_of(facility_table[scheme].name).s,
+    put_text_fmt(150, 142, color_text(), font16, "%s(あと%d年)", text_of(facility_table[scheme].name).s,
                  years_left(scheme, u));
   else
-    put_text(150, 142, "スポーツ特待制度なし", grey(), font16);
+    put_text(150, 142, "スポーツ特待制度なし", color_text(), font16);
   for (int row = 7; row <= 11; ++row)
     if (facility_table[row].owned[u] == 1)
-      put_text_fmt(150, 172 + 30 * (row - 7), grey(), font16, "%s(あと%d年)", text_of(facility_table[row].name).s,
+      put_text_fmt(150, 172 + 30 * (row - 7), color_text(), font16, "%s(あと%d年)", text_of(facility_table[row].name).s,
                    years_left(row, u));
 }
 
@@ -106,32 +104,32 @@ int32_t top10_field(const senshu_univ_rec& r, int field) {
   }
 }
 
-void print_time(int x, int y, int32_t t) { put_text_fmt(x, y, grey(), font16, "%2d分%02d秒", t / 60, t % 60); }
+void print_time(int x, int y, int32_t t) { put_text_fmt(x, y, color_text(), font16, "%2d分%02d秒", t / 60, t % 60); }
 
 void draw_team_record(int y, const char* label, const univ_team_record& t) {
-  put_text(150, y, label, grey(), font16);
+  put_text(150, y, label, color_text(), font16);
   print_time(400, y, t.time);
-  put_text_fmt(500, y, grey(), font16, "%s(%d)", text_of(t.runner).s, t.grade);
-  put_text_fmt(660, y, grey(), font16, "%d年%d月%d日記録", t.year, t.month, t.day);
+  put_text_fmt(500, y, color_text(), font16, "%s(%d)", text_of(t.runner).s, t.grade);
+  put_text_fmt(660, y, color_text(), font16, "%d年%d月%d日記録", t.year, t.month, t.day);
 }
 
 void draw_freshman_record(int y, const char* label, const univ_freshman_record& t) {
-  put_text(150, y, label, grey(), font16);
+  put_text(150, y, label, color_text(), font16);
   print_time(400, y, t.time);
-  put_text_fmt(500, y, grey(), font16, "%s(%d)", text_of(t.runner).s, 1);
-  put_text_fmt(660, y, grey(), font16, "%d年%d月%d日記録", t.year, t.month, t.day);
+  put_text_fmt(500, y, color_text(), font16, "%s(%d)", text_of(t.runner).s, 1);
+  put_text_fmt(660, y, color_text(), font16, "%d年%d月%d日記録", t.year, t.month, t.day);
 }
 
 void draw_average_line(int y, const char* best_label, int best_field, const char* latest_label, int latest_x,
                        int u) {
   const univ_top10_result best = univ_top10_average(best_field, u);
   const univ_top10_result latest = univ_top10_average(best_field + 1, u);
-  put_text(150, y, best_label, grey(), font16);
+  put_text(150, y, best_label, color_text(), font16);
   print_time(370, y, best.average);
-  put_text_fmt(440, y, grey(), font16, "(%d位)", best.rank + 1);
-  put_text(latest_x, y, latest_label, grey(), font16);
+  put_text_fmt(440, y, color_text(), font16, "(%d位)", best.rank + 1);
+  put_text(latest_x, y, latest_label, color_text(), font16);
   print_time(760, y, latest.average);
-  put_text_fmt(830, y, grey(), font16, "(%d位)", latest.rank + 1);
+  put_text_fmt(830, y, color_text(), font16, "(%d位)", latest.rank + 1);
 }
 
 void draw_history_page(int u) {
@@ -139,29 +137,29 @@ void draw_history_page(int u) {
   put_text(190, 70, "施設表示へ", green(), font16);
   put_text(0, 688,
            "緑の「10月駅伝」などを左クリで前回の結果概要、右クリで学内記録、SHIFT+左で全体概要、SHIFT+右で大会記録・区間記録",
-           grey(), font16);
+           color_text(), font16);
   paint_rect(1, 627, 950, 670, color_dim(), 0);
   // Inter-college league.
-  put_text_fmt(4, 630, grey(), font16, "1部優勝回数 %d回", flag(GF_TAIKOUSEN_WINS + u));
+  put_text_fmt(4, 630, color_text(), font16, "1部優勝回数 %d回", flag(GF_TAIKOUSEN_WINS + u));
   const int32_t best = flag(GF_TAIKOUSEN_BEST + u);
-  put_text_fmt(4, 650, grey(), font16, "過去最高 %d部 %d位", best / 10000, best % 10000);
-  put_text_fmt(230, 630, grey(), font16, "現在 対校戦 %d部所属", flag(GF_TAIKOUSEN_DIVISION + u));
-  put_text_fmt(230, 650, grey(), font16, "前回 %d部 %d位 %d点", flag(GF_TAIKOUSEN_LAST_DIVISION + u),
+  put_text_fmt(4, 650, color_text(), font16, "過去最高 %d部 %d位", best / 10000, best % 10000);
+  put_text_fmt(230, 630, color_text(), font16, "現在 対校戦 %d部所属", flag(GF_TAIKOUSEN_DIVISION + u));
+  put_text_fmt(230, 650, color_text(), font16, "前回 %d部 %d位 %d点", flag(GF_TAIKOUSEN_LAST_DIVISION + u),
                flag(GF_TAIKOUSEN_LAST_PLACE + u), flag(GF_TAIKOUSEN_LAST_POINTS + u));
   static const int kYearsX[4] = {530, 750, 530, 750}, kYearsY[4] = {630, 630, 650, 650};
   for (int d = 1; d <= 4; ++d)
-    put_text_fmt(kYearsX[d - 1], kYearsY[d - 1], grey(), font16, "%d部通算所属年数 %d年", d,
+    put_text_fmt(kYearsX[d - 1], kYearsY[d - 1], color_text(), font16, "%d部通算所属年数 %d年", d,
                  flag(GF_TAIKOUSEN_DIVISION_YEARS + 100 * (d - 1) + u));
   // Fame, coaching power, bonus, target, seeds.
-  put_text_fmt(380, 60, grey(), font16, "名声 %d(%d位)", r.meisei, univ_fame_rank(u) + 1);
+  put_text_fmt(380, 60, color_text(), font16, "名声 %d(%d位)", r.meisei, univ_fame_rank(u) + 1);
   int64_t power = static_cast<int64_t>(r.meishou_bonus) + r.ikuseiryoku;
   for (const facility_kind& f : facility_table)
     if (f.owned[u] == 1) power += f.ikusei_kouka;
-  put_text_fmt(420, 84, grey(), font16, "育成力 %lld", static_cast<long long>(power));
+  put_text_fmt(420, 84, color_text(), font16, "育成力 %lld", static_cast<long long>(power));
   put_text_fmt(510, 84, green(), font16, "名将=%+d", r.meishou_bonus);
-  put_text_fmt(300, 84, grey(), font16, "目標順位 %d位", r.target_place + 1);
-  if (r.seed_ekiden01 == 1) put_text(600, 60, "正月駅伝シード(10月駅伝出場権もあり)", grey(), font16);
-  if (r.seed_ekiden11 == 1) put_text(600, 84, "11月駅伝シード", grey(), font16);
+  put_text_fmt(300, 84, color_text(), font16, "目標順位 %d位", r.target_place + 1);
+  if (r.seed_ekiden01 == 1) put_text(600, 60, "正月駅伝シード(10月駅伝出場権もあり)", color_text(), font16);
+  if (r.seed_ekiden11 == 1) put_text(600, 84, "11月駅伝シード", color_text(), font16);
   // Race columns: x, label, place-history block, totals block (-1: none).
   struct column {
     int x;
@@ -179,9 +177,9 @@ void draw_history_page(int u) {
     put_text(c.x, 112, c.label, green(), font16);
     if (c.totals >= 0) {
       const ekiden_totals_entry& t = r.ekiden_totals[c.totals];
-      put_text_fmt(c.x, 132, grey(), font16, "優勝回数%2d回", t.wins);
-      put_text_fmt(c.x, 152, grey(), font16, "最高順位%2d位", t.best_place + 1);
-      put_text_fmt(c.x, 172, grey(), font16, "出場回数%2d回", t.appearances);
+      put_text_fmt(c.x, 132, color_text(), font16, "優勝回数%2d回", t.wins);
+      put_text_fmt(c.x, 152, color_text(), font16, "最高順位%2d位", t.best_place + 1);
+      put_text_fmt(c.x, 172, color_text(), font16, "出場回数%2d回", t.appearances);
     }
     draw_history_lines(c.x, r.race_place_history[c.history]);
   }
@@ -209,23 +207,23 @@ void draw_univ_view() {
     put_text(300, 30, text_of(r.name).s, green(), font24);
     put_text(480, 30, "この学校の監督になる", green(), font16);
   }
-  put_text_fmt(300, 60, grey(), font16, "ID %d", u);
-  put_text(300, 708, "↑↓キーで選択大学変更", grey(), font16);
+  put_text_fmt(300, 60, color_text(), font16, "ID %d", u);
+  put_text(300, 708, "↑↓キーで選択大学変更", color_text(), font16);
   // The university list.
   const int up = school_screen_univ_page;
-  put_text_fmt(38, 104, grey(), font16, "%d/2", up + 1);
-  put_text(0, 104, "前頁", up == 0 ? grey() : green(), font16);
-  put_text(70, 104, "次頁", up == 0 ? green() : grey(), font16);
+  put_text_fmt(38, 104, color_text(), font16, "%d/2", up + 1);
+  put_text(0, 104, "前頁", up == 0 ? color_text() : green(), font16);
+  put_text(70, 104, "次頁", up == 0 ? green() : color_text(), font16);
   for (int i = 0; i < 20; ++i) {
     const int s = 20 * up + i;
     if (s < 0 || s >= UNIV_COUNT) continue;
-    put_text(0, 128 + 24 * i, text_of(univ_table[s].name).s, s == u ? grey() : green(), font16);
+    put_text(0, 128 + 24 * i, text_of(univ_table[s].name).s, s == u ? color_text() : green(), font16);
   }
   // The runner list.
   const int p = school_screen_runner_page;
-  put_text_fmt(938, 104, grey(), font16, "%d/2", p + 1);
-  put_text(900, 104, "前頁", p == 0 ? grey() : green(), font16);
-  put_text(970, 104, "次頁", p == 0 ? green() : grey(), font16);
+  put_text_fmt(938, 104, color_text(), font16, "%d/2", p + 1);
+  put_text(900, 104, "前頁", p == 0 ? color_text() : green(), font16);
+  put_text(970, 104, "次頁", p == 0 ? green() : color_text(), font16);
   int32_t ids[40];
   const int n = univ_runner_order(u, ids);
   for (int k = std::max(0, 20 * p); k < n && k < 20 * p + 20; ++k) {
@@ -247,18 +245,18 @@ const char* region_name(const koukou_rec& k) {
 }
 
 void draw_koukou_record(int y, const char* label, const koukou_team_record& t) {
-  put_text(150, y, label, grey(), font16);
+  put_text(150, y, label, color_text(), font16);
   const int32_t total = trunc_i32(t.time);
   const int32_t m = trunc_i32(t.time / 60);
-  put_text_fmt(400, y, grey(), font16, "%2d分%02d秒", m, total - 60 * m);
-  put_text_fmt(500, y, grey(), font16, "%s(%d)", text_of(t.runner).s, t.grade);
-  put_text_fmt(660, y, grey(), font16, "%d年%d月%d日記録", t.year, t.month, t.day);
+  put_text_fmt(400, y, color_text(), font16, "%2d分%02d秒", m, total - 60 * m);
+  put_text_fmt(500, y, color_text(), font16, "%s(%d)", text_of(t.runner).s, t.grade);
+  put_text_fmt(660, y, color_text(), font16, "%d年%d月%d日記録", t.year, t.month, t.day);
 }
 
 void draw_koukou_average(int y, const char* label, const koukou_rec& k, int i) {
-  put_text(150, y, label, grey(), font16);
+  put_text(150, y, label, color_text(), font16);
   print_time(370, y, k.top7_average[i]);
-  put_text_fmt(450, y, grey(), font16, "(全国%d位 都道府県内%d位)", k.top7_rank_national[i] + 1,
+  put_text_fmt(450, y, color_text(), font16, "(全国%d位 都道府県内%d位)", k.top7_rank_national[i] + 1,
                k.top7_rank_todoufuken[i] + 1);
 }
 
@@ -278,9 +276,9 @@ void draw_koukou_view() {
     put_text(300, 30, text_of(k.name).s, green(), font24);
     put_text(480, 30, "この学校の監督になる", green(), font16);
   }
-  put_text_fmt(300, 60, grey(), font16, "ID %d", s);
+  put_text_fmt(300, 60, color_text(), font16, "ID %d", s);
   put_text(0, 660, "高校名検索", green(), font16);
-  put_text(300, 748, "↑↓キーで選択高校変更", grey(), font16);
+  put_text(300, 748, "↑↓キーで選択高校変更", color_text(), font16);
   if (own) {
     const bool autom = game_flags[GF_AUTO_MODE] == 1;
     put_text(600, 550, autom ? "一緒に練習・熱烈勧誘オートモード中" : "一緒に練習・熱烈勧誘マニュアルモード中", green(),
@@ -297,11 +295,11 @@ void draw_koukou_view() {
   put_text(70, 104, "次頁", green(), font16);
   put_text(0, 128, "自分の高校", green(), font16);
   const int page = school_screen_koukou_page;
-  put_text_fmt(5, 152, grey(), font16, "%d/%d", page + 1, 88);
+  put_text_fmt(5, 152, color_text(), font16, "%d/%d", page + 1, 88);
   for (int i = 0; i < 20; ++i) {
     const int id = 20 * page + i;
     if (id < 0 || id >= KOUKOU_COUNT) continue;
-    put_text(0, 176 + 24 * i, text_of(koukou_table[id].name).s, id == s ? grey() : green(), font16);
+    put_text(0, 176 + 24 * i, text_of(koukou_table[id].name).s, id == s ? color_text() : green(), font16);
   }
   int32_t ids[15];
   const int n = koukou_runner_order(s, ids);
@@ -312,13 +310,13 @@ void draw_koukou_view() {
   put_text(150, 600, "名声順位・TOP7順位再計算", green(), font16);
   put_text(0, 728,
            "緑の「年末駅伝予選」「年末駅伝」を左クリック前回結果概要、右クリック校内記録、SHIFT+左で全体概要、SHIFT+右で大会記録",
-           grey(), font16);
-  put_text_fmt(380, 60, grey(), font16, "名声 %d(全国%d位 都道府県内%d位)", k.meisei, k.meisei_rank_national + 1,
+           color_text(), font16);
+  put_text_fmt(380, 60, color_text(), font16, "名声 %d(全国%d位 都道府県内%d位)", k.meisei, k.meisei_rank_national + 1,
                k.meisei_rank_todoufuken + 1);
-  put_text_fmt(420, 84, grey(), font16, "育成力 %lld",
+  put_text_fmt(420, 84, color_text(), font16, "育成力 %lld",
                static_cast<long long>(static_cast<int64_t>(k.meishou_bonus) + k.ikuseiryoku));
   put_text_fmt(510, 84, green(), font16, "名将=%+d", k.meishou_bonus);
-  put_text_fmt(300, 84, grey(), font16, "目標順位 %d位", k.target_place + 1);
+  put_text_fmt(300, 84, color_text(), font16, "目標順位 %d位", k.target_place + 1);
   // Ekiden columns.
   char region[40];
   std::snprintf(region, sizeof region, "%s大会", region_name(k));
@@ -337,9 +335,9 @@ void draw_koukou_view() {
   for (const column& c : columns) {
     put_text(c.x, 112, c.label, green(), font16);
     const ekiden_totals_entry& t = k.ekiden_totals[c.block];
-    put_text_fmt(c.x, 132, grey(), font16, "優勝回数%2d回", t.wins);
-    put_text_fmt(c.x, 152, grey(), font16, "最高順位%2d位", t.best_place + 1);
-    if (c.appearances) put_text_fmt(c.x, 172, grey(), font16, "出場回数%2d回", t.appearances);
+    put_text_fmt(c.x, 132, color_text(), font16, "優勝回数%2d回", t.wins);
+    put_text_fmt(c.x, 152, color_text(), font16, "最高順位%2d位", t.best_place + 1);
+    if (c.appearances) put_text_fmt(c.x, 172, color_text(), font16, "出場回数%2d回", t.appearances);
     draw_history_lines(c.x, k.race_place_history[c.block]);
   }
   draw_koukou_record(350, "1500m校内記録", k.team_records[KTRACK_1500]);

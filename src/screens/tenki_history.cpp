@@ -8,7 +8,6 @@
 #include "kit/gamefs.h"
 #include "kit/keys.h"
 #include "kit/kit.h"
-#include "screens/news.h"
 #include "screens/tenki_log.h"
 #include "screens/views.h"
 #include "world/game_state.h"
@@ -17,7 +16,6 @@ namespace {
 
 constexpr const char* kTenkiDat = "data/tenki/tenki.dat";
 
-bool window_gone() { return game_mode == MODE_QUIT || game_mode == MODE_WINDOW_GONE; }
 
 bool messages_pumped() { return pump_messages() != -1; }
 
@@ -51,8 +49,8 @@ bool tenki_search_page(const asked_date& d) {
   put_text(890, 0, "戻る(ENTER)＞＞", color_link(), font16);
   if (found) {
     put_text_fmt(0, 30, color_text(), font16, "%d年%d月%d日", rec[0], rec[1], rec[2]);
-    put_text(128, 30, news_weather_name(rec[3]), color_text(), font16);
-    put_text(180, 30, news_wind_name(rec[4]), color_text(), font16);
+    put_text(128, 30, weather_label(rec[3]), color_text(), font16);
+    put_text(180, 30, wind_label(rec[4]), color_text(), font16);
   } else if (damaged) {
     put_text_fmt(0, 30, color_error(), font16, "%sの読み込みに失敗", kTenkiDat);
   }

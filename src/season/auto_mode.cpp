@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "frame/input.h"
 #include "kit/cp932.h"
 #include "kit/kit.h"
 #include "season/growth.h"
@@ -43,7 +44,7 @@ void train_together() {
         train_together_active = 1;
         train_together_grew = 0;
         senshu_koukou_growth(id);
-        if (season_must_stop()) {
+        if (window_gone()) {
           train_together_active = 0;
           train_together_grew = 0;
           return;
@@ -109,6 +110,6 @@ void court() {
 
 void auto_mode_duties() {
   if (game_flags[GF_NO_TRAIN_TOGETHER] != 1 && train_together_done == 0) train_together();
-  if (season_must_stop()) return;
+  if (window_gone()) return;
   if (game_flags[GF_NO_RECRUITING] != 1 && recruit_done == 0) court();
 }

@@ -19,6 +19,7 @@
 #include "frame/input.h"
 #include "kit/gamefs.h"
 #include "kit/kit.h"
+#include "new_game/new_game.h"
 #include "season/event_routines.h"
 #include "season/runner_creation.h"
 #include "season/school_year.h"
@@ -26,7 +27,6 @@
 #include "season/season_settings.h"
 #include "season/turn.h"
 #include "world/history_lengths.h"
-#include "world/new_game.h"
 #include "world/time_model.h"
 #include "world/world_tables.h"
 

@@ -4,8 +4,6 @@
 #include "kit/kit.h"
 #include "world/game_state.h"
 
-bool season_must_stop() { return game_mode == MODE_QUIT || game_mode == MODE_WINDOW_GONE; }
-
 bool season_enter_message(int x, int y, const char* text) {
   clear_frame();
   put_text(x, y, text, color_text(), font16);

@@ -14,6 +14,3 @@ bool season_wait_enter();
 // (500, 500); then a key or click and a 400 ms pause. False when the window
 // went away meanwhile.
 bool season_panel_message(const char* line1, const char* line2);
-
-// True when game_mode says the window is gone or the program is to end.
-bool season_must_stop();

@@ -120,7 +120,7 @@ enum phase_result { PHASE_DONE, PHASE_WAIT, PHASE_STOP };
 // player, 1 or -1 ends it.
 phase_result after_player_step() {
   if (game_mode == MODE_RUNNING) return PHASE_WAIT;
-  if (season_must_stop()) return PHASE_STOP;
+  if (window_gone()) return PHASE_STOP;
   return PHASE_DONE;
 }
 
@@ -129,13 +129,13 @@ phase_result run_event(const season_event& ev) {
   switch (ev.kind) {
     case EV_FINANCES:
       (calls.*ev.race)();
-      return season_must_stop() ? PHASE_STOP : PHASE_DONE;
+      return window_gone() ? PHASE_STOP : PHASE_DONE;
     case EV_CAMP: {
       (calls.*ev.entry)();
       phase_result r = after_player_step();
       if (r != PHASE_DONE) return r;
       camp_growth();
-      return season_must_stop() ? PHASE_STOP : PHASE_DONE;
+      return window_gone() ? PHASE_STOP : PHASE_DONE;
     }
     case EV_RACE:
     case EV_AREA_RACE: {
@@ -150,11 +150,11 @@ phase_result run_event(const season_event& ev) {
       if (ev.kind == EV_AREA_RACE) {
         for (int a = 0; a < ev.area_count; ++a) {
           (calls.*ev.area_race)(a);
-          if (season_must_stop()) return PHASE_STOP;
+          if (window_gone()) return PHASE_STOP;
         }
       } else {
         (calls.*ev.race)();
-        if (season_must_stop()) return PHASE_STOP;
+        if (window_gone()) return PHASE_STOP;
       }
       return PHASE_DONE;
     }
@@ -226,7 +226,7 @@ void camp_growth() {
     univ_rec& team = univ_table[r.univ_id];
     for (int32_t day = 0; day < team.camp_days; ++day) {
       senshu_univ_growth(id);
-      if (season_must_stop()) return;
+      if (window_gone()) return;
       if (team.funds > INT32_MIN) team.funds -= 1;
     }
   }
@@ -238,7 +238,7 @@ bool season_growth_turn() {
     const senshu_univ_rec& r = senshu_univ_table[id];
     if (r.injured != 0 || (winter && r.grade > 3)) continue;
     senshu_univ_growth(id);
-    if (season_must_stop()) return false;
+    if (window_gone()) return false;
   }
   senshu_univ_theory_update_all();
   const bool koukou_rest = winter || (game_month == 12 && game_day == 25);
@@ -246,7 +246,7 @@ bool season_growth_turn() {
     const senshu_koukou_rec& r = senshu_koukou_table[id];
     if (r.injured != 0 || (koukou_rest && r.grade > 2)) continue;
     senshu_koukou_growth(id);
-    if (season_must_stop()) return false;
+    if (window_gone()) return false;
   }
   senshu_koukou_rank_update_all();
   return true;
@@ -343,12 +343,12 @@ void process_turn() {
   // 2. Auto mode.
   if (game_flags[GF_AUTO_MODE] == 1) {
     auto_mode_duties();
-    if (season_must_stop()) return;
+    if (window_gone()) return;
   }
   // 3. The school year turns over on 25 March.
   if (game_month == 3 && game_day == 25) {
     season_routines.school_year_turnover();
-    if (season_must_stop()) return;
+    if (window_gone()) return;
   }
   // 4 to 7. Training targets, growth, theoretical times and classes.
   computer_training_targets();
@@ -397,7 +397,7 @@ void process_turn() {
   // 17. The yearly save.
   if (game_year >= 2 && game_month == 4 && game_day == 5) {
     season_routines.save_game();
-    if (season_must_stop()) return;
+    if (window_gone()) return;
   }
   // 18 and 19.
   if (vacation_active != 1) game_screen = SCREEN_NEWS;

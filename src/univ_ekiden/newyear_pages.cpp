@@ -10,7 +10,7 @@
 #include "race_tools/orders_view.h"
 #include "race_view/race_view.h"
 #include "univ_ekiden/newyear.h"
-#include "univ_ekiden/relay.h"
+#include "univ_ekiden/relay_view.h"
 #include "world/time_model.h"
 #include "world/world.h"
 
@@ -55,8 +55,6 @@ bool entry_list_clicked() {
   ekiden01_kukan_entry_view(1);
   return true;
 }
-
-bool window_gone() { return game_mode == MODE_WINDOW_GONE || game_mode == MODE_QUIT; }
 
 // The number entry of a trigger: place (1..20, stored - 1) or seconds (0..999).
 void trigger_entry(int y, bool place, int32_t& value) {

@@ -8,33 +8,10 @@
 #include "frame/input.h"
 #include "kit/gamefs.h"
 #include "kit/kit.h"
-#include "race_view/race_view.h"
-#include "univ_ekiden/relay.h"
+#include "univ_ekiden/relay_view.h"
 #include "univ_ekiden/relay_files.h"
 #include "univ_ekiden/relay_results.h"
 #include "world/world.h"
-
-namespace {
-
-const playback_relay& relay_playback(const univ_relay_desc& d) {
-  return d.kind == URACE_EKIDEN10 ? playback_ekiden10 : d.kind == URACE_EKIDEN11 ? playback_ekiden11 : playback_ekiden01;
-}
-
-}  // namespace
-
-void relay_result_page(void (*draw)(const void*), const void* ctx) {
-  draw(ctx);
-  screen_entry_handshake();
-  for (;;) {
-    if (game_mode == MODE_QUIT || game_mode == MODE_WINDOW_GONE) return;
-    draw(ctx);
-    if (click_in_rect(890, 0, 1023, 16) == 1 || key_pressed(DIK_RETURN) == 1) {
-      click_pause();
-      return;
-    }
-    if (!screen_idle()) return;
-  }
-}
 
 bool relay_check_entries(const univ_relay_desc& d, char* msg, int msg_size) {
   int count[UNIV_COUNT][MAX_STAGES] = {};
@@ -62,7 +39,7 @@ bool relay_check_entries(const univ_relay_desc& d, char* msg, int msg_size) {
 
 void univ_ekiden_race(const univ_relay_desc& d) {
   if (event_computed == 1) {
-    race_playback_loop(relay_playback(d));
+    race_playback_loop(*d.playback);
     return;
   }
 
@@ -138,7 +115,7 @@ void univ_ekiden_race(const univ_relay_desc& d) {
 
   relay_report_write_failure();
   if (game_mode == MODE_QUIT) return;
-  race_playback_loop(relay_playback(d));
+  race_playback_loop(*d.playback);
 }
 
 void ekiden10_race() { univ_ekiden_race(relay_ekiden10); }

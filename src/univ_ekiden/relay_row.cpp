@@ -6,7 +6,7 @@
 
 #include "kit/kit.h"
 #include "univ_ekiden/relay.h"
-#include "univ_ekiden/relay_row_core.h"
+#include "race/row_core.h"
 #include "world/time_model.h"
 #include "world/world.h"
 
@@ -71,27 +71,6 @@ struct univ_side {
 };
 
 }  // namespace
-
-void eikyou_reset_all() {
-  for (int i = 0; i < EIKYOU_RECORDS; ++i) {
-    eikyou_rec& e = eikyou_table[i];
-    e.runner = -1;
-    e.kukan = -1;
-    e.uphill = e.downhill = e.injury = e.fatigue = e.condition = e.wind = e.heat = e.cold = 0.0;
-    e.experience = e.solo = e.front_push = e.fade_pack = e.fade_push = e.spurt = e.pack = 0.0;
-    e.fade_pack_left = e.fade_push_left = e.run_time = 0.0;
-  }
-}
-
-void eikyou_begin(int id, int32_t team, int k, const char* name, int32_t grade, double raw_time) {
-  eikyou_rec& e = eikyou_table[id];
-  e.runner = id;
-  e.team = team;
-  e.kukan = k;
-  std::memcpy(e.name, name, NAME_LEN);
-  e.grade = grade;
-  e.raw_time = raw_time;
-}
 
 void relay_race_setup(const univ_relay_desc& d) {
   for (int u = 0; u < UNIV_COUNT; ++u) {

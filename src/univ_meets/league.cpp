@@ -8,8 +8,7 @@
 
 #include "kit/kit.h"
 #include "screens/news_results.h"
-#include "univ_ekiden/relay_files.h"
-#include "univ_ekiden/relay_results.h"
+#include "race/race.h"
 #include "univ_meets/meets.h"
 #include "world/world.h"
 

@@ -6,8 +6,8 @@
 
 #include "frame/input.h"
 #include "kit/kit.h"
-#include "univ_ekiden/entry_internal.h"
-#include "univ_ekiden/relay_results.h"
+#include "race/entry_internal.h"
+#include "race/race.h"
 #include "univ_meets/meets.h"
 #include "world/world.h"
 
@@ -107,7 +107,7 @@ void flip(const void* ctx, int id, int button) {
 }
 
 entry_list_member member_of(const univ_meet_desc& m) {
-  return {&m, 435, false, true, draw_title, draw_entry, draw_footer, flip};
+  return {&m, 435, nullptr, true, draw_title, draw_entry, draw_footer, flip};
 }
 
 void redraw(const univ_meet_desc& m) {

@@ -11,8 +11,7 @@
 #include "frame/input.h"
 #include "kit/gamefs.h"
 #include "kit/kit.h"
-#include "univ_ekiden/relay_files.h"
-#include "univ_ekiden/relay_results.h"
+#include "race/race.h"
 #include "univ_meets/meets.h"
 #include "world/world.h"
 

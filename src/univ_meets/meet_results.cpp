@@ -6,7 +6,7 @@
 #include "frame/input.h"
 #include "kit/kit.h"
 #include "screens/news_results.h"
-#include "univ_ekiden/relay.h"
+#include "race/race.h"
 #include "univ_meets/meets.h"
 #include "world/world.h"
 

@@ -11,9 +11,8 @@
 #include "frame/input.h"
 #include "kit/gamefs.h"
 #include "kit/kit.h"
-#include "univ_ekiden/relay_files.h"
-#include "univ_ekiden/relay_results.h"
-#include "univ_ekiden/relay_row_core.h"
+#include "race/race.h"
+#include "race/row_core.h"
 #include "univ_meets/meets.h"
 #include "world/world.h"
 

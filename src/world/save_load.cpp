@@ -16,8 +16,8 @@
 #include "kit/gamefs.h"
 #include "kit/kit.h"
 #include "world/history_lengths.h"
-#include "world/new_game.h"
 #include "world/save_load_internal.h"
+#include "world/world_setup.h"
 #include "world/world_tables.h"
 
 namespace {

@@ -33,11 +33,3 @@ unicolor_shade unicolor_material(int r, int g, int b);
 void unicolor_tint_model(int model, int r1, int g1, int b1, int r2, int g2, int b2);
 void unicolor_tint_univ_model(int model, int univ);
 void unicolor_tint_koukou_model(int model, int koukou);
-
-// The standing runner of the school pages, scale 20 under the start-up camera
-// and light: a university's own figure at (320, -70, 600), or the high-school
-// figure at (340, -110, 590) tinted in the school's colours first. The figure
-// is left unrotated at scale 1 again for the race views. Nothing when the
-// figure was not loaded.
-void school_page_univ_figure_draw(int univ);
-void school_page_koukou_figure_draw(int koukou);

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "kit/kit.h"
-#include "world/new_game.h"
 #include "world/save_load.h"
+#include "world/world_setup.h"
 #include "world/world_tables.h"
 
 void new_game_spurt_tenacity() {

@@ -16,7 +16,7 @@
 #include "koukou_test_util.h"
 #include "live_fixture.h"
 #include "race_view/race_view.h"
-#include "univ_ekiden/relay_files.h"
+#include "race/race.h"
 #include "world/time_model.h"
 #include "world/unicolor.h"
 #include "world/world.h"

@@ -5,10 +5,10 @@
 
 #include "frame/frame.h"
 #include "kit/kit.h"
+#include "new_game/new_game.h"
 #include "new_game_fixture.h"
 #include "season/growth.h"
 #include "season/season_settings.h"
-#include "world/new_game.h"
 #include "world/world_tables.h"
 
 using namespace kit_headless;

@@ -5,9 +5,9 @@
 
 #include "frame/frame.h"
 #include "kit/cp932.h"
+#include "new_game/new_game.h"
 #include "new_game_fixture.h"
 #include "season/season_settings.h"
-#include "world/new_game.h"
 #include "world/unicolor.h"
 #include "world/world_tables.h"
 

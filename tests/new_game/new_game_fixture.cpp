@@ -13,9 +13,9 @@
 #include "frame/text_grammar.h"
 #include "kit/cp932.h"
 #include "kit/gamefs.h"
+#include "new_game/new_game.h"
 #include "season/season_settings.h"
 #include "univ_ekiden/relay.h"
-#include "world/new_game.h"
 #include "world/save_load.h"
 #include "world/world_tables.h"
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "kit/cp932.h"
+#include "new_game/new_game.h"
 #include "new_game_fixture.h"
 #include "season/runner_creation.h"
 #include "season/season_settings.h"
-#include "world/new_game.h"
 #include "world/world.h"
 
 namespace {
@@ -140,7 +140,7 @@ TEST(NewGameLottery, EveryTeamGetsItsFirstYearsWhateverTheFames) {
   new_game_folder folder;
   rand_seed(11);
   fill_world_constant_tables();
-  season_default_growth_table();
+  settei_set_defaults(SETTEI_SEICHOU);
   genkai_chokumen_sisuu = 33;
   char message[160] = "";
   ASSERT_TRUE(new_game_read_inputs(message, sizeof message)) << message;
@@ -185,7 +185,7 @@ TEST(NewGameLottery, EveryTeamGetsItsFirstYearsWhateverTheFames) {
 TEST(NewGameLottery, UniversityWeightsReplay) {
   new_game_folder folder;
   fill_world_constant_tables();
-  season_default_growth_table();
+  settei_set_defaults(SETTEI_SEICHOU);
   genkai_chokumen_sisuu = 33;
   char message[160] = "";
   ASSERT_TRUE(new_game_read_inputs(message, sizeof message)) << message;

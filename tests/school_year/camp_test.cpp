@@ -12,7 +12,7 @@
 #include "season/event_routines.h"
 #include "season/school_year.h"
 #include "season/turn.h"
-#include "univ_ekiden/entry_internal.h"
+#include "race/entry_internal.h"
 #include "univ_ekiden/relay.h"
 #include "world/world.h"
 

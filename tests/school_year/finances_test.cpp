@@ -6,10 +6,10 @@
 #include "kit/headless.h"
 #include "kit/keys.h"
 #include "kit/kit.h"
+#include "new_game/new_game.h"
 #include "school_year_fixture.h"
 #include "season/event_routines.h"
 #include "season/school_year.h"
-#include "world/new_game.h"
 #include "world/world.h"
 
 namespace {

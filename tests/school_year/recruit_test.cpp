@@ -10,9 +10,9 @@
 #include "kit/headless.h"
 #include "kit/keys.h"
 #include "kit/kit.h"
+#include "new_game/new_game.h"
 #include "school_year_fixture.h"
 #include "season/school_year.h"
-#include "world/new_game.h"
 #include "world/time_model.h"
 #include "world/world.h"
 

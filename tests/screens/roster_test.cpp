@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "frame/settings.h"
+#include "new_game/new_game.h"
 #include "screens/roster.h"
 #include "screens/runner_screen.h"
 #include "screens_fixture.h"
 #include "season/growth.h"
 #include "season/season_settings.h"
 #include "world/game_state.h"
-#include "world/new_game.h"
 #include "world/time_model.h"
 #include "world/world_tables.h"
 

@@ -8,11 +8,11 @@
 
 #include "frame/frame.h"
 #include "kit/gamefs.h"
+#include "new_game/new_game.h"
 #include "screens/school_screen.h"
 #include "screens_fixture.h"
 #include "univ_ekiden/relay.h"
 #include "world/game_state.h"
-#include "world/new_game.h"
 #include "world/unicolor.h"
 #include "world/world_tables.h"
 

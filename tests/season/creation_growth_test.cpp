@@ -508,7 +508,7 @@ TEST_F(SeasonRunners, GrowthStepGainFromCoachingFacilitiesAndPattern) {
     }
   }
   std::memset(facility_table, 0, sizeof facility_table);
-  season_default_growth_table();
+  settei_set_defaults(SETTEI_SEICHOU);
   game_year = 1;
 }
 

@@ -24,7 +24,7 @@ void season_settings_defaults() {
   tokkun_kouka = 0;
   kari_jougen = 0;
   genkai_chokumen_sisuu = 33;
-  season_default_growth_table();
+  settei_set_defaults(SETTEI_SEICHOU);
   new_game_setup = 0;
   train_together_active = 0;
   train_together_grew = 0;

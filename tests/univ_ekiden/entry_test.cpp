@@ -11,7 +11,7 @@
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "relay_test_util.h"
-#include "univ_ekiden/entry_internal.h"
+#include "univ_ekiden/relay.h"
 #include "world/world.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "kit/headless.h"
-#include "race_view/race_view.h"
+#include "univ_ekiden/relay_view.h"
 #include "relay_test_util.h"
 
 class RaceViewTest : public ::testing::Test {

@@ -11,15 +11,14 @@
 #include "kit/keys.h"
 #include "kit/kit.h"
 #include "kit/kit_3d.h"
+#include "new_game/new_game.h"
 #include "screens/roster.h"
 #include "season/season_settings.h"
-#include "world/new_game.h"
 #include "world/unicolor.h"
 #include "world/world_tables.h"
 
 namespace {
 
-bool gone() { return game_mode == MODE_QUIT || game_mode == MODE_WINDOW_GONE; }
 
 int years_left(int row, int u) {
   return facility_table[row].bought_year[u] + facility_table[row].yuukou_nensuu - game_year;
@@ -221,7 +220,7 @@ void choice_rename(char (&name)[NAME_LEN], const char* school_kind_note, const c
   }
   text_field_free(field);
   if (status == -1) game_mode = MODE_QUIT;
-  if (gone()) return;
+  if (window_gone()) return;
   clear_frame();
   put_text(300, 180, "少々お待ちください…", color_text(), font16);
   present_frame();
@@ -274,11 +273,11 @@ bool decision_valid() {
     std::snprintf(line, sizeof line, "正月駅伝のシード校数が %d 校になってしまっています　10校にしてください", seeds01);
     fail(line);
   }
-  if (!gone() && seeds11 != 8) {
+  if (!window_gone() && seeds11 != 8) {
     std::snprintf(line, sizeof line, "11月駅伝のシード校数が %d 校になってしまっています　8校にしてください", seeds11);
     fail(line);
   }
-  for (int d = 1; d <= 4 && !gone(); ++d)
+  for (int d = 1; d <= 4 && !window_gone(); ++d)
     if (divisions[d] != 10) {
       std::snprintf(line, sizeof line, "対校戦 %d部の学校数が %d 校になってしまっています　10校にしてください", d,
                     divisions[d]);
@@ -441,10 +440,10 @@ void choose_university() {
   if (shown_univ < 0 || shown_univ >= UNIV_COUNT) shown_univ = 0;
   choose_university_draw();
   screen_entry_handshake();
-  if (gone()) return;
+  if (window_gone()) return;
   for (;;) {
     int r = univ_page_input();
-    if (gone() || r == 2) return;
+    if (window_gone() || r == 2) return;
     if (r == 1) choose_university_draw();
     // Every pass pumps, handled or not: a held key or button is seen
     // released before it can act again.

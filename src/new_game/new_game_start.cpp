@@ -11,16 +11,15 @@
 #include "kit/gamefs.h"
 #include "kit/keys.h"
 #include "kit/kit.h"
+#include "new_game/new_game.h"
 #include "season/growth.h"
 #include "season/season_settings.h"
 #include "season/turn_logs.h"
-#include "world/new_game.h"
 #include "world/time_model.h"
 #include "world/world_tables.h"
 
 namespace {
 
-bool gone() { return game_mode == MODE_QUIT || game_mode == MODE_WINDOW_GONE; }
 
 // A wait for any key or click; false (game_mode 1) when the window went away.
 bool wait_any() {
@@ -58,7 +57,7 @@ int confirm_new_game() {
   for (;;) {
     if (click_in_rect(240, 300, 400, 316) == 1) return 0;
     if (click_in_rect(240, 372, 400, 388) == 1) return 1;
-    if (gone() || !screen_idle()) return -1;
+    if (window_gone() || !screen_idle()) return -1;
   }
 }
 
@@ -77,7 +76,7 @@ int two_way_page(const page_line* lines, int count, int x, int y1, int y2, const
   for (;;) {
     if (click_in_rect(x, y1, x + 192, y1 + 16) == 1) return 0;
     if (click_in_rect(x, y2, x + 192, y2 + 16) == 1) return 1;
-    if (gone() || !screen_idle()) return -1;
+    if (window_gone() || !screen_idle()) return -1;
   }
 }
 
@@ -93,7 +92,7 @@ int confirm_choice(const char* format, const char* name) {
   for (;;) {
     if (click_in_rect(50, 300, 130, 316) == 1) return 1;
     if (click_in_rect(200, 300, 280, 316) == 1) return 0;
-    if (gone() || !screen_idle()) return -1;
+    if (window_gone() || !screen_idle()) return -1;
   }
 }
 
@@ -167,7 +166,7 @@ bool thorny_choose_school() {
     for (;;) {
       if (click_in_rect(0, 660, 80, 676) == 1) {
         int s = thorny_search();
-        if (gone()) return false;
+        if (window_gone()) return false;
         if (s >= 0) school_screen_koukou_page = s / 20;
         break;
       }
@@ -195,9 +194,9 @@ bool thorny_choose_school() {
         }
         break;
       }
-      if (gone() || !screen_idle()) return false;
+      if (window_gone() || !screen_idle()) return false;
     }
-    if (gone() || !screen_idle()) return false;  // a held page button pages once per pass
+    if (window_gone() || !screen_idle()) return false;  // a held page button pages once per pass
   }
 }
 
@@ -213,7 +212,7 @@ bool thorny_choose_univ() {
     while (chosen < 0) {
       for (int u = 0; u < UNIV_COUNT && chosen < 0; ++u)
         if (click_in_rect(400, 30 + 18 * u, 528, 46 + 18 * u) == 1) chosen = u;
-      if (chosen < 0 && (gone() || !screen_idle())) return false;
+      if (chosen < 0 && (window_gone() || !screen_idle())) return false;
     }
     int yes = confirm_choice("あなたが監督をする大学は%sでよろしいですか？", univ_table[chosen].name);
     if (yes < 0) return false;
@@ -251,7 +250,7 @@ bool easy_start() {
   shown_senshu_univ = first >= 0 ? first : 0;
   for (;;) {
     choose_university();
-    if (gone()) return false;
+    if (window_gone()) return false;
     int yes = confirm_choice("あなたが監督をする大学は%sでよろしいですか？", univ_table[shown_univ].name);
     if (yes < 0) return false;
     if (yes == 1) break;
@@ -270,7 +269,7 @@ bool easy_start() {
   new_game_setup = 1;
   for (;;) {
     choose_koukou();
-    if (gone()) return false;
+    if (window_gone()) return false;
     int yes = confirm_choice("あなたが監督をする高校は%sでよろしいですか？", koukou_table[shown_koukou].name);
     if (yes < 0) return false;
     if (yes == 1) break;

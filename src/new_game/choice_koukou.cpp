@@ -11,8 +11,8 @@
 #include "kit/keys.h"
 #include "kit/kit.h"
 #include "kit/kit_3d.h"
+#include "new_game/new_game.h"
 #include "season/growth.h"
-#include "world/new_game.h"
 #include "world/unicolor.h"
 #include "world/world_tables.h"
 
@@ -20,7 +20,6 @@ namespace {
 
 constexpr int kPages = 88;
 
-bool gone() { return game_mode == MODE_QUIT || game_mode == MODE_WINDOW_GONE; }
 
 void rankings_page() {
   clear_frame();
@@ -128,7 +127,7 @@ int koukou_page_input() {
   if (click_in_rect(380, 60, 700, 76) == 1) {
     std::snprintf(line, sizeof line, "現在 %d ですが、1から100000までの範囲で入力願います(ESCでキャンセル)", k.meisei);
     if (choice_ask_number("名声を変更できます", line, 1, 100000, &v)) koukou_table[s].meisei = v;
-    if (!gone()) rankings_page();
+    if (!window_gone()) rankings_page();
     return 1;
   }
   if (click_in_rect(300, 708, 428, 724) == 1) {
@@ -222,10 +221,10 @@ void choose_koukou() {
   if (school_screen_koukou_page < 0 || school_screen_koukou_page >= kPages) school_screen_koukou_page = 0;
   choose_koukou_draw();
   screen_entry_handshake();
-  if (gone()) return;
+  if (window_gone()) return;
   for (;;) {
     int r = koukou_page_input();
-    if (gone() || r == 2) return;
+    if (window_gone() || r == 2) return;
     if (r == 1) choose_koukou_draw();
     // Every pass pumps, handled or not: a held key or button is seen
     // released before it can act again.

@@ -32,7 +32,7 @@
 
 #include "frame/settings.h"
 #include "kit/kit.h"
-#include "univ_ekiden/relay.h"
+#include "race/race.h"
 #include "world/world.h"
 
 struct relay_row_rules {

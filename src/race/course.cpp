@@ -9,7 +9,7 @@
 #include "frame/text_grammar.h"
 #include "kit/gamefs.h"
 #include "kit/kit.h"
-#include "univ_ekiden/relay.h"
+#include "race/race.h"
 #include "world/world.h"
 
 namespace {
@@ -162,10 +162,6 @@ bool load_course(const char* stem, const char* count_fail, const char* slope_fai
     course_rows[k] = stage_rows[k];
   }
   return true;
-}
-
-bool load_course_relay(const univ_relay_desc& d) {
-  return load_course(d.stem, "kukansuu.txtの読み込みに失敗", d.slope_fail, "test_%02d.txtの書き込みに失敗");
 }
 
 bool load_course_limited(const char* stem, const char* count_fail, const char* slope_fail, const char* echo_fail,

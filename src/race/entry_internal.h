@@ -1,8 +1,8 @@
-// The entry list and the entry screens of the university races: internal
-// interface shared by the relays and the meets.
+// The entry list of the university races: internal interface shared by the
+// relays and the meets, each of which brings its own member of the list.
 #pragma once
 
-#include "univ_ekiden/relay.h"
+#include "race/race.h"
 
 struct entry_sort_label {
   int key, x1, y1, x2, y2;
@@ -21,7 +21,9 @@ int entry_row_runner(int row);
 struct entry_list_member {
   const void* ctx;                                       // the race's descriptor
   int list_button_x;                                     // x of "40人表示へ" / "20人表示へ"
-  bool ai_view;                                          // the New-Year relay's AI view and sort
+  // the New-Year relay's AI view and sort: the predicted time of a runner on a
+  // stage; nullptr = no AI view
+  double (*ai_time)(int runner, int stage);
   bool all_buttons;                                      // "全て出場" and "全て不出場"
   void (*draw_title)(const void* ctx);                   // the title at (0, 30)
   void (*draw_entry)(const void* ctx, int runner, int y);  // the entry cell at (2, y)
@@ -29,15 +31,8 @@ struct entry_list_member {
   void (*flip)(const void* ctx, int runner, int button); // entry box pressed (1 left, 2 right)
 };
 
-// The relay's list.
-entry_list_member relay_list_member(const univ_relay_desc& d);
-
 void entry_list_draw(const entry_list_member& m);
-void univ_entry_list_draw(const univ_relay_desc& d);
 
 enum entry_control_result { ENTRY_CONTROL_NONE, ENTRY_CONTROL_HANDLED, ENTRY_CONTROL_LEFT };
 // Tests the list's controls in their order; LEFT when a runner's card was opened.
 entry_control_result entry_list_controls(const entry_list_member& m);
-
-// The check behind "大会へ進む＞＞": true when every stage has exactly one runner.
-bool entry_validation(const univ_relay_desc& d);

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "world/records.h"
+#include "world/world_setup.h"
 
 // The MENU's 新規スタート (only while no game is running). Returns at once
 // when the player declines; with game_mode 1 after a fatal message or when the
@@ -112,13 +113,9 @@ bool new_game_koukou_runners();
 // The allotment checks alone: false (and the message) when a count is wrong.
 bool new_game_univ_allot_check(char* message, size_t message_size);
 bool new_game_koukou_allot_check(char* message, size_t message_size);
-// Spurt by the rank of the entrance 5000 m time, tenacity by grade.
-void new_game_spurt_tenacity();
 
 // The first date, weather and screen state.
 void new_game_date_and_state();
-// 対校戦 divisions by fame (ten a division, ties in id order).
-void new_game_divisions();
 // The luxury dormitory for university u (rows 0..2 lost).
 void new_game_luxury_dormitory(int univ);
 // The thorny start's treatment of the player's university: no facility, the

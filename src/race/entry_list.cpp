@@ -7,8 +7,7 @@
 #include "frame/input.h"
 #include "kit/kit.h"
 #include "screens/roster.h"
-#include "univ_ekiden/entry_internal.h"
-#include "univ_ekiden/relay_results.h"
+#include "race/entry_internal.h"
 #include "world/world.h"
 
 namespace {
@@ -30,12 +29,12 @@ int32_t trait_value(const senshu_univ_rec& r, int i) {
   }
 }
 
-double sort_key(bool ai_sort, int id) {
+double sort_key(const entry_list_member& m, bool ai_sort, int id) {
   if (ai_sort) {
     // The AI view's two ability columns sort as the list's keys 6 and 7.
     if (ai_sort_column == 16) return roster_detail::univ_roster_key(id, 6);
     if (ai_sort_column == 17) return roster_detail::univ_roster_key(id, 7);
-    return ai_predict_stage_time(id, ai_sort_column);
+    return m.ai_time(id, ai_sort_column);
   }
   return roster_detail::univ_roster_key(id);
 }
@@ -43,6 +42,12 @@ double sort_key(bool ai_sort, int id) {
 const char* letter(int cls) { return (cls >= 0 && cls < 6) ? ability_letters[cls] : "E"; }
 
 }  // namespace
+
+// The New-Year list's AI view and its sort.
+int32_t ai_view = 0;
+int32_t ai_sort_active = 0;
+int32_t ai_sort_column = 0;
+
 
 int entry_pitch() { return roster_twenty_rows == 1 ? 30 : 18; }
 int entry_row_count() { return roster_twenty_rows == 1 ? 20 : 40; }
@@ -75,64 +80,8 @@ const entry_sort_label* entry_sort_labels(int* count) {
   return labels;
 }
 
-namespace {
-
-// ---- the relay's own parts of the list ----------------------------------------------------
-
-void relay_title(const void* ctx) {
-  const univ_relay_desc& d = *static_cast<const univ_relay_desc*>(ctx);
-  put_text_fmt(0, 30, color_text(), font16, d.list_title, game_year);
-}
-
-void relay_entry_cell(const void* ctx, int id, int y) {
-  const univ_relay_desc& d = *static_cast<const univ_relay_desc*>(ctx);
-  const int32_t e = relay_entry(senshu_univ_table[id], d.kind);
-  if (e == NOT_RUN)
-    put_text(2, y, "不出場", color_link(), font16);
-  else
-    put_text_fmt(2, y, color_link(), font16, "%2d区", e + 1);
-}
-
-// The runner of each stage, "複数選択中" over a stage with more than one.
-void relay_footer(const void* ctx) {
-  const univ_relay_desc& d = *static_cast<const univ_relay_desc*>(ctx);
-  const int grey = color_text();
-  for (int j = 0; j < d.stages; ++j) {
-    const int lx = j < 5 ? 10 + 200 * j : 10 + 200 * (j - 5);
-    const int ly = j < 5 ? 700 : 740;
-    put_text_fmt(lx, ly, grey, font16, "%d区", j + 1);
-    int found = 0;
-    for (int i = 0; i < SENSHU_UNIV_COUNT; ++i) {
-      const senshu_univ_rec& r = senshu_univ_table[i];
-      if (r.univ_id != player_univ || relay_entry(r, d.kind) != j) continue;
-      if (found == 0) {
-        put_text_fmt(lx + 40, ly, grey, font16, "%s(%d)", r.name, r.grade);
-      } else {
-        paint_rect(lx + 40, ly, lx + 235, ly + 16, color_black(), 1);
-        put_text(lx + 40, ly, "複数選択中", grey, font16);
-      }
-      ++found;
-    }
-  }
-}
-
-// Left: the next stage, after the last "不出場"; right: the other way round.
-void relay_flip(const void* ctx, int id, int button) {
-  const univ_relay_desc& d = *static_cast<const univ_relay_desc*>(ctx);
-  senshu_univ_rec& r = senshu_univ_table[id];
-  relay_set_entry(r, d.kind, entry_stage_step(relay_entry(r, d.kind), button));
-}
-
-}  // namespace
-
-entry_list_member relay_list_member(const univ_relay_desc& d) {
-  return {&d, d.list_button_x, d.kind == URACE_EKIDEN01, false, relay_title, relay_entry_cell, relay_footer, relay_flip};
-}
-
-void univ_entry_list_draw(const univ_relay_desc& d) { entry_list_draw(relay_list_member(d)); }
-
 void entry_list_draw(const entry_list_member& m) {
-  const bool newyear = m.ai_view;
+  const bool newyear = (m.ai_time != nullptr);
   const bool aiv = newyear && ai_view == 1;
   const int grey = color_text(), green = color_link();
   clear_frame();
@@ -186,7 +135,7 @@ void entry_list_draw(const entry_list_member& m) {
   // the sort: the footer lists its runners in the list's order
   static double keys[SENSHU_UNIV_COUNT];
   for (int i = 0; i < 40; ++i) list_row_ids[i] = -1;
-  for (int i = 0; i < SENSHU_UNIV_COUNT; ++i) keys[i] = sort_key(newyear && ai_sort_active == 1, i);
+  for (int i = 0; i < SENSHU_UNIV_COUNT; ++i) keys[i] = sort_key(m, newyear && ai_sort_active == 1, i);
   relay_rank_ids(SENSHU_UNIV_COUNT, keys, univ_sort_ids, univ_sort_keys);
 
   // stripes
@@ -237,7 +186,7 @@ void entry_list_draw(const entry_list_member& m) {
         put_text(220, y, "怪我", color_error(), font16);
       }
       for (int s = 0; s < 10; ++s) {
-        const int32_t t = trunc_i32(ai_predict_stage_time(id, s));
+        const int32_t t = trunc_i32(m.ai_time(id, s));
         put_text_fmt(235 + 80 * s, y, grey, font16, "%2d分%02d秒", t / 60, t % 60);
       }
       continue;
@@ -264,10 +213,6 @@ void entry_list_draw(const entry_list_member& m) {
   present_frame();
 }
 
-void ekiden10_entry_draw() { univ_entry_list_draw(relay_ekiden10); }
-void ekiden11_entry_draw() { univ_entry_list_draw(relay_ekiden11); }
-void ekiden01_entry_draw() { univ_entry_list_draw(relay_ekiden01); }
-
 // ---- the list's controls ----------------------------------------------------------------
 
 namespace {
@@ -282,7 +227,7 @@ bool sort_label(const entry_list_member& m, int key) {
   const entry_sort_label* l = entry_sort_labels(&n);
   if (click_in_rect(l[key].x1, l[key].y1, l[key].x2, l[key].y2) != 1) return false;
   roster_sort_key = key;
-  if (m.ai_view) ai_sort_active = 0;
+  if ((m.ai_time != nullptr)) ai_sort_active = 0;
   redraw_pause(m);
   return true;
 }
@@ -290,13 +235,13 @@ bool sort_label(const entry_list_member& m, int key) {
 bool best_latest(const entry_list_member& m) {
   if (click_in_rect(380, 15, 444, 30) == 1) {
     best_or_latest = 0;
-    if (m.ai_view) ai_sort_active = 0;
+    if ((m.ai_time != nullptr)) ai_sort_active = 0;
     redraw_pause(m);
     return true;
   }
   if (click_in_rect(530, 15, 594, 30) == 1) {
     best_or_latest = 1;
-    if (m.ai_view) ai_sort_active = 0;
+    if ((m.ai_time != nullptr)) ai_sort_active = 0;
     redraw_pause(m);
     return true;
   }
@@ -306,7 +251,7 @@ bool best_latest(const entry_list_member& m) {
 }  // namespace
 
 entry_control_result entry_list_controls(const entry_list_member& m) {
-  const bool newyear = m.ai_view;
+  const bool newyear = (m.ai_time != nullptr);
   if (newyear) {
     if (click_in_rect(525, 0, 589, 16) == 1) {
       ai_view = ai_view == 1 ? 0 : 1;

@@ -1,6 +1,6 @@
 // The new game's world: inputs, facilities, names, start values, runners and
 // the entrant lotteries, spurt and tenacity, and the history files.
-#include "world/new_game.h"
+#include "new_game/new_game.h"
 
 #include <algorithm>
 #include <cstdio>

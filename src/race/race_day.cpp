@@ -1,0 +1,201 @@
+// What every race family uses on race day: the time-loss records, the sort of ids, fame, chronicle lines,
+// messages and progress pages, runner logs and chronicle blocks, the plain
+// result page.
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <numeric>
+
+#include "frame/input.h"
+#include "kit/gamefs.h"
+#include "kit/kit.h"
+#include "race/race.h"
+#include "season/turn.h"
+#include "world/world.h"
+
+void eikyou_reset_all() {
+  for (int i = 0; i < EIKYOU_RECORDS; ++i) {
+    eikyou_rec& e = eikyou_table[i];
+    e.runner = -1;
+    e.kukan = -1;
+    e.uphill = e.downhill = e.injury = e.fatigue = e.condition = e.wind = e.heat = e.cold = 0.0;
+    e.experience = e.solo = e.front_push = e.fade_pack = e.fade_push = e.spurt = e.pack = 0.0;
+    e.fade_pack_left = e.fade_push_left = e.run_time = 0.0;
+  }
+}
+
+void eikyou_begin(int id, int32_t team, int k, const char* name, int32_t grade, double raw_time) {
+  eikyou_rec& e = eikyou_table[id];
+  e.runner = id;
+  e.team = team;
+  e.kukan = k;
+  std::memcpy(e.name, name, NAME_LEN);
+  e.grade = grade;
+  e.raw_time = raw_time;
+}
+
+void relay_rank_ids(int n, const double* keys, int32_t* ids_out, double* keys_out) {
+  static int32_t idx[SENSHU_KOUKOU_COUNT > SENSHU_UNIV_COUNT ? SENSHU_KOUKOU_COUNT : SENSHU_UNIV_COUNT];
+  std::iota(idx, idx + n, 0);
+  std::stable_sort(idx, idx + n, [keys](int32_t a, int32_t b) { return keys[a] < keys[b]; });
+  for (int i = 0; i < n; ++i) {
+    ids_out[i] = idx[i];
+    if (keys_out) keys_out[i] = keys[idx[i]];
+  }
+}
+
+// ---- stage close ----------------------------------------------------------------------
+
+void add_fame(int32_t& meisei, int32_t points) {
+  const int64_t sum = static_cast<int64_t>(meisei) + points;
+  meisei = static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, meisei_ceiling));
+}
+
+// ---- chronicles, messages and pages --------------------------------------------------------
+
+nenpyou_line relay_line(int32_t tag, const char* fmt, ...) {
+  char buf[512];
+  va_list ap;
+  va_start(ap, fmt);
+  std::vsnprintf(buf, sizeof buf, fmt, ap);
+  va_end(ap);
+  nenpyou_line l;
+  nenpyou_line_set(l, tag, game_month, game_day, buf);
+  return l;
+}
+
+const char* relay_weather_name() { return (weather_class >= 0 && weather_class < 5) ? weather_names[weather_class] : ""; }
+const char* relay_wind_name() { return (wind_class >= 0 && wind_class < 5) ? wind_names[wind_class] : ""; }
+
+void relay_message_and_skip(const char* text) {
+  if (race_failure_told(text)) return;
+  clear_frame();
+  put_text_fmt(100, 100, color_text(), font16, "%s", text);
+  present_frame();
+  if (wait_for_press() == 0) game_mode = MODE_QUIT;
+}
+
+bool race_folders_or_skip(const char* stem) {
+  char dir[64];
+  std::snprintf(dir, sizeof dir, "data/kako/%s", stem ? stem : "");
+  for (const char* folder : {stem ? dir : "data/kako", "data/kako", "data/tenki"}) {
+    if (!game_make_dirs(folder)) {
+      char msg[160];
+      std::snprintf(msg, sizeof msg, "%sフォルダを作成できません", folder);
+      relay_message_and_skip(msg);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool pump_or_quit() {
+  if (pump_messages() == -1) {
+    game_mode = MODE_QUIT;
+    return false;
+  }
+  return true;
+}
+
+bool wait_key_release(int code) {
+  while (key_state(code) != 0) {
+    if (pump_messages() == -1) {
+      game_mode = MODE_WINDOW_GONE;
+      return false;
+    }
+    sleep_ms(1);
+  }
+  return true;
+}
+
+void relay_holiday_escape(int32_t screen_after) {
+  if (vacation_active == 1 && key_held(DIK_ESCAPE)) {
+    clear_frame();
+    put_text(140, 200, "ルンルン休暇を中断して復帰しました！", color_text(), font16);
+    put_text(140, 240, "Hit Any Key", color_text(), font16);
+    present_frame();
+    wait_for_press();
+    if (screen_after >= 0) game_screen = screen_after;
+    vacation_active = 0;
+  }
+}
+
+bool relay_present_due() {
+  static int64_t last = INT64_MIN / 2;
+  const int64_t now = kit_now_ms();
+  if (now >= last && now - last < 100) return false;
+  last = now;
+  return true;
+}
+
+bool relay_progress_page(const char* text) {
+  clear_frame();
+  put_text(300, 200, text, color_text(), font16);
+  if (vacation_active == 1) {
+    put_text_fmt(300, 400, color_text(), font16, "%d年%d月までルンルン休暇中(ESCキーで中断)", vacation_until_year,
+                 vacation_until_month);
+    put_text_fmt(300, 440, color_text(), font16, "現在%d年%d月", game_year, game_month);
+  }
+  present_frame();
+  return pump_or_quit();
+}
+
+bool relay_chronicle_blocks(int player, int count, const char* path_fmt,
+                            const std::function<void(int, std::vector<nenpyou_line>&)>& block) {
+  std::vector<nenpyou_line> lines;
+  if (player >= 0 && player < count) {
+    block(player, lines);
+    append_nenpyou_lines("data/kantokukeireki.dat", lines);
+  }
+  for (int t = 0; t < count; ++t) {
+    lines.clear();
+    block(t, lines);
+    char path[64];
+    std::snprintf(path, sizeof path, path_fmt, t);
+    append_nenpyou_lines(path, lines);
+    if (!pump_or_quit()) return false;
+  }
+  return true;
+}
+
+bool relay_runner_log(const char* path, const char* result, int count, const char* rule) {
+  static char stars[43 * 2 + 1];
+  if (stars[0] == '\0')
+    for (int i = 0; i < 43; ++i) std::memcpy(stars + 2 * i, "★", 2);
+  if (rule == nullptr) rule = stars;
+  std::vector<nenpyou_line> lines;
+  lines.push_back(relay_line(NENPYOU_TAG_CONTINUATION, "%s", rule));
+  lines.push_back(relay_line(NENPYOU_TAG_CONTINUATION, "%s", result));
+  lines.push_back(relay_line(NENPYOU_TAG_CONTINUATION, "%s", rule));
+  lines.push_back(relay_line(NENPYOU_TAG_BLANK, "%s", ""));
+  append_nenpyou_lines(path, lines);
+
+  clear_frame();
+  put_text_fmt(400, 700, color_text(), font16, "選手用年表に書き込み中…超絶時間がかかりますm(__)m %d", count);
+  if (vacation_active == 1) {
+    put_text_fmt(140, 200, color_text(), font16, "%d年%d月までルンルン休暇中(ESCキーで中断)", vacation_until_year,
+                 vacation_until_month);
+    relay_holiday_escape(SCREEN_NEWS);
+  }
+  put_text_fmt(140, 240, color_text(), font16, "現在%d年%d月%d日", game_year, game_month, game_day);
+  if (count % 100 == 0) {
+    if (relay_present_due()) present_frame();
+    return pump_or_quit();
+  }
+  return true;
+}
+
+void relay_result_page(void (*draw)(const void*), const void* ctx) {
+  draw(ctx);
+  screen_entry_handshake();
+  for (;;) {
+    if (game_mode == MODE_QUIT || game_mode == MODE_WINDOW_GONE) return;
+    draw(ctx);
+    if (click_in_rect(890, 0, 1023, 16) == 1 || key_pressed(DIK_RETURN) == 1) {
+      click_pause();
+      return;
+    }
+    if (!screen_idle()) return;
+  }
+}

@@ -1,0 +1,177 @@
+// The university relays' parts of the live view: the sources of the relay
+// views (live and previous edition), the New-Year orders overlay, the playback
+// set-up and rows, and the relays' own view and page entry points.
+#include <algorithm>
+
+#include "frame/frame.h"
+#include "kit/kit.h"
+#include "univ_ekiden/newyear.h"
+#include "univ_ekiden/relay_view.h"
+#include "world/time_model.h"
+#include "world/world.h"
+
+// ---- the sources of the relay views ----------------------------------------------------------
+
+namespace {
+
+// The table by slot of one university source: the live race and the previous
+// edition keep their own, so that a live and a previous-edition source can be
+// held at once.
+struct univ_view_store {
+  view_team teams[UNIV_COUNT];
+  view_runner runners[SENSHU_UNIV_COUNT];
+  int32_t runner_of[UNIV_COUNT][MAX_STAGES];
+};
+univ_view_store g_live_store, g_last_store;
+
+relay_view_source make_source(univ_view_store& st, const univ_relay_desc& d, const univ_rec* teams,
+                              const senshu_univ_rec* runners, int stages, const int32_t* rows,
+                              const double (*elevation)[MAX_ROWS], int (*base_power)(int)) {
+  for (int u = 0; u < UNIV_COUNT; ++u) {
+    const univ_rec& t = teams[u];
+    view_team& v = st.teams[u];
+    v.name = t.name;
+    v.in_race = t.*d.flag == 1 ? 1 : 0;
+    v.final_place = t.race_place_history[d.kind].place[0];
+    v.total = t.race_place_history[d.kind].total[0];
+    v.row_times = t.row_times;
+    for (int k = 0; k < MAX_STAGES; ++k) st.runner_of[u][k] = -1;
+  }
+  for (int i = 0; i < SENSHU_UNIV_COUNT; ++i) {
+    const senshu_univ_rec& r = runners[i];
+    view_runner& v = st.runners[i];
+    v.team = r.univ_id >= 0 && r.univ_id < UNIV_COUNT ? r.univ_id : -1;
+    v.stage = relay_entry(r, d.kind);
+    v.name = r.name;
+    v.grade = r.grade;
+    if (v.stage < 0) {
+      v.rows = nullptr;
+      continue;
+    }
+    if (v.team >= 0 && v.stage < MAX_STAGES && st.runner_of[v.team][v.stage] < 0) st.runner_of[v.team][v.stage] = i;
+    const int g = r.grade - 1;
+    v.place = r.race_history[d.kind].place[g];
+    v.time = r.race_history[d.kind].time[g];
+    v.rows = r.stage_times[g];
+    v.best[0] = r.best_5000;
+    v.best[1] = r.best_10000;
+    v.best[2] = r.best_half;
+    const bool ranked = v.team >= 0 && v.stage < MAX_STAGES;
+    v.best_rank[0] = ranked ? stage_rank_5000[v.team][v.stage] : 0;
+    v.best_rank[1] = ranked ? stage_rank_10000[v.team][v.stage] : 0;
+    v.best_rank[2] = ranked ? stage_rank_half[v.team][v.stage] : 0;
+    v.fatigue = r.fatigue;
+    v.condition = r.condition;
+    v.injured = r.injured;
+    v.limit_breaks = r.limit_breaks;
+    v.speed_rank = r.speed_rank;
+    v.stamina_rank = r.stamina_rank;
+    v.curve_b = r.curve_b;
+    v.base_power = base_power(i);
+    const int32_t traits[12] = {r.uphill,   r.downhill, r.solo,      r.temper,   r.charisma, r.wind_res,
+                                r.heat_res, r.cold_res, r.stability, r.recovery, r.tenacity, r.spurt};
+    std::copy(traits, traits + 12, v.traits);
+  }
+  relay_view_source s{};
+  s.team_count = UNIV_COUNT;
+  s.teams = st.teams;
+  s.runner_count = SENSHU_UNIV_COUNT;
+  s.runners = st.runners;
+  s.runner_of = st.runner_of;
+  s.slots = &view_slots_univ;
+  s.player_team = player_univ >= 0 && player_univ < UNIV_COUNT ? player_univ : -1;
+  s.race_code = d.race_code;
+  s.stage_count = std::clamp(stages, 0, MAX_STAGES);
+  s.rows = rows;
+  s.elevation = elevation;
+  s.records_from_year = d.view_records_from_year;
+  s.seed_places = d.seed_places;
+  s.finish_spot_base = UNIV_COUNT;
+  s.team_heading = "所属大学";
+  s.team_list_heading = "大学名";
+  s.best_headings[0] = "5千best";
+  s.best_headings[1] = "1万best";
+  s.best_headings[2] = "ハーフbest";
+  s.models = univ_runner_model;
+  s.anims = univ_runner_anim;
+  s.anim_length = univ_runner_anim_length;
+  s.anim_time = univ_runner_anim_time;
+  s.overlays = d.view_overlays;
+  return s;
+}
+
+}  // namespace
+
+relay_view_source relay_live_source(const univ_relay_desc& d) {
+  relay_view_source s = make_source(g_live_store, d, univ_table, senshu_univ_table, race_stage_count, course_rows,
+                                    course_elevation, base_power_rank);
+  s.year = game_year;
+  s.month = game_month;
+  s.weather = weather_class;
+  s.wind = wind_class;
+  s.title = d.view_title;
+  s.end_label = "イベント終了＞＞";
+  s.records = &hikakukiroku;
+  s.fatigue_to_subtract = d.fatigue_added;  // the race has added it
+  return s;
+}
+
+relay_view_source relay_last_source(const univ_relay_desc& d) {
+  relay_view_source s = make_source(g_last_store, d, last_univ_table, last_senshu_univ_table, last_race_stage_count,
+                                    last_course_rows, last_course_elevation, base_power_rank_last_race);
+  s.year = last_race_year;
+  s.month = d.view_month;
+  s.weather = last_race_weather;
+  s.wind = last_race_wind;
+  s.title = d.last_view_title;
+  s.end_label = "戻る　　　　＞＞";
+  s.records = nullptr;          // no comparison records with a previous edition
+  s.fatigue_to_subtract = 0;    // the file holds the fatigue before the race
+  s.entry_headings_always = 1;
+  return s;
+}
+
+// ---- the New-Year orders overlay -----------------------------------------------------------
+
+void draw_orders_overlays(const relay_view_source& s, int f) {
+  ekiden01_orders_button(camera_facing);
+  const view_slots& v = *s.slots;
+  if (f < 0 || v.finished[f] == 1) return;
+  double d = 0.0;
+  if (view_stage_at(s, v.distance[f], &d) < 0) d = 0.0;
+  ekiden01_call_effect(f, v.stage_now[f], static_cast<int>(d / 100.0), fixed_point_camera);
+}
+
+// ---- playback -------------------------------------------------------------------
+void relay_playback_setup(const univ_relay_desc& d) {
+  const bool runs = player_univ >= 0 && player_univ < UNIV_COUNT && univ_table[player_univ].*d.flag == 1;
+  race_playback_setup(runs ? player_univ : -1);
+}
+
+// ---- the relays' playbacks ---------------------------------------------------------------------
+const playback_relay playback_ekiden10 = {10, ekiden10_view, [] { return relay_live_source(relay_ekiden10); },
+                                          ekiden10_kukan_entry_view, ekiden10_passing_order_view, 1, nullptr};
+const playback_relay playback_ekiden11 = {11, ekiden11_view, [] { return relay_live_source(relay_ekiden11); },
+                                          ekiden11_kukan_entry_view, ekiden11_passing_order_view, 1, nullptr};
+const playback_relay playback_ekiden01 = {1, ekiden01_view, [] { return relay_live_source(relay_ekiden01); },
+                                          [] { ekiden01_kukan_entry_view(0); }, ekiden01_passing_order_view, 1,
+                                          ekiden01_orders_button_clicked};
+
+// ---- the relays' pages --------------------------------------------------------------------------
+void ekiden10_kukan_entry_view() { kukan_entry_view(relay_live_source(relay_ekiden10)); }
+void ekiden11_kukan_entry_view() { kukan_entry_view(relay_live_source(relay_ekiden11)); }
+void ekiden01_kukan_entry_view(int before_race) {
+  relay_view_source s = relay_live_source(relay_ekiden01);
+  if (before_race == 1) s.fatigue_to_subtract = 0;  // the race has not added it yet
+  kukan_entry_view(s);
+}
+void ekiden10_passing_order_view() { passing_order_view(relay_live_source(relay_ekiden10)); }
+void ekiden11_passing_order_view() { passing_order_view(relay_live_source(relay_ekiden11)); }
+void ekiden01_passing_order_view() { passing_order_view(relay_live_source(relay_ekiden01)); }
+
+// ---- the relays' views ------------------------------------------------------------------------
+
+void ekiden10_view() { univ_race_view(relay_live_source(relay_ekiden10)); }
+void ekiden11_view() { univ_race_view(relay_live_source(relay_ekiden11)); }
+void ekiden01_view() { univ_race_view(relay_live_source(relay_ekiden01)); }
+

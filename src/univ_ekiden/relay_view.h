@@ -1,0 +1,31 @@
+// The university relays' parts of the live view: the sources, the views and
+// pages of the three relays, their playbacks and the New-Year orders overlay.
+#pragma once
+
+#include "race_view/race_view.h"
+#include "univ_ekiden/relay.h"
+
+relay_view_source relay_live_source(const univ_relay_desc& d);
+// The previous edition as load_last_race_univ left it.
+relay_view_source relay_last_source(const univ_relay_desc& d);
+
+void ekiden10_view();
+void ekiden11_view();
+void ekiden01_view();
+
+// The New-Year overlays after the side panel: the orders button on every 3D
+// frame, then the head coach's call for the followed team at its row.
+void draw_orders_overlays(const relay_view_source& s, int followed);
+void ekiden10_kukan_entry_view();
+void ekiden11_kukan_entry_view();
+void ekiden01_kukan_entry_view(int before_race);
+void ekiden10_passing_order_view();
+void ekiden11_passing_order_view();
+void ekiden01_passing_order_view();
+
+
+extern const playback_relay playback_ekiden10, playback_ekiden11, playback_ekiden01;
+
+// Playback set-up after a relay is computed.
+void relay_playback_setup(const univ_relay_desc& d);
+
