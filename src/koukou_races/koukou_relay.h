@@ -156,6 +156,13 @@ struct koukou_card_text {
 };
 void koukou_runner_card(const senshu_koukou_rec& r, int fatigue_to_subtract, koukou_card_text& out);
 
+// The live race as the views see it: team slot i is school race_school_list[i],
+// runner slot j runner race_runner_list[j], over the counted field; the
+// records as they stood before the race, the fatigue the race added, finished
+// schools (n + 1 - place) x 10 m past the finish. The title is left to the view.
+struct relay_view_source;
+relay_view_source koukou_live_source(const koukou_relay_desc& d);
+
 // ---- history files -----------------------------------------------------------------------
 constexpr long long KOUKOU_LAST_DAT_SIZE = 60195044;
 constexpr long long KOUKOU_SCHOOL_SUMMARY_SIZE = 676;

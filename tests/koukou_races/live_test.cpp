@@ -245,4 +245,44 @@ TEST_F(KoukouViewTables, TheSpringFieldWritesNoSlotPastItself) {
     }
 }
 
+// The live source over the field: slots in list order, the view-time state at
+// the start and the finish, no slot past the field, runners by (slot, stage).
+TEST_F(KoukouViewTables, TheLiveSourceOverSmallAndSpringFields) {
+  struct field_case {
+    int schools;
+    double winner_past_line;  // metres past the finish of the winner's figure
+  };
+  for (const field_case& c : {field_case{3, 40.0}, field_case{150, 1510.0}}) {
+    SCOPED_TRACE(c.schools);
+    koukou_live_race race;
+    race.make(c.schools, 2, 3);
+    for (int i = 0; i < c.schools; ++i) race.run(i, 20.0 + i % 5, c.schools - 1 - i);  // the last slot wins
+    race.leave_out(0, 1);
+    koukou_view_tables(*race.d);
+    const view_slots& v = view_slots_wide;
+    for (int i = c.schools; i < RACE_KOUKOU_SLOTS; ++i) v.distance[i] = v.place_now[i] = -7;
+    const relay_view_source s = koukou_live_source(*race.d);
+    ASSERT_EQ(s.team_count, c.schools);
+    EXPECT_EQ(s.runner_count, 15 * c.schools);
+    EXPECT_EQ(s.finish_spot_base, c.schools + 1);
+    EXPECT_EQ(relay_view_runner(s, 0, 1), -1) << "nobody on the stage";
+    EXPECT_EQ(relay_view_runner(s, 1, 1), 15 + 1);
+    EXPECT_EQ(s.runners[15 + 1].best[2], 59940) << "the never-run 10000 m best";
+    relay_view_state(s, 0.0, true);
+    for (int i = 0; i < c.schools; ++i) {
+      EXPECT_EQ(v.place_now[i], i) << "level at the start: slot order";
+      EXPECT_EQ(v.distance[i], 0.0);
+    }
+    relay_view_state(s, 6 * 30.0, true);
+    EXPECT_EQ(*v.finished_count, c.schools);
+    EXPECT_DOUBLE_EQ(v.distance[c.schools - 1], 600.0 + c.winner_past_line);
+    EXPECT_EQ(v.order[0], c.schools - 1);
+    EXPECT_DOUBLE_EQ(v.distance[0], 620.0) << "the last 20 m past the line";
+    for (int i = c.schools; i < RACE_KOUKOU_SLOTS; ++i) {
+      ASSERT_EQ(v.distance[i], -7.0);
+      ASSERT_EQ(v.place_now[i], -7);
+    }
+  }
+}
+
 }  // namespace
