@@ -26,6 +26,8 @@ int model_anim_seek(int model, int attach_index, float time);
 int model_diffuse(int model, int material, kit_fcolor color);
 int model_specular(int model, int material, kit_fcolor color);
 int model_ambient(int model, int material, kit_fcolor color);
+// The colours a material was last given (diffuse, specular, ambient); -1 for no such material.
+int model_material(int model, int material, kit_fcolor* diffuse, kit_fcolor* specular, kit_fcolor* ambient);
 kit_fcolor float_color(float r, float g, float b, float a);
 
 int camera_look_at(kit_vec eye, kit_vec target);

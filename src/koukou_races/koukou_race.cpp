@@ -332,14 +332,6 @@ void chronicle(const koukou_relay_desc& d) {
   append_nenpyou_lines("data/kako/nenpyou_ekiden_koukou.dat", lines);
 }
 
-// Rank transition and entry ranks of the field, for the live view.
-const koukou_rec& live_school(int i) { return koukou_table[race_school_list[i]]; }
-senshu_koukou_rec& live_runner(int j) { return senshu_koukou_table[race_runner_list[j]]; }
-void view_tables(const koukou_relay_desc& d) {
-  koukou_view_tables({koukou_field_schools, koukou_field_runners, race_stage_count, course_rows, race_school_list,
-                      live_school, live_runner, d.krelay});
-}
-
 // The result page until the live playback exists: the finishing order; Enter
 // or "進む(ENTER)＞＞" ends it.
 void result_page_placeholder(const koukou_relay_desc& d, int p) {
@@ -373,7 +365,12 @@ void koukou_relay_race(const koukou_relay_desc& d, int p) {
   if (p < 0 || p >= area_count(d)) return;
   const bool own_area = area_of_school(d, player_koukou) == p;
   if (computed_of(d, p) == 1) {
-    if (own_area && vacation_active != 1) result_page_placeholder(d, p);
+    // the tables hold the last area computed: area p's field and records again
+    if (own_area && vacation_active != 1 && koukou_rebuild_area(d, p)) {
+      koukou_playback_setup();
+      koukou_tint_field();
+      result_page_placeholder(d, p);
+    }
     return;
   }
 
@@ -471,10 +468,9 @@ void koukou_relay_race(const koukou_relay_desc& d, int p) {
     append_nenpyou_lines(path, lines);
   }
   if (!pump_or_quit()) return;
-  if (own_area) view_tables(d);
+  if (own_area) koukou_view_tables(d);
 
-  replay_paused = 1;
-  replay_time = 0.0;
+  koukou_playback_setup();
   computed_of(d, p) = 1;
 
   if (relay_first_write_failure()[0] != '\0' && g_reported_date != today()) {
@@ -482,7 +478,10 @@ void koukou_relay_race(const koukou_relay_desc& d, int p) {
     relay_report_write_failure();
   }
   if (game_mode == MODE_QUIT) return;
-  if (own_area && vacation_active != 1) result_page_placeholder(d, p);
+  if (own_area && vacation_active != 1) {
+    koukou_tint_field();
+    result_page_placeholder(d, p);
+  }
 }
 
 void yosenkoukou_race(int todoufuken) { koukou_relay_race(koukou_relay_yosenkoukou, todoufuken); }

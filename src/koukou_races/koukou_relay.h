@@ -151,6 +151,40 @@ void koukou_view_tables(const koukou_view_source& src);
 // The loaded previous edition as a source (N = koukou_last_schools).
 koukou_view_source koukou_last_view_source(const koukou_relay_desc& d);
 
+// ---- the live view's side of the race routine ---------------------------------------------
+// The same tables over the live field (by slot), for the live view.
+void koukou_view_tables(const koukou_relay_desc& d);
+// The slot of a school in the field; -1 when it is not in it.
+int koukou_field_slot(int school);
+// The playback state after the race: paused at 0, the camera on the player's
+// school, or on place 1 when it is not in the field.
+void koukou_playback_setup();
+// The figures of the field's slots in their schools' colours.
+void koukou_tint_field();
+// Area p's field, its records as they stood before its race and the view tables
+// again (the tables hold the last area computed); false when the course or the
+// field cannot be had.
+bool koukou_rebuild_area(const koukou_relay_desc& d, int p);
+
+// The texts of a high-school runner in the live view: a best time as a
+// "%2d分%02d秒" cell (seconds cut to whole ones; the never-run 59940 reads
+// "999分00秒"), and the runner card's three lines (an injured runner's fatigue
+// as stored, else the fatigue he started the race with).
+void koukou_best_cell(double best, char* out, int size);
+struct koukou_card_text {
+  char state[64];      // "疲労%d 調子%d 突破%d" or "怪我有 疲労%d 調子%d"
+  char running[64];    // "スピ%s スタ%s 登%s 下%s 単%s"
+  char character[64];  // "気%s カリ%s 風%s 暑%s 寒%s"
+};
+void koukou_runner_card(const senshu_koukou_rec& r, int fatigue_to_subtract, koukou_card_text& out);
+
+// The live race as the views see it: team slot i is school race_school_list[i],
+// runner slot j runner race_runner_list[j], over the counted field; the
+// records as they stood before the race, the fatigue the race added, finished
+// schools (n + 1 - place) x 10 m past the finish. The title is left to the view.
+struct relay_view_source;
+relay_view_source koukou_live_source(const koukou_relay_desc& d);
+
 // ---- history files -----------------------------------------------------------------------
 constexpr long long KOUKOU_LAST_DAT_SIZE = 60195044;
 constexpr long long KOUKOU_SCHOOL_SUMMARY_SIZE = 676;

@@ -238,6 +238,22 @@ bool fixed_point_entry(int stage_count, const int32_t* rows) {
   return wait_enter_press();
 }
 
+// ---- set-up -------------------------------------------------------------------------------
+void race_playback_setup(int player_slot) {
+  replay_time = 0.0;
+  replay_paused = 1;
+  fixed_point_stage = 0;
+  fixed_point_row = 0;
+  fixed_point_distance = 0.0;
+  fixed_point_camera = 0;
+  topdown_camera = 0;
+  topdown_pos = 0.0f;
+  topdown_height = 2500.0f;
+  topdown_side = 0;
+  camera_team = player_slot >= 0 ? player_slot : -1;
+  camera_rank = player_slot >= 0 ? -1 : 0;
+}
+
 void race_playback_loop(const playback_relay& p) {
   if (vacation_active == 1) return;
   p.view();

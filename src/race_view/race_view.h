@@ -72,6 +72,22 @@ struct view_runner {
 enum view_trait { VT_UPHILL, VT_DOWNHILL, VT_SOLO, VT_TEMPER, VT_CHARISMA, VT_WIND, VT_HEAT, VT_COLD,
                   VT_STABILITY, VT_RECOVERY, VT_TENACITY, VT_SPURT };
 
+// The card fields and the ten traits 登..回, which the runner records of every
+// family name alike.
+template <class R>
+void view_runner_card_fields(view_runner& v, const R& r) {
+  v.fatigue = r.fatigue;
+  v.condition = r.condition;
+  v.injured = r.injured;
+  v.limit_breaks = r.limit_breaks;
+  v.speed_rank = r.speed_rank;
+  v.stamina_rank = r.stamina_rank;
+  v.curve_b = r.curve_b;
+  const int32_t traits[10] = {r.uphill,   r.downhill, r.solo,     r.temper,    r.charisma,
+                              r.wind_res, r.heat_res, r.cold_res, r.stability, r.recovery};
+  for (int i = 0; i < 10; ++i) v.traits[i] = traits[i];
+}
+
 // The view-time state of a source, by team slot: the tables relay_view_state
 // fills and the drawers read. The university views use the saved 40-entry
 // tables (team_distance, team_place_now, ...); a larger field uses the
@@ -296,6 +312,10 @@ void camera_previous_target(const relay_view_source& s);
 // The step entry (Q) and the fixed-point entry (digit 9); false when the window is gone.
 bool replay_step_entry();
 bool fixed_point_entry(int stage_count, const int32_t* rows);
+// Playback set-up after a race is computed: paused at 0, no fixed point, the
+// top-down camera off at its start, the camera on the player's slot (-1: on place 1).
+void race_playback_setup(int player_slot);
+
 // ---- stand-ins for pages other work provides --------------------------------------------
 void univ_time_analysis_view_placeholder(int univ_race_code);  // B
 void rank_transition_graph_placeholder(int univ, int a, int b, double distance);  // G

@@ -1,6 +1,7 @@
 // The 3D scene of the race views over a team table by slot: figures on a
 // straight flat road, the light, the road lines and stage ends, the three
 // cameras, the figure labels, the caption block and the animation clocks.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -156,7 +157,9 @@ void draw_scene_caption(const scene_teams& s, int f, int stage_count, const int3
     const bool stage_ok = fs >= 0 && fs < stage_count;
     for (int r = 0; stage_ok && r < fixed_point_row && r < MAX_ROWS; ++r) a += elevation[fs][r];
     altitude_text(100.0 * a, alt, sizeof alt);
-    const double climb = stage_ok && fixed_point_row >= 0 && fixed_point_row < MAX_ROWS ? elevation[fs][fixed_point_row] * 100.0 : 0.0;
+    // the gradient of the row beginning at the point; at the stage's end, of its last row
+    const int row = stage_ok ? std::min(fixed_point_row, std::min(rows[fs], MAX_ROWS) - 1) : -1;
+    const double climb = row >= 0 ? elevation[fs][row] * 100.0 : 0.0;
     put_text_fmt(500, 55, grey(), font16, "標高%sm(%+.1f)", alt, climb);
     return;
   }

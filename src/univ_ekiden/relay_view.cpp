@@ -60,17 +60,10 @@ relay_view_source make_source(univ_view_store& st, const univ_relay_desc& d, con
     v.best_rank[0] = ranked ? stage_rank_5000[v.team][v.stage] : 0;
     v.best_rank[1] = ranked ? stage_rank_10000[v.team][v.stage] : 0;
     v.best_rank[2] = ranked ? stage_rank_half[v.team][v.stage] : 0;
-    v.fatigue = r.fatigue;
-    v.condition = r.condition;
-    v.injured = r.injured;
-    v.limit_breaks = r.limit_breaks;
-    v.speed_rank = r.speed_rank;
-    v.stamina_rank = r.stamina_rank;
-    v.curve_b = r.curve_b;
+    view_runner_card_fields(v, r);
     v.base_power = base_power(i);
-    const int32_t traits[12] = {r.uphill,   r.downhill, r.solo,      r.temper,   r.charisma, r.wind_res,
-                                r.heat_res, r.cold_res, r.stability, r.recovery, r.tenacity, r.spurt};
-    std::copy(traits, traits + 12, v.traits);
+    v.traits[VT_TENACITY] = r.tenacity;
+    v.traits[VT_SPURT] = r.spurt;
   }
   relay_view_source s{};
   s.team_count = UNIV_COUNT;
@@ -144,18 +137,8 @@ void draw_orders_overlays(const relay_view_source& s, int f) {
 
 // ---- playback -------------------------------------------------------------------
 void relay_playback_setup(const univ_relay_desc& d) {
-  replay_time = 0.0;
-  replay_paused = 1;
-  fixed_point_stage = 0;
-  fixed_point_row = 0;
-  fixed_point_distance = 0.0;
-  fixed_point_camera = 0;
-  topdown_camera = 0;
-  topdown_pos = 0.0f;
-  topdown_height = 2500.0f;
   const bool runs = player_univ >= 0 && player_univ < UNIV_COUNT && univ_table[player_univ].*d.flag == 1;
-  camera_team = runs ? player_univ : -1;
-  camera_rank = runs ? -1 : 0;
+  race_playback_setup(runs ? player_univ : -1);
 }
 
 // ---- the relays' playbacks ---------------------------------------------------------------------

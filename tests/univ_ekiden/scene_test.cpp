@@ -162,6 +162,14 @@ TEST_F(Scene, Captions) {
   ekiden11_view();
   EXPECT_NE(find("カメラ＝定点（1区0.1km地点）"), nullptr);
   EXPECT_NE(find("標高12.3m(-50.0)"), nullptr);
+  // at the stage's end the gradient is its last row's, not a slope an earlier
+  // course left one past it
+  course_elevation[0][2] = 0.02;
+  course_elevation[0][3] = 0.7;
+  fixed_point_row = 3;
+  ekiden11_view();
+  EXPECT_NE(find("カメラ＝定点（1区0.3km地点）"), nullptr);
+  EXPECT_NE(find("標高-35.6m(+2.0)"), nullptr);
 }
 
 TEST_F(Scene, FollowedTeamNotInTheRaceShowsNothing) {

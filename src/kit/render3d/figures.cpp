@@ -300,6 +300,16 @@ int model_ambient(int model, int material, kit_fcolor color) {
   return set_material(model, material, color, &Shade::ambient);
 }
 
+int model_material(int model, int material, kit_fcolor* diffuse, kit_fcolor* specular, kit_fcolor* ambient) {
+  Instance* in = inst(model);
+  if (!in || material < 0 || static_cast<size_t>(material) >= in->shades.size()) return -1;
+  const Shade& s = in->shades[static_cast<size_t>(material)];
+  if (diffuse) *diffuse = s.diffuse;
+  if (specular) *specular = s.specular;
+  if (ambient) *ambient = s.ambient;
+  return 0;
+}
+
 kit_fcolor float_color(float r, float g, float b, float a) { return kit_fcolor{r, g, b, a}; }
 
 // ---- camera and projection ------------------------------------------------------
