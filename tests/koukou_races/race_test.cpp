@@ -529,6 +529,9 @@ void small_race(uint64_t seed, int year, bool batched) {
   rand_seed(static_cast<uint32_t>(seed));
   // the time-loss file holds every runner's slot, those of earlier races too
   std::memset(eikyou_table, 0, sizeof eikyou_table);
+  // a write failure an earlier test left would be reported at the day's end
+  // (the day clears them at prefecture 0, which this race is not)
+  relay_write_failures_clear();
   yosenkoukou_entry();
   if (batched) game_batch_begin();
   yosenkoukou_race(SMALL_PREF);
