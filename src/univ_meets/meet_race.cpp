@@ -2,6 +2,7 @@
 // entrant, the ranking, the record steps, the league's steps on its days, the
 // November qualifier's team results and files, the runner logs and the
 // result loop.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -328,12 +329,21 @@ void qualifier_univ_block(int kind, const char* heading, int u, std::vector<nenp
     total_hms(h.total[0], &hh, &mm, &ss);
     lines.push_back(
         relay_line(NENPYOU_TAG_CONTINUATION, "総合%d位 %s大学 %d時間%02d分%02d秒", h.place[0] + 1, t.name, hh, mm, ss));
-    for (int k = 0; k < SENSHU_UNIV_COUNT; ++k) {
-      senshu_univ_rec& r = senshu_univ_table[univ_sort_ids[k]];
+    // The university's runners in the order of their places, computed here: the
+    // shared sort scratch may hold another page's order by now.
+    std::vector<int32_t> ran;
+    for (int i = 0; i < SENSHU_UNIV_COUNT; ++i) {
+      senshu_univ_rec& r = senshu_univ_table[i];
       const int32_t* place = relay_place_slot(r, kind);
-      if (r.univ_id != u || relay_entry(r, kind) == NOT_RUN || !place || *place < 0) continue;
+      if (r.univ_id == u && relay_entry(r, kind) != NOT_RUN && place && *place >= 0) ran.push_back(i);
+    }
+    auto place_of = [kind](int32_t id) { return *relay_place_slot(senshu_univ_table[id], kind); };
+    std::stable_sort(ran.begin(), ran.end(), [&](int32_t a, int32_t b) { return place_of(a) < place_of(b); });
+    for (const int32_t id : ran) {
+      senshu_univ_rec& r = senshu_univ_table[id];
       const int32_t s = trunc_i32(*relay_time_slot(r, kind));
-      lines.push_back(relay_line(NENPYOU_TAG_CONTINUATION, "%d位 %s(%d) %d分%02d秒", k + 1, r.name, r.grade, s / 60, s % 60));
+      lines.push_back(
+          relay_line(NENPYOU_TAG_CONTINUATION, "%d位 %s(%d) %d分%02d秒", place_of(id) + 1, r.name, r.grade, s / 60, s % 60));
     }
   }
   lines.push_back(relay_line(NENPYOU_TAG_BLANK, "%s", ""));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -177,38 +178,80 @@ TEST(NameLists, HighSchoolsAreStemsGroupedByPrefecture) {
   EXPECT_EQ(seen.count("釧路"), 0u);
 }
 
+// Two colours a player tells apart: hues 20 degrees or more apart (both well
+// saturated), or brightness (the largest component) 20% or more apart.
+bool colours_distinct(const int32_t a[3], const int32_t b[3]) {
+  auto hsv = [](const int32_t c[3], double* h, double* sat, double* v) {
+    const int mx = std::max({c[0], c[1], c[2]}), mn = std::min({c[0], c[1], c[2]});
+    *v = mx / 255.0;
+    *sat = mx == 0 ? 0.0 : (mx - mn) / static_cast<double>(mx);
+    const double d = mx - mn;
+    if (d == 0) *h = 0;
+    else if (mx == c[0]) *h = 60.0 * std::fmod((c[1] - c[2]) / d + 6.0, 6.0);
+    else if (mx == c[1]) *h = 60.0 * ((c[2] - c[0]) / d + 2.0);
+    else *h = 60.0 * ((c[0] - c[1]) / d + 4.0);
+  };
+  double ha, sa, va, hb, sb, vb;
+  hsv(a, &ha, &sa, &va);
+  hsv(b, &hb, &sb, &vb);
+  if (std::fabs(va - vb) >= 0.2) return true;
+  const double dh = std::fabs(ha - hb), hue_gap = std::min(dh, 360.0 - dh);
+  return sa >= 0.5 && sb >= 0.5 && hue_gap >= 20.0;
+}
+
+TEST(ColoursDistinct, Cases) {
+  struct colour_case {
+    int32_t a[3], b[3];
+    bool distinct;
+  } cases[] = {
+      {{150, 60, 230}, {160, 55, 235}, false},  // two violets
+      {{150, 60, 230}, {90, 40, 150}, true},    // one violet darker
+      {{242, 36, 36}, {242, 128, 36}, true},    // red and orange
+      {{242, 36, 36}, {242, 60, 36}, false},    // red and a red 6 degrees on
+      {{128, 128, 128}, {140, 120, 120}, false},  // greys: no hue to tell
+  };
+  for (const colour_case& c : cases) EXPECT_EQ(colours_distinct(c.a, c.b), c.distinct) << c.a[0] << "," << c.b[0];
+}
+
 // The uniform colours: six arrays of int32 (R1, G1, B1, R2, G2, B2), one value
-// per team, every component 0..255; teams next to each other (by id, within a
-// prefecture for the schools) differ clearly in the upper colour, and no team
-// wears one colour above and below.
+// per team, every component 0..255. Any two teams of one field (the 40
+// universities; the schools of a region, and so of a prefecture and of a
+// region's meet) differ clearly in the upper or the lower colour; teams next to
+// each other in a prefecture, and any two universities, in the upper one; no
+// team wears one colour above and below.
 TEST(ShippedText, UniformColoursOfTheirOwnForEveryTeam) {
   struct colour_file {
     const char* path;
     int teams;
   };
-  auto ids = int_table("data/name/todoufukenid.txt", 1741);
+  auto pref = int_table("data/name/todoufukenid.txt", 1741);
+  auto region = int_table("data/name/tikuid.txt", 47);
   for (const colour_file& f : {colour_file{"settei/unicolor.dat", 40}, colour_file{"settei/unicolor_koukou.dat", 1741}}) {
     SCOPED_TRACE(f.path);
     const std::string bytes = shipped(f.path);
     ASSERT_EQ(bytes.size(), static_cast<size_t>(f.teams) * 6 * 4);
-    auto at = [&](int comp, int team) {
-      int32_t v;
-      std::memcpy(&v, bytes.data() + 4 * (static_cast<size_t>(comp) * f.teams + team), 4);
-      return v;
-    };
-    auto distance = [&](int a_first, int a, int b_first, int b) {  // the largest component difference
-      int d = 0;
-      for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(at(a_first + c, a) - at(b_first + c, b)));
-      return d;
-    };
+    std::vector<std::array<int32_t, 6>> c(static_cast<size_t>(f.teams));
+    for (int t = 0; t < f.teams; ++t)
+      for (int k = 0; k < 6; ++k) {
+        std::memcpy(&c[static_cast<size_t>(t)][static_cast<size_t>(k)], bytes.data() + 4 * (static_cast<size_t>(k) * f.teams + t), 4);
+        EXPECT_TRUE(c[static_cast<size_t>(t)][static_cast<size_t>(k)] >= 0 && c[static_cast<size_t>(t)][static_cast<size_t>(k)] <= 255) << t;
+      }
+    const bool schools = f.teams != 40;
+    auto upper = [&](int t) { return c[static_cast<size_t>(t)].data(); };
+    auto lower = [&](int t) { return c[static_cast<size_t>(t)].data() + 3; };
+    auto region_of = [&](int t) { return region[static_cast<size_t>(pref[static_cast<size_t>(t)])]; };
+    int alike = 0;
     for (int t = 0; t < f.teams; ++t) {
-      for (int c = 0; c < 6; ++c) EXPECT_TRUE(at(c, t) >= 0 && at(c, t) <= 255) << t;
-      EXPECT_GE(distance(0, t, 3, t), 60) << "team " << t << " upper and lower alike";
-      const bool same_field = f.teams == 40 || (t > 0 && ids[static_cast<size_t>(t)] == ids[static_cast<size_t>(t) - 1]);
-      if (t > 0 && same_field) {
-        EXPECT_GE(distance(0, t, 0, t - 1), 60) << "teams " << t - 1 << " and " << t;
+      EXPECT_TRUE(colours_distinct(upper(t), lower(t))) << "team " << t << " upper and lower alike";
+      if (schools && t > 0 && pref[static_cast<size_t>(t)] == pref[static_cast<size_t>(t) - 1])
+        EXPECT_TRUE(colours_distinct(upper(t), upper(t - 1))) << "schools " << t - 1 << " and " << t;
+      for (int o = 0; o < t; ++o) {
+        if (schools && region_of(o) != region_of(t)) continue;
+        const bool told = colours_distinct(upper(o), upper(t)) || (schools && colours_distinct(lower(o), lower(t)));
+        if (!told && ++alike <= 10) ADD_FAILURE() << "teams " << o << " and " << t << " of one field alike";
       }
     }
+    EXPECT_EQ(alike, 0);
   }
 }
 

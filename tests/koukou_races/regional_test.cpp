@@ -135,6 +135,11 @@ TEST_F(KoukouRaceRegional, NationalMeetRacesTheQualifiersAndDrawsNewTargets) {
   static int32_t fame_before[KOUKOU_COUNT];
   for (int s = 0; s < KOUKOU_COUNT; ++s) fame_before[s] = koukou_table[s].meisei;
   rekidai_koukou.koukou_stage_top10[0].time[2][0] = 1;  // nobody beats this stage record
+  // the national meet's stage records of every region and prefecture (area entry 0) held by nobody
+  for (int p = 0; p < TODOUFUKEN_COUNT; ++p)
+    for (int st = 0; st < MAX_STAGES; ++st) todoufuken_table[p].stage_records[0].time[st] = NO_BEST_TIME;
+  for (int t = 0; t < TIKU_COUNT; ++t)
+    for (int st = 0; st < MAX_STAGES; ++st) tiku_table[t].stage_records[0].time[st] = NO_BEST_TIME;
   ekidenkoukou_entry();
   ekidenkoukou_race();
   ASSERT_EQ(event_computed, 1) << kit_headless::guard_message();
@@ -174,6 +179,18 @@ TEST_F(KoukouRaceRegional, NationalMeetRacesTheQualifiersAndDrawsNewTargets) {
   EXPECT_EQ(kukan_shin_flags[2], 0);
   EXPECT_EQ(kukan_shin_flags[0], 1);
   EXPECT_EQ(rekidai_koukou.koukou_course_record[0].year, game_year);
+  // each stage's winner sets the stage record of his region and of his prefecture
+  for (int i = 0; i < SENSHU_KOUKOU_COUNT; ++i) {
+    senshu_koukou_rec& r = senshu_koukou_table[i];
+    const int st = koukou_entry(r, N.krelay);
+    if (st == NOT_RUN || *koukou_place_slot(r, N.krelay) != 0) continue;
+    const int32_t t = static_cast<int32_t>(*koukou_time_slot(r, N.krelay));
+    const int pref = koukou_table[r.koukou_id].todoufuken_id;
+    for (const area_rec* a : {&todoufuken_table[pref], &tiku_table[todoufuken_table[pref].tiku_id]}) {
+      EXPECT_EQ(a->stage_records[0].time[st], t) << a->name << " stage " << st + 1;
+      EXPECT_STREQ(a->stage_records[0].runner[st], r.name) << a->name << " stage " << st + 1;
+    }
+  }
   // files: the previous edition with 870 runner slots, the chronicle's 67 lines
   const std::string last = qvtest::read_file(dir_->file("data/kako/ekidenkoukou/last.dat"));
   ASSERT_EQ(static_cast<long long>(last.size()), KOUKOU_LAST_DAT_SIZE);

@@ -115,8 +115,11 @@ TEST_F(PassingOrder, Cases) {
   EXPECT_TRUE(has("4区(3.0km)終了時点　チーム通過順位・個人区間順位"));
   EXPECT_EQ(find("大学08")->y, 150);
   EXPECT_TRUE(has(" 0時間16分00秒"));
-  // every team finished on the course strip
+  // on the course strip with one team finished (大学08 at 960 s): the rearmost is the one still running
   view_3d = 0;
+  at(1000.0, 3);
+  EXPECT_TRUE(has("4区(3.0km) 1.0km地点(最後尾通過の地点)　チーム通過順位・個人区間順位")) << page_texts();
+  // every team finished on the course strip
   at(5000.0, 3);
   EXPECT_TRUE(has("4区(3.0km)終了時点　チーム通過順位・個人区間順位"));
   EXPECT_TRUE(has(" 0時間20分00秒"));

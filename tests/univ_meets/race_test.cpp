@@ -2,6 +2,7 @@
 // the qualifier's previous-edition file, the chronicles and the runner logs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -114,8 +115,35 @@ TEST_F(MeetFiles, QualifierRanksTeamsQualifiesSevenAndWritesItsFiles) {
   player_univ = 3;
   univ_table[0].seed_ekiden11 = 1;
   chronology_all_runners = 1;
+  // records nobody holds yet, so that the race's record steps must set them
+  for (int i = 0; i < SENSHU_UNIV_COUNT; ++i) senshu_univ_table[i].latest_10000 = -1;
+  rekidai_univ_top10_entry& top = rekidai_univ_top10[UTRACK_10000];
+  for (int j = 0; j < 10; ++j) top.time[j] = NO_BEST_TIME;
+  rekidai_univ_freshman[UTRACK_10000].time = NO_BEST_TIME;
+  univ_table[3].team_records[UTRACK_10000].time = NO_BEST_TIME;
+  univ_table[3].freshman_records[UTRACK_10000].time = NO_BEST_TIME;
   rand_seed(7);
   run(meet_yosen11, 6, 15);
+
+  // the record steps of the 10000 m: latest and best times, all-time, freshman and university records
+  int32_t fastest = NO_BEST_TIME, fastest_first = NO_BEST_TIME, own = NO_BEST_TIME, own_first = NO_BEST_TIME;
+  for (int i = 0; i < SENSHU_UNIV_COUNT; ++i) {
+    const senshu_univ_rec& r = senshu_univ_table[i];
+    if (!meet_entered(meet_yosen11, r)) continue;
+    const int32_t s = trunc_i32(r.race_history[URACE_YOSEN11].time[r.grade - 1]);
+    EXPECT_EQ(r.latest_10000, s) << i;
+    EXPECT_LE(r.best_10000, s) << i;
+    EXPECT_EQ(r.record_dates[4][1], 6) << i;
+    fastest = std::min(fastest, s);
+    if (r.grade == 1) fastest_first = std::min(fastest_first, s);
+    if (r.univ_id == 3) own = std::min(own, s);
+    if (r.univ_id == 3 && r.grade == 1) own_first = std::min(own_first, s);
+  }
+  EXPECT_LT(fastest, NO_BEST_TIME);
+  EXPECT_EQ(top.time[0], fastest);
+  EXPECT_EQ(rekidai_univ_freshman[UTRACK_10000].time, fastest_first);
+  EXPECT_EQ(univ_table[3].team_records[UTRACK_10000].time, own);
+  EXPECT_EQ(univ_table[3].freshman_records[UTRACK_10000].time, own_first);
 
   int qualified = 0, seeds = 0;
   for (int u = 0; u < UNIV_COUNT; ++u) {
@@ -191,6 +219,25 @@ TEST_F(MeetFiles, QualifierRanksTeamsQualifiesSevenAndWritesItsFiles) {
   // a seeded university's chronicle
   const std::string seeded = chronicle_text(file("data/kako/nenpyou_univ0.dat"));
   EXPECT_NE(seeded.find("-1|" + std::string(univ_table[0].name) + "大学はシードなので予選免除\n"), std::string::npos);
+  // a university's chronicle block lists its runners by their places, whatever another page
+  // has left in the shared sort scratch since the ranking
+  for (int k = 0; k < SENSHU_UNIV_COUNT; ++k) univ_sort_ids[k] = SENSHU_UNIV_COUNT - 1 - k;
+  std::vector<nenpyou_line> block;
+  qualifier_univ_block(URACE_YOSEN11, "heading", 3, block);
+  std::vector<std::pair<int32_t, int>> by_place;
+  for (int i = 120; i < 160; ++i) {
+    const senshu_univ_rec& ru = senshu_univ_table[i];
+    if (meet_entered(meet_yosen11, ru)) by_place.push_back({ru.race_history[URACE_YOSEN11].place[ru.grade - 1], i});
+  }
+  std::sort(by_place.begin(), by_place.end());
+  ASSERT_EQ(by_place.size(), 8u);
+  ASSERT_EQ(block.size(), 2u + 8u + 1u);
+  for (size_t j = 0; j < by_place.size(); ++j) {
+    const senshu_univ_rec& ru = senshu_univ_table[by_place[j].second];
+    const int32_t t = trunc_i32(ru.race_history[URACE_YOSEN11].time[ru.grade - 1]);
+    std::snprintf(line, sizeof line, "%d位 %s(%d) %d分%02d秒", by_place[j].first + 1, ru.name, ru.grade, t / 60, t % 60);
+    EXPECT_STREQ(block[2 + j].text, line) << j;
+  }
   // the result page: the universities with the seven qualifiers marked, then the player's eight
   game_flags[GF_RESULT_PAGE2] = 0;
   yosen11_result_draw();
@@ -325,7 +372,21 @@ TEST_F(MeetFiles, WithoutFourDivisionsOfTenTheMeetRunsWithoutTheLeague) {
   EXPECT_EQ(qvtest::file_size(file("data/kako/nenpyou_inkare.dat")), -1);
   int entrants = 0;
   for (int i = 0; i < SENSHU_UNIV_COUNT; ++i) entrants += meet_entered(meet_10000, senshu_univ_table[i]);
-  EXPECT_GT(entrants, 0);
+  EXPECT_GT(entrants, 8);
+  // the result page without the league: the first eight, one row each 40 px down from y 80
+  game_flags[GF_RESULT_PAGE2] = 0;
+  univ_10000m_result_draw();
+  const kit_headless::Frame& page = kit_headless::frames().back();
+  for (int i = 0; i < SENSHU_UNIV_COUNT; ++i) {
+    const senshu_univ_rec& r = senshu_univ_table[i];
+    if (!meet_entered(meet_10000, r) || r.meet_place > 7) continue;
+    char name[64];
+    std::snprintf(name, sizeof name, "%s(%d) %s", r.name, r.grade, univ_table[r.univ_id].name);
+    const kit_headless::Text* row = page.find(name);
+    ASSERT_NE(row, nullptr) << r.meet_place;
+    EXPECT_EQ(row->x, 100);
+    EXPECT_EQ(row->y, 80 + 40 * r.meet_place) << r.meet_place;
+  }
 }
 
 TEST_F(MeetFiles, OpenMeetRunnerLogHasFourLinesAndFatigueSteps) {

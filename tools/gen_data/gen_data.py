@@ -432,19 +432,34 @@ def hsv_rgb(hue, sat, val):
     return tuple(int(round(255 * (v + m))) for v in (r, g, b))
 
 
-GOLDEN_ANGLE = 137.50776405
+# The palette: 15 hues 24 degrees apart at three brightness levels 0.25 apart,
+# so that any two entries differ clearly in hue or in brightness.
+PALETTE_HUES = 15
+PALETTE_LEVELS = (0.95, 0.70, 0.45)
+PALETTE_SIZE = PALETTE_HUES * len(PALETTE_LEVELS)
 
 
-def uniform_colours(order):
-    """Two colours (upper, lower) per team. `order` is each team's place in its
-    field (its rank among the teams it starts beside) and an offset of its
-    field: teams next to each other are a golden angle apart in hue and in
-    a different brightness step, the lower colour a darker contrasting hue."""
+def palette_colour(hue_step, level):
+    return hsv_rgb(hue_step * 360.0 / PALETTE_HUES + 8.0, 0.85, PALETTE_LEVELS[level])
+
+
+def uniform_colours(ranks):
+    """Two colours (upper, lower) per team from its rank among the teams of its
+    widest field (the 40 universities; the schools of a region). Ranks 0..44
+    wear 45 different upper colours, each next rank 96 degrees on in hue and
+    one brightness level on; two ranks with one upper colour (45 apart) wear
+    lower colours of different hues. So any two teams of a field differ clearly
+    in the upper or the lower colour, and teams next to each other in the
+    upper one."""
     colours = []
-    for place, field in order:
-        hue = place * GOLDEN_ANGLE + field * 29.0
-        upper = hsv_rgb(hue, 0.85, (0.95, 0.72, 0.85)[place % 3])
-        lower = hsv_rgb(hue + 150.0, 0.6, (0.35, 0.5, 0.25)[place % 3])
+    for rank in ranks:
+        a, block = rank % PALETTE_SIZE, rank // PALETTE_SIZE
+        if block >= PALETTE_HUES - 7:
+            sys.exit(f"a field of {rank + 1} teams is too large for the uniform palette")
+        hue = (4 * a) % PALETTE_HUES
+        level = (a // PALETTE_HUES + a) % len(PALETTE_LEVELS)
+        upper = palette_colour(hue, level)
+        lower = palette_colour((hue + 7 + block) % PALETTE_HUES, (level + 1) % len(PALETTE_LEVELS))
         colours.append((upper, lower))
     return colours
 
@@ -507,11 +522,12 @@ def build():
             files[path] = text_bytes(lines)
 
     files["settei/windowmode.dat"] = b"\x01"
-    files["settei/unicolor.dat"] = unicolor_bytes(uniform_colours((u, 0) for u in range(len(UNIVERSITIES))))
-    place_in_pref = []
-    for i, (_, p) in enumerate(schools):
-        place_in_pref.append((place_in_pref[-1][0] + 1 if i and schools[i - 1][1] == p else 0, p))
-    files["settei/unicolor_koukou.dat"] = unicolor_bytes(uniform_colours(place_in_pref))
+    files["settei/unicolor.dat"] = unicolor_bytes(uniform_colours(range(len(UNIVERSITIES))))
+    rank_in_region, seen = [], [0] * len(REGIONS)
+    for _, p in schools:
+        rank_in_region.append(seen[region_of[p]])
+        seen[region_of[p]] += 1
+    files["settei/unicolor_koukou.dat"] = unicolor_bytes(uniform_colours(rank_in_region))
     return files
 
 
