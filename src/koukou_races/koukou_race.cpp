@@ -281,6 +281,23 @@ void qualify(const koukou_relay_desc& d, int index) {
   }
 }
 
+// A prefectural qualifier that cannot run (a missing course, fame table or
+// folder, a field it cannot hold) qualifies nobody of its prefecture: last
+// year's flags must not send last year's schools on (said on the failure's
+// page). A regional meet skipped leaves no representative of last year standing.
+void qualifier_skipped(const koukou_relay_desc& d, int p) {
+  if (d.qualify == KQUALIFY_PREFECTURAL) {
+    for (int s = 0; s < KOUKOU_COUNT; ++s) {
+      if (area_of_school(d, s) != p) continue;
+      koukou_table[s].in_ekidenkoukou = 0;
+      koukou_table[s].in_tikutaikai = 0;
+    }
+  } else if (d.qualify == KQUALIFY_REPRESENTATIVE) {
+    for (int s = 0; s < KOUKOU_COUNT; ++s)
+      if (p == 0 || area_of_school(d, s) == p) koukou_table[s].tiku_representative = 0;
+  }
+}
+
 // The coach-career and school chronicle block of one school, from the summary in memory.
 void school_block(const koukou_relay_desc& d, int p, int id, std::vector<nenpyou_line>& out) {
   const koukou_rec& t = koukou_table[id];
@@ -375,20 +392,30 @@ void koukou_relay_race(const koukou_relay_desc& d, int p) {
   }
 
   // ---- every input before anything is written ----
-  if (!load_course_limited(d.course, d.count_fail, d.slope_fail, d.echo_fail, d.stages, KOUKOU_STAGE_MAX_ROWS)) return;
+  const auto skipped = [&d, p] {
+    qualifier_skipped(d, p);
+    race_skip_note = nullptr;
+  };
+  struct note_off {  // the note is only for the checks below, on every way out
+    ~note_off() { race_skip_note = nullptr; }
+  } note_guard;
+  if (d.qualify == KQUALIFY_PREFECTURAL)
+    race_skip_note = "この予選は行わず、この県の高校は今年の地区大会と全国高校駅伝に出場しません";
+  if (!load_course_limited(d.course, d.count_fail, d.slope_fail, d.echo_fail, d.stages, KOUKOU_STAGE_MAX_ROWS))
+    return skipped();
   static int32_t fame_table[RACE_KOUKOU_SLOTS];
   std::memset(fame_table, 0, sizeof fame_table);
   if (!read_number_table(d.fame_path, fame_table, d.fame_lines)) {
     relay_message_and_skip(d.fame_fail);
-    return;
+    return skipped();
   }
-  if (!race_folders_or_skip(d.folder)) return;
+  if (!race_folders_or_skip(d.folder)) return skipped();
   const int n = d.area_kind == KAREA_REGION ? koukou_build_field(d, -1, p) : koukou_build_field(d, p, -1);
   char msg[200];
   if (n < 0) {
     std::snprintf(msg, sizeof msg, "%sの出場校が%d校を超えています", area_name(d, p), RACE_KOUKOU_SLOTS);
     relay_message_and_skip(msg);
-    return;
+    return skipped();
   }
   if (n == 0) {  // nobody qualified for this area's meet: nothing to race
     computed_of(d, p) = 1;
@@ -396,8 +423,9 @@ void koukou_relay_race(const koukou_relay_desc& d, int p) {
   }
   if (!koukou_check_field_entries(d, msg, sizeof msg)) {
     relay_message_and_skip(msg);
-    return;
+    return skipped();
   }
+  race_skip_note = nullptr;
 
   if (p == 0) relay_write_failures_clear();
   char hikaku[128], hikaku_last[128], path[128];

@@ -17,8 +17,8 @@ const koukou_relay_desc koukou_relay_yosenkoukou = {
     "%s予選%d区の走路を準備中です…  ", "%s予選結果概要を記録中です…  ", "%s予選VTR用ファイルを記録中です…  ",
     "高校駅伝%s予選 %d区 %d位 %3d分%02d秒 (%s %s) チームは%d位", "高校 駅伝%s予選  (%s %s)",
     "高校　高校駅伝都道府県予選", "高校駅伝の都道府県予選のエントリー選手選考のため走り込み中…",
-    "ekidenkoukou/kukansuu.txtの読み込みに失敗", "/hyoukousa/ekidenkoukou/%02d.txtの読み込みに失敗",
-    "/hyoukousa/ekidenkoukou/test_%02d.txtの書き込みに失敗",
+    "data/kukansuu/ekidenkoukou/kukansuu.txtの読み込みに失敗", "data/hyoukousa/ekidenkoukou/%02d.txtの読み込みに失敗",
+    "data/hyoukousa/ekidenkoukou/test%02d.txtの書き込みに失敗",
     {AUTUMN_PASSES[0], AUTUMN_PASSES[1], AUTUMN_PASSES[2], AUTUMN_PASSES[3]}, 4, 0, 0};
 
 const koukou_relay_desc koukou_relay_tikutaikai = {
@@ -30,8 +30,8 @@ const koukou_relay_desc koukou_relay_tikutaikai = {
     "%s地区大会%d区の走路を準備中です…  ", "%s地区結果概要を記録中です…  ", "%s地区大会VTR用ファイルを記録中です…  ",
     "駅伝%s地区大会 %d区 %d位 %3d分%02d秒 (%s %s) チームは%d位", "高校 駅伝%s地区大会  (%s %s)",
     "高校　駅伝地区大会", "高校駅伝地区大会のエントリー選手選考のため走り込み中…",
-    "ekidenkoukou/kukansuu.txtの読み込みに失敗", "/hyoukousa/ekidenkoukou/%02d.txtの読み込みに失敗",
-    "/hyoukousa/ekidenkoukou/test_%02d.txtの書き込みに失敗",
+    "data/kukansuu/ekidenkoukou/kukansuu.txtの読み込みに失敗", "data/hyoukousa/ekidenkoukou/%02d.txtの読み込みに失敗",
+    "data/hyoukousa/ekidenkoukou/test%02d.txtの書き込みに失敗",
     {AUTUMN_PASSES[0], AUTUMN_PASSES[1], AUTUMN_PASSES[2], AUTUMN_PASSES[3]}, 4, 0, 1};
 
 const koukou_relay_desc koukou_relay_ekidenkoukou = {
@@ -43,8 +43,8 @@ const koukou_relay_desc koukou_relay_ekidenkoukou = {
     "全国高校駅伝%d区の走路を準備中です…  ", "全国高校駅伝 結果概要を記録中です…  ", "全国高校駅伝VTR用ファイルを記録中です…  ",
     "全国高校駅伝 %d区 %d位 %3d分%02d秒 (%s %s) チームは%d位", "高校 全国高校駅伝  (%s %s)",
     "高校　全国高校駅伝(年末駅伝)", "全国高校駅伝のエントリー選手選考のため走り込み中…",
-    "ekidenkoukou/kukansuu.txtの読み込みに失敗", "/hyoukousa/ekidenkoukou/%02d.txtの読み込みに失敗",
-    "/hyoukousa/ekidenkoukou/test_%02d.txtの書き込みに失敗",
+    "data/kukansuu/ekidenkoukou/kukansuu.txtの読み込みに失敗", "data/hyoukousa/ekidenkoukou/%02d.txtの読み込みに失敗",
+    "data/hyoukousa/ekidenkoukou/test%02d.txtの書き込みに失敗",
     {AUTUMN_PASSES[0], AUTUMN_PASSES[1], AUTUMN_PASSES[2], AUTUMN_PASSES[3]}, 4, 0, 0};
 
 const koukou_relay_desc koukou_relay_ekidenima = {
@@ -56,6 +56,6 @@ const koukou_relay_desc koukou_relay_ekidenima = {
     "居間駅伝%d区の走路を準備中です…  ", "居間駅伝 結果概要を記録中です…  ", "春の高校居間駅伝VTR用ファイルを記録中です…  ",
     "居間駅伝 %d区 %d位 %3d分%02d秒 (%s %s) チームは%d位", "高校 居間駅伝  (%s %s)",
     "高校　春の高校居間駅伝", "居間駅伝のエントリー選手選考のため走り込み中…",
-    "ekidenima/kukansuu.txtの読み込みに失敗", "/hyoukousa/ekidenima/%02d.txtの読み込みに失敗",
-    "/hyoukousa/ekidenima/test_%02d.txtの書き込みに失敗",
+    "data/kukansuu/ekidenima/kukansuu.txtの読み込みに失敗", "data/hyoukousa/ekidenima/%02d.txtの読み込みに失敗",
+    "data/hyoukousa/ekidenima/test%02d.txtの書き込みに失敗",
     {{8000, 0, {1, 3, 2, 0}, 4}, {5200, 4, {4, 5}, 2}}, 2, 1, 0};

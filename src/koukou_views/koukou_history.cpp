@@ -127,6 +127,39 @@ void message_page(const char* message) {
 }
 const char* const kNoData = "データがありません";
 
+// Values read from the history files, checked before they are drawn: a file
+// cut or overwritten at the right size must not show grades like 536870915.
+bool year_ok(int32_t y) { return y >= 1 && y <= game_year; }
+bool grade_ok(int32_t g) { return g >= 1 && g <= 3; }
+bool place_ok(int32_t p) { return p >= 0 && p < KOUKOU_COUNT; }
+bool time_ok(double t) { return std::isfinite(t) && t >= 0.0 && t < 360000.0; }
+
+// The history file of the kind (file: one of the relay's file patterns).
+struct file_path {
+  char s[128];
+};
+file_path history_file(const history_kind& k, const char* file, int32_t index) {
+  file_path p;
+  koukou_history_path(*k.relay, file, index, p.s, sizeof p.s);
+  return p;
+}
+
+// "データがありません", and the file named when the edition it keeps has run
+// (path nullptr: nothing was ever written).
+void no_data_draw(const char* path) {
+  clear_frame();
+  put_text(400, 300, kNoData, color_text(), font16);
+  if (path) put_text_fmt(400, 330, color_text(), font16, "%sが見つからないか壊れています", path);
+  put_text(400, 500, "Hit Any Key", color_text(), font16);
+  present_frame();
+}
+
+// One note under a page whose rows failed their checks.
+void left_out_note(int x, int y, const char* path, int rows) {
+  if (rows > 0)
+    put_text_fmt(x, y, color_text(), font16, "※%sの%d行は値が壊れているため表示していません", path, rows);
+}
+
 // The page is drawn; until 戻る is clicked or the window goes.
 void modal_page_loop() {
   screen_entry_handshake();
@@ -162,20 +195,31 @@ void draw_record_row(int k, const record_row& r) {
 // Whether the stage top-ten table holds this meet's edition (read at the
 // opening of the results view).
 bool g_top10_read = false;
+file_path g_top10_path{};
+bool g_top10_ran = false;  // the edition the table keeps has run: a missing table is named
 
 void stage_top10_draw(int stage) {
   page_start();
   const int grey = color_text();
   put_text_fmt(300, 50, grey, font16, "%d区上位10人", stage + 1);
-  if (!g_top10_read) put_text(500, 150, kNoData, grey, font16);
+  if (!g_top10_read) {
+    put_text(500, 150, kNoData, grey, font16);
+    if (g_top10_ran) put_text_fmt(500, 180, grey, font16, "%sが見つからないか壊れています", g_top10_path.s);
+  }
   // Places nobody held in the edition are left empty by the writer.
+  int left_out = 0;
   for (int k = 1; g_top10_read && k <= 10; ++k) {
     if (kukan_top10_name[stage][k - 1][0] == '\0') continue;
+    if (!grade_ok(kukan_top10_grade[stage][k - 1]) || !time_ok(kukan_top10_time[stage][k - 1])) {
+      ++left_out;
+      continue;
+    }
     const int t = whole_seconds(kukan_top10_time[stage][k - 1]);
     put_text_fmt(500, 150 + 24 * (k - 1), grey, font16, "%2d位　%s(%d)%s　%02d分%02d秒", k,
                  name_text(kukan_top10_name[stage][k - 1]).s, kukan_top10_grade[stage][k - 1],
                  name_text(kukan_top10_school[stage][k - 1]).s, t / 60, t % 60);
   }
+  left_out_note(300, 700, g_top10_path.s, left_out);
   present_frame();
 }
 
@@ -216,16 +260,26 @@ void koukou_school_records_view(int32_t kind) { shown_school_page(koukou_school_
 
 // ---- page 2: the school's last result ----------------------------------------------------------
 
-void koukou_last_summary_rows(int32_t koukou, int32_t kind, int x, int y0) {
+int koukou_last_summary_rows(int32_t koukou, int32_t kind, int x, int y0) {
   const history_kind* k = kind_of(kind);
-  if (!k || koukou < 0 || koukou >= KOUKOU_COUNT) return;
+  if (!k || koukou < 0 || koukou >= KOUKOU_COUNT) return 0;
   const int grey = color_text();
-  const int total = whole_seconds(school_gaiyou_total[koukou]);
-  put_text_fmt(x, y0, grey, font16, "総合%2d位 %d時間%02d分%02d秒", one_based(school_gaiyou_place[koukou]),
-               total / 3600, (total % 3600) / 60, total % 60);
+  int left_out = 0;
+  if (place_ok(school_gaiyou_place[koukou]) && time_ok(school_gaiyou_total[koukou])) {
+    const int total = whole_seconds(school_gaiyou_total[koukou]);
+    put_text_fmt(x, y0, grey, font16, "総合%2d位 %d時間%02d分%02d秒", one_based(school_gaiyou_place[koukou]),
+                 total / 3600, (total % 3600) / 60, total % 60);
+  } else {
+    ++left_out;
+  }
   put_text(x, y0 + 30, "通過順位　選手名(学年)　区間順位　区間走破タイム", grey, font16);
   for (int i = 0; i < k->relay->stages; ++i) {
     const int y = y0 + 60 + 30 * i;
+    if (!place_ok(school_gaiyou_team_position[koukou][i]) || !grade_ok(school_gaiyou_grade[koukou][i]) ||
+        !place_ok(school_gaiyou_stage_place[koukou][i]) || !time_ok(school_gaiyou_stage_time[koukou][i])) {
+      ++left_out;
+      continue;
+    }
     put_text_fmt(x, y, grey, font16, "%2d区", i + 1);
     put_text_fmt(x + 50, y, grey, font16, "%2d位", one_based(school_gaiyou_team_position[koukou][i]));
     put_text_fmt(x + 100, y, grey, font16, "%s(%d)", name_text(school_gaiyou_runner[koukou][i]).s,
@@ -233,20 +287,33 @@ void koukou_last_summary_rows(int32_t koukou, int32_t kind, int x, int y0) {
     put_text_fmt(x + 250, y, grey, font16, "%2d位", one_based(school_gaiyou_stage_place[koukou][i]));
     put_hms(x + 300, y, "%d時間%02d分%02d秒", whole_seconds(school_gaiyou_stage_time[koukou][i]));
   }
+  return left_out;
+}
+
+void koukou_last_summary_note(int32_t koukou, int32_t kind, int x, int y, int rows) {
+  const history_kind* k = kind_of(kind);
+  if (!k || koukou < 0 || koukou >= KOUKOU_COUNT) return;
+  left_out_note(x, y, history_file(*k, k->relay->school_file, koukou).s, rows);
 }
 
 bool koukou_last_summary_draw(int32_t koukou, int32_t kind) {
   const history_kind* k = kind_of(kind);
   int32_t year = 0;
-  if (!k || koukou < 0 || koukou >= KOUKOU_COUNT || !koukou_read_school_summary(*k->relay, koukou, &year)) {
-    message_page_draw(kNoData);
+  if (!k || koukou < 0 || koukou >= KOUKOU_COUNT) {
+    no_data_draw(nullptr);
+    return false;
+  }
+  if (!koukou_read_school_summary(*k->relay, koukou, &year) || !year_ok(year)) {
+    // The school ran the last edition: its file was written and has gone or been damaged.
+    const bool ran = koukou_table[koukou].race_place_history[k->relay->krelay].place[0] != NOT_RUN;
+    no_data_draw(ran ? history_file(*k, k->relay->school_file, koukou).s : nullptr);
     return false;
   }
   const int grey = color_text();
   page_start();
   put_text_fmt(k->summary_x, 50, grey, font16, k->summary, year, meet_name_of(*k, area_of(*k, koukou)).s,
                name_text(koukou_table[koukou].name).s);
-  koukou_last_summary_rows(koukou, kind, 200, 80);
+  koukou_last_summary_note(koukou, kind, 200, 700, koukou_last_summary_rows(koukou, kind, 200, 80));
   present_frame();
   return true;
 }
@@ -271,10 +338,16 @@ bool koukou_last_results_draw(int32_t koukou, int32_t kind) {
   const history_kind* k = kind_of(kind);
   const school_area a = k ? area_of(*k, koukou) : school_area{nullptr, 0};
   int32_t year = 0;
-  if (!k || !koukou_read_meet_summary(*k->relay, a.index, &year)) {
-    message_page_draw(kNoData);
+  if (!k) {
+    no_data_draw(nullptr);
     return false;
   }
+  const file_path path = history_file(*k, k->relay->meet_file, a.index);
+  if (!koukou_read_meet_summary(*k->relay, a.index, &year) || !year_ok(year)) {
+    no_data_draw(before_first_edition(*k) ? nullptr : path.s);
+    return false;
+  }
+  int left_out = 0;
   const int grey = color_text(), green = color_link();
   page_start();
   put_text_fmt(300, 50, grey, font16, "%d年%s 結果概要", year, meet_name_of(*k, a).s);
@@ -288,6 +361,10 @@ bool koukou_last_results_draw(int32_t koukou, int32_t kind) {
   for (int p = 0; p < 10; ++p) {
     const int32_t s = holder[p];
     if (s < 0) continue;
+    if (!time_ok(meet_gaiyou_total[s])) {
+      ++left_out;
+      continue;
+    }
     const int t = whole_seconds(meet_gaiyou_total[s]);
     put_text_fmt(2, 150 + 24 * p, grey, font16,
                  p == 0 && meet_gaiyou_taikai_shin == 1 ? "%2d位　%s　%2d時間%02d分%02d秒 ※大会新"
@@ -296,6 +373,10 @@ bool koukou_last_results_draw(int32_t koukou, int32_t kind) {
   }
   put_text(600, 130, "区間賞", grey, font16);
   for (int i = 0; i < k->relay->stages; ++i) {
+    if (!grade_ok(kukan_winner_grade[i]) || !time_ok(kukan_winner_time[i])) {
+      ++left_out;
+      continue;
+    }
     const int t = whole_seconds(kukan_winner_time[i]);
     put_text_fmt(500, 150 + 24 * i, green, font16,
                  meet_gaiyou_kukan_shin[i] == 1 ? "%2d区　%s(%d)%s　%02d分%02d秒 ※区間新"
@@ -303,6 +384,7 @@ bool koukou_last_results_draw(int32_t koukou, int32_t kind) {
                  i + 1, name_text(kukan_winner_name[i]).s, kukan_winner_grade[i],
                  name_text(kukan_winner_school[i]).s, t / 60, t % 60);
   }
+  left_out_note(2, 700, path.s, left_out);
   present_frame();
   return true;
 }
@@ -313,7 +395,11 @@ void koukou_last_results_view(int32_t koukou, int32_t kind) {
     message_page(kNoData);
     return;
   }
-  g_top10_read = koukou_read_top10(*k->relay, area_of(*k, koukou).index);
+  int32_t top10_year = 0;
+  const int32_t index = area_of(*k, koukou).index;
+  g_top10_path = history_file(*k, k->relay->top10_file, index);
+  g_top10_ran = true;  // past the first edition: the meet wrote its table
+  g_top10_read = koukou_read_top10(*k->relay, index, &top10_year) && year_ok(top10_year);
   if (!koukou_last_results_draw(koukou, kind)) {
     wait_any_press();
     return;

@@ -16,12 +16,17 @@ void koukou_school_records_view(int32_t kind);  // for shown_koukou
 
 // The school's result in the last edition, from its school result file. When
 // the file cannot be read (missing or of another size) the page is the
-// "データがありません" message instead, and the draw returns false.
+// "データがありません" message instead (naming the file when the school ran
+// the last edition, or its year is past the game year), and the draw returns false.
 bool koukou_last_summary_draw(int32_t koukou, int32_t kind);
 // The body of that page from the summary tables as last read (no file read):
 // the total at (x, y), the column heads 30 px below, one row per stage every
-// 30 px from 60 px below. The news page draws it at its own origin.
-void koukou_last_summary_rows(int32_t koukou, int32_t kind, int x, int y);
+// 30 px from 60 px below. The news page draws it at its own origin. A row
+// whose values fail their checks (place, grade, time) is left out; returns how
+// many were.
+int koukou_last_summary_rows(int32_t koukou, int32_t kind, int x, int y);
+// The one note naming the school's file under a page that left rows out (none for 0 rows).
+void koukou_last_summary_note(int32_t koukou, int32_t kind, int x, int y, int rows);
 // "前回大会は出場していません" for a school that did not run the last edition.
 void koukou_last_summary_view(int32_t koukou, int32_t kind);
 

@@ -55,6 +55,7 @@ void fail_page(const char* stem, const char* text, int n) {
   if (race_failure_told(std::string(stem) + "\n" + shown)) return;
   clear_frame();
   put_text(100, 100, shown, pack_color(200, 200, 200), font16);
+  if (race_skip_note) put_text(100, 130, race_skip_note, pack_color(200, 200, 200), font16);
   present_frame();
   if (wait_for_press() == 0) game_mode = MODE_QUIT;  // otherwise the caller skips its race
 }

@@ -143,6 +143,9 @@ void relay_holiday_escape(int32_t screen_after);
 // season goes on without this edition. game_mode 1 only when the window went
 // away on the message.
 void relay_message_and_skip(const char* text);
+// A second line under the failure pages of relay_message_and_skip and of the
+// course loader while set (what skipping the race means); nullptr: none.
+extern const char* race_skip_note;
 // Makes data/kako/<stem> (stem may be nullptr), data/kako and data/tenki; on
 // failure the message of relay_message_and_skip (false: skip the race).
 bool race_folders_or_skip(const char* stem);

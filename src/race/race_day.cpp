@@ -65,10 +65,13 @@ nenpyou_line relay_line(int32_t tag, const char* fmt, ...) {
   return l;
 }
 
+const char* race_skip_note = nullptr;
+
 void relay_message_and_skip(const char* text) {
   if (race_failure_told(text)) return;
   clear_frame();
   put_text_fmt(100, 100, color_text(), font16, "%s", text);
+  if (race_skip_note) put_text(100, 130, race_skip_note, color_text(), font16);
   present_frame();
   if (wait_for_press() == 0) game_mode = MODE_QUIT;
 }

@@ -321,23 +321,43 @@ void winners_all_page(int side) {
   for (int c = 0; c < relay_count(side); ++c) put_text(kNameX[c], 60, relay_of(side, c).heading, color_text(), font16);
   if (!winners_files_open(side)) return;
   const int64_t first = 20LL * records_page;
+  int note_y = 706;  // one note per damaged or missing file under the columns
   for (int c = 0; c < relay_count(side); ++c) {
     const relay_column& rc = relay_of(side, c);
     std::FILE* f = game_fopen(rc.file, "rb");
-    if (!f) continue;  // a missing file leaves its column empty
-    int y = 100;
+    if (!f) {  // the file is written from the first edition on: a missing one is named
+      put_text_fmt(180, note_y, color_text(), font16, "※%sが見つかりません", rc.file);
+      note_y += 20;
+      continue;
+    }
+    int y = 100, left_out = 0;
+    bool fragment = false;
     unsigned char rec[sizeof(rekidaiyuushou_rec)];
-    while (y < 700 && std::fread(rec, sizeof rec, 1, f) == 1) {
+    for (;;) {
+      const size_t got = std::fread(rec, 1, sizeof rec, f);
+      if (got != sizeof rec) {
+        fragment = got != 0;
+        break;
+      }
       rekidaiyuushou_rec r;
       std::memcpy(&r.year, rec, 4);
       std::memcpy(r.winner, rec + 4, NAME_LEN);
       std::memcpy(&r.total, rec + 17, 8);
       const int64_t school_year = static_cast<int64_t>(r.year) - rc.year_shift;
-      if (school_year > first && school_year <= first + 20) {
-        put_text_fmt(kNameX[c], y, color_text(), font16, "%s", records_name_of(r.winner).s);
-        print_total(kNameX[c] + 106, y, records_seconds(r.total, NO_RACE_TIME));
-        if (c == 0) put_text_fmt(180, y, color_text(), font16, "%d年度", r.year);
-        y += 30;
+      // A year after the game's, or a total that is no time, is a damaged record.
+      const bool sound = r.year >= 1 && r.year <= game_year && std::isfinite(r.total) && r.total >= 0.0 &&
+                         r.total < 360000.0;
+      if (!sound) {
+        ++left_out;
+      } else if (school_year > first && school_year <= first + 20) {
+        if (y >= 700) {  // more records than the page's years: some year is written twice
+          ++left_out;
+        } else {
+          put_text_fmt(kNameX[c], y, color_text(), font16, "%s", records_name_of(r.winner).s);
+          print_total(kNameX[c] + 106, y, records_seconds(r.total, NO_RACE_TIME));
+          if (c == 0) put_text_fmt(180, y, color_text(), font16, "%d年度", r.year);
+          y += 30;
+        }
       }
       if (pump_messages() != 0) {
         game_mode = MODE_QUIT;
@@ -346,6 +366,11 @@ void winners_all_page(int side) {
       }
     }
     std::fclose(f);
+    if (left_out > 0 || fragment) {
+      put_text_fmt(180, note_y, color_text(), font16, "※%sは壊れています(%d件を表示していません%s)", rc.file,
+                   left_out, fragment ? "、末尾が途中で切れています" : "");
+      note_y += 20;
+    }
   }
 }
 

@@ -157,7 +157,7 @@ void draw_own(const news_koukou& n, int kind) {
   } else {
     put_text_fmt(300, 160, grey(), font16, n.own_heading, g_school_year, school.c_str());
   }
-  koukou_last_summary_rows(player_koukou, kind, 300, 180);
+  koukou_last_summary_note(player_koukou, kind, 300, 700, koukou_last_summary_rows(player_koukou, kind, 300, 180));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The relay descriptors, the race tables of the university relays and the
 // stage-entry accessors.
+#include <cstdio>
 #include "univ_ekiden/newyear.h"
 #include "univ_ekiden/relay_view.h"
 
@@ -31,7 +32,7 @@ const univ_relay_desc relay_ekiden10 = {
     .runner_line = "10月駅伝 %d区 %d位 %3d分%02d秒 (%s %s) チームは%d位",
     .list_title = "%d年10月駅伝",
     .panel_title = "大学　10月駅伝",
-    .slope_fail = "/hyoukousa/ekiden10/%02d.txtの読み込みに失敗",
+    .slope_fail = "data/hyoukousa/ekiden10/%02d.txtの読み込みに失敗",
     .list_button_x = 435,
     .steps = nullptr,
     .view_title = "%d年%d月10月駅伝",
@@ -62,7 +63,7 @@ const univ_relay_desc relay_ekiden11 = {
     .runner_line = "11月駅伝 %d区 %d位 %3d分%02d秒 (%s %s) チームは%d位",
     .list_title = "%d年11月駅伝",
     .panel_title = "大学　11月駅伝",
-    .slope_fail = "/hyoukousa/ekiden11/%02d.txtの読み込みに失敗",
+    .slope_fail = "data/hyoukousa/ekiden11/%02d.txtの読み込みに失敗",
     .list_button_x = 435,
     .steps = nullptr,
     .view_title = "%d年%d月11月駅伝",
@@ -93,7 +94,7 @@ const univ_relay_desc relay_ekiden01 = {
     .runner_line = "正月駅伝 %d区 %d位 %3d分%02d秒 (%s %s) チームは%d位",
     .list_title = "%d年正月駅伝",
     .panel_title = "大学　正月駅伝",
-    .slope_fail = "/hyoukousa/ekiden01/%02d.txtの読み込みに失敗",
+    .slope_fail = "data/hyoukousa/ekiden01/%02d.txtの読み込みに失敗",
     .list_button_x = 400,
     .steps = &newyear_steps,
     .view_title = "%d年%d月正月駅伝",
@@ -107,5 +108,8 @@ const univ_relay_desc relay_ekiden01 = {
 int32_t target_place_in_race[UNIV_COUNT];
 
 bool load_course_relay(const univ_relay_desc& d) {
-  return load_course(d.stem, "kukansuu.txtの読み込みに失敗", d.slope_fail, "test_%02d.txtの書き込みに失敗");
+  char count_fail[96], echo_fail[96];  // the whole path: which relay's course
+  std::snprintf(count_fail, sizeof count_fail, "data/kukansuu/%s/kukansuu.txtの読み込みに失敗", d.stem);
+  std::snprintf(echo_fail, sizeof echo_fail, "data/hyoukousa/%s/test%%02d.txtの書き込みに失敗", d.stem);
+  return load_course(d.stem, count_fail, d.slope_fail, echo_fail);
 }

@@ -156,9 +156,11 @@ void road_race_own_row_time(senshu_univ_rec& s, int k, int r, double altitude) {
 // ---- course -----------------------------------------------------------------------------
 
 bool road_course_load(const char* stem) {
-  char slope_fail[96];
-  std::snprintf(slope_fail, sizeof slope_fail, "/hyoukousa/%s/%%02d.txtの読み込みに失敗", stem);
-  if (!load_course(stem, "kukansuu.txtの読み込みに失敗", slope_fail, "test_%02d.txtの書き込みに失敗")) return false;
+  char count_fail[96], slope_fail[96], echo_fail[96];  // the whole paths: which race's course
+  std::snprintf(count_fail, sizeof count_fail, "data/kukansuu/%s/kukansuu.txtの読み込みに失敗", stem);
+  std::snprintf(slope_fail, sizeof slope_fail, "data/hyoukousa/%s/%%02d.txtの読み込みに失敗", stem);
+  std::snprintf(echo_fail, sizeof echo_fail, "data/hyoukousa/%s/test%%02d.txtの書き込みに失敗", stem);
+  if (!load_course(stem, count_fail, slope_fail, echo_fail)) return false;
   if (race_stage_count >= 1) return true;
   // the entrants run stage 0: a course without one cannot be run
   char msg[128];

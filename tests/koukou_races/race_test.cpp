@@ -299,6 +299,39 @@ TEST_F(KoukouRaceFiles, RefusedInputsWriteNothing) {
   game_mode = MODE_RUNNING;
 }
 
+// A prefectural qualifier that cannot run qualifies nobody of its prefecture:
+// last year's flags do not stand, and the failure's page says so; the other
+// prefectures keep theirs.
+TEST_F(KoukouRaceFiles, SkippedQualifierClearsLastYearsQualifiers) {
+  build_koukou_world(4);
+  vacation_active = 1;
+  yosenkoukou_entry();
+  for (int s = 0; s < KOUKOU_COUNT; ++s) {
+    koukou_table[s].in_ekidenkoukou = 1;  // last year's
+    koukou_table[s].in_tikutaikai = 1;
+  }
+  ASSERT_EQ(std::remove(dir_->file("data/meisei/yosenkoukou.txt").c_str()), 0);
+  ++turn_serial;  // a new turn: the failure is told again
+  const char* note = "この予選は行わず、この県の高校は今年の地区大会と全国高校駅伝に出場しません";
+  game_mode = MODE_RUNNING;
+  qvtest::answer_with_a_key("/meisei/yosenkoukou.txtの読み込みに失敗");
+  yosenkoukou_race(SMALL_PREF);
+  EXPECT_EQ(game_mode, MODE_RUNNING);
+  EXPECT_TRUE(kit_headless::saw_text(note));
+  for (int s = 0; s < KOUKOU_COUNT; ++s) {
+    const bool own = koukou_table[s].todoufuken_id == SMALL_PREF;
+    EXPECT_EQ(koukou_table[s].in_ekidenkoukou, own ? 0 : 1) << s;
+    EXPECT_EQ(koukou_table[s].in_tikutaikai, own ? 0 : 1) << s;
+  }
+  // the note belongs to the checks of the qualifier only
+  EXPECT_EQ(race_skip_note, nullptr);
+  const char* text = "フォルダのテスト";
+  qvtest::answer_with_a_key(text);
+  relay_message_and_skip(text);
+  for (const kit_headless::Frame& f : kit_headless::frames())
+    if (f.has(text)) EXPECT_FALSE(f.has(note));
+}
+
 // A broken course is told once a turn: at the entry, and then by none of the
 // 47 prefectures' races that meet the same file; the next turn tells it again.
 TEST_F(KoukouRaceFiles, ABrokenCourseIsToldOnceATurn) {

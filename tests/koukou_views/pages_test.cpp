@@ -1,7 +1,9 @@
 // The history pages drawn over hand-made history files and records: what each
 // kind reads and shows, byte for byte, and the files it refuses.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "history_fixture.h"
@@ -130,6 +132,7 @@ TEST_F(KoukouHistoryPages, SchoolRecordsNeverSetAreEmptyRows) {
 }
 
 TEST_F(KoukouHistoryPages, LastSummaryShowsExactlyTheFieldsOfTheSchoolFile) {
+  game_year = 9;  // the files below are of years up to 9
   // School 50: prefecture 3, region 3. The national file is read byte by byte.
   put(school_file(1, 50), school_result_file({}).b);
   ASSERT_TRUE(koukou_last_summary_draw(50, 1));
@@ -255,6 +258,7 @@ TEST_F(KoukouHistoryPages, ResultsWaitForTheFirstEditionOfEachMeet) {
 }
 
 TEST_F(KoukouHistoryPages, ResultsShowExactlyTheMeetFileAndOnlyTheSchoolsField) {
+  game_year = 9;  // the files below are of years up to 9
   // School 3: prefecture 3, region 3 (prefectures 3, 13, 23, 33, 43; school
   // 1000 is in prefecture 13). The file
   // places schools of other areas too; only the school's field is listed.
@@ -304,6 +308,7 @@ TEST_F(KoukouHistoryPages, ResultsShowExactlyTheMeetFileAndOnlyTheSchoolsField) 
 }
 
 TEST_F(KoukouHistoryPages, StageTopTenListsThePlacesThatHoldARunner) {
+  game_year = 9;  // the files below are of years up to 9
   // School 0 is in prefecture 0, the whole of region 0, whose regional field is
   // six schools; school 1 is in region 1.
   struct top_case {
@@ -344,6 +349,7 @@ TEST_F(KoukouHistoryPages, StageTopTenListsThePlacesThatHoldARunner) {
 }
 
 TEST_F(KoukouHistoryPages, StageBoxesFollowTheStageCount) {
+  game_year = 9;  // the files below are of years up to 9
   // The spring meet has six stages: the seventh line's box opens nothing.
   put(meet_file(3, 0), meet_summary_file(8, {{0, 0}}).b);
   put(top10_file_path(3, 0), top10_file(8, 10).b);
@@ -491,6 +497,104 @@ TEST_F(KoukouHistoryPages, AllTimeStageTopTenOfTheNationalAndSpringMeets) {
       EXPECT_TRUE(text_at(f, time, 250, y));
       EXPECT_TRUE(text_at(f, who, 350, y)) << f.dump();
       EXPECT_TRUE(text_at(f, fmt("%d年に記録", 70 + p).c_str(), 700, y));
+    }
+  }
+}
+
+TEST_F(KoukouHistoryPages, DamagedFilesOfARunEditionAreNamedAndBadRowsLeftOut) {
+  // 5 January of year 3: the national meet of year 2 has run and school 50 ran it.
+  koukou_table[50].race_place_history[KRELAY_EKIDENKOUKOU].place[0] = 2;
+  const std::string school = school_file(1, 50), meet = meet_file(1, 50);
+  struct damage {
+    const char* what;
+    bool meet_page;  // the meet summary page, or the school's own
+    std::function<void(file_image&)> harm;
+    int cut;            // bytes cut off the end (-1: the file deleted)
+    int left_out;       // rows left out of a drawn page; -1: the page is the message naming the file
+    const char* gone;   // a text the page must not show
+  };
+  const damage cases[] = {
+      {"school file deleted", false, nullptr, -1, -1, "結果概要"},
+      {"school file cut short", false, nullptr, 1, -1, "結果概要"},
+      {"school file of a year after the game's", false, [](file_image& f) { f.i32(0, 4); }, 0, -1, "4年"},
+      {"a grade like 536870915", false, [](file_image& f) { f.i32(356 + 4, 536870915); }, 0, 1, "536870915"},
+      {"a NaN total and a negative stage place", false,
+       [](file_image& f) {
+         f.f64(8, std::nan(""));
+         f.i32(436 + 4 * 3, -7);
+       },
+       0, 2, "総合"},
+      {"a stage time of 1e300", false, [](file_image& f) { f.f64(516 + 8 * 6, 1e300); }, 0, 1, " 7区"},
+      {"meet file deleted", true, nullptr, -1, -1, "結果概要"},
+      {"meet file cut short", true, nullptr, 100, -1, "結果概要"},
+      {"meet file of a year after the game's", true, [](file_image& f) { f.i32(0, 2000000000); }, 0, -1, "2000000000"},
+      {"a stage winner of grade 0", true, [](file_image& f) { f.i32(21156 + 4 * 2, 0); }, 0, 1, "勝者3"},
+      {"a winning total of -inf", true, [](file_image& f) { f.f64(6968 + 8 * 50, -INFINITY); }, 0, 1, "高校0050"},
+  };
+  for (const damage& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string& path = c.meet_page ? meet : school;
+    file_image f = c.meet_page ? meet_summary_file(2, {{50, 0}, {3, 1}}) : school_result_file({});
+    if (c.harm) c.harm(f);
+    if (c.cut < 0) std::remove(dir->file(path).c_str());
+    else put(path, f.b.substr(0, f.b.size() - c.cut));
+    const bool drawn = c.meet_page ? koukou_last_results_draw(50, 1) : koukou_last_summary_draw(50, 1);
+    const Frame p = page();
+    EXPECT_EQ(drawn, c.left_out >= 0) << p.dump();
+    EXPECT_FALSE(p.has(c.gone)) << p.dump();
+    if (c.left_out < 0) {
+      EXPECT_TRUE(text_at(p, "データがありません", 400, 300)) << p.dump();
+      EXPECT_TRUE(text_at(p, (path + "が見つからないか壊れています").c_str(), 400, 330)) << p.dump();
+    } else {
+      const std::string note = "※" + path + "の" + std::to_string(c.left_out) + "行は値が壊れているため表示していません";
+      EXPECT_TRUE(text_at(p, note.c_str(), c.meet_page ? 2 : 200, 700)) << p.dump();
+      EXPECT_EQ(count_with(p, "壊れている"), 1);
+    }
+  }
+  // A sound file draws no note; a school that did not run, or a meet before its
+  // first edition, names no file.
+  put(school, school_result_file({}).b);
+  ASSERT_TRUE(koukou_last_summary_draw(50, 1));
+  EXPECT_EQ(count_with(page(), "壊れ"), 0);
+  std::remove(dir->file(school).c_str());
+  koukou_table[50].race_place_history[KRELAY_EKIDENKOUKOU].place[0] = NOT_RUN;
+  EXPECT_FALSE(koukou_last_summary_draw(50, 1));
+  EXPECT_EQ(count_with(page(), "壊れ"), 0);
+  std::remove(dir->file(meet).c_str());
+  game_year = 1;
+  EXPECT_FALSE(koukou_last_results_draw(50, 1));
+  EXPECT_EQ(count_with(page(), "壊れ"), 0);
+}
+
+TEST_F(KoukouHistoryPages, StageTopTenLeavesOutDamagedRowsAndNamesAMissingFile) {
+  koukou_table[0].race_place_history[KRELAY_EKIDENKOUKOU].place[0] = 0;
+  put(meet_file(1, 0), meet_summary_file(2, {{0, 0}}).b);
+  file_image t = top10_file(2, 10);
+  t.i32(2604 + 4 * 3, 9);  // stage 1, place 4: grade 9
+  const std::string path = top10_file_path(1, 0);
+  for (const bool missing : {false, true}) {
+    SCOPED_TRACE(missing);
+    if (missing) std::remove(dir->file(path).c_str());
+    else put(path, t.b);
+    fresh_window();
+    wait_text("区間賞");
+    click(700, 158);
+    wait_text("1区上位10人");
+    click(10, 24);
+    wait_text("区間賞");
+    click(10, 24);
+    run([] { koukou_last_results_view(0, 1); });
+    const Frame* f = nullptr;
+    for (const Frame& fr : frames())
+      if (fr.has("1区上位10人")) f = &fr;
+    ASSERT_NE(f, nullptr);
+    if (missing) {
+      EXPECT_TRUE(text_at(*f, (path + "が見つからないか壊れています").c_str(), 500, 180)) << f->dump();
+    } else {
+      EXPECT_EQ(count_with(*f, "位　走者"), 9) << f->dump();
+      EXPECT_FALSE(f->has(" 4位　"));
+      EXPECT_TRUE(text_at(*f, ("※" + path + "の1行は値が壊れているため表示していません").c_str(), 300, 700))
+          << f->dump();
     }
   }
 }

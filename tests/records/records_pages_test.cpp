@@ -306,6 +306,7 @@ TEST_F(RecordsPages, AllTimeWinnersPagesAndDateGates) {
   const gate gates[] = {{0, 2, 3, 15, false}, {0, 2, 3, 25, true}, {0, 1, 12, 25, false}, {0, 3, 1, 5, true},
                         {1, 2, 1, 5, false},  {1, 2, 1, 15, true}, {1, 2, 2, 5, true}};
   write_winners("ekiden10", winners_bytes({winner(1, "東西07", 39100.0)}));
+  write_winners("ekidenkoukou", winners_bytes({winner(1, "全国4", 7400.0)}));  // no later than the gates' years
   for (const gate &g : gates) {
     game_year = g.year;
     game_month = g.month;
@@ -318,8 +319,8 @@ TEST_F(RecordsPages, AllTimeWinnersPagesAndDateGates) {
 
 TEST_F(RecordsPages, WinnersFileBytesShowExactlyTheirFields) {
   game_year = 5;
-  // Record 1: a 13-byte name without NUL and a total at offset 17; then a
-  // record with a NaN total; then a 24-byte fragment.
+  // Record 1: a 13-byte name without NUL and a total at offset 17; record 2 a
+  // name with format characters.
   std::string bytes(25, '\0');
   const int32_t year = 3;
   std::memcpy(&bytes[0], &year, 4);
@@ -327,19 +328,59 @@ TEST_F(RecordsPages, WinnersFileBytesShowExactlyTheirFields) {
   const double total = 3723.9;
   std::memcpy(&bytes[17], &total, 8);
   std::string second = bytes;
-  const double nan = std::nan("");
-  std::memcpy(&second[17], &nan, 8);
   std::memcpy(&second[4], "%s%n\0", 5);
-  bytes += second + std::string(24, 'x');
-  write_winners("ekiden11", bytes);
-  game_remove("data/kako/ekiden10/rekidaiyuushou.dat");  // missing: empty column
+  write_winners("ekiden11", bytes + second);
   Frame f = body(1, 21);
   EXPECT_TRUE(has_at(f, "ABCDEFGHIJKLM", 530, 100));
   EXPECT_TRUE(has_at(f, "1時間02分03秒", 636, 100));
   EXPECT_TRUE(has_at(f, "%s%n", 530, 130));
-  EXPECT_TRUE(has_at(f, "100時間00分01秒", 636, 130));
   EXPECT_EQ(column(f, 530).size(), 2u);
-  EXPECT_TRUE(column(f, 250).empty());
+  EXPECT_FALSE(f.has("ekiden11/rekidaiyuushou.dat")) << dump(f);
+}
+
+TEST_F(RecordsPages, DamagedWinnersRecordsAreLeftOutWithOneNoteNamingTheFile) {
+  game_year = 5;
+  const std::string good = winners_bytes({winner(2, "良2", 3700.0)});
+  const std::string twenty_one = [] {  // the page's twenty years, one written twice
+    std::vector<rekidaiyuushou_rec> v;
+    for (int y = 1; y <= 5; ++y) v.push_back(winner(y, "年", 3700.0));
+    for (int k = 0; k < 16; ++k) v.push_back(winner(3, "再", 3700.0));
+    return winners_bytes(v);
+  }();
+  struct damage {
+    const char *what;
+    std::string bytes;  // "" with missing: the file deleted
+    bool missing;
+    size_t shown;
+    const char *note;  // nullptr: no note
+  } cases[] = {
+      {"sound", good, false, 1, nullptr},
+      {"missing", "", true, 0, "※data/kako/ekiden11/rekidaiyuushou.datが見つかりません"},
+      {"NaN total", good + winners_bytes({winner(3, "NaN", std::nan(""))}), false, 1,
+       "※data/kako/ekiden11/rekidaiyuushou.datは壊れています(1件を表示していません)"},
+      {"year after the game year", good + winners_bytes({winner(6, "先", 3700.0), winner(536870915, "大", 3700.0)}),
+       false, 1, "※data/kako/ekiden11/rekidaiyuushou.datは壊れています(2件を表示していません)"},
+      {"year zero and a negative total", winners_bytes({winner(0, "零", 3700.0), winner(2, "負", -5.0)}) + good,
+       false, 1, "※data/kako/ekiden11/rekidaiyuushou.datは壊れています(2件を表示していません)"},
+      {"cut inside a record", good + std::string(24, 'x'), false, 1,
+       "※data/kako/ekiden11/rekidaiyuushou.datは壊れています(0件を表示していません、末尾が途中で切れています)"},
+      {"more records than the page's years", twenty_one, false, 20,
+       "※data/kako/ekiden11/rekidaiyuushou.datは壊れています(1件を表示していません)"},
+  };
+  for (const damage &c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.missing) game_remove("data/kako/ekiden11/rekidaiyuushou.dat");
+    else write_winners("ekiden11", c.bytes);
+    const Frame f = body(1, 21);
+    EXPECT_EQ(column(f, 530).size(), c.shown) << dump(f);
+    int notes = 0;
+    for (const Text &t : f.texts) {
+      if (t.text.find("ekiden11/rekidaiyuushou.dat") == std::string::npos) continue;
+      ++notes;
+      EXPECT_TRUE(t.x == 180 && t.y >= 706 && c.note && t.text == c.note) << dump(f);
+    }
+    EXPECT_EQ(notes, c.note ? 1 : 0) << dump(f);
+  }
 }
 
 TEST_F(RecordsPages, RankingsDescendingWithIdsOnTies) {
