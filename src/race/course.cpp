@@ -62,6 +62,10 @@ void fail_page(const char* stem, const char* text, int n) {
 
 }  // namespace
 
+// A second line for the failure pages of a race about to be skipped (what the
+// skip leaves undone); set by the caller for the time of its checks.
+const char* race_skip_note = nullptr;
+
 bool race_failure_told(const std::string& key) {
   static std::set<std::string> told;
   static uint64_t serial = 0;

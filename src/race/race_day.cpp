@@ -65,8 +65,6 @@ nenpyou_line relay_line(int32_t tag, const char* fmt, ...) {
   return l;
 }
 
-const char* race_skip_note = nullptr;
-
 void relay_message_and_skip(const char* text) {
   if (race_failure_told(text)) return;
   clear_frame();
