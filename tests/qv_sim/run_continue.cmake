@@ -4,15 +4,7 @@
 # file on a message page, the run must go on, and the log must hold whole
 # records again after the turns.
 #   -DQV_SIM=path -DWORK=dir -DSEED=n
-set(base ${WORK})
-if(EXISTS /dev/shm)
-  execute_process(COMMAND df -Pk /dev/shm OUTPUT_VARIABLE df_out RESULT_VARIABLE df_rc)
-  if(df_rc EQUAL 0 AND df_out MATCHES "\n[^ ]+ +[0-9]+ +[0-9]+ +([0-9]+)")
-    if(CMAKE_MATCH_1 GREATER 4000000)  # kB: a run needs up to about 1.5 GB
-      set(base /dev/shm)
-    endif()
-  endif()
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/run_folder.cmake)
 string(RANDOM LENGTH 10 tag)
 set(dir ${base}/qv-sim-test-continue-${tag})
 

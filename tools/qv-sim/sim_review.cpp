@@ -1,4 +1,5 @@
 #include "sim_review.h"
+#include "sim_watch.h"
 
 #include <sys/stat.h>
 
@@ -341,29 +342,7 @@ int sim_review(const review_options& options, FILE* out) {
   for (const review_item& it : g_items) poll.target = std::max(poll.target, it.kind->open_date);
   ::mkdir(options.shots.c_str(), 0755);
 
-  use();
-  reset();
-  record_frames(4);
-  set_guard(2000000, 0);
-  rand_seed(options.sim.seed);
-
-  sim_script_start(options.sim);
-  // as the watch mode: the player coaches no university and neither trains
-  // with nor courts high-school runners
-  sim_script_to_menu();
-  click_text("監督するしない設定");
-  wait_text("大学の監督を");
-  for (int y : {200, 400, 500}) {
-    click(310, y + 5);
-    wait_pumps(4);
-  }
-  click(20, 14);  // 戻る
-  wait_text("ルンルン休暇");
-  click_text("ルンルン休暇");
-  wait_text("何年後（0～50）までスキップしますか？");
-  type("0\r");
-  wait_text("の何月（1～12）までスキップしますか？");
-  type("11\r");
+  sim_watch_start(options.sim, false, 0, 11);  // to 5 November of year 1
   call([] {
     poll.seen_presents = present_count();
     poll.pumps_at_present = pump_count();

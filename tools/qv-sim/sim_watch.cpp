@@ -394,6 +394,34 @@ int relay_month(const std::string& stem) { return stem == "ekiden10" || stem == 
 
 }  // namespace
 
+void sim_watch_start(const sim_options& sim, bool coach_university, int years, int month) {
+  use();
+  reset();
+  record_frames(4);
+  set_guard(2000000, 0);
+  rand_seed(sim.seed);
+
+  sim_script_start(sim);
+  // the player coaches no university (unless asked: the relay's entries are
+  // then the computer's), and neither trains with nor courts high-school
+  // runners, the duties that would stop every 進む
+  sim_script_to_menu();
+  click_text("監督するしない設定");
+  wait_text("大学の監督を");
+  for (int y : {200, 400, 500}) {  // 大学の監督を, 一緒に練習を, 熱烈勧誘を
+    if (y == 200 && coach_university) continue;
+    click(310, y + 5);
+    wait_pumps(4);
+  }
+  click(20, 14);  // 戻る
+  wait_text("ルンルン休暇");
+  click_text("ルンルン休暇");
+  wait_text("何年後（0～50）までスキップしますか？");
+  type((std::to_string(years) + "\r").c_str());
+  wait_text("の何月（1～12）までスキップしますか？");
+  type((std::to_string(month) + "\r").c_str());
+}
+
 int sim_watch(const watch_options& options, FILE* out) {
   wopt = &options;
   json = out;
@@ -402,36 +430,12 @@ int sim_watch(const watch_options& options, FILE* out) {
   poll = poll_state{};
   ::mkdir(options.shots.c_str(), 0755);
 
-  use();
-  reset();
-  record_frames(4);
-  set_guard(2000000, 0);
-  rand_seed(options.sim.seed);
-
-  sim_script_start(options.sim);
-  // the player coaches no university (the relay's entries are the computer's),
-  // and neither trains with nor courts high-school runners, the duties that
-  // would stop every 進む
-  sim_script_to_menu();
-  click_text("監督するしない設定");
-  wait_text("大学の監督を");
   const bool coached = options.orders || options.ai;
-  for (int y : {200, 400, 500}) {  // 大学の監督を, 一緒に練習を, 熱烈勧誘を
-    if (y == 200 && coached) continue;
-    click(310, y + 5);
-    wait_pumps(4);
-  }
-  click(20, 14);  // 戻る
-  wait_text("ルンルン休暇");
   // the holiday to the relay's month
   const int month = relay_month(options.stem);
   // the game starts in April of year 1; a January relay is at the earliest in year 2
   const int years = std::max(options.year, month < 4 ? 2 : 1) - 1;
-  click_text("ルンルン休暇");
-  wait_text("何年後（0～50）までスキップしますか？");
-  type((std::to_string(years) + "\r").c_str());
-  wait_text("の何月（1～12）までスキップしますか？");
-  type((std::to_string(month) + "\r").c_str());
+  sim_watch_start(options.sim, coached, years, month);
   if (options.stem == "yosen01")
     call([] { poll_until(qualifier_arrived, qualifier_script); });
   else if (coached)

@@ -25,3 +25,8 @@ struct watch_options {
 // `out`; then the event end and the quit. Returns 0, or 2 when the view was
 // not reached or the script got stuck.
 int sim_watch(const watch_options& options, FILE* out);
+
+// The start every watched or reviewed run shares: a new game through the MENU
+// with the duties off (and the university not coached unless asked), then the
+// holiday armed for `years` years to `month`.
+void sim_watch_start(const sim_options& sim, bool coach_university, int years, int month);
