@@ -16,11 +16,30 @@
 #include "univ_meets/meets.h"
 #include "world/world.h"
 
-const univ_road_desc road_yosen01 = {"yosen01", URACE_YOSEN01, 1, 12, 360, 1,
-                                     "正月駅伝予選 %d位 %3d分%02d秒 (%s %s) チームは%d位", "大学 正月駅伝予選  (%s %s)",
-                                     nullptr, nullptr};
-const univ_road_desc road_half03 = {"half03", URACE_HALF03, 0, 0, -1, 0, "学生ハーフ %d位 %3d分%02d秒 (%s %s)",
-                                    "大学 学生ハーフ  (%s %s)", "data/meisei/half03.txt", "half03.txtの読み込みに失敗"};
+const univ_road_desc road_yosen01 = {
+    .stem = "yosen01",
+    .kind = URACE_YOSEN01,
+    .team_scoring = 1,
+    .team_size = 12,
+    .compact_slots = 360,
+    .stars = 1,
+    .result_line = "正月駅伝予選 %d位 %3d分%02d秒 (%s %s) チームは%d位",
+    .heading = "大学 正月駅伝予選  (%s %s)",
+    .fame_path = nullptr,
+    .fame_fail = nullptr,
+};
+const univ_road_desc road_half03 = {
+    .stem = "half03",
+    .kind = URACE_HALF03,
+    .team_scoring = 0,
+    .team_size = 0,
+    .compact_slots = -1,
+    .stars = 0,
+    .result_line = "学生ハーフ %d位 %3d分%02d秒 (%s %s)",
+    .heading = "大学 学生ハーフ  (%s %s)",
+    .fame_path = "data/meisei/half03.txt",
+    .fame_fail = "half03.txtの読み込みに失敗",
+};
 
 namespace {
 
