@@ -7,6 +7,7 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -91,19 +92,6 @@ bool game_remove(const char* relative) {
 
 namespace {
 
-bool write_all(int fd, const char* p, size_t n) {
-  while (n > 0) {
-    ssize_t w = ::write(fd, p, n > (1u << 30) ? (1u << 30) : n);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += w;
-    n -= static_cast<size_t>(w);
-  }
-  return true;
-}
-
 bool read_all(int fd, char* p, size_t n) {
   while (n > 0) {
     ssize_t r = ::read(fd, p, n > (1u << 30) ? (1u << 30) : n);
@@ -157,6 +145,41 @@ int create_file(const std::string& path, bool direct = false) {
   return ::open(path.c_str(), flags, 0644);
 }
 
+// Writes a run of blocks with as few calls as the system allows: a file made
+// of thousands of records (a relay's snapshot of its field) is one gathered
+// write, not one call per record.
+bool write_gathered(int fd, const game_block* blocks, size_t count) {
+  constexpr size_t kMaxVectors = 512;
+  constexpr size_t kMaxBytes = size_t{1} << 30;
+  iovec v[kMaxVectors];
+  size_t i = 0, at = 0;  // block i, byte `at` of it
+  while (i < count) {
+    size_t n = 0, bytes = 0;
+    for (size_t k = i; k < count && n < kMaxVectors && bytes < kMaxBytes; ++k) {
+      const size_t from = k == i ? at : 0;
+      const size_t len = std::min(blocks[k].size - from, kMaxBytes - bytes);
+      if (len == 0) continue;
+      v[n].iov_base = static_cast<char*>(blocks[k].data) + from;
+      v[n].iov_len = len;
+      ++n;
+      bytes += len;
+    }
+    if (n == 0) return true;
+    ssize_t w = ::writev(fd, v, static_cast<int>(n));
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return false;
+    // step past what was written
+    size_t left = static_cast<size_t>(w);
+    while (i < count && left >= blocks[i].size - at) {
+      left -= blocks[i].size - at;
+      ++i;
+      at = 0;
+    }
+    at += left;
+  }
+  return true;
+}
+
 bool write_blocks(int fd, const std::string& path, const game_block* blocks, size_t count) {
   size_t limit = static_cast<size_t>(-1);
   bool failing = fault(GAME_FS_WRITE, path);
@@ -166,16 +189,24 @@ bool write_blocks(int fd, const std::string& path, const game_block* blocks, siz
     limit = total / 2;
   }
   bool hole = false;
+  std::vector<game_block> run;  // blocks with data since the last hole
+  auto flush = [&] {
+    bool ok = run.empty() || write_gathered(fd, run.data(), run.size());
+    run.clear();
+    return ok;
+  };
   for (size_t i = 0; i < count && limit > 0; ++i) {
     size_t n = blocks[i].size < limit ? blocks[i].size : limit;
     if (blocks[i].data == nullptr) {  // zeros: left as a hole
+      if (!flush()) return false;
       if (::lseek(fd, static_cast<off_t>(n), SEEK_CUR) < 0) return false;
       hole = true;
-    } else if (!write_all(fd, static_cast<const char*>(blocks[i].data), n)) {
-      return false;
+    } else {
+      run.push_back({blocks[i].data, n});
     }
     limit -= n;
   }
+  if (!flush()) return false;
   if (hole) {  // a hole at the end still counts in the file's length
     off_t end = ::lseek(fd, 0, SEEK_CUR);
     if (end < 0 || ::ftruncate(fd, end) != 0) return false;

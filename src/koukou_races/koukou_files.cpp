@@ -231,31 +231,75 @@ void koukou_append_winner(const koukou_relay_desc& d, int index) {
   }
 }
 
-void koukou_write_last_dat(const koukou_relay_desc& d, int index) {
-  const int n = koukou_field_schools;
-  const int N = koukou_field_runners;
-  for (int k = 0; k < N; ++k) race_senshu_koukou_table[k] = senshu_koukou_table[race_runner_list[k]];
-  for (int i = 0; i < n; ++i) race_koukou_table[i] = koukou_table[race_school_list[i]];
-  // slots past the field are zeros: cleared up to the last slot an earlier race used
+namespace {
+
+// The snapshot the work copies are to be filled from: path and field size.
+char g_fill_path[128];
+int g_fill_schools = 0, g_fill_runners = 0;
+
+// The work copies hold the field's records, and zeros in the slots up to the
+// last one an earlier race used.
+void clear_slots_past(int n, int N) {
   if (g_runner_slots_used > N)
     std::memset(&race_senshu_koukou_table[N], 0, sizeof(senshu_koukou_rec) * (g_runner_slots_used - N));
   if (g_school_slots_used > n) std::memset(&race_koukou_table[n], 0, sizeof(koukou_rec) * (g_school_slots_used - n));
   g_runner_slots_used = N;
   g_school_slots_used = n;
+}
 
+void copy_field_now() {
+  const int n = koukou_field_schools;
+  const int N = koukou_field_runners;
+  for (int k = 0; k < N; ++k) race_senshu_koukou_table[k] = senshu_koukou_table[race_runner_list[k]];
+  for (int i = 0; i < n; ++i) race_koukou_table[i] = koukou_table[race_school_list[i]];
+  clear_slots_past(n, N);
+}
+
+// The day's last snapshot read back into the work copies: one field read
+// instead of a copy of every field of the day.
+void fill_from_snapshot() {
+  const int n = g_fill_schools;
+  const int N = g_fill_runners;
+  const size_t runners_at = LAST_DAT_HEADER_BYTES;
+  const size_t schools_at = runners_at + sizeof(senshu_koukou_rec) * RACE_SENSHU_KOUKOU_SLOTS;
+  game_field_reader f(g_fill_path);
+  if (!f.ok() || !f.read_at(race_senshu_koukou_table, sizeof(senshu_koukou_rec) * N, runners_at) ||
+      !f.read_at(race_koukou_table, sizeof(koukou_rec) * n, schools_at)) {
+    // the file went away or cannot be read: the world's tables are the nearest thing to it
+    copy_field_now();
+    return;
+  }
+  clear_slots_past(n, N);
+}
+
+}  // namespace
+
+void koukou_write_last_dat(const koukou_relay_desc& d, int index) {
+  const int n = koukou_field_schools;
+  const int N = koukou_field_runners;
+  // The field's records go to the file from where they are, one gathered write.
   std::vector<game_block> b;
+  b.reserve(N + n + 16);
   append_last_dat_header(b);
-  b.push_back({race_senshu_koukou_table, sizeof(senshu_koukou_rec) * N});
+  for (int k = 0; k < N; ++k) b.push_back({&senshu_koukou_table[race_runner_list[k]], sizeof(senshu_koukou_rec)});
   if (N < RACE_SENSHU_KOUKOU_SLOTS) b.push_back({nullptr, sizeof(senshu_koukou_rec) * (RACE_SENSHU_KOUKOU_SLOTS - N)});
-  b.push_back({race_koukou_table, sizeof(koukou_rec) * n});
+  for (int i = 0; i < n; ++i) b.push_back({&koukou_table[race_school_list[i]], sizeof(koukou_rec)});
   if (n < RACE_KOUKOU_SLOTS) b.push_back({nullptr, sizeof(koukou_rec) * (RACE_KOUKOU_SLOTS - n)});
   b.push_back({race_runner_list, sizeof(int32_t) * RACE_SENSHU_KOUKOU_SLOTS});
   b.push_back({race_school_list, sizeof(int32_t) * RACE_KOUKOU_SLOTS});
   b.push_back({&taikai_shin_flag, 4});
   b.push_back({kukan_shin_flags, sizeof kukan_shin_flags});
-  char path[128];
-  koukou_history_path(d, d.last_file, index, path, sizeof path);
-  write_blocks(path, b);
+  koukou_history_path(d, d.last_file, index, g_fill_path, sizeof g_fill_path);
+  if (!write_blocks(g_fill_path, b)) {
+    race_tables_fill_due = nullptr;
+    copy_field_now();  // nothing to read back: the copies are taken now
+    return;
+  }
+  // Another relay of the day writes over the copies again: they are filled
+  // once, when the day ends or a save needs them.
+  g_fill_schools = n;
+  g_fill_runners = N;
+  race_tables_fill_due = fill_from_snapshot;
 }
 
 // ---- readers ---------------------------------------------------------------------------
@@ -350,6 +394,7 @@ bool koukou_read_last_dat(const koukou_relay_desc& d, int index) {
       last_taikai_shin_flag = tail[0];
       std::memcpy(last_kukan_shin_flags, tail + 1, sizeof last_kukan_shin_flags);
       koukou_last_schools = n;
+      race_tables_fill_due = nullptr;  // the edition read replaces the copies
       g_runner_slots_used = RACE_SENSHU_KOUKOU_SLOTS;
       g_school_slots_used = RACE_KOUKOU_SLOTS;
       return true;

@@ -329,6 +329,7 @@ void reset_area(area_rec& a) {
 
 void new_game_setup_world() {
   const new_game_inputs& in = new_game_input;
+  race_tables_fill_due = nullptr;  // the old game's relay snapshot is not this world's
   // Viewer positions, lifetime totals, recent lists.
   std::fill(nenpyouichi_senshu_univ, nenpyouichi_senshu_univ + SENSHU_UNIV_COUNT, 0);
   std::fill(nenpyouichi_senshu_koukou, nenpyouichi_senshu_koukou + SENSHU_KOUKOU_COUNT, 0);

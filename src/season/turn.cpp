@@ -342,6 +342,7 @@ void process_turn() {
   std::vector<std::string> failed;
   game_batch_end(&failed);
   for (const std::string& f : failed) season_note_failed_file(f.c_str());
+  race_tables_settle();
   if (events != PHASE_DONE) return;
   // 2. Auto mode.
   if (game_flags[GF_AUTO_MODE] == 1) {

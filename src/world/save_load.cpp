@@ -408,6 +408,7 @@ bool save_game() {
     return false;
   }
   game_flags[GF_NENPYOUICHI_KANTOKUKEIREKI_SAVED] = nenpyouichi_kantokukeireki;
+  race_tables_settle();  // save5 holds the work copies of the last relay's field
   game_make_dirs("settei");
   game_make_dirs("save");
 
@@ -517,6 +518,7 @@ void load_game() {
   start_fields start;
   bool gone = false;
   bool ok = true;
+  race_tables_fill_due = nullptr;  // save5 brings its own work copies
   const int order[] = {SAVE_FILE_SAVE5, SAVE_FILE_SAVE4, SAVE_FILE_SAVE3};
   for (int f : order) {
     ok = ok && load_read_file(f);
@@ -594,6 +596,7 @@ void load_game() {
 }
 
 void world_clear() {
+  race_tables_fill_due = nullptr;
   for (int f = 0; f < SAVE_FILE_COUNT; ++f)
     for (const save_block_info& b : save_blocks(f))
       if (b.use == BLOCK_LIVE) std::memset(b.data, 0, b.size);

@@ -16,6 +16,12 @@ senshu_univ_rec last_senshu_univ_table[SENSHU_UNIV_COUNT];
 univ_rec last_univ_table[UNIV_COUNT];
 koukou_rec race_koukou_table[RACE_KOUKOU_SLOTS];
 senshu_koukou_rec race_senshu_koukou_table[RACE_SENSHU_KOUKOU_SLOTS];
+void (*race_tables_fill_due)() = nullptr;
+void race_tables_settle() {
+  void (*fill)() = race_tables_fill_due;
+  race_tables_fill_due = nullptr;
+  if (fill) fill();
+}
 senshu_univ_rec graduate_view_buf[10];
 senshu_univ_rec graduate_read_buf;
 senshu_koukou_rec graduate_view_koukou_buf[10];

@@ -25,6 +25,14 @@ extern univ_rec last_univ_table[UNIV_COUNT];
 // Work copies of the participants of the high-school relay being run.
 extern koukou_rec race_koukou_table[RACE_KOUKOU_SLOTS];
 extern senshu_koukou_rec race_senshu_koukou_table[RACE_SENSHU_KOUKOU_SLOTS];
+// A high-school relay writes the snapshot of its field straight from the
+// world's tables; the two work copies above are filled from the day's last
+// snapshot only when the day's events end or a save reads them. While that
+// fill is due this points at it. Whatever replaces the copies (a load, a
+// previous edition read, a new world) drops it.
+extern void (*race_tables_fill_due)();
+// Runs the fill that is due, if any.
+void race_tables_settle();
 // Graduates browser buffers.
 extern senshu_univ_rec graduate_view_buf[10];
 extern senshu_univ_rec graduate_read_buf;

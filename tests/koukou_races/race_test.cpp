@@ -76,6 +76,15 @@ TEST_F(KoukouRaceFiles, HistoryFilesAreByteExact) {
   const int n = koukou_field_schools, N = koukou_field_runners;
   ASSERT_EQ(n, 15);
   ASSERT_EQ(N, 225);
+  // the work copies are filled once the day ends, from its last snapshot;
+  // the slots the first, larger field used are zeros again
+  ASSERT_NE(race_tables_fill_due, nullptr);
+  race_tables_settle();
+  EXPECT_EQ(race_tables_fill_due, nullptr);
+  {
+    const std::string zeros(sizeof(senshu_koukou_rec) * (RACE_SENSHU_KOUKOU_SLOTS - N), '\0');
+    EXPECT_EQ(std::memcmp(&race_senshu_koukou_table[N], zeros.data(), zeros.size()), 0);
+  }
 
   // ---- the previous edition ----
   const std::string last = file("data/kako/yosenkoukou/last15.dat");

@@ -194,6 +194,7 @@ TEST_F(KoukouRaceRegional, NationalMeetRacesTheQualifiersAndDrawsNewTargets) {
   // files: the previous edition with 870 runner slots, the chronicle's 67 lines
   const std::string last = qvtest::read_file(dir_->file("data/kako/ekidenkoukou/last.dat"));
   ASSERT_EQ(static_cast<long long>(last.size()), KOUKOU_LAST_DAT_SIZE);
+  race_tables_settle();  // the day's end
   EXPECT_EQ(std::memcmp(last.data() + 48096 + 18720LL * 869, &race_senshu_koukou_table[869], 18720), 0);
   EXPECT_EQ(last.compare(48096 + 18720LL * 870, 18720, std::string(18720, '\0')), 0);
   const std::string chron = qvtest::read_file(dir_->file("data/kako/nenpyou_ekiden_koukou.dat"));
