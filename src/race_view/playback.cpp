@@ -7,6 +7,7 @@
 #include "frame/input.h"
 #include "kit/keys.h"
 #include "kit/kit.h"
+#include "race_tools/time_analysis.h"
 #include "race_view/race_view.h"
 #include "world/world.h"
 
@@ -67,24 +68,6 @@ int next_running(const relay_view_source& s, int from, int dir) {
     if (relay_view_in_race(s, u)) return u;
   }
   return -1;
-}
-
-void page_stand_in(const char* title, const char* detail = nullptr) {
-  clear_frame();
-  draw_back_button();
-  put_text(100, 60, title, color_text(), font16);
-  if (detail) put_text(100, 80, detail, color_text(), font16);
-  put_text(100, 100, "この画面はまだありません", color_text(), font16);
-  present_frame();
-  screen_entry_handshake();
-  for (;;) {
-    if (window_gone()) return;
-    if (back_button_clicked() || key_pressed(DIK_RETURN) == 1) {
-      click_pause();
-      return;
-    }
-    if (!screen_idle()) return;
-  }
 }
 
 }  // namespace
@@ -305,13 +288,13 @@ void race_playback_loop(const playback_relay& p) {
       if (f >= 0) {
         // a finished team on the strip has distance 0: the graph gets the whole course
         const double d = s.slots->finished[f] == 1 && view_3d != 1 ? relay_view_course_metres(s) : s.slots->distance[f];
-        rank_transition_graph_placeholder(f, 1, 0, d);
+        rank_transition_graph(f, ANALYSIS_UNIV, 0, d);
       }
       wait_ms(200);
     }
     // 11. the time analysis
     if (key_pressed(DIK_B) == 1) {
-      univ_time_analysis_view_placeholder(p.race_code);
+      univ_time_analysis_view(p.race_code);
       wait_ms(200);
     }
     // 12-13. follow place 1 or the player's university
@@ -372,12 +355,4 @@ void race_playback_loop(const playback_relay& p) {
     if (!pump_or_quit()) return;
     p.view();
   }
-}
-
-// ---- stand-ins ---------------------------------------------------------------------------------
-void univ_time_analysis_view_placeholder(int) { page_stand_in("分析画面"); }
-void rank_transition_graph_placeholder(int univ, int, int, double distance) {
-  char detail[64];
-  std::snprintf(detail, sizeof detail, "id%d %.0fm", univ, distance);
-  page_stand_in("順位推移グラフ", detail);
 }
