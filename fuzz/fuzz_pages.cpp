@@ -11,7 +11,8 @@
 // No crash and no read past a file's bytes (each file is an exact-size copy);
 // the recovery renames only the files it was given, never leaves a .tmp of
 // them and keeps every such file old or new; a comparison-records file that is
-// not whole leaves no record; the drawn pages stop inside their tables.
+// not whole or holds what no record holds leaves no record; the drawn pages
+// stop inside their tables.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -72,8 +73,16 @@ void comparison_records(const uint8_t* data, size_t size) {
   put("data/kako/ekiden10/hikakukiroku.dat", data, size);
   ++turn_serial;
   const bool loaded = hikakukiroku_load_path("data/kako/ekiden10/hikakukiroku.dat");
-  if (loaded != (size == sizeof hikakukiroku)) std::abort();
+  if (loaded && size != sizeof hikakukiroku) std::abort();
   if (!loaded && (hikakukiroku.meet_record_year != 0 || hikakukiroku.stage_record_years[0] != 0)) std::abort();
+  if (!loaded) return;
+  // what is used holds record times and years not after this one
+  for (int k = 0; k < MAX_STAGES; ++k) {
+    if (hikakukiroku.stage_record_years[k] < 0 || hikakukiroku.stage_record_years[k] > game_year) std::abort();
+    for (int r = 0; r < MAX_ROWS; ++r)
+      if (!(hikakukiroku.stage_record_rows[k][r] > 0.0 && hikakukiroku.stage_record_rows[k][r] <= NO_RACE_TIME_F))
+        std::abort();
+  }
 }
 
 void weather_line(const uint8_t* data, size_t size) {

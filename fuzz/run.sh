@@ -99,14 +99,15 @@ ASAN_OPTIONS=detect_leaks=0 ./fuzz_history -max_total_time="$seconds" -timeout=1
 
 # The history pages, behind the byte that picks the reader, each seed of its
 # file's exact size (year 2, the rest as a game leaves it or zero): a commit
-# record of two of the three files, comparison records with no record, a
+# record of two of the three files, comparison records holding no record, a
 # weather log holding 5 May of year 2, a school summary, a meet summary, a
 # top ten (national meet) and two winners records (university side).
 pages="pages_corpus"
 mkdir -p "$pages"
 if [ ! -e "$pages/seed_commit" ]; then
   printf '\x00commit\nsave/save3.dat\nsave/race_files.dat\nend\n' >"$pages/seed_commit"
-  { printf '\x01'; head -c 96697 /dev/zero; } >"$pages/seed_hikaku"
+  norecord_rows() { printf '\x00\x00\x00\x00\x04\xf9\x15\x41%.0s' $(seq 6000); }  # 6000 x 360001.0
+  { printf '\x01'; norecord_rows; head -c 680 /dev/zero; norecord_rows; head -c 17 /dev/zero; } >"$pages/seed_hikaku"
   { printf '\x02\x04'
     printf '\x02\x00\x00\x00\x04\x00\x00\x00\x19\x00\x00\x00\x01\x00\x00\x00\x02\x00\x00\x00'
     printf '\x02\x00\x00\x00\x05\x00\x00\x00\x05\x00\x00\x00\x03\x00\x00\x00\x01\x00\x00\x00'; } >"$pages/seed_weather"
