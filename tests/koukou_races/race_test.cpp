@@ -251,6 +251,7 @@ TEST_F(KoukouRaceFiles, HistoryFilesAreByteExact) {
 }
 
 TEST_F(KoukouRaceFiles, RefusedInputsWriteNothing) {
+  std::filesystem::remove_all(dir_->file("data/kako"));  // so that any file written shows
   // two runners of one school on 1区: the field check stops the race
   build_koukou_world(4);
   vacation_active = 1;

@@ -397,6 +397,7 @@ TEST_F(RelayFiles, FullFormHoldsEveryRunnerAtHisId) {
 // written and the program goes on.
 TEST_F(RelayFiles, MissingFameTableSkipsTheRaceBeforeAnythingIsWritten) {
   const univ_relay_desc& d = relay_ekiden11;
+  fs::remove_all(dir.file("data/kako"));  // so that any file written shows
   fs::remove(dir.file("data/meisei/ekiden11.txt"));
   game_mode = MODE_RUNNING;
   qvtest::answer_with_a_key("ekiden11.txtの読み込みに失敗");
@@ -412,6 +413,7 @@ TEST_F(RelayFiles, MissingFameTableSkipsTheRaceBeforeAnythingIsWritten) {
 }
 
 TEST_F(RelayFiles, IncompleteEntriesAreRefusedAtTheStartAndTheRaceSkipped) {
+  fs::remove_all(dir.file("data/kako"));  // so that any file written shows
   const univ_relay_desc& d = relay_ekiden10;
   build_relay_world(13);
   ASSERT_TRUE(load_course_relay(d));

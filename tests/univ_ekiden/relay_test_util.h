@@ -15,8 +15,9 @@
 // game root while it lives.
 class relay_game_dir : public qvtest::game_dir {
  public:
-  relay_game_dir() : game_dir("qv_relay", {"data/kukansuu", "data/hyoukousa", "data/meisei"}) {
-    univ_relay_reset_comparison_files();
+  explicit relay_game_dir(bool comparison_files = true)
+      : game_dir("qv_relay", {"data/kukansuu", "data/hyoukousa", "data/meisei"}) {
+    if (comparison_files) univ_relay_reset_comparison_files();
   }
 };
 
