@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "frame/input.h"
 #include "frame/name_lists.h"
 #include "kit/gamefs.h"
+#include "kit/kit.h"
 #include "world/game_state.h"
 
 int32_t muri_group = 8;
@@ -88,7 +90,8 @@ void put(const piece& p, int k, int32_t v) {
 // The growth file: the rates as a whole (each 0..100, totalling 100) and each
 // pattern's four powers (each 1..397, totalling 400) take the defaults when
 // they are short or break their rule.
-void read_seichou(const std::string& bytes) {
+bool read_seichou(const std::string& bytes) {
+  bool whole = true;
   auto value = [&](size_t index, int32_t* v) {
     if ((index + 1) * 4 > bytes.size()) return false;
     std::memcpy(v, bytes.data() + index * 4, 4);
@@ -102,7 +105,7 @@ void read_seichou(const std::string& bytes) {
     else total += rates[p];
   }
   if (rates_ok && total == 100) std::memcpy(seichou_rate, rates, sizeof rates);
-  else std::memcpy(seichou_rate, kDefaultRate, sizeof seichou_rate);
+  else std::memcpy(seichou_rate, kDefaultRate, sizeof seichou_rate), whole = false;
   for (int p = 0; p < GROWTH_PATTERNS; ++p) {
     int32_t row[4];
     bool ok = true;
@@ -112,8 +115,9 @@ void read_seichou(const std::string& bytes) {
       else sum += row[y];
     }
     if (ok && sum == 400) std::memcpy(seichou_power[p], row, sizeof row);
-    else default_power_row(p);
+    else default_power_row(p), whole = false;
   }
+  return whole;
 }
 
 }  // namespace
@@ -149,7 +153,8 @@ bool settei_write(int file) {
   return game_write_atomic(settei_path(file), &block, 1);
 }
 
-bool settei_read(int file) {
+bool settei_read(int file, bool* damaged) {
+  if (damaged) *damaged = false;
   std::string bytes;
   if (!read_game_file(settei_path(file), &bytes)) {
     settei_set_defaults(file);
@@ -157,9 +162,12 @@ bool settei_read(int file) {
     return false;
   }
   if (file == SETTEI_SEICHOU) {
-    read_seichou(bytes);
+    const bool whole = read_seichou(bytes);
+    if (damaged) *damaged = !whole;
     return true;
   }
+  // a longer file loses nothing: its fields are all there
+  if (damaged && bytes.size() < static_cast<size_t>(settei_size(file))) *damaged = true;
   size_t offset = 0;
   for (const piece& p : desc(file).pieces) {
     for (int k = 0; k < p.count; ++k, offset += size_t(p.bytes)) {
@@ -169,6 +177,7 @@ bool settei_read(int file) {
         if (p.bytes == 1) read = static_cast<unsigned char>(bytes[offset]);
         else std::memcpy(&read, bytes.data() + offset, 4);
         if (!p.ranged || (read >= p.lo && read <= p.hi)) v = read;
+        else if (damaged) *damaged = true;
       }
       put(p, k, v);
     }
@@ -181,12 +190,35 @@ void muri_factors_update() {
   muri_front_factor = muri_front * 0.1;
 }
 
-void settei_read_all() {
+std::vector<std::string> settei_read_all() {
+  std::vector<std::string> damaged_files;
   for (int f = 0; f < SETTEI_FILE_COUNT; ++f) {
     if (f == SETTEI_MEISHOU) game_flags[GF_MEISHOU_BONUS_KOUKOU] = 0;
-    settei_read(f);
+    bool damaged = false;
+    settei_read(f, &damaged);
+    if (damaged) damaged_files.push_back(settei_path(f));
     if (f == SETTEI_MURI) muri_factors_update();
   }
+  return damaged_files;
+}
+
+bool settei_damaged_report(const std::vector<std::string>& paths) {
+  if (paths.empty()) return true;
+  clear_frame();
+  put_text(40, 20, "設定ファイルが壊れていたため、次の設定を初期値に戻しました", color_text(), font16);
+  int y = 50;
+  for (const std::string& p : paths) {
+    put_text(40, y, p.c_str(), color_text(), font16);
+    y += 20;
+  }
+  put_text(40, y + 20, "Hit Any Key", color_text(), font16);
+  present_frame();
+  const bool answered = wait_for_press() != 0;
+  // written back as now used, so that the next start says nothing again
+  for (int f = 0; f < SETTEI_FILE_COUNT; ++f)
+    for (const std::string& p : paths)
+      if (p == settei_path(f)) settei_write(f);
+  return answered;
 }
 
 void window_mode_read() {

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // ---- the globals ------------------------------------------------------------
 extern int32_t muri_group;  // 1..100
@@ -53,13 +55,19 @@ void settei_set_defaults(int file);
 // Reads the file into its globals. A missing file is created with the
 // defaults. A short file, or a field outside the range its editor allows,
 // gives that field its default (in memory only). Returns true when the file
-// was there.
-bool settei_read(int file);
+// was there. `damaged`, when given, is set when the file was there but is not
+// whole: shorter than its layout, or with a field outside its range.
+bool settei_read(int file, bool* damaged = nullptr);
 // Rewrites the file from the globals (temporary file, then rename). On failure
 // the globals keep their values and false is returned.
 bool settei_write(int file);
-// Start-up: every file in order, then the two overexertion factors.
-void settei_read_all();
+// Start-up: every file in order, then the two overexertion factors. Returns
+// the paths of the damaged files (fields that took their defaults).
+std::vector<std::string> settei_read_all();
+// One page naming the damaged settings files (now at their defaults), a key,
+// then the files are written back as used: said once. Nothing when none.
+// False when the window went away on the page.
+bool settei_damaged_report(const std::vector<std::string>& paths);
 void muri_factors_update();
 
 // "settei/windowmode.dat", one byte (window_mode, world/game_state.h); read

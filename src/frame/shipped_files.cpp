@@ -15,6 +15,16 @@ namespace {
 
 const unsigned char* bytes_of(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }
 
+// A digit after the last line end: the file ends inside a row.
+bool slope_cut_inside_a_row(const std::string& bytes) {
+  for (size_t i = bytes.size(); i-- > 0;) {
+    const unsigned char c = static_cast<unsigned char>(bytes[i]);
+    if (c == '\n') return false;
+    if (c >= '0' && c <= '9') return bytes.find('\xff') > i;  // 0xFF ends the file before it
+  }
+  return false;
+}
+
 struct checker {
   std::vector<std::string> lines;
 
@@ -36,9 +46,31 @@ struct checker {
     }
     return true;
   }
-  void present(const std::string& path) {
+  // A file there but not readable by the kit (a damaged picture, figure or
+  // motion): the game would go on without it and say nothing.
+  void unreadable(const std::string& path) { note(path, "(壊れています)"); }
+  void image(const char* path) {
     std::string bytes;
-    read(path, &bytes);
+    if (!read(path, &bytes)) return;
+    const int handle = load_image(path, 0);
+    if (handle == -1) unreadable(path);
+    else release_handle(handle);
+  }
+  // The figure mmd/test%02d.pmx and its running motion mmd/test%02d000.vmd.
+  void figure(int i) {
+    char pmx[32], vmd[32];
+    std::snprintf(pmx, sizeof pmx, "mmd/test%02d.pmx", i);
+    std::snprintf(vmd, sizeof vmd, "mmd/test%02d000.vmd", i);
+    std::string bytes;
+    const bool have_pmx = read(pmx, &bytes), have_vmd = read(vmd, &bytes);
+    if (!have_pmx) return;
+    const int model = model_load(pmx);
+    if (model == -1) {
+      unreadable(pmx);
+      return;
+    }
+    if (have_vmd && model_anim_attach(model, 0, -1, 0) == -1) unreadable(vmd);
+    model_free(model);
   }
   void records(const char* path, int count, size_t size) {
     std::string bytes;
@@ -76,7 +108,9 @@ struct checker {
       char path[96];
       std::snprintf(path, sizeof path, "data/hyoukousa/%s/%02d.txt", stem, k);
       std::string slope;
-      if (read(path, &slope) && slope.find('\n') == std::string::npos) note(path, "(勾配の行がありません)");
+      if (!read(path, &slope)) continue;
+      if (slope.find('\n') == std::string::npos) note(path, "(勾配の行がありません)");
+      else if (slope_cut_inside_a_row(slope)) note(path, "(最後の行が途中で切れています)");
     }
   }
 };
@@ -107,15 +141,9 @@ std::vector<std::string> shipped_files_check() {
   for (const auto& fame : kFame) c.numbers((std::string("data/meisei/") + fame.stem + ".txt").c_str(), fame.places);
   for (const char* stem : {"ekiden01", "ekiden10", "ekiden11", "ekidenima", "ekidenkoukou", "half03", "yosen01"})
     c.course(stem);
-  c.present("gazou/hito.png");
-  c.present("gazou/hito16.png");
-  for (int i = 0; i < 40; ++i) {
-    char path[32];
-    std::snprintf(path, sizeof path, "mmd/test%02d.pmx", i);
-    c.present(path);
-    std::snprintf(path, sizeof path, "mmd/test%02d000.vmd", i);
-    c.present(path);
-  }
+  c.image("gazou/hito.png");
+  c.image("gazou/hito16.png");
+  for (int i = 0; i < 40; ++i) c.figure(i);
   return c.lines;
 }
 

@@ -168,7 +168,12 @@ int game_start() {
 
   fill_start_tables();
   load_figures();
-  settei_read_all();
+  // damaged settings files take their defaults: said once, on one page
+  if (!settei_damaged_report(settei_read_all())) {
+    game_mode = MODE_QUIT;
+    shutdown();
+    return 0;
+  }
   title_page();
 
   game_mode = MODE_TITLE;

@@ -123,10 +123,11 @@ bool load_course(const char* stem, const char* count_fail, const char* slope_fai
     char text[FIELD_MAX + 1];
     bool digit = false;
     int r = 0, rows = 0;
-    bool bad = false;
+    bool bad = false, cut = false, line_has_value = false;
     int bad_row = 0;
     while (rows < MAX_ROWS) {
       field_end e = read_field(in, text, &digit);
+      if (digit) line_has_value = true;
       if (digit) {
         double v = field_to_double(text);
         if (!(std::fabs(v) <= COURSE_SLOPE_LIMIT)) {
@@ -143,7 +144,11 @@ bool load_course(const char* stem, const char* count_fail, const char* slope_fai
         if (echo) std::fputc('\n', echo);
         ++r;
         ++rows;
+        line_has_value = false;
       } else if (e == END_FILE) {
+        // a slope after the last line end: the file was cut inside a row (every
+        // row ends with its line end), so its length cannot be trusted
+        cut = line_has_value;
         break;
       }
     }
@@ -151,6 +156,11 @@ bool load_course(const char* stem, const char* count_fail, const char* slope_fai
     if (echo) std::fclose(echo);
     if (bad) {
       std::snprintf(msg, sizeof msg, "%sの%d行目の勾配が範囲外です", path, bad_row);
+      fail_page(stem, msg, 0);
+      return false;
+    }
+    if (cut) {
+      std::snprintf(msg, sizeof msg, "%sの%d行目が途中で切れています", path, rows + 1);
       fail_page(stem, msg, 0);
       return false;
     }

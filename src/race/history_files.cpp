@@ -1,6 +1,7 @@
 // History files every race family writes: the first failed write of a race,
 // chronicle appends, the comparison records by path, the time-loss table, the
 // winners list and the header of the previous-edition file.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -64,13 +65,41 @@ void hikakukiroku_reset() {
     }
 }
 
+namespace {
+// Values a comparison-records file can hold: row times of a record (or the
+// no-record time), years not after this one, grades of a runner. A file of
+// the right size that fails (zero-filled, damaged bits) is not used.
+bool hikakukiroku_sane(const hikakukiroku_rec& h) {
+  auto row_ok = [](double t) { return std::isfinite(t) && t > 0.0 && t <= NO_RACE_TIME_F; };
+  auto year_ok = [](int32_t y) { return y >= 0 && y <= game_year; };
+  for (int k = 0; k < MAX_STAGES; ++k) {
+    if (!year_ok(h.stage_record_years[k]) || h.stage_record_grades[k] < 0 || h.stage_record_grades[k] > 4) return false;
+    for (int r = 0; r < MAX_ROWS; ++r)
+      if (!row_ok(h.stage_record_rows[k][r]) || !row_ok(h.meet_record_rows[k][r])) return false;
+  }
+  return year_ok(h.meet_record_year);
+}
+}  // namespace
+
 bool hikakukiroku_load_path(const char* path) {
   game_block b{&g_hikaku_scratch, sizeof g_hikaku_scratch};
-  if (game_read_exact(path, &b, 1)) {
+  if (game_read_exact(path, &b, 1) && hikakukiroku_sane(g_hikaku_scratch)) {
     std::memcpy(&hikakukiroku, &g_hikaku_scratch, sizeof hikakukiroku);
     return true;
   }
   hikakukiroku_reset();  // never carry another relay's records over
+  // The records of the earlier editions are lost: the race is run and
+  // compared against none, then writes fresh ones. Told once a turn (a day of
+  // 47 prefectural relays meets one wiped folder 47 times).
+  if (!race_failure_told("hikakukiroku")) {
+    char text[240];
+    std::snprintf(text, sizeof text, "%sを読み込めないため、区間記録・大会記録なしで行います", path);
+    clear_frame();
+    put_text(100, 100, text, color_text(), font16);
+    put_text(100, 140, "Hit Any Key", color_text(), font16);
+    present_frame();
+    if (wait_for_press() == 0) game_mode = MODE_QUIT;
+  }
   return false;
 }
 

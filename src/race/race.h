@@ -237,7 +237,8 @@ void relay_report_write_failure();
 void append_nenpyou_lines(const char* relative, const std::vector<nenpyou_line>& lines);
 
 // ---- the same files by path (shared with the high-school relays) --------------------------
-// Comparison records: load (missing or wrong-sized: "no record", false), save,
+// Comparison records: load (missing, wrong-sized or holding values no record
+// has: "no record", said once a turn on a page naming the file, false), save,
 // keep the start copy, and restore it after the race.
 // Reset to "no record".
 void hikakukiroku_reset();

@@ -586,11 +586,20 @@ void load_game() {
   }
   nenpyouichi_kantokukeireki = game_flags[GF_NENPYOUICHI_KANTOKUKEIREKI_SAVED];
 
+  std::string damaged_settei;  // there but not readable: its positions start from 0, said once
   for (int f = 0; f < SETTEI_FILE_COUNT; ++f) {
     std::vector<save_block_info> blocks = settei_blocks(f);
     std::vector<game_block> io = io_blocks(blocks, true);
-    if (!game_read_exact(settei_file_path(f), io.data(), io.size()))
+    if (!game_read_exact(settei_file_path(f), io.data(), io.size())) {
       for (const save_block_info& b : blocks) std::memset(b.data, 0, b.size);
+      if (game_file_exists(settei_file_path(f))) damaged_settei += std::string(" ") + settei_file_path(f);
+    }
+  }
+  if (!damaged_settei.empty()) {
+    char text[600];
+    std::snprintf(text, sizeof text, "年表の表示位置のファイルが壊れていたため、初期値で読み込みました(%s) Hit any key",
+                  damaged_settei.c_str() + 1);
+    show_message_and_wait(text);
   }
   if (gone) game_mode = MODE_QUIT;
 }

@@ -48,7 +48,10 @@ TEST_F(StartupTest, DamagedShippedFilesAreNamedTogetherBeforeTheMenu) {
       {"data/meisei/ekidenima.txt", damage_case::HALF, "/150行)"},
       {"data/kukansuu/ekiden11/kukansuu.txt", damage_case::EMPTY, "(空です)"},
       {"data/hyoukousa/ekiden01/03.txt", damage_case::EMPTY, "(空です)"},
+      {"data/hyoukousa/ekiden10/04.txt", damage_case::HALF, "(最後の行が途中で切れています)"},
       {"gazou/hito16.png", damage_case::MISSING, "(ありません)"},
+      {"gazou/hito.png", damage_case::HALF, "(壊れています)"},  // the kit cannot read it
+      {"mmd/test12000.vmd", damage_case::HALF, "(壊れています)"},
       {"mmd/test07.pmx", damage_case::EMPTY, "(空です)"},
   };
   // the figures and images are links to the shipped ones: the folder gets copies to damage
@@ -156,6 +159,38 @@ TEST_F(StartupTest, FirstRunWritesEverySettingsFileWithItsDefaults) {
   for (int32_t n : schools_per_todoufuken) schools += n;
   EXPECT_EQ(schools, KOUKOU_COUNT);
   EXPECT_EQ(region_entrant_count[1], 36);
+}
+
+// Damaged settings files (short, or a value outside its range) take their
+// defaults: one page names them before the title, and they are written back as
+// used, so the next start says nothing.
+TEST_F(StartupTest, DamagedSettingsAreSaidOnceOnOnePage) {
+  std::filesystem::create_directories(folder->file("settei"));
+  write_file(folder->file("settei/murisettei.dat"), i32_bytes({50}));          // 4 of 8 bytes
+  write_file(folder->file("settei/kakutokumaxsettei.dat"), i32_bytes({0}));    // below 1
+  write_file(folder->file("settei/kegasettei.dat"), i32_bytes({70, 400}));     // whole: not named
+  wait_text("設定ファイルが壊れていたため、次の設定を初期値に戻しました");
+  wait_pumps(3);
+  key(DIK_SPACE);
+  wait_text("※このゲームに登場する人物");
+  EXPECT_EQ(run_game(), 0);
+  const Frame* page = last_frame_with("設定ファイルが壊れていたため、次の設定を初期値に戻しました");
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(page->has("settei/murisettei.dat"));
+  EXPECT_TRUE(page->has("settei/kakutokumaxsettei.dat"));
+  EXPECT_FALSE(page->has("settei/kegasettei.dat"));
+  EXPECT_EQ(read_file(folder->file("settei/murisettei.dat")), i32_bytes({50, 14}));  // the good field kept
+  EXPECT_EQ(read_file(folder->file("settei/kakutokumaxsettei.dat")), i32_bytes({25}));
+  EXPECT_EQ(read_file(folder->file("settei/kegasettei.dat")), i32_bytes({70, 400}));
+
+  const std::string kept = read_file(folder->file("settei/murisettei.dat"));
+  TearDown();
+  SetUp();
+  std::filesystem::create_directories(folder->file("settei"));
+  write_file(folder->file("settei/murisettei.dat"), kept);
+  wait_text("※このゲームに登場する人物");
+  EXPECT_EQ(run_game(), 0);
+  EXPECT_EQ(last_frame_with("設定ファイルが壊れていたため"), nullptr);
 }
 
 TEST_F(StartupTest, TextTitlePageWithoutThePicture) {

@@ -9,9 +9,13 @@
 #include "race_kit.h"
 #include "test_support.h"
 
+// A game folder with the shipped course and fame files and, as a new game
+// leaves them, every area's empty comparison records.
 class koukou_game_dir : public qvtest::game_dir {
  public:
-  koukou_game_dir() : game_dir("qv_koukou", {"data/kukansuu", "data/hyoukousa", "data/meisei"}) {}
+  koukou_game_dir() : game_dir("qv_koukou", {"data/kukansuu", "data/hyoukousa", "data/meisei"}) {
+    koukou_relay_reset_comparison_files();
+  }
 };
 
 // Starts the headless kit with `pumps` idle script steps and the fonts.

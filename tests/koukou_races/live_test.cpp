@@ -31,6 +31,7 @@ class KoukouRaceLive : public ::testing::Test {
     koukou_kit_start();
     dir_ = std::make_unique<qvtest::game_dir>("qv_klive",
                                               std::initializer_list<const char*>{"data/kukansuu", "data/hyoukousa", "data/meisei"}, true);
+    koukou_relay_reset_comparison_files();  // as a new game leaves them
     for (int i = 0; i < 16; ++i) koukou_runner_model[i] = model_load("mmd/test00.pmx");
   }
   void TearDown() override {

@@ -260,6 +260,7 @@ TEST_F(KoukouRaceFiles, HistoryFilesAreByteExact) {
 }
 
 TEST_F(KoukouRaceFiles, RefusedInputsWriteNothing) {
+  std::filesystem::remove_all(dir_->file("data/kako"));  // so that any file written shows
   // two runners of one school on 1区: the field check stops the race
   build_koukou_world(4);
   vacation_active = 1;
@@ -378,9 +379,21 @@ TEST_F(KoukouRaceFiles, MissingRecordsFileMeansNoRecordAndReadersRefuseBadFiles)
   todoufuken_table[SMALL_PREF].course_records_time[2] = NO_RACE_TIME;
   hikakukiroku.stage_record_years[0] = 1999;  // left by the last race
   yosenkoukou_computed[SMALL_PREF] = 0;
+  // the lost records are said, naming the file, and the race goes on
+  const char* said = "data/kako/yosenkoukou/hikakukiroku15.datを読み込めないため、区間記録・大会記録なしで行います";
+  ++turn_serial;
+  kit_headless::reset();
+  kit_headless::record_frames(4096);
+  kit_headless::set_guard(400000, 0);
+  kit_headless::wait_text(said);
+  kit_headless::wait_pumps(3);
+  kit_headless::key(DIK_SPACE);
+  kit_headless::wait_pumps(100000);
   yosenkoukou_entry();
   yosenkoukou_race(SMALL_PREF);
   ASSERT_EQ(yosenkoukou_computed[SMALL_PREF], 1);
+  EXPECT_TRUE(kit_headless::saw_text(said));
+  EXPECT_FALSE(kit_headless::guard_tripped());
   EXPECT_EQ(taikai_shin_flag, 1);
   for (int s = 0; s < 7; ++s) EXPECT_EQ(kukan_shin_flags[s], 1);
   // the live copy is back to the records as they stood before: none

@@ -2,7 +2,9 @@
 # (saved at 5 April and again at the quit), the weather log cut inside a
 # record, then `qv-sim --continue` plays three turns. The load must name the
 # file on a message page, the run must go on, and the log must hold whole
-# records again after the turns.
+# records again after the turns. The three turns end on the date of a meet,
+# so the quit saves the game with its entry page open: continued once more,
+# the game must come back and go on (the meet run, three turns later).
 #   -DQV_SIM=path -DWORK=dir -DSEED=n
 include(${CMAKE_CURRENT_LIST_DIR}/run_folder.cmake)
 string(RANDOM LENGTH 10 tag)
@@ -43,5 +45,29 @@ file(SIZE ${log} after)
 math(EXPR rest "${after} % 20")
 if(NOT rest EQUAL 0 OR NOT after GREATER cut)
   fail("the weather log holds ${after} bytes after three turns (cut at ${cut}): not whole 20-byte records")
+endif()
+
+# The date a continued run loaded, as year*1000 + month*100 + day.
+function(loaded_date out result)
+  if(NOT out MATCHES "{\"loaded\":true,\"date\":\"([0-9]+)/([0-9]+)/([0-9]+)\"}")
+    fail("the save did not load:\n${out}")
+  endif()
+  math(EXPR d "${CMAKE_MATCH_1} * 1000 + ${CMAKE_MATCH_2} * 100 + ${CMAKE_MATCH_3}")
+  set(${result} ${d} PARENT_SCOPE)
+endfunction()
+loaded_date("${out}" first)
+
+execute_process(COMMAND ${QV_SIM} --continue --dir ${dir} --turns 3
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+message(STATUS "continued again:\n${out}${err}")
+if(NOT rc EQUAL 0)
+  fail("the game saved with an entry page open did not go on (${rc}):\n${out}${err}")
+endif()
+if(NOT err MATCHES "saved with an entry page open")
+  fail("the first continued run did not end on a meet's entry page: the case is not tested")
+endif()
+loaded_date("${out}" second)
+if(NOT second GREATER first)
+  fail("the quit of the first continued run did not keep its turns (loaded ${first}, then ${second})")
 endif()
 file(REMOVE_RECURSE ${dir})

@@ -74,7 +74,6 @@ TEST_F(RelayCourse, SlopeLinesBecomeRowsAndAreEchoed) {
   } cases[] = {
       {"0.01\n-0.02\n", 2, 0.01, -0.02,
        "kukanbangou=0 gyousuu=0 0.0100000000\nkukanbangou=0 gyousuu=1 -0.0200000000\n"},
-      {"0.01\n-0.02", 1, 0.01, -0.02, nullptr},  // the last line counts only with its line end
       {"0.01\r\n-0.02\r\n", 2, 0.01, -0.02, nullptr},
       {"0.05,0.07\n", 1, 0.07, 0.0, "kukanbangou=0 gyousuu=0 0.0500000000,kukanbangou=0 gyousuu=0 0.0700000000\n"},
       {" -.04 %\n", 1, -0.04, 0.0, nullptr},  // only digits, '-' and '.' are kept
@@ -121,6 +120,9 @@ TEST_F(RelayCourse, UnsoundCoursesAreRefusedWithTheFileNamedAndTheArraysKept) {
       {"1\n", "", "data/hyoukousa/tc/01.txtに勾配の行がありません"},
       {"1\n", "0.01\n0.35\n", "data/hyoukousa/tc/01.txtの2行目の勾配が範囲外です"},
       {"1\n", "-0.25\n", "data/hyoukousa/tc/01.txtの1行目の勾配が範囲外です"},
+      // cut inside a row: the stage's length is not known
+      {"1\n", "0.01\n0.02\n0.0", "data/hyoukousa/tc/01.txtの3行目が途中で切れています"},
+      {"1\n", "0.01\n-0.02", "data/hyoukousa/tc/01.txtの2行目が途中で切れています"},
       {"3\n", "0.01\n", "/hyoukousa/tc/03.txtの読み込みに失敗"},
   };
   // a course in place from before

@@ -397,6 +397,7 @@ TEST_F(RelayFiles, FullFormHoldsEveryRunnerAtHisId) {
 // written and the program goes on.
 TEST_F(RelayFiles, MissingFameTableSkipsTheRaceBeforeAnythingIsWritten) {
   const univ_relay_desc& d = relay_ekiden11;
+  fs::remove_all(dir.file("data/kako"));  // so that any file written shows
   fs::remove(dir.file("data/meisei/ekiden11.txt"));
   game_mode = MODE_RUNNING;
   qvtest::answer_with_a_key("ekiden11.txtの読み込みに失敗");
@@ -412,6 +413,7 @@ TEST_F(RelayFiles, MissingFameTableSkipsTheRaceBeforeAnythingIsWritten) {
 }
 
 TEST_F(RelayFiles, IncompleteEntriesAreRefusedAtTheStartAndTheRaceSkipped) {
+  fs::remove_all(dir.file("data/kako"));  // so that any file written shows
   const univ_relay_desc& d = relay_ekiden10;
   build_relay_world(13);
   ASSERT_TRUE(load_course_relay(d));
@@ -560,7 +562,29 @@ TEST_F(RelayFiles, CompactFileKeepsItsSizeWhenFewerRunnersAreEntered) {
 
 TEST_F(RelayFiles, ComparisonRecordsOfAnotherRaceAreNotCarriedOver) {
   std::memset(&hikakukiroku, 0x5A, sizeof hikakukiroku);
-  hikakukiroku_load(relay_ekiden11);  // no file
+  fs::remove(dir.file("data/kako/ekiden11/hikakukiroku.dat"));
+  fs::remove(dir.file("data/kako/ekiden10/hikakukiroku.dat"));
+  ++turn_serial;
+  const char* said = "data/kako/ekiden11/hikakukiroku.datを読み込めないため、区間記録・大会記録なしで行います";
+  qvtest::answer_with_a_key(said);
+  hikakukiroku_load(relay_ekiden11);  // no file: said, once a turn
+  EXPECT_TRUE(kit_headless::saw_text(said));
+  EXPECT_NE(game_mode, MODE_QUIT);
+  const uint64_t pages = kit_headless::present_count();
+  hikakukiroku_load(relay_ekiden10);  // the same day's next loss is not said again
+  EXPECT_EQ(kit_headless::present_count(), pages);
+  EXPECT_NE(game_mode, MODE_QUIT);
+  // a file of the right size holding what no record holds (zero-filled) is not used either
+  {
+    std::ofstream f(dir.file("data/kako/ekiden10/hikakukiroku.dat"), std::ios::binary);
+    f << std::string(sizeof(hikakukiroku_rec), '\0');
+  }
+  ++turn_serial;
+  const char* zeros = "data/kako/ekiden10/hikakukiroku.datを読み込めないため、区間記録・大会記録なしで行います";
+  qvtest::answer_with_a_key(zeros);
+  EXPECT_FALSE(hikakukiroku_load_path("data/kako/ekiden10/hikakukiroku.dat"));
+  EXPECT_TRUE(kit_headless::saw_text(zeros));
+  EXPECT_EQ(hikakukiroku.stage_record_rows[0][0], 360001.0);
   EXPECT_EQ(hikakukiroku.meet_record_year, 0);
   EXPECT_EQ(hikakukiroku.stage_record_years[3], 0);
   EXPECT_EQ(hikakukiroku.stage_record_holders[3][0], '\0');

@@ -10,11 +10,15 @@
 #include "test_support.h"
 #include "univ_ekiden/relay.h"
 
-// A scratch game folder holding copies of the shipped course and fame files;
-// the game root while it lives.
+// A scratch game folder holding copies of the shipped course and fame files
+// and, as a new game leaves them, the relays' empty comparison records; the
+// game root while it lives.
 class relay_game_dir : public qvtest::game_dir {
  public:
-  relay_game_dir() : game_dir("qv_relay", {"data/kukansuu", "data/hyoukousa", "data/meisei"}) {}
+  explicit relay_game_dir(bool comparison_files = true)
+      : game_dir("qv_relay", {"data/kukansuu", "data/hyoukousa", "data/meisei"}) {
+    if (comparison_files) univ_relay_reset_comparison_files();
+  }
 };
 
 // Starts the headless kit with `pumps` idle script steps and the body fonts.

@@ -38,7 +38,7 @@ class RelayResults : public ::testing::Test {
     *relay_time_slot(s, URACE_EKIDEN10) = t;
     for (int r = 0; r < 3; ++r) s.stage_times[s.grade - 1][r] = t / 3;
   }
-  relay_game_dir dir;
+  relay_game_dir dir{false};  // a stage's close writes no comparison records
 };
 
 TEST_F(RelayResults, EqualTimesArePlacedByIdAndAnEqualRecordStaysAhead) {

@@ -36,6 +36,7 @@ void RaceViewTest::SetUp() {
   relay_kit_start(0);
   load_univ_figures();
   reset_race_view_fields();
+  univ_relay_reset_comparison_files();  // as a new game leaves them
   vacation_active = 0;
   game_mode = 0;
 }

@@ -452,12 +452,15 @@ void SaveLoadFiles::DamagedSavesAreRefusedWithoutTouchingTheWorld() {
 
 void SaveLoadFiles::MissingGrowthPatternsAreRecreatedAsZeros() {
   fs::rename(path("save/save2.dat"), path("save2.keep"));
-  fs::remove(path("settei/nenpyouichi_koukou.dat"));
+  fs::remove(path("settei/nenpyouichi_koukou.dat"));    // missing (an older save): zeros, nothing said
+  fs::resize_file(path("settei/nenpyouichi_univ.dat"), 3);  // cut: zeros, and said
   const int32_t kept_font = font16;
   font16 = -1;  // the default font: the message is drawn and recorded
   headless_start();
   load_game();
   EXPECT_TRUE(kit_headless::saw_text("save/save2.datがないため、全選手の成長パターンを0として読み込みました"));
+  EXPECT_TRUE(kit_headless::saw_text("年表の表示位置のファイルが壊れていたため、初期値で読み込みました(settei/nenpyouichi_univ.dat)"));
+  for (int i = 0; i < UNIV_COUNT; ++i) ASSERT_EQ(nenpyouichi_univ[i], 0) << i;
   headless_stop();
   EXPECT_EQ(load_failed, 0);
   for (int i = 0; i < SENSHU_UNIV_COUNT; ++i) ASSERT_EQ(seichou_pattern[i], 0) << i;

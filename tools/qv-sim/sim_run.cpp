@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -221,6 +222,103 @@ void script_to_menu() {
   wait_text("ルンルン休暇");
 }
 
+std::string page_text(const Frame& f) {
+  std::string out;
+  for (const Text& t : f.texts) {
+    if (!out.empty()) out += " / ";
+    out += t.utf8();
+  }
+  return out;
+}
+
+// ---- back to a top-bar page --------------------------------------------------------
+// A holiday that ends on the date of a meet or relay (reached, or stopped with
+// Escape inside a turn) goes on with that event: its opening panel, then its
+// entry page, which has no "進む(ENTER)＞＞". A player who wants the MENU answers
+// the panel and takes the entry page's MENU link; the entry stays open (the
+// holiday is refused until it is done), and 今のゲームに戻る gives the news
+// page. A game loaded with an entry open comes back to the news page, and its
+// 進む opens the entry page again: a player who wants to play on confirms the
+// entry as it stands (大会へ進む＞＞, or with nobody entered when the meet
+// refuses it) and answers the pages of the race until the news page is back.
+// The walk acts on a page once it has stood still a while (the game waits on
+// it), and gives up, naming the page, when pages keep coming without an end.
+
+constexpr uint64_t kSettledPumps = 3000;  // a page unchanged this long waits for the player
+constexpr int kMaxWalkActions = 200;
+
+struct walk_state {
+  bool through_entry = false;  // play the open entry's event, not leave it
+  bool refused = false;        // the entry as it stood was refused once
+  std::function<void()> then;
+  std::string shown;
+  uint64_t shown_since = 0;
+  int actions = 0;
+} walk;
+
+bool on_news_page(const Frame& f) {
+  return f.has("進む(ENTER)＞＞") && f.has("MENU") && !f.has("ルンルン休暇中") && game_mode == MODE_RUNNING;
+}
+
+bool walk_done(const Frame& f) {
+  if (!on_news_page(f)) return false;
+  return !walk.through_entry || entry_screen_open == 0;
+}
+
+void walk_act(const Frame& f) {
+  if (f.has("次の画面で出場選手を決定してください")) {
+    key(DIK_SPACE);
+  } else if (f.has("大会へ進む＞＞")) {  // an entry page
+    if (!walk.through_entry) {
+      click(16, 8);  // MENU
+    } else {
+      if (walk.refused) click(100, 23);  // 全て不出場
+      click(950, 8);                      // 大会へ進む＞＞
+    }
+  } else if (f.has("今のゲームに戻る")) {
+    click_text("今のゲームに戻る");
+  } else if (walk.through_entry && on_news_page(f)) {
+    key(DIK_RETURN);  // 進む: the entry page again
+  } else {
+    if (f.has("資金残高不足です。") || f.has("の選手が選択されています")) walk.refused = true;
+    std::fprintf(stderr, "qv-sim: answered a page at %d/%d/%d: %s\n", game_year, game_month, game_day,
+                 page_text(f).c_str());
+    key(DIK_RETURN);  // a message page, or a result page
+  }
+}
+
+void walk_poll() {
+  const Frame f = page();
+  if (walk_done(f)) {
+    std::function<void()> then = std::move(walk.then);
+    then();
+    return;
+  }
+  const std::string shown = page_text(f);
+  const uint64_t pumps = pump_count();
+  if (shown != walk.shown) {
+    walk.shown = shown;
+    walk.shown_since = pumps;
+  } else if (pumps - walk.shown_since > kSettledPumps) {
+    if (++walk.actions > kMaxWalkActions) {
+      std::fprintf(stderr, "qv-sim: no way back to the news page at %d/%d/%d; the page shows: %s\n", game_year,
+                   game_month, game_day, shown.c_str());
+      close_window();
+      return;
+    }
+    walk_act(f);
+    walk.shown_since = pumps;
+  }
+  call(walk_poll);
+}
+
+void walk_to_news(bool through_entry, std::function<void()> then) {
+  walk = walk_state{};
+  walk.through_entry = through_entry;
+  walk.then = std::move(then);
+  walk_poll();
+}
+
 // ---- the holiday ----------------------------------------------------------------
 // While the holiday runs the script is a poll that runs at every message pump:
 // it answers the end message, and also any other message page the game
@@ -256,15 +354,6 @@ void after_holiday() {
   else script_next_holiday_or_quit();
 }
 
-std::string page_text(const Frame& f) {
-  std::string out;
-  for (const Text& t : f.texts) {
-    if (!out.empty()) out += " / ";
-    out += t.utf8();
-  }
-  return out;
-}
-
 void holiday_poll() {
   uint64_t presents = present_count();
   uint64_t pumps = pump_count();
@@ -276,7 +365,7 @@ void holiday_poll() {
     if (f.has("ルンルン休暇から復帰しました！") || f.has("ルンルン休暇を中断して復帰しました！")) {
       if (escape_pressed) key_up(DIK_ESCAPE);
       key(DIK_SPACE);
-      after_holiday();
+      call([] { walk_to_news(false, after_holiday); });
       return;
     }
     if (vacation_active != 1 && f.has("進む(ENTER)＞＞")) {  // ended without the message being seen
@@ -470,11 +559,28 @@ void continue_poll() {
   call(continue_poll);
 }
 
+void continue_play_rest();
+
 void continue_play_on() {
+  cont.turn_at_load = turn_index();
+  if (entry_screen_open == 1) {
+    std::fprintf(stderr, "qv-sim: the game was saved with an entry page open (%d/%d/%d): playing its event\n",
+                 game_year, game_month, game_day);
+    walk_to_news(true, continue_play_rest);
+    return;
+  }
+  continue_play_rest();
+}
+
+void continue_play_rest() {
+  if (opt->turns > 0 && turns_played()) {
+    holiday.chunks_left = 0;
+    script_next_holiday_or_quit();
+    return;
+  }
   if (opt->turns > 0) {
     // a holiday long enough, stopped with Escape once the turns are played
     holiday.chunks_left = 0;
-    cont.turn_at_load = turn_index();
     script_holiday(std::min(kMaxHolidayYears, opt->turns / 36 + 1));
     return;
   }
