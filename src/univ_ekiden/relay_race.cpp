@@ -110,7 +110,7 @@ void univ_ekiden_race(const univ_relay_desc& d) {
   relay_close_best_time_ranks(d);
 
   // ---- playback set-up ----
-  relay_playback_setup(d);
+  relay_playback_setup(relay_live_source(d));
   event_computed = 1;
 
   relay_report_write_failure();

@@ -4,9 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "kit/keys.h"
 #include "kit/kit.h"
 #include "kit/kit_3d.h"
 #include "frame/frame.h"
+#include "race_view/last_race_page.h"
+#include "univ_replay/relay_replay.h"
 #include "view_fixture.h"
 #include "world/world.h"
 
@@ -94,8 +97,8 @@ TEST_F(CoursePage, BackClosesAndKeysDoNot) {
 // The live race and its previous-edition file show the same: the view with
 // its lists and panels, and both pages (no record lines either way: the
 // world has no records yet).
-TEST_F(RaceViewTest, LiveAndPreviousEditionAgree) {
-  const univ_relay_desc& d = relay_ekiden10;
+// A seeded October relay run on holiday, its previous-edition file loaded.
+void run_seeded_relay(const univ_relay_desc& d) {
   kit_headless::wait_pumps(100000);
   build_relay_world(11);
   ASSERT_TRUE(load_course_relay(d));
@@ -105,8 +108,14 @@ TEST_F(RaceViewTest, LiveAndPreviousEditionAgree) {
   rand_seed(11);
   univ_ekiden_race(d);
   vacation_active = 0;
-  load_last_race_univ(d.race_code);
+  ASSERT_TRUE(load_last_race_univ(d.race_code));
   ASSERT_EQ(last_race_stage_count, race_stage_count);
+}
+
+TEST_F(RaceViewTest, LiveAndPreviousEditionAgree) {
+  const univ_relay_desc& d = relay_ekiden10;
+  run_seeded_relay(d);
+  if (HasFatalFailure()) return;
 
   struct shot {
     std::vector<std::string> texts;
@@ -156,6 +165,59 @@ TEST_F(RaceViewTest, LiveAndPreviousEditionAgree) {
         EXPECT_TRUE(page().has("走者="));
       }
     }
+  }
+}
+
+// The watch's key script through the live row and through the replay row of
+// the loop: every step shows the same texts apart from the title and the end
+// label (and the headings over 突破 .. スパ, which the edition's page draws
+// without entrants too).
+TEST_F(RaceViewTest, LiveAndReplayControllersAgree) {
+  const univ_relay_desc& d = relay_ekiden10;
+  run_seeded_relay(d);
+  if (HasFatalFailure()) return;
+  using steps = std::vector<std::pair<std::string, std::vector<std::string>>>;
+  auto run = [&](const playback_relay& row) {
+    steps out;
+    kit_headless::reset();
+    game_mode = 0;
+    reset_race_view_fields();
+    kukan_entry_stage = passing_order_stage = 0;
+    kukan_entry_sort = 0;
+    relay_playback_setup(relay_live_source(d));  // as the race left it; the replay sets itself up
+    replay_prepared = 0;
+    view_key_script([&](const char* name) {
+      std::vector<std::string> texts;
+      for (const kit_headless::Text& t : page().texts)
+        if (!(t.x == 0 && t.y == 30) && !(t.x == 890 && t.y == 0) && !(t.y == 125 && t.x >= 900))
+          texts.push_back(std::to_string(t.x) + "," + std::to_string(t.y) + "," + t.text);  // CP932
+      out.emplace_back(name, texts);
+    });
+    if (row.confirm_end) {
+      enter_held();
+      kit_headless::wait_text("本当にイベントを終了してよろしいですか？");
+    }
+    kit_headless::key(DIK_RETURN);
+    race_playback_loop(row);
+    EXPECT_NE(game_mode, MODE_QUIT) << kit_headless::page().dump();
+    return out;
+  };
+  const steps live = run(*d.playback);
+  const steps replayed = run(replay_ekiden10);
+  ASSERT_EQ(live.size(), 18u);
+  ASSERT_EQ(replayed.size(), live.size());
+  auto step_has = [](const std::vector<std::string>& texts, const char* cp932) {
+    for (const std::string& t : texts)
+      if (t.find(cp932) != std::string::npos) return true;
+    return false;
+  };
+  EXPECT_TRUE(step_has(live[9].second, "区間エントリー"));
+  EXPECT_TRUE(step_has(live[11].second, "チーム通過順位"));
+  EXPECT_TRUE(step_has(live[17].second, "全6区間"));
+  EXPECT_NE(live[0].second, live[1].second);
+  for (size_t i = 0; i < live.size(); ++i) {
+    SCOPED_TRACE(live[i].first);
+    EXPECT_EQ(live[i].second, replayed[i].second);
   }
 }
 
