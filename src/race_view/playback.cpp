@@ -70,24 +70,6 @@ int next_running(const relay_view_source& s, int from, int dir) {
   return -1;
 }
 
-void page_stand_in(const char* title, const char* detail = nullptr) {
-  clear_frame();
-  draw_back_button();
-  put_text(100, 60, title, color_text(), font16);
-  if (detail) put_text(100, 80, detail, color_text(), font16);
-  put_text(100, 100, "この画面はまだありません", color_text(), font16);
-  present_frame();
-  screen_entry_handshake();
-  for (;;) {
-    if (window_gone()) return;
-    if (back_button_clicked() || key_pressed(DIK_RETURN) == 1) {
-      click_pause();
-      return;
-    }
-    if (!screen_idle()) return;
-  }
-}
-
 }  // namespace
 
 // ---- the view-time keys ------------------------------------------------------------------
@@ -385,12 +367,4 @@ void race_playback_loop(const playback_relay& p) {
     if (!pump_or_quit()) return;
     p.view();
   }
-}
-
-// ---- stand-ins ---------------------------------------------------------------------------------
-void univ_time_analysis_view_placeholder(int) { page_stand_in("分析画面"); }
-void rank_transition_graph_placeholder(int univ, int, int, double distance) {
-  char detail[64];
-  std::snprintf(detail, sizeof detail, "id%d %.0fm", univ, distance);
-  page_stand_in("順位推移グラフ", detail);
 }

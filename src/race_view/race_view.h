@@ -328,10 +328,6 @@ void race_playback_setup(int player_slot);
 // The same over a source: the camera on the player's team when it runs in it.
 void relay_playback_setup(const relay_view_source& s);
 
-// ---- stand-ins for pages other work provides --------------------------------------------
-void univ_time_analysis_view_placeholder(int univ_race_code);  // B
-void rank_transition_graph_placeholder(int univ, int a, int b, double distance);  // G
-
 // ---- course pages --------------------------------------------------------------------------
 // Course page of the loaded course: the entry screens and the live views.
 void course_info_ekiden();

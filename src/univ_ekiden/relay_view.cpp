@@ -5,6 +5,7 @@
 
 #include "frame/frame.h"
 #include "kit/kit.h"
+#include "race_tools/time_analysis.h"
 #include "univ_ekiden/newyear.h"
 #include "univ_ekiden/relay_view.h"
 #include "world/time_model.h"
@@ -138,24 +139,24 @@ void draw_orders_overlays(const relay_view_source& s, int f) {
 
 // ---- the relays' playbacks ---------------------------------------------------------------------
 namespace {
-void live_rank_graph(int team, double distance) { rank_transition_graph_placeholder(team, 1, 0, distance); }
+void live_rank_graph(int team, double distance) { rank_transition_graph(team, ANALYSIS_UNIV, 0, distance); }
 }  // namespace
 
 const playback_relay playback_ekiden10 = {
     .race_code = 10, .view = ekiden10_view, .source = [] { return relay_live_source(relay_ekiden10); },
     .entry_page = ekiden10_kukan_entry_view, .passing_page = ekiden10_passing_order_view, .confirm_end = 1,
-    .orders_click = nullptr, .analysis = univ_time_analysis_view_placeholder, .rank_graph = live_rank_graph,
+    .orders_click = nullptr, .analysis = univ_time_analysis_view, .rank_graph = live_rank_graph,
     .course_page = course_info_ekiden, .setup = nullptr, .z_resets_side = 0};
 const playback_relay playback_ekiden11 = {
     .race_code = 11, .view = ekiden11_view, .source = [] { return relay_live_source(relay_ekiden11); },
     .entry_page = ekiden11_kukan_entry_view, .passing_page = ekiden11_passing_order_view, .confirm_end = 1,
-    .orders_click = nullptr, .analysis = univ_time_analysis_view_placeholder, .rank_graph = live_rank_graph,
+    .orders_click = nullptr, .analysis = univ_time_analysis_view, .rank_graph = live_rank_graph,
     .course_page = course_info_ekiden, .setup = nullptr, .z_resets_side = 0};
 const playback_relay playback_ekiden01 = {
     .race_code = 1, .view = ekiden01_view, .source = [] { return relay_live_source(relay_ekiden01); },
     .entry_page = [] { ekiden01_kukan_entry_view(0); }, .passing_page = ekiden01_passing_order_view,
     .confirm_end = 1, .orders_click = ekiden01_orders_button_clicked,
-    .analysis = univ_time_analysis_view_placeholder, .rank_graph = live_rank_graph,
+    .analysis = univ_time_analysis_view, .rank_graph = live_rank_graph,
     .course_page = course_info_ekiden, .setup = nullptr, .z_resets_side = 0};
 
 // ---- the relays' pages --------------------------------------------------------------------------

@@ -2,16 +2,13 @@
 // playback loop over relay_last_source, and the relays' entry points.
 #include "univ_replay/relay_replay.h"
 
-#include "frame/input.h"
-#include "kit/keys.h"
-#include "kit/kit.h"
+#include "race_tools/time_analysis.h"
 #include "univ_ekiden/relay_view.h"
-#include "world/world.h"
 
 namespace {
 
 // G of a replay: the graph of the previous edition.
-void replay_rank_graph(int team, double distance) { rank_transition_graph_placeholder(team, 1, 1, distance); }
+void replay_rank_graph(int team, double distance) { rank_transition_graph(team, ANALYSIS_UNIV, 1, distance); }
 
 }  // namespace
 
@@ -21,19 +18,19 @@ void replay_rank_graph(int team, double distance) { rank_transition_graph_placeh
 const playback_relay replay_ekiden10 = {
     .race_code = 10, .view = ekiden10_replay, .source = [] { return relay_last_source(relay_ekiden10); },
     .entry_page = ekiden10_replay_kukan_entry_view, .passing_page = ekiden10_replay_passing_order_view,
-    .confirm_end = 0, .orders_click = nullptr, .analysis = univ_replay_time_analysis_view_placeholder,
+    .confirm_end = 0, .orders_click = nullptr, .analysis = univ_replay_time_analysis_view,
     .rank_graph = replay_rank_graph, .course_page = course_info_last_ekiden, .setup = relay_playback_setup,
     .z_resets_side = 1};
 const playback_relay replay_ekiden11 = {
     .race_code = 11, .view = ekiden11_replay, .source = [] { return relay_last_source(relay_ekiden11); },
     .entry_page = ekiden11_replay_kukan_entry_view, .passing_page = ekiden11_replay_passing_order_view,
-    .confirm_end = 0, .orders_click = nullptr, .analysis = univ_replay_time_analysis_view_placeholder,
+    .confirm_end = 0, .orders_click = nullptr, .analysis = univ_replay_time_analysis_view,
     .rank_graph = replay_rank_graph, .course_page = course_info_last_ekiden, .setup = relay_playback_setup,
     .z_resets_side = 1};
 const playback_relay replay_ekiden01 = {
     .race_code = 1, .view = ekiden01_replay, .source = [] { return relay_last_source(relay_ekiden01); },
     .entry_page = ekiden01_replay_kukan_entry_view, .passing_page = ekiden01_replay_passing_order_view,
-    .confirm_end = 0, .orders_click = nullptr, .analysis = univ_replay_time_analysis_view_placeholder,
+    .confirm_end = 0, .orders_click = nullptr, .analysis = univ_replay_time_analysis_view,
     .rank_graph = replay_rank_graph, .course_page = course_info_last_ekiden, .setup = relay_playback_setup,
     .z_resets_side = 1};
 
@@ -57,21 +54,3 @@ void ekiden01_replay_kukan_entry_view() { kukan_entry_view(relay_last_source(rel
 void ekiden01_replay_kukan_entry_draw() { kukan_entry_draw(relay_last_source(relay_ekiden01)); }
 void ekiden01_replay_passing_order_view() { passing_order_view(relay_last_source(relay_ekiden01)); }
 void ekiden01_replay_passing_order_draw() { passing_order_draw(relay_last_source(relay_ekiden01)); }
-
-void univ_replay_time_analysis_view_placeholder(int univ_race_code) {
-  clear_frame();
-  draw_back_button();
-  put_text(100, 60, "前回大会の分析画面", color_text(), font16);
-  put_text_fmt(100, 80, color_text(), font16, "univ_race_code %d", univ_race_code);
-  put_text(100, 100, "この画面はまだありません", color_text(), font16);
-  present_frame();
-  screen_entry_handshake();
-  for (;;) {
-    if (window_gone()) return;
-    if (back_button_clicked() || key_pressed(DIK_RETURN) == 1) {
-      click_pause();
-      return;
-    }
-    if (!screen_idle()) return;
-  }
-}

@@ -30,7 +30,3 @@ void ekiden01_replay_kukan_entry_view();
 void ekiden01_replay_kukan_entry_draw();
 void ekiden01_replay_passing_order_view();
 void ekiden01_replay_passing_order_draw();
-
-// PLACEHOLDER for the time analysis of a previous edition (B), until the race
-// tools provide it: a page that names itself and leaves on 戻る or Enter.
-void univ_replay_time_analysis_view_placeholder(int univ_race_code);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "kit/keys.h"
+#include "race_tools/time_analysis.h"
 #include "kit/kit.h"
 #include "race_view/last_race_page.h"
 #include "univ_ekiden/newyear.h"
@@ -205,21 +206,61 @@ TEST_F(Replay, RowKeys) {
          EXPECT_EQ(topdown_side, 0);
          EXPECT_EQ(topdown_pos, 0.0f);
        }},
-      {"G on a team finished on the strip: the edition's course length", [] { view_3d = 0; },
+      {"G on a team finished on the strip: the edition's graph over its whole course",
+       [] {
+         view_3d = 0;
+         for (int k = 0; k < 2; ++k)  // university 2's place is the point's number
+           for (int r = 0; r < 3; ++r) rank_transition_table[2 * MAX_STAGES * MAX_ROWS + k * MAX_ROWS + r] = k * 3 + r;
+       },
        [] {
          hold({DIK_LCONTROL, DIK_RIGHT});  // everyone home
          key(DIK_G);
-         wait_text("この画面はまだありません");
-         click(10, 20);
+         wait_text("戻る(Gキー)");
+         click(10, 10);
        },
-       [](uint64_t since) { EXPECT_TRUE(shown_since(since, "id2 600m")) << page().dump(); }},
-      {"B: the previous edition's analysis with the relay's code", [] {},
+       [](uint64_t since) {
+         EXPECT_TRUE(shown_since(since, "順位推移グラフ　前回02大学")) << page().dump();
+         EXPECT_TRUE(shown_since(since, "現在順位 6位"));
+       }},
+      {"B at the finish: the edition's analysis, and its speed graph from a left press",
+       [this] {
+         // time-loss records of the edition's runner slots
+         std::memset(eikyou_table, 0, sizeof eikyou_table);
+         for (eikyou_rec& e : eikyou_table) e.kukan = e.runner = -1;
+         for (int i = 0; i < edition_slots; ++i) {
+           const senshu_univ_rec& r = last_senshu_univ_table[i];
+           eikyou_rec& e = eikyou_table[i];
+           e.runner = i;
+           e.team = r.univ_id;
+           e.kukan = relay_entry(r, relay->kind);
+           copy_name(e.name, "記録の名");
+           e.grade = r.grade;
+           e.raw_time = e.run_time = r.race_history[relay->kind].time[r.grade - 1];
+         }
+         qvtest::write_file(dir.file("data/kako/ekiden11/eikyou.dat"),
+                            std::string(reinterpret_cast<const char*>(eikyou_table), sizeof eikyou_table));
+         analysis_stage = analysis_sort_column = analysis_scroll_x = 0;
+       },
        [] {
+         hold({DIK_LCONTROL, DIK_RIGHT});  // everyone home
          key(DIK_B);
-         wait_text("前回大会の分析画面");
-         click(10, 20);
+         wait_text("前回02");
+         mouse_move(300, 155);  // row 0's time
+         mouse_down(MOUSE_LEFT);
+         wait_pumps(3);
+         mouse_up(MOUSE_LEFT);
+         wait_text("スピード推移グラフ");
+         click(10, 10);  // 戻る of the graph
+         wait_pumps(5);
+         key(DIK_B);
        },
-       [](uint64_t since) { EXPECT_TRUE(shown_since(since, "univ_race_code 11")); }},
+       [](uint64_t since) {
+         EXPECT_TRUE(shown_since(since, "1区(0.3km) スピード推移グラフ　前回2_0(1年) 前回02 ")) << page().dump();
+         for (const Frame& f : frames()) {
+           if (f.index < since) continue;
+           for (const char* live : {"大学00", "大学03", "大学09", "選手0_", "選手3_", "選手9_"}) EXPECT_FALSE(f.has(live));
+         }
+       }},
       {"コース紹介: the edition's course", [] {},
        [] {
          click(840, 38);
@@ -380,13 +421,13 @@ TEST_F(Replay, EditionWithoutTeams) {
       EXPECT_FALSE(page().has("前回"));  // no team or runner name anywhere
     });
     view_key_script([&](const char*) { ++shots; });
-    key(DIK_B);
-    wait_text("前回大会の分析画面");
-    click(10, 20);
+    key(DIK_B);  // no time-loss file: the message
+    wait_text("データが見つかりません。Hit Any Key");
+    key(DIK_A);
     wait_text("BackSpaceキーで2D/3D切替");
     key(DIK_G);  // nobody to follow: no graph
     wait_pumps(5);
-    call([] { EXPECT_FALSE(page().has("この画面はまだありません")); });
+    call([] { EXPECT_FALSE(page().has("戻る(Gキー)")); });
   });
   EXPECT_EQ(shots, 18);
   EXPECT_FALSE(guard_tripped()) << guard_message();
