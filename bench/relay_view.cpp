@@ -11,8 +11,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 
 #include "frame/frame.h"
 #include "kit/headless.h"
@@ -126,6 +126,12 @@ void BM_ReplayFrame(benchmark::State& s, camera_case c) { run_frames(s, c, ekide
 void BM_ReplayStageEntryPage(benchmark::State& s) { run_page(s, kukan_entry_draw, true); }
 void BM_ReplayPassingOrderPage(benchmark::State& s) { run_page(s, passing_order_draw, true); }
 
+double now_ms() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
+
 // One iteration: 100 seeks over the race (0 .. the last finish), alternately
 // from the front and from the back, each drawn and rasterised.
 void BM_ReplaySeek(benchmark::State& state) {
@@ -145,12 +151,11 @@ void BM_ReplaySeek(benchmark::State& state) {
   for (auto _ : state) {
     for (int i = 0; i < 100; ++i) {
       const int k = i % 2 == 0 ? i / 2 : 99 - i / 2;
-      const auto t0 = std::chrono::steady_clock::now();
+      const double t0 = now_ms();
       replay_time = finish * k / 99.0;
       ekiden01_replay();
       benchmark::DoNotOptimize(kit_headless::render().px[0]);
-      const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - t0;
-      slowest = std::max(slowest, took.count());
+      slowest = std::max(slowest, now_ms() - t0);
     }
   }
   state.counters["slowest_ms"] = slowest;
