@@ -432,6 +432,8 @@ void new_game_date_and_state() {
   last_view_span_from = last_view_mode = 0;
   event_computed = entry_screen_open = 0;
   last_view_span_to = 1;
+  last_view_univ = 0;
+  yosen01_view_filter = yosen01_view_filter_univ = half03_view_filter = half03_view_filter_univ = 0;
   game_mode = MODE_RUNNING;
   game_screen = SCREEN_NEWS;
 }

@@ -79,11 +79,23 @@ void track_page(const char* text) {
 }  // namespace
 
 void course_info_ekiden_draw() { course_table(race_stage_count, course_rows, course_elevation, nullptr); }
-void course_info_yosen01_draw() {
-  course_table(race_stage_count, course_rows, course_elevation, "およそハーフマラソンの距離(21.1km)を走り、各チーム上位10名の合計タイムで競います(ハーフの記録として残ります)");
+const char* const kYosen01Line = "およそハーフマラソンの距離(21.1km)を走り、各チーム上位10名の合計タイムで競います(ハーフの記録として残ります)";
+const char* const kHalf03Line = "学生ハーフマラソン大会です。およそハーフマラソンの距離(21.1km)を走ります(ハーフの記録として残ります)";
+void course_info_yosen01_draw() { course_table(race_stage_count, course_rows, course_elevation, kYosen01Line); }
+void course_info_half03_draw() { course_table(race_stage_count, course_rows, course_elevation, kHalf03Line); }
+void course_info_last_yosen01_draw() {
+  course_table(last_race_stage_count, last_course_rows, last_course_elevation, kYosen01Line);
 }
-void course_info_half03_draw() {
-  course_table(race_stage_count, course_rows, course_elevation, "学生ハーフマラソン大会です。およそハーフマラソンの距離(21.1km)を走ります(ハーフの記録として残ります)");
+void course_info_last_half03_draw() {
+  course_table(last_race_stage_count, last_course_rows, last_course_elevation, kHalf03Line);
+}
+void course_info_last_yosen01() {
+  course_info_last_yosen01_draw();
+  wait_back();
+}
+void course_info_last_half03() {
+  course_info_last_half03_draw();
+  wait_back();
 }
 
 void course_info_last_ekiden_draw() {

@@ -27,8 +27,22 @@ long long whole(double t) {
   return static_cast<long long>(t);
 }
 
-int32_t& page_of_mode() {
+bool mode_open(const last_race_page_desc& d, int m) { return d.modes == 0 || (d.modes >> m & 1u) != 0; }
+
+// The team slot mode 1 shows alone, -1 for every team.
+int chosen(const last_race_page_desc& d) { return d.chosen_team && last_view_mode == 1 ? d.chosen_team() : -1; }
+
+int32_t& page_of_mode(const last_race_page_desc& d) {
+  if (chosen(d) >= 0) return last_view_univ;
   return last_view_mode == 1 ? last_view_page_runner : last_view_mode == 2 ? last_view_page_span : last_view_page_team;
+}
+
+// Pages of the current list: fixed for a family that gives them, else by N.
+int pages_of_mode(const last_race_page_desc& d) {
+  if (chosen(d) >= 0) return 160;
+  if (last_view_mode == 0 && d.team_pages > 0) return d.team_pages;
+  if (last_view_mode != 0 && d.runner_pages > 0) return d.runner_pages;
+  return last_race_page_count(d.teams);
 }
 
 // Scratch of one drawing: the list's slots in order with their times.
@@ -107,48 +121,81 @@ void course_header() {
                R % 10, static_cast<int>(whole(100.0 * altitude)), gradient);
 }
 
+void put_tags(const last_race_page_desc& d, int runner, int y) {
+  if (last_view_row < 1) return;
+  int pack = 0;
+  bool breakaway = false, dropped = false;
+  d.runner_row_tags(runner, last_view_row - 1, &pack, &breakaway, &dropped);
+  if (pack > 0) put_text_fmt(0, y + 4, color_text(), font16, "%d集", pack);
+  if (breakaway) put_text(0, y + 4, "出", color_text(), font16);
+  if (dropped) put_text(0, y + 4, "落", color_text(), font16);
+}
+
+void put_page_number(int page) { put_text_fmt(900, 170, color_text(), font16, "%d頁目", page + 1); }
+
 void draw_teams(const last_race_page_desc& d) {
   const int n = team_list(d);
   for (int i = 0; i < 10; ++i) d.row_ids[i] = -1;
-  const int page = last_view_page_team, s = last_view_stage, r = last_view_row;
+  const int page = last_view_page_team, s = last_view_stage;
+  if (d.page_number_always) put_page_number(page);
   for (int j = 10 * page; j < n && j < 10 * page + 10; ++j) {
     const int i = j - 10 * page, y = 200 + 48 * i, k = g_order[j];
-    if (d.team_is_player(k)) frame_row(y);
+    if (d.team_is_player && d.team_is_player(k)) frame_row(y);
     put_text_fmt(40, y, color_text(), font24, "%2d位", j + 1);
-    put_text(100, y, d.team_name(k), green(), font24);
-    d.row_ids[i] = d.team_id(k);
-    for (int x = 0; x < d.runners && x < SCRATCH; ++x) {
+    put_text(100, y, d.team_name(k), d.summary ? green() : color_text(), font24);
+    if (d.summary) d.row_ids[i] = d.team_id(k);
+    for (int x = 0; !d.no_team_runners && x < d.runners && x < SCRATCH; ++x) {
       if (d.runner_team(x) != k || d.runner_stage(x) != s) continue;
       put_text_fmt(270, y, color_text(), font24, "%s(%d)", d.runner_name(x), d.runner_grade(x));
-      if (r >= 1) {
-        int pack = 0;
-        bool breakaway = false, dropped = false;
-        d.runner_row_tags(x, r - 1, &pack, &breakaway, &dropped);
-        if (pack > 0) put_text_fmt(0, y + 4, color_text(), font16, "%d集", pack);
-        if (breakaway) put_text(0, y + 4, "出", color_text(), font16);
-        if (dropped) put_text(0, y + 4, "落", color_text(), font16);
-      }
+      put_tags(d, x, y);
       break;
     }
     if (j >= 1) put_gap(y, g_time[k], g_time[g_order[j - 1]]);
     put_time(y, g_time[k]);
-    put_text_fmt(900, 170, color_text(), font16, "%d頁目", page + 1);
+    if (!d.page_number_always) put_page_number(page);
   }
 }
 
+void draw_runner_row(const last_race_page_desc& d, int j, int y) {
+  const int x = g_order[j];
+  const int team = d.runner_team(x);
+  if (team >= 0 && d.team_is_player && d.team_is_player(team)) frame_row(y);
+  put_text_fmt(40, y, color_text(), font24, "%2d位", j + 1);
+  put_text_fmt(112, y, color_text(), font24, "%s(%d)", d.runner_name(x), d.runner_grade(x));
+  if (team >= 0) put_text(306, y, d.team_name(team), color_text(), font24);
+  if (j >= 1) put_gap(y, g_time[x], g_time[g_order[j - 1]]);
+  put_time(y, g_time[x]);
+  if (d.runner_tags && last_view_mode == 1) put_tags(d, x, y);
+}
+
+int g_chosen_team = -1;
+const last_race_page_desc* g_shown = nullptr;
+bool of_chosen_team(int j) { return g_shown->runner_team(g_order[j]) == g_chosen_team; }
+
 void draw_runners(const last_race_page_desc& d) {
   const int m = runner_list(d);
-  const int page = page_of_mode();
-  for (int j = 10 * page; j < m && j < d.teams && j < 10 * page + 10; ++j) {
-    const int i = j - 10 * page, y = 200 + 48 * i, x = g_order[j];
-    const int team = d.runner_team(x);
-    if (team >= 0 && d.team_is_player(team)) frame_row(y);
-    put_text_fmt(40, y, color_text(), font24, "%2d位", j + 1);
-    put_text_fmt(112, y, color_text(), font24, "%s(%d)", d.runner_name(x), d.runner_grade(x));
-    if (team >= 0) put_text(306, y, d.team_name(team), color_text(), font24);
-    if (j >= 1) put_gap(y, g_time[x], g_time[g_order[j - 1]]);
-    put_time(y, g_time[x]);
-    put_text_fmt(900, 170, color_text(), font16, "%d頁目", page + 1);
+  const int page = page_of_mode(d);
+  if (d.page_number_always) put_page_number(page);
+  if (chosen(d) >= 0) {
+    // the runners of one team: the page's stretch of the whole list, the
+    // other teams' runners skipped, the rows one after the other
+    g_chosen_team = chosen(d);
+    g_shown = &d;
+    last_race_team_pages(m, of_chosen_team);
+    const int first = page >= 0 && page < 160 ? last_view_page_first[page] : -1;
+    const int last = page >= 0 && page < 160 ? last_view_page_last[page] : -1;
+    int y = 200;
+    for (int j = first; j >= 0 && j <= last && j < m; ++j) {
+      if (!of_chosen_team(j)) continue;
+      draw_runner_row(d, j, y);
+      y += 48;
+    }
+    return;
+  }
+  const int limit = d.runner_limit > 0 ? d.runner_limit : d.teams;
+  for (int j = 10 * page; j < m && j < limit && j < 10 * page + 10; ++j) {
+    draw_runner_row(d, j, 200 + 48 * (j - 10 * page));
+    if (!d.page_number_always) put_page_number(page);
   }
 }
 
@@ -192,6 +239,18 @@ void span_entry() {
 bool held(int code) { return !inactive_guard() && key_state(code) != 0; }
 
 }  // namespace
+
+void last_race_team_pages(int n, bool (*of_team)(int position)) {
+  for (int p = 0; p < 160; ++p) last_view_page_first[p] = last_view_page_last[p] = -1;
+  int count = 0;
+  for (int j = 0; j < n && count < 1600; ++j) {
+    if (!of_team(j)) continue;
+    const int p = count / 10;
+    if (count % 10 == 0) last_view_page_first[p] = j;
+    last_view_page_last[p] = j;
+    ++count;
+  }
+}
 
 int last_race_page_count(int teams) { return teams < 1 ? 1 : (teams - 1) / 10 + 1; }
 
@@ -242,28 +301,33 @@ void last_race_page_enter() {
   }
   if (last_view_mode < 0 || last_view_mode > 2) last_view_mode = 0;
   last_view_page_team = last_view_page_runner = last_view_page_span = 0;
+  if (last_view_univ < 0 || last_view_univ > 159) last_view_univ = 0;
 }
 
 void last_race_page_draw(const last_race_page_desc& d) {
   clear_frame();
   char title[128];
   d.title(title, sizeof title);
-  put_text(0, 0, title, color_text(), font16);
+  put_text(0, d.title_y, title, color_text(), font16);
   put_text(210, 0, " 戻る ", green(), font16);
-  put_text(400, 0, "全体概要表示", green(), font16);
-  put_text(600, 0, "VTR再生", green(), font16);
+  if (d.results) put_text(400, 0, "全体概要表示", green(), font16);
+  if (d.replay) put_text(600, 0, "VTR再生", green(), font16);
   put_text(128, 30, weather_text(last_race_weather), color_text(), font16);
   put_text(180, 30, wind_text(last_race_wind), color_text(), font16);
   course_header();
   put_text(800, 30, "コース紹介", green(), font16);
   const char* labels[3] = {d.team_order_label, "個人順表示", "定点間個人"};
-  for (int m = 0; m < 3; ++m) put_text(10 + 100 * m, 170, labels[m], m == last_view_mode ? color_text() : green(), font16);
+  for (int m = 0; m < 3; ++m)
+    if (mode_open(d, m)) put_text(10 + 100 * m, 170, labels[m], m == last_view_mode ? color_text() : green(), font16);
   if (last_view_mode == 2) put_text(310, 170, "表示定点変更", green(), font16);
-  if (last_view_mode == 0) {
+  if (last_view_mode == 1 && d.choose_team) put_text(310, 170, "表示大学設定", green(), font16);
+  for (int i = 0; i < 10; ++i) d.row_ids[i] = -1;
+  if (!mode_open(d, last_view_mode)) {
+    // a mode this page has not: no list until one is chosen
+  } else if (last_view_mode == 0) {
     draw_teams(d);
-    put_text(10, 719, d.click_hint, color_text(), font16);
+    if (d.click_hint) put_text(10, 719, d.click_hint, color_text(), font16);
   } else {
-    for (int i = 0; i < 10; ++i) d.row_ids[i] = -1;
     draw_runners(d);
   }
   put_text(10, 735, "↑↓キーでページ切り替え", color_text(), font16);
@@ -282,10 +346,10 @@ void last_race_page_loop(const last_race_page_desc& d) {
   screen_entry_handshake();
   while (!quit()) {
     if (click_in_rect(210, 0, 274, 16) == 1) {
-      replay_prepared = 0;
+      if (!d.keep_replay) replay_prepared = 0;
       return;
     }
-    if (click_in_rect(600, 0, 728, 16) == 1) {
+    if (d.replay && click_in_rect(600, 0, 728, 16) == 1) {
       d.replay();
       if (quit()) return;
       handled();
@@ -295,13 +359,13 @@ void last_race_page_loop(const last_race_page_desc& d) {
       if (quit()) return;
       handled();
     }
-    if (click_in_rect(400, 0, 528, 16) == 1) {
+    if (d.results && click_in_rect(400, 0, 528, 16) == 1) {
       d.results();
       if (quit()) return;
       handled();
     }
     for (int i = 0; i < 10; ++i) {
-      if (last_view_mode != 0 || d.row_ids[i] == -1) continue;
+      if (last_view_mode != 0 || d.row_ids[i] == -1 || !d.summary) continue;
       if (click_in_rect(100, 200 + 48 * i, 244, 224 + 48 * i) == 1) {
         d.summary(d.row_ids[i]);
         if (quit()) return;
@@ -324,19 +388,25 @@ void last_race_page_loop(const last_race_page_desc& d) {
         last_race_point_move(m.step, m.forward);
         handled();
       }
-    if (held(DIK_UP)) {
-      page_of_mode() = last_race_page_step(page_of_mode(), d.teams, false);
-      handled();
-    }
-    if (held(DIK_DOWN)) {
-      page_of_mode() = last_race_page_step(page_of_mode(), d.teams, true);
+    for (bool down : {false, true}) {
+      if (!held(down ? DIK_DOWN : DIK_UP)) continue;
+      int32_t& page = page_of_mode(d);
+      const int pages = pages_of_mode(d);
+      const bool fixed = chosen(d) >= 0 || (last_view_mode == 0 ? d.team_pages : d.runner_pages) > 0;
+      if (!fixed) page = last_race_page_step(page, d.teams, down);
+      else page = std::clamp(page + (down ? 1 : -1), 0, pages - 1);
       handled();
     }
     for (int m = 0; m < 3; ++m)
-      if (click_in_rect(10 + 100 * m, 170, 90 + 100 * m, 186) == 1) {
+      if (mode_open(d, m) && click_in_rect(10 + 100 * m, 170, 90 + 100 * m, 186) == 1) {
         last_view_mode = m;
         handled();
       }
+    if (last_view_mode == 1 && d.choose_team && click_in_rect(310, 170, 406, 186) == 1) {
+      d.choose_team();
+      if (quit()) return;
+      handled();
+    }
     if (last_view_mode == 2 && click_in_rect(310, 170, 406, 186) == 1) {
       span_entry();
       if (quit()) return;

@@ -336,6 +336,12 @@ void course_info_ekiden_draw();
 // copies), with its 戻る loop.
 void course_info_last_ekiden();
 void course_info_last_ekiden_draw();
+// The previous edition's course of the qualifier and the student half, with
+// their line under the header; the page and its back wait.
+void course_info_last_yosen01_draw();
+void course_info_last_half03_draw();
+void course_info_last_yosen01();
+void course_info_last_half03();
 void course_info_yosen01();
 void course_info_yosen01_draw();
 void course_info_half03();

@@ -19,16 +19,6 @@ void last_race_menu();
 // current date.
 bool last_race_entry_available(int index);
 
-// PLACEHOLDERS for the previous-edition viewers of the university races. Each reads nothing but the presence of the race's
-// last.dat: a missing file is reported ("...の読み込みに失敗", then a key) and
-// the caller's page comes back; otherwise a page with "戻る" waits for it.
-void half03_last_race_placeholder();
-void ekiden10_last_race_placeholder();
-void yosen11_last_race_placeholder();
-void ekiden11_last_race_placeholder();
-void yosen01_last_race_placeholder();
-void ekiden01_last_race_placeholder();
-
 // ---- rankings in the news ----------------------------------------------------------
 // The 5 April section: page 0 the ten fastest new entrants of the universities
 // (5000 m) and the high schools (1500 m), page 1 the new entrants of the

@@ -4,20 +4,18 @@
 #include <cstdio>
 
 #include "frame/input.h"
-#include "kit/gamefs.h"
 #include "kit/kit.h"
 #include "koukou_views/koukou_last_race.h"
 #include "records/text_line_viewer.h"
 #include "screens/hub_extras.h"
 #include "screens/news.h"
-#include "univ_ekiden/relay.h"
+#include "univ_replay/last_race_univ.h"
 #include "world/world_tables.h"
 
 // Also defined (weakly) by the recruiting event that opens the menu.
 int32_t scouting_return = 0;
 
 namespace {
-
 
 enum race_entry_kind : int { ENTRY_PLAIN = 0, ENTRY_PREFECTURE, ENTRY_REGION };
 
@@ -31,12 +29,12 @@ struct race_entry {
 };
 
 const race_entry kEntries[10] = {
-    {"前回学生ハーフ", 80, 2, 3, 15, 528, ENTRY_PLAIN, half03_last_race_placeholder},
-    {"前回10月駅伝", 170, 1, 10, 15, 528, ENTRY_PLAIN, ekiden10_last_race_placeholder},
-    {"前回11月駅伝予選", 200, 1, 6, 25, 528, ENTRY_PLAIN, yosen11_last_race_placeholder},
-    {"前回11月駅伝", 230, 1, 11, 15, 528, ENTRY_PLAIN, ekiden11_last_race_placeholder},
-    {"前回正月駅伝予選", 260, 1, 10, 25, 528, ENTRY_PLAIN, yosen01_last_race_placeholder},
-    {"前回正月駅伝", 290, 2, 1, 15, 528, ENTRY_PLAIN, ekiden01_last_race_placeholder},
+    {"前回学生ハーフ", 80, 2, 3, 15, 528, ENTRY_PLAIN, half03_last_race},
+    {"前回10月駅伝", 170, 1, 10, 15, 528, ENTRY_PLAIN, ekiden10_last_race},
+    {"前回11月駅伝予選", 200, 1, 6, 25, 528, ENTRY_PLAIN, yosen11_last_race},
+    {"前回11月駅伝", 230, 1, 11, 15, 528, ENTRY_PLAIN, ekiden11_last_race},
+    {"前回正月駅伝予選", 260, 1, 10, 25, 528, ENTRY_PLAIN, yosen01_last_race},
+    {"前回正月駅伝", 290, 2, 1, 15, 528, ENTRY_PLAIN, ekiden01_last_race},
     {"前回高校駅伝都道府県予選", 350, 1, 11, 5, 608, ENTRY_PREFECTURE, nullptr},
     {"前回高校駅伝地区大会", 380, 1, 12, 5, 608, ENTRY_REGION, nullptr},
     {"前回全国高校駅伝", 410, 2, 1, 5, 528, ENTRY_PLAIN, ekidenkoukou_last_race},
@@ -109,46 +107,7 @@ bool open_entry(int i) {
   return true;
 }
 
-// ---- stand-ins of the previous-edition viewers -------------------------------------------
-
-// A missing previous-edition file is reported and the menu comes back: the
-// game goes on (ending it here would lose the turns since the last save).
-void pending_viewer(const char* path, const char* title) {
-  if (!game_file_exists(path)) {
-    clear_frame();
-    put_text_fmt(100, 100, color_text(), font16, "%sの読み込みに失敗", path);
-    present_frame();
-    wait_for_press();
-    return;
-  }
-  clear_frame();
-  draw_back_button();
-  put_text_fmt(100, 200, color_text(), font16, "%s（この画面は準備中です）", title);
-  present_frame();
-  screen_entry_handshake();
-  for (;;) {
-    if (window_gone()) return;
-    if (back_button_clicked()) return;
-    if (!screen_idle()) return;
-  }
-}
-
-// A university relay's previous edition goes through its loader first: a
-// missing or refused file is named once and the menu comes back with the
-// previous-edition tables as they were.
-void univ_pending_viewer(int univ_race_code, const char* path, const char* title) {
-  if (!load_last_race_univ(univ_race_code) || window_gone()) return;
-  pending_viewer(path, title);
-}
-
 }  // namespace
-
-void half03_last_race_placeholder() { pending_viewer("data/kako/half03/last.dat", "前回学生ハーフ"); }
-void ekiden10_last_race_placeholder() { univ_pending_viewer(10, "data/kako/ekiden10/last.dat", "前回10月駅伝"); }
-void yosen11_last_race_placeholder() { univ_pending_viewer(111, "data/kako/yosen11/last.dat", "前回11月駅伝予選"); }
-void ekiden11_last_race_placeholder() { univ_pending_viewer(11, "data/kako/ekiden11/last.dat", "前回11月駅伝"); }
-void yosen01_last_race_placeholder() { univ_pending_viewer(101, "data/kako/yosen01/last.dat", "前回正月駅伝予選"); }
-void ekiden01_last_race_placeholder() { univ_pending_viewer(1, "data/kako/ekiden01/last.dat", "前回正月駅伝"); }
 
 // ---- the menu --------------------------------------------------------------------------
 

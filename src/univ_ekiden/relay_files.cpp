@@ -105,6 +105,8 @@ const last_race_kind g_last_kinds[] = {
     {11, "data/kako/ekiden11/last.dat", 120, URACE_EKIDEN11, "data/kako/ekiden11/last.datの読み込みに失敗"},
     {101, "data/kako/yosen01/last.dat", 360, URACE_YOSEN01, "data/kako/yosen01/last.datの読み込みに失敗"},
     {111, "data/kako/yosen11/last.dat", 256, URACE_YOSEN11, "data/kako/yosen11/last.datの読み込みに失敗"},
+    // the student half always keeps every runner
+    {103, "data/kako/half03/last.dat", SENSHU_UNIV_COUNT, URACE_HALF03, "data/kako/half03/last.datの読み込みに失敗"},
 };
 
 // Read buffers: the whole file is read and checked before any table changes.
@@ -142,7 +144,7 @@ bool last_dat_entry_in_range(const senshu_univ_rec& r, int kind, const last_head
   return true;
 }
 
-bool last_dat_in_range(const senshu_univ_rec* runners, int n, int min_stages, int kind) {
+bool last_head_in_range(int min_stages) {
   const last_header& h = g_head;
   if (h.year < 1 || !in_range(h.stage_count, min_stages, MAX_STAGES)) return false;
   if (!in_range(h.weather, 0, 4) || !in_range(h.wind, 0, 4)) return false;
@@ -151,11 +153,19 @@ bool last_dat_in_range(const senshu_univ_rec* runners, int n, int min_stages, in
     for (double e : h.elevation[s])
       if (!std::isfinite(e)) return false;
   }
+  return true;
+}
+
+bool last_runners_in_range(const senshu_univ_rec* runners, int n, int kind) {
   for (int i = 0; i < n; ++i) {
     const senshu_univ_rec& r = runners[i];
     if (!in_range(r.grade, 0, 4) || (r.grade != 0 && !in_range(r.univ_id, 0, UNIV_COUNT - 1))) return false;
-    if (r.grade != 0 && !last_dat_entry_in_range(r, kind, h)) return false;
+    if (r.grade != 0 && !last_dat_entry_in_range(r, kind, g_head)) return false;
   }
+  return true;
+}
+
+bool last_teams_in_range() {
   for (const univ_rec& u : g_univ_buf) {
     if (!std::isfinite(u.race_total)) return false;
     for (const auto& stage : u.row_times)
@@ -187,29 +197,28 @@ bool load_last_race_univ(int code) {
     last_fail(k->fail);
     return false;
   }
-  // the runner block goes to a scratch buffer as well (86 MB in the full form)
-  std::unique_ptr<senshu_univ_rec[]> runners(new senshu_univ_rec[n]);
-  std::vector<game_block> blocks;
-  blocks.push_back({&g_head.year, 4});
-  blocks.push_back({&g_head.stage_count, 4});
-  blocks.push_back({g_head.elevation, sizeof g_head.elevation});
-  blocks.push_back({g_head.rows, sizeof g_head.rows});
-  blocks.push_back({&g_head.weather, 4});
-  blocks.push_back({&g_head.wind, 4});
-  blocks.push_back({runners.get(), sizeof(senshu_univ_rec) * n});
-  blocks.push_back({g_univ_buf, sizeof g_univ_buf});
-  blocks.push_back({&g_taikai_buf, 4});
-  blocks.push_back({g_kukan_buf, sizeof g_kukan_buf});
-  if (!game_read_exact(k->path, blocks.data(), blocks.size()) || !last_dat_in_range(runners.get(), n, k->kind == URACE_YOSEN11 ? 0 : 1, k->kind)) {
+  // The runner block (86 MB in the full form) is checked through a small
+  // window first and read into place only when the whole file is sound, so
+  // a refused file leaves every table as it was.
+  static senshu_univ_rec window[64];
+  FILE* f = game_fopen(k->path, "rb");
+  auto get = [f](void* to, size_t bytes) { return std::fread(to, 1, bytes, f) == bytes; };
+  bool ok = f != nullptr;
+  ok = ok && get(&g_head.year, 4) && get(&g_head.stage_count, 4) && get(g_head.elevation, sizeof g_head.elevation) &&
+       get(g_head.rows, sizeof g_head.rows) && get(&g_head.weather, 4) && get(&g_head.wind, 4);
+  ok = ok && last_head_in_range(k->kind == URACE_YOSEN11 ? 0 : 1);
+  for (int i = 0; ok && i < n; i += 64) {
+    const int m = std::min(64, n - i);
+    ok = get(window, sizeof(senshu_univ_rec) * m) && last_runners_in_range(window, m, k->kind);
+  }
+  ok = ok && get(g_univ_buf, sizeof g_univ_buf) && get(&g_taikai_buf, 4) && get(g_kukan_buf, sizeof g_kukan_buf);
+  ok = ok && last_teams_in_range();
+  ok = ok && std::fseek(f, LAST_HEADER, SEEK_SET) == 0;
+  if (!ok) {
+    if (f) std::fclose(f);
     last_fail(k->fail);
     return false;
   }
-  last_race_year = g_head.year;
-  last_race_stage_count = g_head.stage_count;
-  std::memcpy(last_course_elevation, g_head.elevation, sizeof last_course_elevation);
-  std::memcpy(last_course_rows, g_head.rows, sizeof last_course_rows);
-  last_race_weather = g_head.weather;
-  last_race_wind = g_head.wind;
   if (compact) {
     std::memset(last_senshu_univ_table, 0, sizeof last_senshu_univ_table);
     for (int i = 0; i < SENSHU_UNIV_COUNT; ++i) {
@@ -220,7 +229,22 @@ bool load_last_race_univ(int code) {
       }
     }
   }
-  std::memcpy(last_senshu_univ_table, runners.get(), sizeof(senshu_univ_rec) * n);
+  // the file was read whole a moment ago: a failure now (the file changed
+  // under us) leaves a blank runner block rather than a mixed one, and the
+  // rest of the tables as they were
+  if (!get(last_senshu_univ_table, sizeof(senshu_univ_rec) * n)) {
+    std::fclose(f);
+    std::memset(last_senshu_univ_table, 0, sizeof last_senshu_univ_table);
+    last_fail(k->fail);
+    return false;
+  }
+  std::fclose(f);
+  last_race_year = g_head.year;
+  last_race_stage_count = g_head.stage_count;
+  std::memcpy(last_course_elevation, g_head.elevation, sizeof last_course_elevation);
+  std::memcpy(last_course_rows, g_head.rows, sizeof last_course_rows);
+  last_race_weather = g_head.weather;
+  last_race_wind = g_head.wind;
   if (compact) {
     // A blank record in the block (a race with fewer entrants) is a free slot.
     for (int i = 0; i < n; ++i)

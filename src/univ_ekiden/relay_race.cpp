@@ -106,8 +106,11 @@ void univ_ekiden_race(const univ_relay_desc& d) {
   relay_close_fame(d, fame);
   hikakukiroku_restore(d);
   if (!relay_close_chronicles(d, last_written)) return;
-  relay_close_rank_transition(d);
-  relay_close_best_time_ranks(d);
+  {
+    const relay_view_source live = relay_live_source(d);
+    relay_close_rank_transition(live);
+    relay_close_best_time_ranks(live);
+  }
 
   // ---- playback set-up ----
   relay_playback_setup(relay_live_source(d));

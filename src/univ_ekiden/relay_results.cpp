@@ -387,41 +387,39 @@ bool relay_close_chronicles(const univ_relay_desc& d, bool last_dat_written) {
 
 // ---- after-race tables ----------------------------------------------------------------------
 
-void relay_close_rank_transition(const univ_relay_desc& d) {
+// The rank table and the three best-time rank tables from a source by slot:
+// the race close passes the live race, the previous-edition review the loaded
+// edition. A team slot outside the race runs every row in 1001 s; a slot
+// without a runner on a stage is keyed NO_RACE_TIME_F; ties keep slot order.
+void relay_close_rank_transition(const relay_view_source& src) {
   clear_frame();
   put_text(200, 372, "順位推移グラフ用の変数に代入しながら走り込み中です…", color_text(), font16);
   present_frame();
-  double c[UNIV_COUNT];
-  for (int u = 0; u < UNIV_COUNT; ++u) c[u] = 0.0;
-  for (int s = 0; s < race_stage_count; ++s) {
-    for (int r = 0; r < course_rows[s]; ++r) {
-      for (int u = 0; u < UNIV_COUNT; ++u) c[u] += univ_table[u].*d.flag == 1 ? univ_table[u].row_times[s][r] : 1001.0;
-      relay_rank_ids(UNIV_COUNT, c, univ_finish_order, univ_team_sort_keys);
-      for (int p = 0; p < UNIV_COUNT; ++p)
-        rank_transition_table[univ_finish_order[p] * (MAX_STAGES * MAX_ROWS) + s * MAX_ROWS + r] = p;
+  static double c[VIEW_TEAM_SLOTS];
+  static int32_t order[VIEW_TEAM_SLOTS];
+  const int n = std::clamp(src.team_count, 0, std::min(VIEW_TEAM_SLOTS, RANK_TRANSITION_TEAMS));
+  for (int u = 0; u < n; ++u) c[u] = 0.0;
+  const int stages = std::clamp(src.stage_count, 0, MAX_STAGES);
+  for (int s = 0; s < stages; ++s) {
+    const int rows = std::clamp<int>(src.rows[s], 0, MAX_ROWS);
+    for (int r = 0; r < rows; ++r) {
+      for (int u = 0; u < n; ++u) c[u] += src.teams[u].in_race == 1 ? src.teams[u].row_times[s][r] : 1001.0;
+      relay_rank_ids(n, c, order, nullptr);
+      for (int p = 0; p < n; ++p) rank_transition_table[order[p] * (MAX_STAGES * MAX_ROWS) + s * MAX_ROWS + r] = p;
     }
   }
 }
 
-void relay_close_best_time_ranks(const univ_relay_desc& d) {
+void relay_close_best_time_ranks(const relay_view_source& src) {
   static double keys[RACE_KOUKOU_SLOTS];
   static int32_t ids[RACE_KOUKOU_SLOTS];
-  for (int s = 0; s < race_stage_count; ++s) {
-    int first[UNIV_COUNT];
-    for (int u = 0; u < UNIV_COUNT; ++u) first[u] = -1;
-    for (int i = 0; i < SENSHU_UNIV_COUNT; ++i) {
-      senshu_univ_rec& r = senshu_univ_table[i];
-      if (r.univ_id < 0 || r.univ_id >= UNIV_COUNT || first[r.univ_id] >= 0) continue;
-      if (relay_entry(r, d.kind) == s) first[r.univ_id] = i;
-    }
-    int32_t(*tables[3])[MAX_STAGES] = {stage_rank_5000, stage_rank_10000, stage_rank_half};
+  int32_t(*tables[3])[MAX_STAGES] = {stage_rank_5000, stage_rank_10000, stage_rank_half};
+  const int stages = std::clamp(src.stage_count, 0, MAX_STAGES);
+  for (int s = 0; s < stages; ++s) {
     for (int which = 0; which < 3; ++which) {
       for (int t = 0; t < RACE_KOUKOU_SLOTS; ++t) {
-        keys[t] = NO_RACE_TIME_F;
-        if (t < UNIV_COUNT && first[t] >= 0) {
-          const senshu_univ_rec& r = senshu_univ_table[first[t]];
-          keys[t] = which == 0 ? r.best_5000 : which == 1 ? r.best_10000 : r.best_half;
-        }
+        const int i = t < src.team_count ? relay_view_runner(src, t, s) : -1;
+        keys[t] = i >= 0 ? src.runners[i].best[which] : NO_RACE_TIME_F;
       }
       relay_rank_ids(RACE_KOUKOU_SLOTS, keys, ids, nullptr);
       for (int p = 0; p < RACE_KOUKOU_SLOTS; ++p) tables[which][ids[p]][s] = p;

@@ -2,6 +2,7 @@
 // their order, called by the race routine.
 #pragma once
 
+#include "race_view/race_view.h"
 #include "univ_ekiden/relay.h"
 #include "world/game_state.h"
 
@@ -17,6 +18,8 @@ void relay_close_fame(const univ_relay_desc& d, const int32_t* fame_points);
 // Relay chronicle, coach career and university chronicles (the passing places
 // from the previous-edition file when it was written); false when the window went away.
 bool relay_close_chronicles(const univ_relay_desc& d, bool last_dat_written);
-void relay_close_rank_transition(const univ_relay_desc& d);
-void relay_close_best_time_ranks(const univ_relay_desc& d);
+// The rank table and the best-time ranks of a relay, from any source by slot
+// (the live race at its close, a loaded previous edition for its review).
+void relay_close_rank_transition(const relay_view_source& src);
+void relay_close_best_time_ranks(const relay_view_source& src);
 

@@ -83,14 +83,14 @@ void draw_first_eight(const univ_meet_desc& m) {
 
 // The player's entrants in finishing order (by their place in the race, so
 // the page does not depend on the sort scratch), from column x0 and then x1.
-template <class Place, class Time>
-void draw_own(const univ_meet_desc& m, int x0, int x1, Place place, Time time) {
+template <class Place, class Time, class Pb>
+void draw_own(const univ_meet_desc& m, const senshu_univ_rec* runners, int x0, int x1, Place place, Time time, Pb pb) {
   const int g = color_text();
   int32_t ids[SENSHU_PER_UNIV];
   double keys[SENSHU_PER_UNIV];
   int count = 0;
   for (int i = 0; i < SENSHU_UNIV_COUNT && count < SENSHU_PER_UNIV; ++i) {
-    const senshu_univ_rec& r = senshu_univ_table[i];
+    const senshu_univ_rec& r = runners[i];
     if (r.univ_id != player_univ || !meet_entered(m, r)) continue;
     ids[count] = i;
     keys[count++] = place(r);
@@ -101,14 +101,14 @@ void draw_own(const univ_meet_desc& m, int x0, int x1, Place place, Time time) {
       std::swap(ids[b - 1], ids[b]);
     }
   for (int n = 0; n < count; ++n) {
-    const senshu_univ_rec& r = senshu_univ_table[ids[n]];
+    const senshu_univ_rec& r = runners[ids[n]];
     const int x = n < 20 ? x0 : x1;
     const int y = 80 + 24 * (n < 20 ? n : n - 20);
     const int32_t t = trunc_i32(time(r));
     put_text_fmt(x, y, g, font16, "%4d位", static_cast<int>(keys[n]) + 1);
     put_text_fmt(x + 70, y, g, font16, "%s(%d)", r.name, r.grade);
     put_text_fmt(x + 200, y, g, font16, "%02d分%02d秒", t / 60, t % 60);
-    if (in_new_bests(ids[n])) put_text(x + 280, y, "※PB", g, font16);
+    if (pb(ids[n], r)) put_text(x + 280, y, "※PB", g, font16);
   }
 }
 
@@ -130,9 +130,9 @@ void track_result_draw(const univ_meet_desc& m) {
     else
       put_text_fmt(100, 50, g, font16, "あなたの大学　%sの選手の結果", player_name());
     draw_own(
-        m, 100, 600,
+        m, senshu_univ_table, 100, 600,
         [&](const senshu_univ_rec& r) { return league ? taikousen_result_of(r, m.track) - d * 10000 : r.meet_place; },
-        [](const senshu_univ_rec& r) { return r.meet_time; });
+        [](const senshu_univ_rec& r) { return r.meet_time; }, [](int id, const senshu_univ_rec&) { return in_new_bests(id); });
   }
   present_frame();
 }
@@ -143,28 +143,35 @@ void univ_5000m_result_draw() { track_result_draw(meet_5000); }
 void univ_10000m_result_draw() { track_result_draw(meet_10000); }
 void univ_half_result_draw() { track_result_draw(meet_half); }
 
-void yosen11_result_draw() {
+void yosen11_result_body(const univ_rec* teams, const senshu_univ_rec* runners,
+                         bool (*pb)(int id, const senshu_univ_rec& r)) {
   const int g = color_text();
-  frame_of("11月駅伝予選", "↑↓で全体表示とあなたの大学の結果表示を切替");
   if (game_flags[GF_RESULT_PAGE2] == 0) {
     put_text(350, 50, "11月駅伝予選結果表示（上位7校通過）", g, font16);
     for (int i = 0; i < 32; ++i)
       for (int u = 0; u < UNIV_COUNT; ++u) {
-        const race_place_history_entry& h = univ_table[u].race_place_history[URACE_YOSEN11];
+        const race_place_history_entry& h = teams[u].race_place_history[URACE_YOSEN11];
         if (h.place[0] != i) continue;
         const int y = 80 + 20 * i;
         const int32_t t = trunc_i32(h.total[0]);
         if (i < 7) put_text(200, y, "通過", g, font16);
         put_text_fmt(250, y, g, font16, "%2d位", i + 1);
-        put_text(300, y, univ_table[u].name, g, font16);
+        put_text(300, y, teams[u].name, g, font16);
         put_text_fmt(420, y, g, font16, "%d時間%02d分%02d秒", t / 3600, (t % 3600) / 60, t % 60);
         break;
       }
-  } else {
-    put_text_fmt(100, 50, g, font16, "あなたの大学　%sの選手の結果", player_name());
+  } else if (game_flags[GF_RESULT_PAGE2] == 1) {
+    const bool own = player_univ >= 0 && player_univ < UNIV_COUNT;
+    put_text_fmt(100, 50, g, font16, "あなたの大学　%sの選手の結果", own ? teams[player_univ].name : "");
     draw_own(
-        meet_yosen11, 0, 510, [](const senshu_univ_rec& r) { return r.race_history[URACE_YOSEN11].place[r.grade - 1]; },
-        [](const senshu_univ_rec& r) { return r.race_history[URACE_YOSEN11].time[r.grade - 1]; });
+        meet_yosen11, runners, 0, 510,
+        [](const senshu_univ_rec& r) { return r.race_history[URACE_YOSEN11].place[r.grade - 1]; },
+        [](const senshu_univ_rec& r) { return r.race_history[URACE_YOSEN11].time[r.grade - 1]; }, pb);
   }
+}
+
+void yosen11_result_draw() {
+  frame_of("11月駅伝予選", "↑↓で全体表示とあなたの大学の結果表示を切替");
+  yosen11_result_body(univ_table, senshu_univ_table, [](int id, const senshu_univ_rec&) { return in_new_bests(id); });
   present_frame();
 }

@@ -137,6 +137,11 @@ void univ_5000m_result_draw();
 void univ_10000m_result_draw();
 void univ_half_result_draw();
 void yosen11_result_draw();
+// The body of the November qualifier's result page (by result_page2: the
+// universities' places, or the player's runners) over a pair of tables, the
+// live ones or a previous edition's; `pb` marks a runner with "※PB".
+void yosen11_result_body(const univ_rec* teams, const senshu_univ_rec* runners,
+                         bool (*pb)(int id, const senshu_univ_rec& r));
 
 // The entry lists.
 void univ_5000m_entry_draw();

@@ -142,7 +142,7 @@ TEST_F(LastRaceMenu, ClosedEntryIgnoresClicksChroniclesAlwaysOpen) {
   click(810, 5);  // ニュース
   run_screen(last_race_menu);
   EXPECT_FALSE(saw_text("の読み込みに失敗"));
-  EXPECT_FALSE(saw_text("前回11月駅伝予選（この画面は準備中です）"));
+  EXPECT_FALSE(saw_text("11月駅伝予選結果表示（上位7校通過）"));
   EXPECT_EQ(game_screen, SCREEN_NEWS);
   EXPECT_EQ(game_mode, MODE_RUNNING);
 }
@@ -157,8 +157,8 @@ TEST_F(LastRaceMenu, OpenEntryRunsItsViewerAndComesBack) {
   ASSERT_TRUE(write_last_dat(relay_ekiden10));
   wait_pumps(3);
   click_text("前回10月駅伝");
-  wait_text("前回10月駅伝（この画面は準備中です）");
-  click(10, 24);  // 戻る
+  wait_text("1年10月駅伝");
+  click(220, 5);  // " 戻る "
   wait_text("前回正月駅伝予選");
   // A missing previous-edition file is reported and the game goes on.
   click_text("前回正月駅伝予選");
@@ -208,7 +208,7 @@ TEST_F(LastRaceMenu, MissingOrDamagedPreviousEditionIsNamedAndTheMenuComesBack) 
     EXPECT_EQ(game_mode, MODE_RUNNING);
     EXPECT_EQ(last_race_year, 1234);
     EXPECT_EQ(last_race_stage_count, 7);
-    EXPECT_FALSE(saw_text("前回正月駅伝（この画面は準備中です）"));
+    EXPECT_FALSE(saw_text("大学名をクリックで概要表示"));
     const Frame* after = last_frame_with("前回正月駅伝予選");
     ASSERT_NE(after, nullptr);
     EXPECT_NE(text_at(*after, "前回大会", 210, 0), nullptr);

@@ -10,6 +10,7 @@
 #include "kit/kit.h"
 #include "relay_test_util.h"
 #include "univ_ekiden/relay_results.h"
+#include "univ_ekiden/relay_view.h"
 #include "world/world.h"
 
 namespace fs = std::filesystem;
@@ -249,7 +250,7 @@ TEST_F(RelayResults, RaceCloseOverACraftedField) {
   senshu_univ_table[41].best_5000 = 800;
   senshu_univ_table[201].best_5000 = 800;
   senshu_univ_table[121].best_5000 = 700;
-  relay_close_best_time_ranks(d);
+  relay_close_best_time_ranks(relay_live_source(d));
   EXPECT_EQ(stage_rank_5000[1][0], 0);
   EXPECT_EQ(stage_rank_5000[5][0], 1);
   EXPECT_EQ(stage_rank_5000[3][0], 2);

@@ -9,6 +9,8 @@
 #include "kit/kit_3d.h"
 #include "frame/frame.h"
 #include "race_view/last_race_page.h"
+#include "univ_ekiden/relay_results.h"
+#include "univ_replay/last_race_univ.h"
 #include "univ_replay/relay_replay.h"
 #include "view_fixture.h"
 #include "world/world.h"
@@ -168,6 +170,69 @@ TEST_F(RaceViewTest, LiveAndPreviousEditionAgree) {
   }
 }
 
+// The rank and best-time tables are shared by every relay: a replay reached
+// from its own review shows its edition's even after another relay's review
+// rebuilt them for that relay (the rank graph and the runner panel read them).
+TEST_F(RaceViewTest, ReplayAfterAnotherRelaysReviewShowsItsOwnEdition) {
+  static int32_t own_ranks[RANK_TRANSITION_SIZE];
+  static int32_t own_best[3][RACE_KOUKOU_SLOTS][MAX_STAGES];
+  run_seeded_relay(relay_ekiden10);
+  if (HasFatalFailure()) return;
+  relay = &relay_ekiden11;
+  run_seeded_relay(relay_ekiden11);  // the same world again; the October file stays
+  if (HasFatalFailure()) return;
+  std::memcpy(own_ranks, rank_transition_table, sizeof own_ranks);
+  std::memcpy(own_best[0], stage_rank_5000, sizeof own_best[0]);
+  std::memcpy(own_best[1], stage_rank_10000, sizeof own_best[1]);
+  std::memcpy(own_best[2], stage_rank_half, sizeof own_best[2]);
+  auto same_tables = [] {
+    return std::memcmp(own_ranks, rank_transition_table, sizeof own_ranks) == 0 &&
+           std::memcmp(own_best[0], stage_rank_5000, sizeof own_best[0]) == 0 &&
+           std::memcmp(own_best[1], stage_rank_10000, sizeof own_best[1]) == 0 &&
+           std::memcmp(own_best[2], stage_rank_half, sizeof own_best[2]) == 0;
+  };
+  using namespace kit_headless;
+  reset();
+  game_mode = 0;
+  record_frames(50);
+  // the October review first: its tables
+  wait_text("大学名をクリックで概要表示");
+  call([&] { EXPECT_FALSE(same_tables()); });
+  click(220, 5);  // " 戻る "; then the November review
+  bool checked_graph = false, checked_panel = false;
+  wait_text("大学名をクリックで概要表示");
+  click(605, 5);  // VTR再生
+  wait_text("戻る　　　　＞＞");
+  key(DIK_T);
+  hold({DIK_LCONTROL, DIK_RIGHT});
+  wait_pumps(4);
+  call([&] {
+    EXPECT_TRUE(same_tables());
+    char name[64];
+    std::snprintf(name, sizeof name, "走者=%d区 ", team_stage_now[univ_finish_order[0]] + 1);
+    EXPECT_TRUE(page().has(name)) << page().dump();
+    checked_panel = true;
+  });
+  key(DIK_G);
+  wait_text("戻る(Gキー)");
+  call([&] {
+    char title[64];
+    std::snprintf(title, sizeof title, "順位推移グラフ　%s大学", last_univ_table[univ_finish_order[0]].name);
+    EXPECT_TRUE(page().has(title)) << page().dump();
+    EXPECT_TRUE(page().has("現在順位 1位")) << page().dump();
+    checked_graph = true;
+  });
+  key(DIK_G);
+  wait_text("戻る　　　　＞＞");
+  key(DIK_RETURN);
+  wait_text("大学名をクリックで概要表示");
+  click(220, 5);
+  ekiden10_last_race();
+  ekiden11_last_race();
+  EXPECT_NE(game_mode, MODE_QUIT) << page().dump();
+  EXPECT_TRUE(checked_panel && checked_graph);
+}
+
 // The watch's key script through the live row and through the replay row of
 // the loop: every step shows the same texts apart from the title and the end
 // label (and the headings over 突破 .. スパ, which the edition's page draws
@@ -219,6 +284,109 @@ TEST_F(RaceViewTest, LiveAndReplayControllersAgree) {
     SCOPED_TRACE(live[i].first);
     EXPECT_EQ(live[i].second, replayed[i].second);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The rank table and the three best-time rank tables rebuilt from a relay's
+// previous-edition file, compact and full, equal those its race close wrote.
+TEST_F(RaceViewTest, RankTablesRebuiltFromTheFileEqualTheRaceClose) {
+  static int32_t closed_ranks[RANK_TRANSITION_SIZE];
+  static int32_t closed_best[3][RACE_KOUKOU_SLOTS][MAX_STAGES];
+  kit_headless::wait_pumps(1000000);
+  for (const univ_relay_desc* d : {&relay_ekiden10, &relay_ekiden11, &relay_ekiden01}) {
+    SCOPED_TRACE(d->stem);
+    build_relay_world(21);
+    ASSERT_TRUE(load_course_relay(*d));
+    place_all_entries(*d);
+    vacation_active = 1;
+    event_computed = 0;
+    rand_seed(21);
+    univ_ekiden_race(*d);
+    vacation_active = 0;
+    ASSERT_NE(game_mode, MODE_QUIT);
+    std::memcpy(closed_ranks, rank_transition_table, sizeof closed_ranks);
+    std::memcpy(closed_best[0], stage_rank_5000, sizeof closed_best[0]);
+    std::memcpy(closed_best[1], stage_rank_10000, sizeof closed_best[1]);
+    std::memcpy(closed_best[2], stage_rank_half, sizeof closed_best[2]);
+    for (int compact : {1, 0}) {
+      SCOPED_TRACE(compact ? "compact" : "full");
+      if (compact == 0) {
+        game_flags[GF_COMPACT_LAST_DAT] = 0;
+        ASSERT_TRUE(write_last_dat(*d));
+      }
+      std::memset(rank_transition_table, 0x55, sizeof rank_transition_table);
+      std::memset(stage_rank_5000, 0x55, sizeof stage_rank_5000);
+      std::memset(stage_rank_10000, 0x55, sizeof stage_rank_10000);
+      std::memset(stage_rank_half, 0x55, sizeof stage_rank_half);
+      ASSERT_TRUE(load_last_race_univ(d->race_code));
+      const relay_view_source last = relay_last_source(*d);
+      relay_close_rank_transition(last);
+      relay_close_best_time_ranks(last);
+      for (int u = 0; u < UNIV_COUNT; ++u)
+        for (int s = 0; s < race_stage_count; ++s)
+          for (int r = 0; r < course_rows[s]; ++r) {
+            const int at = u * MAX_STAGES * MAX_ROWS + s * MAX_ROWS + r;
+            ASSERT_EQ(rank_transition_table[at], closed_ranks[at]) << u << " " << s << " " << r;
+          }
+      for (int t = 0; t < RACE_KOUKOU_SLOTS; ++t)
+        for (int s = 0; s < race_stage_count; ++s) {
+          ASSERT_EQ(stage_rank_5000[t][s], closed_best[0][t][s]) << t << " " << s;
+          ASSERT_EQ(stage_rank_10000[t][s], closed_best[1][t][s]) << t << " " << s;
+          ASSERT_EQ(stage_rank_half[t][s], closed_best[2][t][s]) << t << " " << s;
+        }
+    }
+    game_flags[GF_COMPACT_LAST_DAT] = 1;
+  }
+}
+
+// Outside the race after every team of the race, in slot order; a slot
+// without a runner of a stage behind every slot with one.
+TEST(RankRebuild, AbsentTeamsAndMissingRunnersGoLast) {
+  static view_team teams[4];
+  static view_runner runners[3];
+  static int32_t runner_of[4][MAX_STAGES];
+  static double rows[4][MAX_STAGES][MAX_ROWS];
+  const int32_t course[1] = {2};
+  const double per_row[4] = {30.0, 20.0, 10.0, 20.0};
+  const int in_race[4] = {1, 0, 1, 1};
+  for (int u = 0; u < 4; ++u) {
+    teams[u].in_race = in_race[u];
+    rows[u][0][0] = rows[u][0][1] = per_row[u];
+    teams[u].row_times = rows[u];
+    for (int s = 0; s < MAX_STAGES; ++s) runner_of[u][s] = -1;
+  }
+  // slots 0, 3 and 2 have a runner of stage 0; slot 1 none
+  const int team_of[3] = {0, 3, 2};
+  const int32_t best[3] = {900, 800, 800};
+  for (int i = 0; i < 3; ++i) {
+    runners[i].team = team_of[i];
+    runners[i].stage = 0;
+    for (int b = 0; b < 3; ++b) runners[i].best[b] = best[i];
+    if (runner_of[team_of[i]][0] < 0) runner_of[team_of[i]][0] = i;
+  }
+  relay_view_source s{};
+  s.team_count = 4;
+  s.teams = teams;
+  s.runner_count = 3;
+  s.runners = runners;
+  s.runner_of = runner_of;
+  s.stage_count = 1;
+  s.rows = course;
+  relay_close_rank_transition(s);
+  const int want[4] = {2, 3, 0, 1};  // 1001 s a row puts slot 1 last
+  for (int u = 0; u < 4; ++u) {
+    EXPECT_EQ(rank_transition_table[u * MAX_STAGES * MAX_ROWS + 1], want[u]) << u;
+    EXPECT_EQ(rank_transition_table[u * MAX_STAGES * MAX_ROWS], want[u]) << u;
+  }
+  relay_close_best_time_ranks(s);
+  EXPECT_EQ(stage_rank_10000[2][0], 0);  // 800, slot order
+  EXPECT_EQ(stage_rank_10000[3][0], 1);
+  EXPECT_EQ(stage_rank_10000[0][0], 2);
+  EXPECT_EQ(stage_rank_10000[1][0], 3);  // no runner: 360001
+  EXPECT_EQ(stage_rank_half[178][0], 178);
 }
 
 }  // namespace

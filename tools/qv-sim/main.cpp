@@ -2,7 +2,7 @@
 //
 //   qv-sim --dir DIR --seed N --years Y [--all-runner-logs] [--thorny]
 //          [--ai-placement PERCENT] [--visit-history] [--checksums FILE|-] [--data GAMEDATA]
-//          [--visit-records --shots SHOTS]
+//          [--visit-records] [--visit-last-races] [--shots SHOTS]
 //   qv-sim --dir DIR --seed N --watch STEM [--watch-year Y] [--orders|--ai|--replay] --shots SHOTS [--data GAMEDATA]
 //   qv-sim --dir DIR --seed N --review LIST --shots SHOTS [--data GAMEDATA]
 //   qv-sim --continue --dir DIR [--seed N] [--years Y | --turns N] [--visit-history] [--visit-records --shots SHOTS]
@@ -24,6 +24,9 @@
 //
 // --visit-records opens the records screen before the quit and records every
 // page of it (see sim_records.h); it prints the number of pages visited.
+// --visit-last-races then opens the previous edition of every university race
+// from the 前回大会 menu and records its pages (see sim_review.h); the totals
+// line gains "last_race_pages".
 //
 // --watch plays the university relay STEM (ekiden10, ekiden11, ekiden01), or the
 // New-Year qualifier (yosen01), of
@@ -63,7 +66,7 @@ int usage(const char* why) {
   std::fprintf(why ? stderr : stdout,
                "usage: qv-sim --dir DIR --seed N --years Y [--all-runner-logs] [--thorny]\n"
                "              [--ai-placement PERCENT] [--visit-history] [--checksums FILE|-] [--data GAMEDATA]\n"
-               "              [--visit-records --shots SHOTS]\n"
+               "              [--visit-records] [--visit-last-races] [--shots SHOTS]\n"
                "       qv-sim --dir DIR --seed N --watch STEM [--watch-year Y] [--orders|--ai|--replay] --shots SHOTS [--data GAMEDATA]\n"
                "       qv-sim --dir DIR --seed N --review LIST --shots SHOTS [--data GAMEDATA]\n"
                "       qv-sim --continue --dir DIR [--seed N] [--years Y | --turns N] [--visit-history]\n"
@@ -112,7 +115,7 @@ int main(int argc, char** argv) {
   std::string checksums, gamedata = QV_GAMEDATA_DIR;
   watch_options watch;
   std::string review;
-  bool have_dir = false, have_seed = false, have_years = false, visit_records = false;
+  bool have_dir = false, have_seed = false, have_years = false, visit_records = false, visit_last_races = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -167,6 +170,8 @@ int main(int argc, char** argv) {
       ++i;
     } else if (arg == "--visit-records") {
       visit_records = true;
+    } else if (arg == "--visit-last-races") {
+      visit_last_races = true;
     } else if (arg == "--orders") {
       watch.orders = true;
     } else if (arg == "--ai") {
@@ -186,12 +191,14 @@ int main(int argc, char** argv) {
   const bool watching = !watch.stem.empty();
   if (watching && watch.shots.empty()) return usage("--watch needs --shots");
   if (visit_records && (watching || watch.shots.empty())) return usage("--visit-records needs --shots and no --watch");
+  if (visit_last_races && (watching || watch.shots.empty() || options.continue_game))
+    return usage("--visit-last-races needs --shots and no --watch or --continue");
   if ((watch.orders || watch.ai) && (watch.stem != "ekiden01" || (watch.orders && watch.ai)))
     return usage("--orders or --ai goes with --watch ekiden01");
   if (watch.replay && (watch.orders || watch.ai || watch.stem.empty() || watch.stem == "yosen01"))
     return usage("--replay goes with --watch ekiden10, ekiden11 or ekiden01, without --orders or --ai");
   const bool reviewing = !review.empty();
-  if (reviewing && (watching || visit_records || watch.shots.empty()))
+  if (reviewing && (watching || visit_records || visit_last_races || watch.shots.empty()))
     return usage("--review needs --shots and no --watch or --visit-records");
   if (options.continue_game) return continue_main(options, have_dir, have_years, watching, visit_records, watch.shots);
   if (options.turns > 0) return usage("--turns goes with --continue");

@@ -281,7 +281,149 @@ void walk_menu() {
   });
 }
 
+// ---- the university previous editions (--visit-last-races) ----------------------------------
+
+const char* const kUnivPageText = "←→キーで表示地点100mずつ変更、SHIFTキー同時押しで1kmずつ、CTRLキー同時押しで10kmずつ";
+const char* const kYosen11Text = "↑↓で全体表示とあなたの大学の結果表示を切替";
+
+// Leaves a sub-page (its 戻る, or a key on a message) and waits for the page.
+void univ_close_sub(const char* back) {
+  const std::string b = back;
+  sim_last_race_step("", [b] {
+    if (page().has("Hit Any Key")) key(DIK_SPACE);
+    else click(10, 24);
+    wait_text(b.c_str());
+  });
+}
+
+// The span entry of mode 2: from row 10 to row 50 of the stage (fewer rows: inside it).
+void univ_span_set() {
+  const int rows = std::clamp<int>(last_course_rows[std::clamp<int>(last_view_stage, 0, MAX_STAGES - 1)], 1, MAX_ROWS);
+  click(320, 175);
+  wait_text("始点を100m単位で入力してください（例:10.7km地点なら107）");
+  const int from = std::min(10, rows - 1);
+  type((std::to_string(from) + "\r").c_str());
+  wait_text("終点を100m単位で入力してください（例:15.0km地点なら150）");
+  type((std::to_string(std::max(std::min(50, rows), from + 1)) + "\r").c_str());
+  wait_text("表示定点変更");
+}
+
+void univ_course(const std::string& n) {
+  sim_last_race_step(n + "_course", [] {
+    click(805, 35);
+    wait_text("区間　合計");
+  });
+  univ_close_sub(kUnivPageText);
+}
+
+void univ_relay_script(const sim_last_race_entry& e) {
+  const std::string n = e.name;
+  sim_last_race_step(n + "_page", [] {});
+  for (int i = 1; i <= 5; ++i) sim_last_race_step(n + "_right" + std::to_string(i), [] { key(DIK_RIGHT); });
+  sim_last_race_step(n + "_shift_right", [] { hold_together({DIK_LSHIFT, DIK_RIGHT}); });
+  sim_last_race_step(n + "_ctrl_right", [] { hold_together({DIK_LCONTROL, DIK_RIGHT}); });
+  sim_last_race_step(n + "_runners", [] { click(112, 175); });
+  sim_last_race_step(n + "_span", [] { click(212, 175); });
+  sim_last_race_step(n + "_span_set", univ_span_set);
+  sim_last_race_step(n + "_univs", [] { click(12, 175); });
+  sim_last_race_step(n + "_down", [] { key(DIK_DOWN); });
+  sim_last_race_step(n + "_up", [] { key(DIK_UP); });
+  sim_last_race_step(n + "_summary", [] {
+    click(110, 205);
+    wait_pumps(20);
+  });
+  univ_close_sub(kUnivPageText);
+  sim_last_race_step(n + "_results", [] {
+    click(405, 5);
+    wait_pumps(20);
+  });
+  if (n == "ekiden01") sim_last_race_step(n + "_results_down", [] { key(DIK_DOWN); });
+  univ_close_sub(kUnivPageText);
+  univ_course(n);
+  sim_last_race_step(n + "_vtr", [] {
+    click(605, 5);
+    wait_text("戻る　　　　＞＞");
+  });
+  sim_last_race_step(n + "_vtr_enter", [] {
+    key(DIK_RETURN);
+    wait_text(kUnivPageText);
+  });
+}
+
+void univ_yosen01_script(const sim_last_race_entry& e) {
+  const std::string n = e.name;
+  sim_last_race_step(n + "_page", [] {});
+  sim_last_race_step(n + "_univs", [] { click(12, 175); });
+  sim_last_race_step(n + "_runners", [] { click(112, 175); });
+  sim_last_race_step(n + "_span", [] { click(212, 175); });
+  sim_last_race_step("", [] { click(112, 175); });
+  sim_last_race_step(n + "_choice", [] {
+    click(320, 175);
+    wait_text("表示する大学を選択してください");
+  });
+  sim_last_race_step(n + "_one_univ", [] {
+    click(410, 105);
+    wait_text(kUnivPageText);
+  });
+  sim_last_race_step("", [] {
+    click(320, 175);
+    wait_text("表示する大学を選択してください");
+  });
+  sim_last_race_step(n + "_all_univs", [] {
+    click(410, 65);
+    wait_text(kUnivPageText);
+  });
+  univ_course(n);
+}
+
+void univ_half03_script(const sim_last_race_entry& e) {
+  const std::string n = e.name;
+  sim_last_race_step(n + "_page", [] {});
+  sim_last_race_step(n + "_runners", [] { click(112, 175); });
+  sim_last_race_step(n + "_span", [] { click(212, 175); });
+  univ_course(n);
+}
+
+void univ_yosen11_script(const sim_last_race_entry& e) {
+  const std::string n = e.name;
+  sim_last_race_step(n + "_page", [] {});
+  sim_last_race_step(n + "_down", [] { key(DIK_DOWN); });
+  sim_last_race_step(n + "_up", [] { key(DIK_UP); });
+}
+
 }  // namespace
+
+void sim_script_visit_last_races(const std::string& shots, FILE* out, std::function<void()> then) {
+  ::mkdir(shots.c_str(), 0755);
+  struct univ_entry {
+    const char* label;
+    const char* name;
+    const char* text;
+    void (*script)(const sim_last_race_entry&);
+  };
+  const univ_entry kUniv[] = {
+      {"前回10月駅伝", "ekiden10", kUnivPageText, univ_relay_script},
+      {"前回11月駅伝", "ekiden11", kUnivPageText, univ_relay_script},
+      {"前回正月駅伝", "ekiden01", kUnivPageText, univ_relay_script},
+      {"前回正月駅伝予選", "yosen01", kUnivPageText, univ_yosen01_script},
+      {"前回学生ハーフ", "half03", kUnivPageText, univ_half03_script},
+      {"前回11月駅伝予選", "yosen11", kYosen11Text, univ_yosen11_script},
+  };
+  std::vector<sim_last_race_entry> entries;
+  for (const univ_entry& u : kUniv) {
+    sim_last_race_entry e;
+    e.label = u.label;
+    e.name = u.name;
+    e.page_text = u.text;
+    e.page_script = u.script;
+    entries.push_back(e);
+  }
+  g.pages = 0;
+  wait_text("進む(ENTER)＞＞");
+  sim_walk_last_race_menu(entries, shots, out, std::move(then));
+}
+
+int sim_last_race_pages() { return g.pages; }
 
 void sim_last_race_step(const std::string& name, std::function<void()> act) {
   g.plan.push_back([name, act] {

@@ -36,6 +36,17 @@ void sim_last_race_step(const std::string& name, std::function<void()> act);
 void sim_walk_last_race_menu(const std::vector<sim_last_race_entry>& entries, const std::string& shots, FILE* out,
                              std::function<void()> then);
 
+// The university previous editions (--visit-last-races), queued from a
+// top-bar screen before the quit: 前回大会, then the October, November and
+// New-Year relays (the display point moved, the three lists, the span entry,
+// the first university's summary, the result list, the course, VTR再生 and
+// Enter), the New-Year qualifier (its modes, one university chosen and every
+// university again, the course), the student half (its modes, the course) and
+// the November qualifier (Down, Up); each opened page recorded.
+void sim_script_visit_last_races(const std::string& shots, FILE* out, std::function<void()> then);
+// The pages the walk recorded.
+int sim_last_race_pages();
+
 struct review_options {
   sim_options sim;
   std::string list;   // "yosenkoukou:P,tikutaikai:R,ekidenkoukou,ekidenima"

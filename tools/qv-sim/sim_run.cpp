@@ -1,5 +1,6 @@
 #include "sim_run.h"
 #include "sim_records.h"
+#include "sim_review.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -366,8 +367,13 @@ void script_next_holiday_or_quit() {
     int years = std::min(holiday.chunks_left, opt->visit_history ? 1 : kMaxHolidayYears);
     holiday.chunks_left -= years;
     script_holiday(years);
-  } else if (!opt->visit_records.empty()) {
-    sim_script_visit_records(opt->visit_records, json, [] { script_quit(); });
+  } else if (!opt->visit_records.empty() || !opt->visit_last_races.empty()) {
+    auto last_races = [] {
+      if (opt->visit_last_races.empty()) script_quit();
+      else sim_script_visit_last_races(opt->visit_last_races, json, [] { script_quit(); });
+    };
+    if (opt->visit_records.empty()) last_races();
+    else sim_script_visit_records(opt->visit_records, json, last_races);
   } else {
     script_quit();
   }
@@ -553,7 +559,8 @@ int sim_run(const sim_options& options, FILE* out) {
                                      ? ""
                                      : ",\"univ_history_pages\":" + std::to_string(sim_univ_history_pages_visited());
   const std::string history_pages =
-      univ_pages + (options.visit_history ? ",\"history_pages\":" + std::to_string(sim_history_pages_visited()) : "");
+      univ_pages + (options.visit_history ? ",\"history_pages\":" + std::to_string(sim_history_pages_visited()) : "") +
+      (options.visit_last_races.empty() ? "" : ",\"last_race_pages\":" + std::to_string(sim_last_race_pages()));
   std::fprintf(out,
                "{\"total\":true,\"years\":%d,\"turns\":%d,\"wall_s\":%.3f,\"cpu_s\":%.3f,\"bytes_written\":%" PRId64
                ",\"files_written\":%" PRId64 ",\"peak_rss_kb\":%" PRId64

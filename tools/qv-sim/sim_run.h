@@ -16,6 +16,7 @@ struct sim_options {
   bool thorny = false;           // いばらの道スタート instead of 楽ちんスタート
   int ai_placement = -1;         // 0..100: 正月駅伝区間配置設定 set from the MENU before the holiday
   std::string visit_records;     // when set: the records visit before the quit, its PNGs in this folder
+  std::string visit_last_races;  // when set: the university previous editions before the quit, PNGs here
   bool visit_history = false;    // after every year, the player's high-school history pages (sim_history.h)
   bool continue_game = false;    // つづきから始める on the folder's save instead of a new game
   int turns = 0;                 // with continue_game: play this many turns (instead of `years` school years)
