@@ -205,7 +205,7 @@ void view_key_steps(const char* view_text) {
   wait_text("区間エントリー");
   settle_and_shoot("entry_page");
   key(DIK_RIGHT);
-  wait_text("2区(");
+  wait_pumps(4);  // the next stage (the page opens on the stage it showed last)
   settle_and_shoot("entry_page_next");
   key(DIK_E);
   wait_text(view_text);
