@@ -317,6 +317,31 @@ TEST_F(Replay, RowKeys) {
   EXPECT_EQ(topdown_side, 7);
 }
 
+// The number entry fails only when the window goes away: at either
+// fixed-point question that changes nothing and ends the replay.
+TEST_F(Replay, WindowGoneAtTheFixedPointQuestions) {
+  for (int question : {1, 2}) {
+    SCOPED_TRACE(question);
+    replay_prepared = 1;  // reopened: the set-up keeps the point
+    fixed_point_stage = 0;
+    fixed_point_row = 2;
+    fixed_point_distance = 200.0;
+    fixed_point_camera = 0;
+    key(DIK_9);
+    if (question == 2) type("2\r");
+    wait_text(question == 1 ? "表示したい定点が存在する区間を入力してください(例:2区なら2)"
+                            : "表示したい定点を100m単位で入力してください（例:10.7km地点なら107）");
+    close_window();
+    race_playback_loop(replay_ekiden11);
+    EXPECT_EQ(game_mode, MODE_QUIT);
+    EXPECT_EQ(fixed_point_stage, 0);
+    EXPECT_EQ(fixed_point_row, 2);
+    EXPECT_EQ(fixed_point_distance, 200.0);
+    EXPECT_EQ(fixed_point_camera, 0);
+    again();
+  }
+}
+
 // Slot k of the edition holds another runner than live id k: every list,
 // panel and label shows the edition's runners and never a live one.
 TEST_F(Replay, TheEditionsRunnersBySlot) {
