@@ -27,6 +27,7 @@ struct edition_bench {
   edition_bench() {
     relay_kit_start(2000000000);
     build_relay_world(42);
+    game_mode = MODE_RUNNING;
     game_flags[GF_COMPACT_LAST_DAT] = 1;
     load_course_relay(relay_ekiden01);
     place_all_entries(relay_ekiden01);
@@ -35,7 +36,9 @@ struct edition_bench {
     rand_seed(1);
     univ_ekiden_race(relay_ekiden01);
     vacation_active = 0;
+    // the student half of every runner, in the full form it is always written in
     game_make_dirs("data/kako/half03");
+    for (senshu_univ_rec& r : senshu_univ_table) relay_set_entry(r, URACE_HALF03, 0);
     ok = game_mode == MODE_RUNNING && file_size(game_path("data/kako/ekiden01/last.dat")) == last_dat_size(200) &&
          write_last_dat("half03", URACE_HALF03, 0) &&
          file_size(game_path("data/kako/half03/last.dat")) == last_dat_size(SENSHU_UNIV_COUNT) &&

@@ -210,6 +210,7 @@ int main(int argc, char** argv) {
   if (!checksums.empty() && checksums != "-") checksums = fs::absolute(checksums, ec).string();
   if (watching || reviewing) watch.shots = fs::absolute(watch.shots, ec).lexically_normal().string();
   if (visit_records) options.visit_records = fs::absolute(watch.shots, ec).lexically_normal().string();
+  if (visit_last_races) options.visit_last_races = fs::absolute(watch.shots, ec).lexically_normal().string();
   if (options.visit_history && !watching && !watch.shots.empty())
     options.univ_history_shots = fs::absolute(watch.shots, ec).lexically_normal().string();
   std::string error;
