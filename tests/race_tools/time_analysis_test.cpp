@@ -227,7 +227,8 @@ TEST_F(TimeAnalysis, SortByEveryColumn) {
 
 // ---- one row ----------------------------------------------------------------------------------
 
-// Cells are cut toward zero (-0.6 s is "+0秒", 3725.9 s "62分05秒"); 計算test is
+// Cells are cut toward zero (-0.6 s is "+0秒", 3725.9 s "62分05秒"); a name
+// field without its NUL is cut at a character boundary; 計算test is
 // the raw time plus every term and 補正値計 their sum; the player's university
 // has the red double frame; even rows the stripe.
 TEST_F(TimeAnalysis, CellsFramesAndStripes) {
@@ -238,8 +239,12 @@ TEST_F(TimeAnalysis, CellsFramesAndStripes) {
   e.wind = 30.5;
   eikyou2_table[4].tenacity_loss = 95.4;
   runner(6, 2, 0, 3800);
+  const std::string full = "ABCDEFGHIJK走";  // 13 bytes, no NUL: cut before the split character
+  ASSERT_EQ(full.size(), 13u);
+  std::memcpy(eikyou_table[6].name, full.data(), 13);
   univ_time_analysis_draw(CODE);
   Frame f = page();
+  EXPECT_EQ(text_at(f, 2, 175), std::string("ABCDEFGHIJK(2)"));
   EXPECT_EQ(text_at(f, 2, 150), std::string("走者A(2)"));
   EXPECT_EQ(text_at(f, 150, 150), std::string("U1"));
   EXPECT_EQ(text_at(f, 260, 150), std::string("62分05秒"));
