@@ -217,6 +217,13 @@ TEST_F(UnivLastRace, RelayPageAtTheStartAndOneRowOn) {
   EXPECT_TRUE(text_at(f, "+1分01秒", 476, 200 + 48 * 8, grey()));
   EXPECT_TRUE(text_at(f, "2集", 0, 204, grey()));
   EXPECT_TRUE(text_at(f, "走者00-0(1)", 270, 200, grey()));
+  // a page past the participants: only its number
+  last_view_page_team = 1;
+  ekiden10_last_race_draw();
+  f = page();
+  EXPECT_TRUE(text_at(f, "2頁目", 900, 170, grey()));
+  for (int i = 0; i < 10; ++i) EXPECT_FALSE(any_text_at_y(f, 200 + 48 * i)) << i;
+  EXPECT_EQ(last_view_row_univ[0], -1);
 
   // the runners of 2区 at its end, then between two points
   last_view_stage = 1;
@@ -428,6 +435,25 @@ TEST_F(UnivLastRace, RelayReviewFromTheFileWithItsLinksAndBack) {
   EXPECT_EQ(rank_transition_table[19 * MAX_STAGES * MAX_ROWS], 19);
   EXPECT_EQ(rank_transition_table[25 * MAX_STAGES * MAX_ROWS], 25);  // not in the race
   EXPECT_EQ(rank_transition_table[2 * MAX_STAGES * MAX_ROWS + 2 * MAX_ROWS + 19], 2);
+}
+
+// Shift and Ctrl held with → move 1 km and then 10 km in the same pass.
+TEST_F(UnivLastRace, ShiftAndCtrlTogetherMoveTwiceInOnePass) {
+  edition e;
+  e.rows = 200;
+  edition_in_tables(e);
+  write_edition("data/kako/ekiden10/last.dat", 60);
+  wait_text("大学名をクリックで概要表示");
+  key_down(DIK_LSHIFT);
+  key_down(DIK_LCONTROL);
+  key(DIK_RIGHT);
+  wait_pumps(3);
+  key_up(DIK_LCONTROL);
+  key_up(DIK_LSHIFT);
+  wait_text(" 1区 11.0km地点(20.0km)   標高1375m(+12.5)");
+  click(220, 5);
+  run([] { ekiden10_last_race(); });
+  EXPECT_EQ(last_view_row, 110);
 }
 
 TEST_F(UnivLastRace, QualifierBackKeepsTheReplayAndTheChoiceIsStored) {
