@@ -7,7 +7,7 @@
 #include "frame/input.h"
 #include "kit/keys.h"
 #include "kit/kit.h"
-#include "race_tools/time_analysis.h"
+#include "race_view/last_race_page.h"
 #include "race_view/race_view.h"
 #include "world/world.h"
 
@@ -237,15 +237,26 @@ void race_playback_setup(int player_slot) {
   camera_rank = player_slot >= 0 ? -1 : 0;
 }
 
+void relay_playback_setup(const relay_view_source& s) {
+  race_playback_setup(relay_view_in_race(s, s.player_team) ? s.player_team : -1);
+}
+
 void race_playback_loop(const playback_relay& p) {
   if (vacation_active == 1) return;
+  if (p.setup && replay_prepared == 0) {
+    p.setup(p.source());
+    replay_prepared = 1;
+  }
   p.view();
   p.view();
   while (!window_gone()) {
     const relay_view_source s = p.source();
     // 1. the event end
     if (click_in_rect(890, 0, 1023, 16) == 1 || key_pressed(DIK_RETURN) == 1) {
-      if (!p.confirm_end) return;
+      if (!p.confirm_end) {
+        wait_ms(200);
+        return;
+      }
       const int r = event_end_confirm();
       if (r != 0) return;
     }
@@ -262,6 +273,7 @@ void race_playback_loop(const playback_relay& p) {
     if (key_pressed(DIK_Z) == 1 && topdown_camera == 1) {
       topdown_pos = 0.0f;
       topdown_height = 2500.0f;
+      if (p.z_resets_side) topdown_side = 0;
     }
     if (topdown_camera == 1) {
       for (int key : {DIK_W, DIK_S}) {
@@ -288,13 +300,13 @@ void race_playback_loop(const playback_relay& p) {
       if (f >= 0) {
         // a finished team on the strip has distance 0: the graph gets the whole course
         const double d = s.slots->finished[f] == 1 && view_3d != 1 ? relay_view_course_metres(s) : s.slots->distance[f];
-        rank_transition_graph(f, ANALYSIS_UNIV, 0, d);
+        p.rank_graph(f, d);
       }
       wait_ms(200);
     }
     // 11. the time analysis
     if (key_pressed(DIK_B) == 1) {
-      univ_time_analysis_view(p.race_code);
+      p.analysis(p.race_code);
       wait_ms(200);
     }
     // 12-13. follow place 1 or the player's university
@@ -323,7 +335,7 @@ void race_playback_loop(const playback_relay& p) {
       wait_ms(200);
     }
     if (click_in_rect(800, 30, 896, 46) == 1) {
-      course_info_ekiden();
+      p.course_page();
       wait_ms(200);
     }
     if (window_gone()) return;

@@ -276,20 +276,30 @@ void kukan_entry_view(const relay_view_source& s);
 void passing_order_draw(const relay_view_source& s);
 void passing_order_view(const relay_view_source& s);
 // ---- playback ------------------------------------------------------------------------------
-// Sub-pages and differences of one playback.
+// Sub-pages and differences of one playback: a live view or a replay of a
+// previous edition is one row.
 struct playback_relay {
   int race_code;                // the race's code for the analysis page
   void (*view)();               // draws one frame
   relay_view_source (*source)();  // the race being shown
   void (*entry_page)();         // E
   void (*passing_page)();       // R
-  int confirm_end;              // 1: event_end_confirm before leaving
+  int confirm_end;              // 1: event_end_confirm before leaving; 0: leave after 200 ms
   // a click on the orders button opens the followed team's orders check page
   // (true when opened); nullptr in a relay without orders
   bool (*orders_click)(int followed, int fixed_point_camera);
+  void (*analysis)(int race_code);                // B
+  void (*rank_graph)(int team, double distance);  // G: the followed team up to its distance
+  void (*course_page)();                          // コース紹介
+  // The set-up on entry while replay_prepared is 0 (it is 1 afterwards), so
+  // that a replay reopened from its page goes on where it stood; nullptr: the
+  // race routine has set the playback up.
+  void (*setup)(const relay_view_source& s);
+  int z_resets_side;            // 1: Z puts topdown_side back to 0 as well
 };
 
-// Plays the computed race until the end is confirmed or game_mode becomes 1.
+// Plays the race of the row until its end (confirmed when the row asks) or
+// game_mode becomes 1.
 void race_playback_loop(const playback_relay& p);
 // The view-time keys of every live view, in their order within a pass:
 // arrows move the view time by 60 / 600 / 3600 s (each clamped to 0 .. limit);
@@ -315,6 +325,8 @@ bool fixed_point_entry(int stage_count, const int32_t* rows);
 // Playback set-up after a race is computed: paused at 0, no fixed point, the
 // top-down camera off at its start, the camera on the player's slot (-1: on place 1).
 void race_playback_setup(int player_slot);
+// The same over a source: the camera on the player's team when it runs in it.
+void relay_playback_setup(const relay_view_source& s);
 
 // ---- course pages --------------------------------------------------------------------------
 // Course page of the loaded course: the entry screens and the live views.

@@ -113,7 +113,7 @@ void univ_ekiden_race(const univ_relay_desc& d) {
   }
 
   // ---- playback set-up ----
-  relay_playback_setup(d);
+  relay_playback_setup(relay_live_source(d));
   event_computed = 1;
 
   relay_report_write_failure();

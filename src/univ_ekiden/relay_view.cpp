@@ -5,6 +5,7 @@
 
 #include "frame/frame.h"
 #include "kit/kit.h"
+#include "race_tools/time_analysis.h"
 #include "univ_ekiden/newyear.h"
 #include "univ_ekiden/relay_view.h"
 #include "world/time_model.h"
@@ -121,6 +122,7 @@ relay_view_source relay_last_source(const univ_relay_desc& d) {
   s.records = nullptr;          // no comparison records with a previous edition
   s.fatigue_to_subtract = 0;    // the file holds the fatigue before the race
   s.entry_headings_always = 1;
+  s.overlays = nullptr;         // the orders and calls belong to the live race
   return s;
 }
 
@@ -135,20 +137,27 @@ void draw_orders_overlays(const relay_view_source& s, int f) {
   ekiden01_call_effect(f, v.stage_now[f], static_cast<int>(d / 100.0), fixed_point_camera);
 }
 
-// ---- playback -------------------------------------------------------------------
-void relay_playback_setup(const univ_relay_desc& d) {
-  const bool runs = player_univ >= 0 && player_univ < UNIV_COUNT && univ_table[player_univ].*d.flag == 1;
-  race_playback_setup(runs ? player_univ : -1);
-}
-
 // ---- the relays' playbacks ---------------------------------------------------------------------
-const playback_relay playback_ekiden10 = {10, ekiden10_view, [] { return relay_live_source(relay_ekiden10); },
-                                          ekiden10_kukan_entry_view, ekiden10_passing_order_view, 1, nullptr};
-const playback_relay playback_ekiden11 = {11, ekiden11_view, [] { return relay_live_source(relay_ekiden11); },
-                                          ekiden11_kukan_entry_view, ekiden11_passing_order_view, 1, nullptr};
-const playback_relay playback_ekiden01 = {1, ekiden01_view, [] { return relay_live_source(relay_ekiden01); },
-                                          [] { ekiden01_kukan_entry_view(0); }, ekiden01_passing_order_view, 1,
-                                          ekiden01_orders_button_clicked};
+namespace {
+void live_rank_graph(int team, double distance) { rank_transition_graph(team, ANALYSIS_UNIV, 0, distance); }
+}  // namespace
+
+const playback_relay playback_ekiden10 = {
+    .race_code = 10, .view = ekiden10_view, .source = [] { return relay_live_source(relay_ekiden10); },
+    .entry_page = ekiden10_kukan_entry_view, .passing_page = ekiden10_passing_order_view, .confirm_end = 1,
+    .orders_click = nullptr, .analysis = univ_time_analysis_view, .rank_graph = live_rank_graph,
+    .course_page = course_info_ekiden, .setup = nullptr, .z_resets_side = 0};
+const playback_relay playback_ekiden11 = {
+    .race_code = 11, .view = ekiden11_view, .source = [] { return relay_live_source(relay_ekiden11); },
+    .entry_page = ekiden11_kukan_entry_view, .passing_page = ekiden11_passing_order_view, .confirm_end = 1,
+    .orders_click = nullptr, .analysis = univ_time_analysis_view, .rank_graph = live_rank_graph,
+    .course_page = course_info_ekiden, .setup = nullptr, .z_resets_side = 0};
+const playback_relay playback_ekiden01 = {
+    .race_code = 1, .view = ekiden01_view, .source = [] { return relay_live_source(relay_ekiden01); },
+    .entry_page = [] { ekiden01_kukan_entry_view(0); }, .passing_page = ekiden01_passing_order_view,
+    .confirm_end = 1, .orders_click = ekiden01_orders_button_clicked,
+    .analysis = univ_time_analysis_view, .rank_graph = live_rank_graph,
+    .course_page = course_info_ekiden, .setup = nullptr, .z_resets_side = 0};
 
 // ---- the relays' pages --------------------------------------------------------------------------
 void ekiden10_kukan_entry_view() { kukan_entry_view(relay_live_source(relay_ekiden10)); }

@@ -26,6 +26,3 @@ void ekiden01_passing_order_view();
 
 extern const playback_relay playback_ekiden10, playback_ekiden11, playback_ekiden01;
 
-// Playback set-up after a relay is computed.
-void relay_playback_setup(const univ_relay_desc& d);
-

@@ -18,6 +18,7 @@
 #include "univ_ekiden/relay_results.h"
 #include "univ_ekiden/relay_view.h"
 #include "univ_meets/meets.h"
+#include "univ_replay/relay_replay.h"
 #include "world/world.h"
 
 namespace {
@@ -111,7 +112,8 @@ void runner_row_tags(int i, int r, int* pack, bool* breakaway, bool* dropped) {
 }
 void title(char* out, int size) { std::snprintf(out, size, g_m->title, last_race_year + g_m->year_add); }
 
-void replay() { univ_replay_placeholder(g_m->code); }
+void (*const kReplays[3])() = {ekiden01_replay_setup, ekiden11_replay_setup, ekiden10_replay_setup};
+void replay() { kReplays[g_m - kMembers](); }
 void summary(int32_t univ) { univ_last_summary_view(univ, g_m->code); }
 
 // The university shown alone in mode 1 as a team slot (one outside the list
@@ -214,21 +216,6 @@ bool pb_in_edition(int, const senshu_univ_rec& r) {
 }
 
 }  // namespace
-
-void univ_replay_placeholder(int32_t univ_race_code) {
-  const char* what = univ_race_code == 1 ? "正月駅伝" : univ_race_code == 11 ? "11月駅伝" : "10月駅伝";
-  replay_prepared = 1;
-  clear_frame();
-  draw_back_button();
-  put_text_fmt(100, 200, color_text(), font16, "%d年%s VTR再生（この画面は準備中です）", last_race_year, what);
-  present_frame();
-  screen_entry_handshake();
-  for (;;) {
-    if (window_gone()) return;
-    if (back_button_clicked() || key_pressed(DIK_RETURN) == 1) return;
-    if (!screen_idle()) return;
-  }
-}
 
 void ekiden01_last_race() { last_race(M_EKIDEN01); }
 void ekiden11_last_race() { last_race(M_EKIDEN11); }

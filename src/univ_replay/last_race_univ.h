@@ -21,8 +21,3 @@ void ekiden10_last_race_draw();
 void yosen01_last_race_draw();
 void half03_last_race_draw();
 void yosen11_last_race_draw();
-
-// PLACEHOLDER for the replay of a previous relay (univ_race_code 1, 10, 11):
-// a page that names itself as a stand-in, marks the replay as prepared and
-// leaves on 戻る or Enter.
-void univ_replay_placeholder(int32_t univ_race_code);

@@ -16,7 +16,7 @@ foreach(want
     "\"name\":\"ekiden11_univs\"[^\n]*\"text\":\"大学名をクリックで概要表示\""
     "\"name\":\"ekiden01_results_down\""
     "\"name\":\"ekiden01_course\"[^\n]*\"text\":\"全10区間"
-    "\"name\":\"ekiden01_vtr\"[^\n]*\"text\":\"2年正月駅伝 VTR再生（この画面は準備中です）\""
+    "\"name\":\"ekiden01_vtr\"[^\n]*\"text\":\"戻る　　　　＞＞\"[^\n]*\"text\":\"2年正月駅伝\""
     "\"name\":\"yosen01_choice\"[^\n]*\"text\":\"全ての出場大学\""
     "\"name\":\"yosen01_page\"[^\n]*\"text\":\"2年正月の予選\""
     "\"name\":\"half03_course\"[^\n]*\"text\":\"学生ハーフマラソン大会です。"

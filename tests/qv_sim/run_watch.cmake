@@ -1,7 +1,7 @@
 # Plays a university relay to its live view with qv-sim --watch and checks what
 # it recorded: the exit code, one JSON line and one PNG per step of the key
 # script, and what a few steps showed. The folders are removed afterwards.
-#   -DQV_SIM=path -DWORK=dir -DSTEM=ekiden10 -DYEAR=n -DSEED=n [-DMODE=orders|ai]
+#   -DQV_SIM=path -DWORK=dir -DSTEM=ekiden10 -DYEAR=n -DSEED=n [-DMODE=orders|ai|analysis|replay]
 include(${CMAKE_CURRENT_LIST_DIR}/shots.cmake)
 set(mode_flag)
 if(MODE)
@@ -88,6 +88,33 @@ elseif(MODE STREQUAL "analysis")
     "\"name\":\"speed_graph_compare\"[^\n]*\"text\":\"比較選手 "
     "\"name\":\"legend\"[^\n]*\"text\":\"タイム分析画面の用語説明\""
     "\"name\":\"rank_graph\"[^\n]*\"text\":\"順位推移グラフ　[^\"]*大学\"[^\n]*\"text\":\"現在順位 ")
+endif()
+# the previous edition replayed from 前回大会: the same script without the event
+# end and without record lines; reopened where it stood, afresh after its page
+if(MODE STREQUAL "replay")
+  list(APPEND wanted
+    "\"name\":\"replay_start\",[^\n]*\"replay_time\":0.000000,[^\n]*\"text\":\"戻る　　　　＞＞\"[^\n]*\"text\":\"SPACEキーでスタート\""
+    "\"name\":\"replay_3d_follow\"[^\n]*\"text\":\"現在順位\"[^\n]*\"text\":\"走者="
+    "\"name\":\"replay_3d_fixed_point\"[^\n]*カメラ＝定点（2区5.0km地点）"
+    "\"name\":\"replay_entry_page\"[^\n]*2区\\([0-9.]+km\\)区間エントリー"
+    "\"name\":\"replay_entry_page_next\"[^\n]*3区\\([0-9.]+km\\)区間エントリー"
+    "\"name\":\"replay_passing_order\"[^\n]*チーム通過順位・個人区間順位"
+    "\"name\":\"replay_strip\"[^\n]*区終点"
+    "\"name\":\"replay_course\"[^\n]*\"text\":\"全[0-9]+区間　合計"
+    "\"name\":\"replay_fresh\",[^\n]*\"replay_time\":0.000000,[^\n]*\"text\":\"SPACEキーでスタート\"")
+  foreach(unwanted "\"name\":\"replay_[^\n]*と大会記録" "\"name\":\"replay_[^\n]*本当にイベントを終了"
+                   "\"name\":\"replay_passing_order\"[^\n]*\"text\":\"大会記録 ")
+    if(out MATCHES "${unwanted}")
+      message(FATAL_ERROR "a replay step matches ${unwanted}:\n${out}")
+    endif()
+  endforeach()
+  # reopened at the time the script left it, not at 0
+  string(REGEX MATCH "\"name\":\"replay_course\",[^\n]*\"replay_time\":([0-9.]+)," left "${out}")
+  set(left_at ${CMAKE_MATCH_1})
+  string(REGEX MATCH "\"name\":\"replay_reopened\",[^\n]*\"replay_time\":([0-9.]+)," reopened "${out}")
+  if(NOT left_at OR NOT CMAKE_MATCH_1 STREQUAL left_at OR left_at STREQUAL "0.000000")
+    message(FATAL_ERROR "reopened at ${CMAKE_MATCH_1}, left at ${left_at}:\n${out}")
+  endif()
 endif()
 foreach(want IN LISTS wanted)
   if(NOT out MATCHES "${want}")

@@ -43,25 +43,82 @@ void RaceViewTest::SetUp() {
 
 void RaceViewTest::TearDown() { relay_kit_stop(); }
 
-void RaceViewTest::make_course(int stages, int rows) {
-  std::memset(univ_table, 0, sizeof univ_table);
-  std::memset(senshu_univ_table, 0, sizeof senshu_univ_table);
+namespace {
+
+// The live tables or the previous edition's, as the fixture fills them.
+struct fixture_tables {
+  univ_rec* teams;
+  senshu_univ_rec* runners;
+  int32_t* stage_count;
+  int32_t* rows;
+  double (*elevation)[MAX_ROWS];
+  const char* team_name;    // format with the university id
+  const char* runner_name;  // format with the university id and the stage
+};
+const fixture_tables live_tables = {univ_table, senshu_univ_table, &race_stage_count, course_rows, course_elevation,
+                                    "大学%02d", "選手%d_%d"};
+const fixture_tables last_tables = {last_univ_table,       last_senshu_univ_table, &last_race_stage_count,
+                                    last_course_rows,      last_course_elevation,  "前回%02d",
+                                    "前回%d_%d"};
+
+void clear_tables(const fixture_tables& e, int kind, int stages, int rows) {
+  std::memset(e.teams, 0, sizeof(univ_rec) * UNIV_COUNT);
+  std::memset(e.runners, 0, sizeof(senshu_univ_rec) * SENSHU_UNIV_COUNT);
   for (int u = 0; u < UNIV_COUNT; ++u) {
     char name[16];
-    std::snprintf(name, sizeof name, "大学%02d", u);
-    copy_name(univ_table[u].name, name);
-    univ_table[u].race_place_history[relay->kind].place[0] = NOT_RUN;
-    univ_table[u].race_place_history[relay->kind].total[0] = NO_RACE_TIME_F;
+    std::snprintf(name, sizeof name, e.team_name, u);
+    copy_name(e.teams[u].name, name);
+    e.teams[u].race_place_history[kind].place[0] = NOT_RUN;
+    e.teams[u].race_place_history[kind].total[0] = NO_RACE_TIME_F;
     for (int k = 0; k < MAX_STAGES; ++k)
-      for (int r = 0; r < MAX_ROWS; ++r) univ_table[u].row_times[k][r] = NO_RACE_TIME_F;
+      for (int r = 0; r < MAX_ROWS; ++r) e.teams[u].row_times[k][r] = NO_RACE_TIME_F;
   }
+  *e.stage_count = stages;
+  std::memset(e.rows, 0, sizeof(int32_t) * MAX_STAGES);
+  std::memset(e.elevation, 0, sizeof(double) * MAX_STAGES * MAX_ROWS);
+  for (int k = 0; k < stages; ++k) e.rows[k] = rows;
+}
+
+// University u in the race, its runner of stage k in slot first_slot + k.
+void put_team(const fixture_tables& e, const univ_relay_desc& d, int u, double row_time, int final_place,
+              int first_slot) {
+  univ_rec& t = e.teams[u];
+  t.*d.flag = 1;
+  double total = 0;
+  for (int k = 0; k < *e.stage_count; ++k)
+    for (int r = 0; r < e.rows[k]; ++r) {
+      t.row_times[k][r] = row_time;
+      total += row_time;
+    }
+  t.race_place_history[d.kind].place[0] = final_place;
+  t.race_place_history[d.kind].total[0] = total;
+  for (int k = 0; k < *e.stage_count; ++k) {
+    senshu_univ_rec& r = e.runners[first_slot + k];
+    r.univ_id = u;
+    r.grade = 1 + k % 4;
+    char name[32];
+    std::snprintf(name, sizeof name, e.runner_name, u, k);
+    copy_name(r.name, name);
+    for (int y = 0; y < 4; ++y) r.race_history[d.kind].stage_or_entry[y] = NOT_RUN;
+    relay_set_entry(r, d.kind, k);
+    for (int row = 0; row < e.rows[k]; ++row) r.stage_times[r.grade - 1][row] = row_time;
+    r.race_history[d.kind].time[r.grade - 1] = e.rows[k] * row_time;
+    r.race_history[d.kind].place[r.grade - 1] = final_place;
+    r.best_5000 = 840;
+    r.best_10000 = 1740;
+    r.best_half = 59940;
+    r.fatigue = 37;
+    r.condition = 80;
+  }
+}
+
+}  // namespace
+
+void RaceViewTest::make_course(int stages, int rows) {
+  clear_tables(live_tables, relay->kind, stages, rows);
   std::memset(stage_rank_5000, 0, sizeof stage_rank_5000);
   std::memset(stage_rank_10000, 0, sizeof stage_rank_10000);
   std::memset(stage_rank_half, 0, sizeof stage_rank_half);
-  race_stage_count = stages;
-  std::memset(course_rows, 0, sizeof course_rows);
-  std::memset(course_elevation, 0, sizeof course_elevation);
-  for (int k = 0; k < stages; ++k) course_rows[k] = rows;
   game_year = 3;
   game_month = 11;
   weather_class = 0;
@@ -70,34 +127,88 @@ void RaceViewTest::make_course(int stages, int rows) {
 }
 
 void RaceViewTest::enter_team(int u, double row_time, int final_place) {
-  univ_rec& t = univ_table[u];
-  t.*relay->flag = 1;
-  double total = 0;
-  for (int k = 0; k < race_stage_count; ++k)
-    for (int r = 0; r < course_rows[k]; ++r) {
-      t.row_times[k][r] = row_time;
-      total += row_time;
-    }
-  t.race_place_history[relay->kind].place[0] = final_place;
-  t.race_place_history[relay->kind].total[0] = total;
-  for (int k = 0; k < race_stage_count; ++k) {
-    senshu_univ_rec& r = senshu_univ_table[u * SENSHU_PER_UNIV + k];
-    r.univ_id = u;
-    r.grade = 1 + k % 4;
-    char name[32];
-    std::snprintf(name, sizeof name, "選手%d_%d", u, k);
-    copy_name(r.name, name);
-    for (int y = 0; y < 4; ++y) r.race_history[relay->kind].stage_or_entry[y] = NOT_RUN;
-    relay_set_entry(r, relay->kind, k);
-    for (int row = 0; row < course_rows[k]; ++row) r.stage_times[r.grade - 1][row] = row_time;
-    r.race_history[relay->kind].time[r.grade - 1] = course_rows[k] * row_time;
-    r.race_history[relay->kind].place[r.grade - 1] = final_place;
-    r.best_5000 = 840;
-    r.best_10000 = 1740;
-    r.best_half = 59940;
-    r.fatigue = 37;
-    r.condition = 80;
-  }
+  put_team(live_tables, *relay, u, row_time, final_place, u * SENSHU_PER_UNIV);
+}
+
+void RaceViewTest::make_edition(int stages, int rows) {
+  clear_tables(last_tables, relay->kind, stages, rows);
+  last_race_year = 2;
+  last_race_weather = 1;
+  last_race_wind = 2;
+  edition_slots = 0;
+}
+
+void RaceViewTest::enter_edition_team(int u, double row_time, int final_place) {
+  put_team(last_tables, *relay, u, row_time, final_place, edition_slots);
+  edition_slots += last_race_stage_count;
+}
+
+void view_key_script(const std::function<void(const char*)>& shot) {
+  using namespace kit_headless;
+  auto step = [&](const char* name) {
+    wait_pumps(4);
+    std::string n = name;
+    call([n, shot] { shot(n.c_str()); });
+  };
+  auto hold = [](std::initializer_list<int> keys) {
+    for (int k : keys) key_down(k);
+    for (auto k = std::rbegin(keys); k != std::rend(keys); ++k) key_up(*k);
+  };
+  step("start");
+  hold({DIK_LCONTROL, DIK_RIGHT});
+  step("3d_follow");
+  click(10, 145);  // the lap times
+  step("3d_lap_times");
+  click(10, 145);
+  key(DIK_0);
+  step("3d_near");
+  key(DIK_0);
+  key(DIK_6);
+  step("3d_facing");
+  key(DIK_6);
+  key(DIK_2);
+  step("3d_camera_next");
+  key(DIK_T);
+  key(DIK_P);
+  wait_pumps(2);
+  step("3d_topdown");
+  key(DIK_P);
+  key(DIK_9);
+  type("2\r");
+  type("50\r");
+  step("3d_fixed_point");
+  key(DIK_5);
+  step("3d_fixed_point_runners");
+  key(DIK_5);
+  key(DIK_7);
+  key(DIK_E);
+  wait_text("区間エントリー");
+  step("entry_page");
+  key(DIK_RIGHT);
+  step("entry_page_next");
+  key(DIK_E);
+  wait_text("BackSpaceキーで2D/3D切替");
+  key(DIK_R);
+  wait_text("←→で表示区間切り替え、Rキーで戻る");
+  step("passing_order");
+  key(DIK_LEFT);
+  step("passing_order_previous");
+  key(DIK_R);
+  wait_text("BackSpaceキーで2D/3D切替");
+  key(DIK_BACK);
+  step("strip");
+  hold({DIK_LCONTROL, DIK_RIGHT});
+  step("strip_later");
+  hold({DIK_LCONTROL, DIK_LSHIFT, DIK_RIGHT});
+  hold({DIK_LCONTROL, DIK_LSHIFT, DIK_RIGHT});
+  step("strip_finish");
+  key(DIK_BACK);
+  step("3d_finish");
+  click(840, 38);  // コース紹介
+  wait_text("全");
+  step("course");
+  click(20, 24);
+  wait_text("BackSpaceキーで2D/3D切替");
 }
 
 std::string RaceViewTest::page_texts() {

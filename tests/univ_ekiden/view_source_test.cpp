@@ -4,10 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "kit/keys.h"
 #include "kit/kit.h"
 #include "kit/kit_3d.h"
 #include "frame/frame.h"
+#include "race_view/last_race_page.h"
 #include "univ_ekiden/relay_results.h"
+#include "univ_replay/last_race_univ.h"
+#include "univ_replay/relay_replay.h"
 #include "view_fixture.h"
 #include "world/world.h"
 
@@ -95,8 +99,8 @@ TEST_F(CoursePage, BackClosesAndKeysDoNot) {
 // The live race and its previous-edition file show the same: the view with
 // its lists and panels, and both pages (no record lines either way: the
 // world has no records yet).
-TEST_F(RaceViewTest, LiveAndPreviousEditionAgree) {
-  const univ_relay_desc& d = relay_ekiden10;
+// A seeded October relay run on holiday, its previous-edition file loaded.
+void run_seeded_relay(const univ_relay_desc& d) {
   kit_headless::wait_pumps(100000);
   build_relay_world(11);
   ASSERT_TRUE(load_course_relay(d));
@@ -106,8 +110,14 @@ TEST_F(RaceViewTest, LiveAndPreviousEditionAgree) {
   rand_seed(11);
   univ_ekiden_race(d);
   vacation_active = 0;
-  load_last_race_univ(d.race_code);
+  ASSERT_TRUE(load_last_race_univ(d.race_code));
   ASSERT_EQ(last_race_stage_count, race_stage_count);
+}
+
+TEST_F(RaceViewTest, LiveAndPreviousEditionAgree) {
+  const univ_relay_desc& d = relay_ekiden10;
+  run_seeded_relay(d);
+  if (HasFatalFailure()) return;
 
   struct shot {
     std::vector<std::string> texts;
@@ -157,6 +167,122 @@ TEST_F(RaceViewTest, LiveAndPreviousEditionAgree) {
         EXPECT_TRUE(page().has("走者="));
       }
     }
+  }
+}
+
+// The rank and best-time tables are shared by every relay: a replay reached
+// from its own review shows its edition's even after another relay's review
+// rebuilt them for that relay (the rank graph and the runner panel read them).
+TEST_F(RaceViewTest, ReplayAfterAnotherRelaysReviewShowsItsOwnEdition) {
+  static int32_t own_ranks[RANK_TRANSITION_SIZE];
+  static int32_t own_best[3][RACE_KOUKOU_SLOTS][MAX_STAGES];
+  run_seeded_relay(relay_ekiden10);
+  if (HasFatalFailure()) return;
+  relay = &relay_ekiden11;
+  run_seeded_relay(relay_ekiden11);  // the same world again; the October file stays
+  if (HasFatalFailure()) return;
+  std::memcpy(own_ranks, rank_transition_table, sizeof own_ranks);
+  std::memcpy(own_best[0], stage_rank_5000, sizeof own_best[0]);
+  std::memcpy(own_best[1], stage_rank_10000, sizeof own_best[1]);
+  std::memcpy(own_best[2], stage_rank_half, sizeof own_best[2]);
+  auto same_tables = [] {
+    return std::memcmp(own_ranks, rank_transition_table, sizeof own_ranks) == 0 &&
+           std::memcmp(own_best[0], stage_rank_5000, sizeof own_best[0]) == 0 &&
+           std::memcmp(own_best[1], stage_rank_10000, sizeof own_best[1]) == 0 &&
+           std::memcmp(own_best[2], stage_rank_half, sizeof own_best[2]) == 0;
+  };
+  using namespace kit_headless;
+  reset();
+  game_mode = 0;
+  record_frames(50);
+  // the October review first: its tables
+  wait_text("大学名をクリックで概要表示");
+  call([&] { EXPECT_FALSE(same_tables()); });
+  click(220, 5);  // " 戻る "; then the November review
+  bool checked_graph = false, checked_panel = false;
+  wait_text("大学名をクリックで概要表示");
+  click(605, 5);  // VTR再生
+  wait_text("戻る　　　　＞＞");
+  key(DIK_T);
+  hold({DIK_LCONTROL, DIK_RIGHT});
+  wait_pumps(4);
+  call([&] {
+    EXPECT_TRUE(same_tables());
+    char name[64];
+    std::snprintf(name, sizeof name, "走者=%d区 ", team_stage_now[univ_finish_order[0]] + 1);
+    EXPECT_TRUE(page().has(name)) << page().dump();
+    checked_panel = true;
+  });
+  key(DIK_G);
+  wait_text("戻る(Gキー)");
+  call([&] {
+    char title[64];
+    std::snprintf(title, sizeof title, "順位推移グラフ　%s大学", last_univ_table[univ_finish_order[0]].name);
+    EXPECT_TRUE(page().has(title)) << page().dump();
+    EXPECT_TRUE(page().has("現在順位 1位")) << page().dump();
+    checked_graph = true;
+  });
+  key(DIK_G);
+  wait_text("戻る　　　　＞＞");
+  key(DIK_RETURN);
+  wait_text("大学名をクリックで概要表示");
+  click(220, 5);
+  ekiden10_last_race();
+  ekiden11_last_race();
+  EXPECT_NE(game_mode, MODE_QUIT) << page().dump();
+  EXPECT_TRUE(checked_panel && checked_graph);
+}
+
+// The watch's key script through the live row and through the replay row of
+// the loop: every step shows the same texts apart from the title and the end
+// label (and the headings over 突破 .. スパ, which the edition's page draws
+// without entrants too).
+TEST_F(RaceViewTest, LiveAndReplayControllersAgree) {
+  const univ_relay_desc& d = relay_ekiden10;
+  run_seeded_relay(d);
+  if (HasFatalFailure()) return;
+  using steps = std::vector<std::pair<std::string, std::vector<std::string>>>;
+  auto run = [&](const playback_relay& row) {
+    steps out;
+    kit_headless::reset();
+    game_mode = 0;
+    reset_race_view_fields();
+    kukan_entry_stage = passing_order_stage = 0;
+    kukan_entry_sort = 0;
+    relay_playback_setup(relay_live_source(d));  // as the race left it; the replay sets itself up
+    replay_prepared = 0;
+    view_key_script([&](const char* name) {
+      std::vector<std::string> texts;
+      for (const kit_headless::Text& t : page().texts)
+        if (!(t.x == 0 && t.y == 30) && !(t.x == 890 && t.y == 0) && !(t.y == 125 && t.x >= 900))
+          texts.push_back(std::to_string(t.x) + "," + std::to_string(t.y) + "," + t.text);  // CP932
+      out.emplace_back(name, texts);
+    });
+    if (row.confirm_end) {
+      enter_held();
+      kit_headless::wait_text("本当にイベントを終了してよろしいですか？");
+    }
+    kit_headless::key(DIK_RETURN);
+    race_playback_loop(row);
+    EXPECT_NE(game_mode, MODE_QUIT) << kit_headless::page().dump();
+    return out;
+  };
+  const steps live = run(*d.playback);
+  const steps replayed = run(replay_ekiden10);
+  ASSERT_EQ(live.size(), 18u);
+  ASSERT_EQ(replayed.size(), live.size());
+  auto step_has = [](const std::vector<std::string>& texts, const char* cp932) {
+    for (const std::string& t : texts)
+      if (t.find(cp932) != std::string::npos) return true;
+    return false;
+  };
+  EXPECT_TRUE(step_has(live[9].second, "区間エントリー"));
+  EXPECT_TRUE(step_has(live[11].second, "チーム通過順位"));
+  EXPECT_TRUE(step_has(live[17].second, "全6区間"));
+  EXPECT_NE(live[0].second, live[1].second);
+  for (size_t i = 0; i < live.size(); ++i) {
+    SCOPED_TRACE(live[i].first);
+    EXPECT_EQ(live[i].second, replayed[i].second);
   }
 }
 

@@ -417,8 +417,8 @@ TEST_F(UnivLastRace, RelayReviewFromTheFileWithItsLinksAndBack) {
   wait_text("始点を100m単位で入力してください（例:10.7km地点なら107）");
   key(DIK_ESCAPE);
   wait_text(" 1区  0.0km地点～ 0.1km地点 距離0.1km");
-  click(605, 5);  // VTR再生: the stand-in, Enter leaves it
-  wait_text("2年正月駅伝 VTR再生（この画面は準備中です）");
+  click(605, 5);  // VTR再生: the replay, Enter leaves it
+  wait_text("戻る　　　　＞＞");
   key(DIK_RETURN);
   wait_text("表示定点変更");
   click(805, 35);  // コース紹介

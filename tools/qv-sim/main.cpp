@@ -3,7 +3,7 @@
 //   qv-sim --dir DIR --seed N --years Y [--all-runner-logs] [--thorny]
 //          [--ai-placement PERCENT] [--visit-history] [--checksums FILE|-] [--data GAMEDATA]
 //          [--visit-records] [--visit-last-races] [--shots SHOTS]
-//   qv-sim --dir DIR --seed N --watch STEM [--watch-year Y] [--orders|--ai|--analysis] --shots SHOTS [--data GAMEDATA]
+//   qv-sim --dir DIR --seed N --watch STEM [--watch-year Y] [--orders|--ai|--analysis|--replay] --shots SHOTS [--data GAMEDATA]
 //   qv-sim --dir DIR --seed N --review LIST --shots SHOTS [--data GAMEDATA]
 //   qv-sim --continue --dir DIR [--seed N] [--years Y | --turns N] [--visit-history] [--visit-records --shots SHOTS]
 //   qv-sim --help
@@ -34,7 +34,8 @@
 // fixed key script: a PNG in SHOTS and a JSON line of the page's texts on
 // standard output (see sim_watch.h). --analysis adds the time analysis (B) at
 // the start and after the finish, its speed graphs and legend, and the rank
-// graph (G) to the script.
+// graph (G) to the script. With --replay the relay's previous edition is then
+// opened from the 前回大会 menu and replayed with the same key script.
 //
 // --review opens the high-school previous editions in LIST (yosenkoukou:P,
 // tikutaikai:R, ekidenkoukou, ekidenima) from the 前回大会 menu on the first
@@ -68,7 +69,7 @@ int usage(const char* why) {
                "usage: qv-sim --dir DIR --seed N --years Y [--all-runner-logs] [--thorny]\n"
                "              [--ai-placement PERCENT] [--visit-history] [--checksums FILE|-] [--data GAMEDATA]\n"
                "              [--visit-records] [--visit-last-races] [--shots SHOTS]\n"
-               "       qv-sim --dir DIR --seed N --watch STEM [--watch-year Y] [--orders|--ai|--analysis] --shots SHOTS [--data GAMEDATA]\n"
+               "       qv-sim --dir DIR --seed N --watch STEM [--watch-year Y] [--orders|--ai|--analysis|--replay] --shots SHOTS [--data GAMEDATA]\n"
                "       qv-sim --dir DIR --seed N --review LIST --shots SHOTS [--data GAMEDATA]\n"
                "       qv-sim --continue --dir DIR [--seed N] [--years Y | --turns N] [--visit-history]\n"
                "              [--visit-records --shots SHOTS]\n"
@@ -179,6 +180,8 @@ int main(int argc, char** argv) {
       watch.ai = true;
     } else if (arg == "--analysis") {
       watch.analysis = true;
+    } else if (arg == "--replay") {
+      watch.replay = true;
     } else if (arg == "--all-runner-logs") {
       options.all_runner_logs = true;
     } else if (arg == "--thorny") {
@@ -198,6 +201,8 @@ int main(int argc, char** argv) {
     return usage("--orders or --ai goes with --watch ekiden01");
   if (watch.analysis && (watch.stem.empty() || watch.stem == "yosen01" || watch.orders || watch.ai))
     return usage("--analysis goes with --watch ekiden10, ekiden11 or ekiden01, without --orders or --ai");
+  if (watch.replay && (watch.orders || watch.ai || watch.analysis || watch.stem.empty() || watch.stem == "yosen01"))
+    return usage("--replay goes with --watch ekiden10, ekiden11 or ekiden01, without --orders, --ai or --analysis");
   const bool reviewing = !review.empty();
   if (reviewing && (watching || visit_records || visit_last_races || watch.shots.empty()))
     return usage("--review needs --shots and no --watch or --visit-records");

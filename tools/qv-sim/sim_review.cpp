@@ -342,7 +342,7 @@ void univ_relay_script(const sim_last_race_entry& e) {
   univ_course(n);
   sim_last_race_step(n + "_vtr", [] {
     click(605, 5);
-    wait_text("VTR再生（この画面は準備中です）");
+    wait_text("戻る　　　　＞＞");
   });
   sim_last_race_step(n + "_vtr_enter", [] {
     key(DIK_RETURN);

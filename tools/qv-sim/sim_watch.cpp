@@ -75,9 +75,11 @@ void shoot(const std::string& name) {
   std::fflush(json);
 }
 
+std::string step_prefix;  // "replay_" while the replay runs the key script
+
 void settle_and_shoot(const char* name) {
   wait_pumps(4);
-  std::string n = name;
+  std::string n = step_prefix + name;
   call([n] { shoot(n); });
 }
 
@@ -129,7 +131,10 @@ void poll_until(std::function<bool(const Frame&)> arrived, std::function<void()>
 bool is_view(const Frame& f) { return f.has("イベント終了＞＞") && f.has("BackSpaceキーで2D/3D切替"); }
 bool is_news(const Frame& f) { return f.has("進む(ENTER)＞＞") && f.has("MENU") && !f.has("ルンルン休暇中"); }
 
-// From the live view: Enter twice to end the event, the news, the quit.
+void replay_script();
+
+// From the live view: Enter twice to end the event, the news, then the replay
+// (with --replay) or the quit.
 void end_event_script() {
   wait_text("イベント終了＞＞");
   key_down(DIK_RETURN);
@@ -141,28 +146,26 @@ void end_event_script() {
   call([] {
     poll = poll_state{};
     poll_until(is_news, [] {
+      if (wopt->replay) return replay_script();
       finished = true;
       sim_script_quit();
     });
   });
 }
 
-// The course page and back to the view (a text of it), then the event end
-// confirmed and the quit from the next news screen.
-void course_page_and_end(const char* view_text) {
+// The course page and back to the view (a text of it).
+void course_page(const char* view_text) {
   click(840, 38);  // コース紹介
   wait_text("戻る");
   settle_and_shoot("course");
   click(20, 24);
   wait_text(view_text);
-  end_event_script();
 }
 
 void analysis_at_start();
 
 // The view reached: its start, a while of play, the pause and one hour on.
 void start_play_pause_hour_on() {
-  view_reached = true;
   settle_and_shoot("start");
   if (wopt->analysis) analysis_at_start();
   key(DIK_SPACE);  // play
@@ -224,8 +227,9 @@ void analysis_after_finish() {
   wait_text("イベント終了＞＞");
 }
 
-// The fixed key script over the live view.
-void view_script() {
+// The fixed key script over a relay view whose header shows `view_text` (its
+// end label), up to the course page and back.
+void view_key_steps(const char* view_text) {
   start_play_pause_hour_on();
   settle_and_shoot("3d_follow");
   click(10, 145);  // the lap times
@@ -256,10 +260,10 @@ void view_script() {
   wait_text("区間エントリー");
   settle_and_shoot("entry_page");
   key(DIK_RIGHT);
-  wait_text("2区(");
+  wait_pumps(4);  // the next stage (the page opens on the stage it showed last)
   settle_and_shoot("entry_page_next");
   key(DIK_E);
-  wait_text("イベント終了＞＞");
+  wait_text(view_text);
   key(DIK_R);  // the passing order
   wait_text("チーム通過順位");
   settle_and_shoot("passing_order");
@@ -267,7 +271,7 @@ void view_script() {
   wait_pumps(4);
   settle_and_shoot("passing_order_previous");
   key(DIK_R);
-  wait_text("イベント終了＞＞");
+  wait_text(view_text);
   key(DIK_BACK);  // the course strip
   settle_and_shoot("strip");
   hold_together({DIK_LCONTROL, DIK_RIGHT});
@@ -278,7 +282,64 @@ void view_script() {
   key(DIK_BACK);
   settle_and_shoot("3d_finish");
   if (wopt->analysis) analysis_after_finish();
-  course_page_and_end("イベント終了＞＞");
+  course_page(view_text);
+}
+
+// The fixed key script over the live view, then the event end.
+void view_script() {
+  view_reached = true;
+  view_key_steps("イベント終了＞＞");
+  end_event_script();
+}
+
+// ---- the replay of the edition just run (--replay) ----------------------------------------
+const char* kReplayEnd = "戻る　　　　＞＞";
+
+// From a top-bar screen: 前回大会, the relay's previous edition, VTR再生.
+void open_replay() {
+  click_text("前回大会");
+  wait_text("大学駅伝年表");
+  click_text(wopt->stem == "ekiden10" ? "前回10月駅伝" : wopt->stem == "ekiden11" ? "前回11月駅伝" : "前回正月駅伝");
+  wait_text("VTR再生");
+  click(605, 5);
+  wait_text(kReplayEnd);
+}
+
+// Enter: back on the edition's page.
+void leave_replay() {
+  key(DIK_RETURN);
+  wait_text("VTR再生");
+}
+
+// The live key script again in the replay (steps replay_*), left with Enter;
+// reopened from the same page (replay_reopened), left; the page left and
+// opened again: a fresh replay (replay_fresh); then the quit.
+void replay_script() {
+  step_prefix = "replay_";
+  open_replay();
+  view_key_steps(kReplayEnd);
+  step_prefix.clear();
+  leave_replay();
+  click(605, 5);
+  wait_text(kReplayEnd);
+  settle_and_shoot("replay_reopened");
+  leave_replay();
+  click(220, 5);  // " 戻る "
+  wait_text("大学駅伝年表");
+  call([] {
+    click_text(wopt->stem == "ekiden10" ? "前回10月駅伝" : wopt->stem == "ekiden11" ? "前回11月駅伝" : "前回正月駅伝");
+    wait_text("VTR再生");
+    click(605, 5);
+    wait_text(kReplayEnd);
+    settle_and_shoot("replay_fresh");
+    leave_replay();
+    click(220, 5);
+    wait_text("大学駅伝年表");
+    call([] {
+      finished = true;
+      sim_script_quit();
+    });
+  });
 }
 
 // ---- the New-Year qualifier (15 October, after the October relay) ----
@@ -302,13 +363,15 @@ bool qualifier_arrived(const Frame& f) {
 }
 
 void qualifier_script() {
+  view_reached = true;
   start_play_pause_hour_on();
   settle_and_shoot("hour");
   for (int i = 0; i < 4; ++i) hold_together({DIK_RIGHT});
   settle_and_shoot("finishing");
   hold_together({DIK_LCONTROL, DIK_RIGHT});
   settle_and_shoot("finish");
-  course_page_and_end("正月予選");
+  course_page("正月予選");
+  end_event_script();
 }
 
 
@@ -483,6 +546,7 @@ int sim_watch(const watch_options& options, FILE* out) {
   json = out;
   shot_number = 0;
   view_reached = finished = false;
+  step_prefix.clear();
   poll = poll_state{};
   ::mkdir(options.shots.c_str(), 0755);
 

@@ -20,6 +20,10 @@ struct watch_options {
   // a university relay not coached: the time analysis (B) at view time 0 and
   // after the finish, with its graphs and legend, then the rank graph (G)
   bool analysis = false;
+  // after the event end: 前回大会, the relay's previous edition, VTR再生, the key
+  // script again in the replay (steps replay_*), Enter; VTR再生 (replay_reopened),
+  // Enter, " 戻る "; the edition and VTR再生 again (replay_fresh), Enter, " 戻る "
+  bool replay = false;
 };
 
 // A new game with the MENU's 大学の監督を at しない (する with orders or ai), the holiday to the relay's
