@@ -279,6 +279,7 @@ void race_playback_loop(const playback_relay& p) {
     if (key_pressed(DIK_Z) == 1 && topdown_camera == 1) {
       topdown_pos = 0.0f;
       topdown_height = 2500.0f;
+      topdown_side = 0;
     }
     if (topdown_camera == 1) {
       for (int key : {DIK_W, DIK_S}) {
@@ -303,15 +304,20 @@ void race_playback_loop(const playback_relay& p) {
     if (key_pressed(DIK_G) == 1 && fixed_point_camera == 0) {
       const int f = relay_view_followed(s);
       if (f >= 0) {
-        // a finished team on the strip has distance 0: the graph gets the whole course
-        const double d = s.slots->finished[f] == 1 && view_3d != 1 ? relay_view_course_metres(s) : s.slots->distance[f];
-        rank_transition_graph_placeholder(f, 1, 0, d);
+        // a finished team on the strip has distance 0 (and on the 3D page its
+        // spot past the finish): the graph gets the whole course
+        const bool whole = s.slots->finished[f] == 1 && (view_3d != 1 || p.graph_course_when_finished);
+        const double d = whole ? relay_view_course_metres(s) : s.slots->distance[f];
+        rank_transition_graph_placeholder(f, p.graph_kind, 0, d);
       }
       wait_ms(200);
     }
     // 11. the time analysis
     if (key_pressed(DIK_B) == 1) {
-      univ_time_analysis_view_placeholder(p.race_code);
+      if (p.analysis)
+        p.analysis();
+      else
+        univ_time_analysis_view_placeholder(p.race_code);
       wait_ms(200);
     }
     // 12-13. follow place 1 or the player's university
@@ -345,7 +351,7 @@ void race_playback_loop(const playback_relay& p) {
     }
     if (window_gone()) return;
     // 17-18. 2D / 3D and the view time
-    if (key_pressed(DIK_BACK) == 1) toggle(view_3d);
+    if (s.strip_toggle && key_pressed(DIK_BACK) == 1) toggle(view_3d);
     race_time_arrow_keys();
     // 19-25. the 3D camera digits
     if (either_pressed(DIK_5, DIK_NUMPAD5) && view_3d == 1) toggle(fixed_point_order);
@@ -375,6 +381,7 @@ void race_playback_loop(const playback_relay& p) {
 }
 
 // ---- stand-ins ---------------------------------------------------------------------------------
+void race_page_stand_in(const char* title, const char* detail) { page_stand_in(title, detail); }
 void univ_time_analysis_view_placeholder(int) { page_stand_in("分析画面"); }
 void rank_transition_graph_placeholder(int univ, int, int, double distance) {
   char detail[64];
