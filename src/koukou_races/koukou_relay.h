@@ -33,6 +33,8 @@ enum koukou_qualify_rule : int {
   KQUALIFY_NONE = 3,
 };
 
+struct playback_relay;
+
 struct koukou_relay_desc {
   const char* folder;          // history folder under data/kako/
   const char* course;          // course folder: "ekidenkoukou" or "ekidenima"
@@ -51,6 +53,8 @@ struct koukou_relay_desc {
   const char* meet_name;       // name of a national meet (its texts carry no area name)
   const char* chronicle_title; // title of its lines in the high-school ekiden chronicle
   void (*prediction)(int);     // the pre-race prediction page of the area
+  const char* view_title;      // live view title, a format of the year ("%s": the area's name)
+  const playback_relay* playback;  // the live playback's row
   // history files (%d = the area index or the school id)
   const char* last_file;
   const char* school_file;
@@ -181,9 +185,45 @@ void koukou_runner_card(const senshu_koukou_rec& r, int fatigue_to_subtract, kou
 // The live race as the views see it: team slot i is school race_school_list[i],
 // runner slot j runner race_runner_list[j], over the counted field; the
 // records as they stood before the race, the fatigue the race added, finished
-// schools (n + 1 - place) x 10 m past the finish. The title is left to the view.
+// schools (n + 1 - place) x 10 m past the finish, the title of area `area`,
+// pages of 20 schools.
 struct relay_view_source;
-relay_view_source koukou_live_source(const koukou_relay_desc& d);
+relay_view_source koukou_live_source(const koukou_relay_desc& d, int area = 0);
+
+// ---- the live view of the four meets ---------------------------------------------------------
+// The area whose race the playback shows (the entry points of the rows read it).
+extern int32_t koukou_view_area;
+// One frame of the live view, the stage-entry and passing-order pages and their
+// drawers, over area `area`'s live source.
+void koukou_race_view(const koukou_relay_desc& d, int area);
+void koukou_kukan_entry_view(const koukou_relay_desc& d, int area);
+void koukou_kukan_entry_draw(const koukou_relay_desc& d, int area);
+void koukou_passing_order_view(const koukou_relay_desc& d, int area);
+void koukou_passing_order_draw(const koukou_relay_desc& d, int area);
+void yosenkoukou_view(int todoufuken);
+void tikutaikai_view(int tiku);
+void ekidenkoukou_view();
+void ekidenima_view();
+void yosenkoukou_kukan_entry_view(int todoufuken);
+void tikutaikai_kukan_entry_view(int tiku);
+void ekidenkoukou_kukan_entry_view();
+void ekidenima_kukan_entry_view();
+void yosenkoukou_kukan_entry_draw(int todoufuken);
+void tikutaikai_kukan_entry_draw(int tiku);
+void ekidenkoukou_kukan_entry_draw();
+void ekidenima_kukan_entry_draw();
+void yosenkoukou_passing_order_view(int todoufuken);
+void tikutaikai_passing_order_view(int tiku);
+void ekidenkoukou_passing_order_view();
+void ekidenima_passing_order_view();
+void yosenkoukou_passing_order_draw(int todoufuken);
+void tikutaikai_passing_order_draw(int tiku);
+void ekidenkoukou_passing_order_draw();
+void ekidenima_passing_order_draw();
+// The rows of the four playbacks (the area from koukou_view_area).
+extern const playback_relay playback_yosenkoukou, playback_tikutaikai, playback_ekidenkoukou, playback_ekidenima;
+// Plays area `area`'s computed race (set up, figures tinted) until the end is confirmed.
+void koukou_play_race(const koukou_relay_desc& d, int area);
 
 // ---- history files -----------------------------------------------------------------------
 constexpr long long KOUKOU_LAST_DAT_SIZE = 60195044;

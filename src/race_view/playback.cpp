@@ -298,8 +298,11 @@ void race_playback_loop(const playback_relay& p) {
     if (key_pressed(DIK_G) == 1 && fixed_point_camera == 0) {
       const int f = relay_view_followed(s);
       if (f >= 0) {
-        // a finished team on the strip has distance 0: the graph gets the whole course
-        const double d = s.slots->finished[f] == 1 && view_3d != 1 ? relay_view_course_metres(s) : s.slots->distance[f];
+        // a finished team on the strip has distance 0 (and on the 3D page its
+        // spot past the finish, where the row asks for the whole course): the
+        // graph gets the whole course
+        const bool whole = s.slots->finished[f] == 1 && (view_3d != 1 || p.graph_course_when_finished);
+        const double d = whole ? relay_view_course_metres(s) : s.slots->distance[f];
         p.rank_graph(f, d);
       }
       wait_ms(200);
@@ -340,7 +343,7 @@ void race_playback_loop(const playback_relay& p) {
     }
     if (window_gone()) return;
     // 17-18. 2D / 3D and the view time
-    if (key_pressed(DIK_BACK) == 1) toggle(view_3d);
+    if (s.strip_toggle && key_pressed(DIK_BACK) == 1) toggle(view_3d);
     race_time_arrow_keys();
     // 19-25. the 3D camera digits
     if (either_pressed(DIK_5, DIK_NUMPAD5) && view_3d == 1) toggle(fixed_point_order);

@@ -28,8 +28,10 @@
 // from the 前回大会 menu and records its pages (see sim_review.h); the totals
 // line gains "last_race_pages".
 //
-// --watch plays the university relay STEM (ekiden10, ekiden11, ekiden01), or the
-// New-Year qualifier (yosen01), of
+// --watch plays the university relay STEM (ekiden10, ekiden11, ekiden01), the
+// New-Year qualifier (yosen01), or the high-school relay (yosenkoukou,
+// tikutaikai, ekidenkoukou, ekidenima: the player's prefecture's qualifier, his
+// region's meet, the national meet, the spring meet), of
 // game year Y (default 1; the game starts in April of year 1) to its live view and records each step of a
 // fixed key script: a PNG in SHOTS and a JSON line of the page's texts on
 // standard output (see sim_watch.h). --analysis adds the time analysis (B) at
@@ -54,6 +56,7 @@
 #include "sim_review.h"
 #include "sim_run.h"
 #include "sim_watch.h"
+#include "sim_watch_koukou.h"
 
 #ifndef QV_GAMEDATA_DIR
 #define QV_GAMEDATA_DIR "gamedata"
@@ -149,8 +152,9 @@ int main(int argc, char** argv) {
       ++i;
     } else if (arg == "--watch" && value) {
       watch.stem = value;
-      if (watch.stem != "ekiden10" && watch.stem != "ekiden11" && watch.stem != "ekiden01" && watch.stem != "yosen01")
-        return usage("--watch takes ekiden10, ekiden11, ekiden01 or yosen01");
+      if (watch.stem != "ekiden10" && watch.stem != "ekiden11" && watch.stem != "ekiden01" && watch.stem != "yosen01" &&
+          !koukou_watch_stem(watch.stem))
+        return usage("--watch takes ekiden10, ekiden11, ekiden01, yosen01, yosenkoukou, tikutaikai, ekidenkoukou or ekidenima");
       ++i;
     } else if (arg == "--review" && value) {
       review = value;
@@ -199,9 +203,10 @@ int main(int argc, char** argv) {
     return usage("--visit-last-races needs --shots and no --watch or --continue");
   if ((watch.orders || watch.ai) && (watch.stem != "ekiden01" || (watch.orders && watch.ai)))
     return usage("--orders or --ai goes with --watch ekiden01");
-  if (watch.analysis && (watch.stem.empty() || watch.stem == "yosen01" || watch.orders || watch.ai))
+  if (watch.analysis && (watch.stem.empty() || watch.stem == "yosen01" || koukou_watch_stem(watch.stem) || watch.orders || watch.ai))
     return usage("--analysis goes with --watch ekiden10, ekiden11 or ekiden01, without --orders or --ai");
-  if (watch.replay && (watch.orders || watch.ai || watch.analysis || watch.stem.empty() || watch.stem == "yosen01"))
+  if (watch.replay && (watch.orders || watch.ai || watch.analysis || watch.stem.empty() || watch.stem == "yosen01" ||
+                       koukou_watch_stem(watch.stem)))
     return usage("--replay goes with --watch ekiden10, ekiden11 or ekiden01, without --orders, --ai or --analysis");
   const bool reviewing = !review.empty();
   if (reviewing && (watching || visit_records || visit_last_races || watch.shots.empty()))

@@ -181,7 +181,8 @@ struct turn_poll_state {
 
 int today() { return (game_year * 100 + game_month) * 100 + game_day; }
 bool is_news(const Frame& f) { return f.has("進む(ENTER)＞＞") && f.has("MENU") && !f.has("ルンルン休暇中"); }
-bool is_view(const Frame& f) { return f.has("イベント終了＞＞") && f.has("BackSpaceキーで2D/3D切替"); }
+// A live view of either family (the high-school view offers no strip switch).
+bool is_view(const Frame& f) { return f.has("イベント終了＞＞") && f.has("経過時間："); }
 bool koukou_news_date() {
   const int md = game_month * 100 + game_day;
   return md == 1105 || md == 1205 || md == 105 || md == 325;
