@@ -558,7 +558,10 @@ void watch_poll_until(std::function<bool(const Frame&)> arrived, std::function<v
   poll = poll_state{};
   poll_until(std::move(arrived), std::move(then));
 }
-void watch_start_play_pause_hour_on() { start_play_pause_hour_on(); }
+void watch_start_play_pause_hour_on() {
+  view_reached = true;
+  start_play_pause_hour_on();
+}
 void watch_3d_steps(const char* fixed_stage) { view_3d_steps(fixed_stage); }
 void watch_hold(std::initializer_list<int> keys) { hold_together(keys); }
 void watch_course_page_and_end(const char* view_text) {
