@@ -185,6 +185,18 @@ void koukou_runner_card(const senshu_koukou_rec& r, int fatigue_to_subtract, kou
 struct relay_view_source;
 relay_view_source koukou_live_source(const koukou_relay_desc& d);
 
+// The part of the views' source that the live race and a previous edition
+// share, over a field: team slot i is school f.school_ids[i] (its record
+// f.school(i); final place and total from its place history of the relay),
+// runner slot j is f.runner(j) on the slot of his school (none when his school
+// is not in the field), with his entry, place, time and rows of the relay and
+// the entry ranks of koukou_view_tables; the player's slot, the figures, the
+// high-school headings and finish spots (n + 1 - place) x 10 m past the finish.
+// The course's slopes, date, weather, texts, records and fatigue are the
+// caller's. Each store (KVIEW_LIVE, KVIEW_LAST) keeps its own tables.
+enum koukou_view_store_id : int { KVIEW_LIVE = 0, KVIEW_LAST = 1 };
+relay_view_source koukou_field_view_source(const koukou_view_source& f, const koukou_relay_desc& d, int store);
+
 // ---- history files -----------------------------------------------------------------------
 constexpr long long KOUKOU_LAST_DAT_SIZE = 60195044;
 constexpr long long KOUKOU_SCHOOL_SUMMARY_SIZE = 676;
