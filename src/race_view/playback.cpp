@@ -7,6 +7,7 @@
 #include "frame/input.h"
 #include "kit/keys.h"
 #include "kit/kit.h"
+#include "race_view/last_race_page.h"
 #include "race_view/race_view.h"
 #include "world/world.h"
 
@@ -67,24 +68,6 @@ int next_running(const relay_view_source& s, int from, int dir) {
     if (relay_view_in_race(s, u)) return u;
   }
   return -1;
-}
-
-void page_stand_in(const char* title, const char* detail = nullptr) {
-  clear_frame();
-  draw_back_button();
-  put_text(100, 60, title, color_text(), font16);
-  if (detail) put_text(100, 80, detail, color_text(), font16);
-  put_text(100, 100, "この画面はまだありません", color_text(), font16);
-  present_frame();
-  screen_entry_handshake();
-  for (;;) {
-    if (window_gone()) return;
-    if (back_button_clicked() || key_pressed(DIK_RETURN) == 1) {
-      click_pause();
-      return;
-    }
-    if (!screen_idle()) return;
-  }
 }
 
 }  // namespace
@@ -256,13 +239,20 @@ void race_playback_setup(int player_slot) {
 
 void race_playback_loop(const playback_relay& p) {
   if (vacation_active == 1) return;
+  if (p.setup && replay_prepared == 0) {
+    p.setup(p.source());
+    replay_prepared = 1;
+  }
   p.view();
   p.view();
   while (!window_gone()) {
     const relay_view_source s = p.source();
     // 1. the event end
     if (click_in_rect(890, 0, 1023, 16) == 1 || key_pressed(DIK_RETURN) == 1) {
-      if (!p.confirm_end) return;
+      if (!p.confirm_end) {
+        wait_ms(200);
+        return;
+      }
       const int r = event_end_confirm();
       if (r != 0) return;
     }
@@ -279,6 +269,7 @@ void race_playback_loop(const playback_relay& p) {
     if (key_pressed(DIK_Z) == 1 && topdown_camera == 1) {
       topdown_pos = 0.0f;
       topdown_height = 2500.0f;
+      if (p.z_resets_side) topdown_side = 0;
     }
     if (topdown_camera == 1) {
       for (int key : {DIK_W, DIK_S}) {
@@ -305,13 +296,19 @@ void race_playback_loop(const playback_relay& p) {
       if (f >= 0) {
         // a finished team on the strip has distance 0: the graph gets the whole course
         const double d = s.slots->finished[f] == 1 && view_3d != 1 ? relay_view_course_metres(s) : s.slots->distance[f];
-        rank_transition_graph_placeholder(f, 1, 0, d);
+        if (p.rank_graph)
+          p.rank_graph(f, d);
+        else
+          rank_transition_graph_placeholder(f, 1, 0, d);
       }
       wait_ms(200);
     }
     // 11. the time analysis
     if (key_pressed(DIK_B) == 1) {
-      univ_time_analysis_view_placeholder(p.race_code);
+      if (p.analysis)
+        p.analysis(p.race_code);
+      else
+        univ_time_analysis_view_placeholder(p.race_code);
       wait_ms(200);
     }
     // 12-13. follow place 1 or the player's university
@@ -340,7 +337,10 @@ void race_playback_loop(const playback_relay& p) {
       wait_ms(200);
     }
     if (click_in_rect(800, 30, 896, 46) == 1) {
-      course_info_ekiden();
+      if (p.course_page)
+        p.course_page();
+      else
+        course_info_ekiden();
       wait_ms(200);
     }
     if (window_gone()) return;
@@ -375,9 +375,27 @@ void race_playback_loop(const playback_relay& p) {
 }
 
 // ---- stand-ins ---------------------------------------------------------------------------------
-void univ_time_analysis_view_placeholder(int) { page_stand_in("分析画面"); }
+void race_page_stand_in(const char* title, const char* detail) {
+  clear_frame();
+  draw_back_button();
+  put_text(100, 60, title, color_text(), font16);
+  if (detail) put_text(100, 80, detail, color_text(), font16);
+  put_text(100, 100, "この画面はまだありません", color_text(), font16);
+  present_frame();
+  screen_entry_handshake();
+  for (;;) {
+    if (window_gone()) return;
+    if (back_button_clicked() || key_pressed(DIK_RETURN) == 1) {
+      click_pause();
+      return;
+    }
+    if (!screen_idle()) return;
+  }
+}
+
+void univ_time_analysis_view_placeholder(int) { race_page_stand_in("分析画面"); }
 void rank_transition_graph_placeholder(int univ, int, int, double distance) {
   char detail[64];
   std::snprintf(detail, sizeof detail, "id%d %.0fm", univ, distance);
-  page_stand_in("順位推移グラフ", detail);
+  race_page_stand_in("順位推移グラフ", detail);
 }

@@ -283,10 +283,19 @@ struct playback_relay {
   relay_view_source (*source)();  // the race being shown
   void (*entry_page)();         // E
   void (*passing_page)();       // R
-  int confirm_end;              // 1: event_end_confirm before leaving
+  int confirm_end;              // 1: event_end_confirm before leaving; 0: leave after 200 ms
   // a click on the orders button opens the followed team's orders check page
   // (true when opened); nullptr in a relay without orders
   bool (*orders_click)(int followed, int fixed_point_camera);
+  // B, G and コース紹介; nullptr: the live university stand-ins and course page
+  void (*analysis)(int race_code);                // B
+  void (*rank_graph)(int team, double distance);  // G: the followed team up to its distance
+  void (*course_page)();                          // コース紹介
+  // The set-up on entry while replay_prepared is 0 (it is 1 afterwards), so
+  // that a replay reopened from its page goes on where it stood; nullptr: the
+  // race routine has set the playback up.
+  void (*setup)(const relay_view_source& s);
+  int z_resets_side;            // 1: Z puts topdown_side back to 0 as well
 };
 
 // Plays the computed race until the end is confirmed or game_mode becomes 1.
@@ -317,6 +326,9 @@ bool fixed_point_entry(int stage_count, const int32_t* rows);
 void race_playback_setup(int player_slot);
 
 // ---- stand-ins for pages other work provides --------------------------------------------
+// A page that names what is not there yet (title, and a detail line unless
+// nullptr); it closes with 戻る or Enter.
+void race_page_stand_in(const char* title, const char* detail = nullptr);
 void univ_time_analysis_view_placeholder(int univ_race_code);  // B
 void rank_transition_graph_placeholder(int univ, int a, int b, double distance);  // G
 
