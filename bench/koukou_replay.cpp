@@ -10,11 +10,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <vector>
 
 #include "frame/frame.h"
 #include "kit/headless.h"
+#include "kit/internal.h"
 #include "kit/kit.h"
 #include "kit/kit_3d.h"
 #include "koukou_races/koukou_relay.h"
@@ -131,6 +132,12 @@ std::vector<double> seek_times() {
   return t;
 }
 
+double now_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
+
 void BM_ReplaySeek(benchmark::State& state) {
   if (!bench_state().ok) {
     state.SkipWithError("no spring edition of 150 schools");
@@ -141,12 +148,12 @@ void BM_ReplaySeek(benchmark::State& state) {
   size_t i = 0;
   double slowest = 0.0;
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = now_ms();
     replay_time = times[i];
     i = (i + 1) % times.size();
     ekidenima_replay();
     benchmark::DoNotOptimize(kit_headless::render().px[0]);
-    slowest = std::max(slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    slowest = std::max(slowest, now_ms() - start);
   }
   state.counters["slowest_ms"] = slowest;
 }
