@@ -6,10 +6,19 @@
 // - BM_LastSummary: one university's summary of a New-Year relay edition
 //   (10 stages of 200 rows, 20 universities, 200 entrants);
 // - BM_LastResults: the New-Year result list's page of the half rankings.
+// - BM_AnalysisOpen: the New-Year relay's time analysis opened (its two
+//   time-loss files, 6 MB, read from a game folder in memory and checked, the
+//   stage's runners sorted, the first page drawn);
+// - BM_AnalysisRedraw/univ and /spring: one redraw of the table (the spring
+//   high-school relay: 150 schools, 2,250 listed runners);
+// - BM_RankGraphNewYear: the rank graph over the whole New-Year course (2,176
+//   points); BM_SpeedGraph: a speed graph of 232 rows with a comparison.
 // Budgets, on one core: each prediction under 100 ms; the summary and the
-// result list under 8 ms each.
+// result list under 8 ms each; opening the analysis under 20 ms; a redraw and
+// each graph under 8 ms.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "kit/headless.h"
@@ -18,6 +27,8 @@
 #include "race_kit.h"
 #include "race_tools/last_results.h"
 #include "race_tools/prediction.h"
+#include "race_tools/time_analysis.h"
+#include "race_view/race_view.h"
 #include "screens/news.h"
 #include "test_support.h"
 #include "univ_ekiden/relay.h"
@@ -202,5 +213,142 @@ void BM_LastResults(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LastResults)->Unit(benchmark::kMillisecond);
+
+// ---- the time analysis and the transition graphs ----------------------------------------------
+
+constexpr int32_t NEWYEAR_ROWS[10] = {213, 232, 214, 209, 208, 206, 213, 229, 232, 220};  // 2,176
+
+void random_terms(eikyou_rec& e, qvtest::split_rng& rng) {
+  e.raw_time = rng.real(3000.0, 4000.0);
+  for (double* t : {&e.uphill, &e.downhill, &e.injury, &e.fatigue, &e.condition, &e.wind, &e.heat, &e.cold,
+                    &e.experience, &e.solo, &e.front_push, &e.fade_pack, &e.fade_push, &e.spurt, &e.pack})
+    *t = rng.real(-30.0, 30.0);
+  e.run_time = e.raw_time + rng.real(-100.0, 100.0);
+}
+
+// The New-Year relay (20 universities, 10 stages) with its time-loss files in
+// a game folder in memory, its whole-course places of university 3 and the
+// records of two runners of stage 2.
+struct analysis_bench {
+  qvtest::game_dir dir{"qv_bench_analysis"};
+  analysis_bench() {
+    bench_state();
+    qvtest::split_rng rng{7};
+    race_stage_count = 10;
+    for (int k = 0; k < MAX_STAGES; ++k) course_rows[k] = k < 10 ? NEWYEAR_ROWS[k] : 0;
+    for (int u = 0; u < UNIV_COUNT; ++u) univ_table[u].in_ekiden01 = u < 20 ? 1 : 0;
+    player_univ = 3;
+    for (eikyou_rec& e : eikyou_table) e = eikyou_rec{-1, 0, -1};
+    std::memset(eikyou2_table, 0, sizeof eikyou2_table);
+    for (int u = 0; u < 20; ++u)
+      for (int k = 0; k < 10; ++k) {
+        const int id = u * SENSHU_PER_UNIV + k;
+        eikyou_rec& e = eikyou_table[id];
+        e.runner = id;
+        e.team = u;
+        e.kukan = k;
+        name_of(e.name, "選手", id);
+        e.grade = 1 + k % 4;
+        random_terms(e, rng);
+        eikyou2_table[id].tenacity_loss = rng.real(0.0, 20.0);
+        senshu_univ_rec& r = senshu_univ_table[id];
+        r.race_history[URACE_EKIDEN01].stage_or_entry[r.grade - 1] = k;
+        for (int row = 0; row < MAX_ROWS; ++row) {
+          r.stage_times[r.grade - 1][row] = rng.real(16.0, 20.0);
+          r.pack_states[r.grade - 1][row] = row / 20 % 2;
+        }
+      }
+    qvtest::write_file(dir.file("data/kako/ekiden01/eikyou.dat"),
+                       std::string(reinterpret_cast<const char*>(eikyou_table), sizeof eikyou_table));
+    qvtest::write_file(dir.file("data/kako/ekiden01/eikyou2.dat"),
+                       std::string(reinterpret_cast<const char*>(eikyou2_table), sizeof eikyou2_table));
+    // university 3's place at every point: a walk over places 1..20 that moves
+    // one place at a time, as places do from one 100 m to the next
+    int place = 10;
+    for (int p = 0; p < MAX_STAGES * MAX_ROWS; ++p) {
+      if (rng.range(0, 9) == 0) place = std::clamp(place + (rng.range(0, 1) == 0 ? -1 : 1), 0, 19);
+      rank_transition_table[3 * MAX_STAGES * MAX_ROWS + p] = place;
+    }
+    view_3d = 1;
+    finished_count = 20;
+  }
+};
+
+analysis_bench& analysis_state() {
+  static analysis_bench b;
+  return b;
+}
+
+void BM_AnalysisOpen(benchmark::State& state) {
+  analysis_state();
+  analysis_stage = 1;
+  analysis_sort_column = 1;
+  for (auto _ : state) {
+    if (!analysis_load_univ(1, 0)) state.SkipWithError("the time-loss files were refused");
+    univ_time_analysis_draw(1);
+    benchmark::DoNotOptimize(&kit_headless::render());
+  }
+}
+BENCHMARK(BM_AnalysisOpen)->Unit(benchmark::kMillisecond);
+
+void BM_AnalysisRedraw(benchmark::State& state, bool spring) {
+  analysis_state();
+  analysis_load_univ(1, 0);
+  analysis_stage = 1;
+  analysis_sort_column = 19;
+  if (spring) {  // the spring relay's 2,250 listed runners, one a school on each of its six stages
+    set_koukou_field(g_koukou_fields[3]);
+    qvtest::split_rng rng{9};
+    for (int i = 0; i < koukou_field_runners; ++i) {
+      eikyou_rec& e = eikyou_table[race_runner_list[i]];
+      e.kukan = i % SENSHU_PER_KOUKOU < 6 ? i % SENSHU_PER_KOUKOU : -1;
+      e.team = race_school_list[i / SENSHU_PER_KOUKOU];
+      name_of(e.name, "高", race_runner_list[i]);
+      e.grade = 2;
+      random_terms(e, rng);
+    }
+    *view_slots_wide.finished_count = koukou_field_schools;
+    analysis_page = 3;
+  }
+  for (auto _ : state) {
+    if (spring)
+      koukou_time_analysis_draw(3, 0);
+    else
+      univ_time_analysis_draw(1);
+    benchmark::DoNotOptimize(&kit_headless::render());
+  }
+}
+BENCHMARK_CAPTURE(BM_AnalysisRedraw, univ, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AnalysisRedraw, spring, true)->Unit(benchmark::kMillisecond);
+
+void BM_RankGraphNewYear(benchmark::State& state) {
+  analysis_state();
+  race_stage_count = 10;
+  for (int k = 0; k < 10; ++k) course_rows[k] = NEWYEAR_ROWS[k];
+  static graph_page page;
+  for (auto _ : state) {
+    rank_transition_layout(3, ANALYSIS_UNIV, 0, 1e9, page);
+    draw_graph_page(page);
+    benchmark::DoNotOptimize(&kit_headless::render());
+  }
+  state.counters["lines"] = static_cast<double>(page.lines.size());
+}
+BENCHMARK(BM_RankGraphNewYear)->Unit(benchmark::kMillisecond);
+
+void BM_SpeedGraph(benchmark::State& state) {
+  analysis_state();
+  race_stage_count = 10;
+  for (int k = 0; k < 10; ++k) course_rows[k] = NEWYEAR_ROWS[k];
+  analysis_load_univ(1, 0);
+  analysis_stage = 1;
+  static graph_page page;
+  for (auto _ : state) {
+    speed_transition_layout(3 * SENSHU_PER_UNIV + 1, ANALYSIS_UNIV, 0, 1, 4 * SENSHU_PER_UNIV + 1, page);
+    draw_graph_page(page);
+    benchmark::DoNotOptimize(&kit_headless::render());
+  }
+  state.counters["lines"] = static_cast<double>(page.lines.size());
+}
+BENCHMARK(BM_SpeedGraph)->Unit(benchmark::kMillisecond);
 
 }  // namespace

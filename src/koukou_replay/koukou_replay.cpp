@@ -9,6 +9,7 @@
 #include "frame/input.h"
 #include "kit/keys.h"
 #include "kit/kit.h"
+#include "race_tools/time_analysis.h"
 #include "race_view/last_race_page.h"
 #include "world/unicolor.h"
 #include "world/world.h"
@@ -80,11 +81,11 @@ playback_relay replay_row() {
   p.entry_page = [] { kukan_entry_view(koukou_last_source(D, koukou_replay_area)); };
   p.passing_page = [] { passing_order_view(koukou_last_source(D, koukou_replay_area)); };
   p.confirm_end = 0;
-  p.analysis = [](int kind) { koukou_replay_time_analysis_view_placeholder(kind, koukou_replay_area); };
+  p.analysis = [](int kind) { koukou_replay_time_analysis_view(kind, koukou_replay_area); };
   // a finished school stands past the finish: its graph runs to the course's end
   p.rank_graph = [](int slot, double distance) {
     const double course = relay_view_course_metres(koukou_last_source(D, koukou_replay_area));
-    rank_transition_graph_placeholder(slot, 0, 1, distance < course ? distance : course);
+    rank_transition_graph(slot, ANALYSIS_KOUKOU, 1, distance < course ? distance : course);
   };
   p.course_page = course_info_last_ekiden;
   p.setup = koukou_replay_prepare;
@@ -135,11 +136,3 @@ void tikutaikai_replay_passing_order_draw(int32_t t) {
 }
 void ekidenkoukou_replay_passing_order_draw() { passing_order_draw(koukou_last_source(koukou_relay_ekidenkoukou, 0)); }
 void ekidenima_replay_passing_order_draw() { passing_order_draw(koukou_last_source(koukou_relay_ekidenima, 0)); }
-
-// ---- stand-ins ---------------------------------------------------------------------------------
-
-void koukou_replay_time_analysis_view_placeholder(int32_t kind, int32_t index) {
-  char detail[64];
-  std::snprintf(detail, sizeof detail, "kind%d index%d", kind, index);
-  race_page_stand_in("分析画面", detail);
-}

@@ -53,8 +53,3 @@ void yosenkoukou_replay_passing_order_draw(int32_t todoufuken);
 void tikutaikai_replay_passing_order_draw(int32_t tiku);
 void ekidenkoukou_replay_passing_order_draw();
 void ekidenima_replay_passing_order_draw();
-
-// PLACEHOLDER until the race tools' time analysis of a replayed high-school
-// edition exists: B of the replay opens a page that names it (kind:
-// koukou_ekiden_kind, index: the area) and closes with 戻る or Enter.
-void koukou_replay_time_analysis_view_placeholder(int32_t kind, int32_t index);

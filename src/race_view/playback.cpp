@@ -7,6 +7,7 @@
 #include "frame/input.h"
 #include "kit/keys.h"
 #include "kit/kit.h"
+#include "race_tools/time_analysis.h"
 #include "race_view/last_race_page.h"
 #include "race_view/race_view.h"
 #include "world/world.h"
@@ -299,7 +300,7 @@ void race_playback_loop(const playback_relay& p) {
         if (p.rank_graph)
           p.rank_graph(f, d);
         else
-          rank_transition_graph_placeholder(f, 1, 0, d);
+          rank_transition_graph(f, ANALYSIS_UNIV, 0, d);
       }
       wait_ms(200);
     }
@@ -308,7 +309,7 @@ void race_playback_loop(const playback_relay& p) {
       if (p.analysis)
         p.analysis(p.race_code);
       else
-        univ_time_analysis_view_placeholder(p.race_code);
+        univ_time_analysis_view(p.race_code);
       wait_ms(200);
     }
     // 12-13. follow place 1 or the player's university
@@ -372,30 +373,4 @@ void race_playback_loop(const playback_relay& p) {
     if (!pump_or_quit()) return;
     p.view();
   }
-}
-
-// ---- stand-ins ---------------------------------------------------------------------------------
-void race_page_stand_in(const char* title, const char* detail) {
-  clear_frame();
-  draw_back_button();
-  put_text(100, 60, title, color_text(), font16);
-  if (detail) put_text(100, 80, detail, color_text(), font16);
-  put_text(100, 100, "この画面はまだありません", color_text(), font16);
-  present_frame();
-  screen_entry_handshake();
-  for (;;) {
-    if (window_gone()) return;
-    if (back_button_clicked() || key_pressed(DIK_RETURN) == 1) {
-      click_pause();
-      return;
-    }
-    if (!screen_idle()) return;
-  }
-}
-
-void univ_time_analysis_view_placeholder(int) { race_page_stand_in("分析画面"); }
-void rank_transition_graph_placeholder(int univ, int, int, double distance) {
-  char detail[64];
-  std::snprintf(detail, sizeof detail, "id%d %.0fm", univ, distance);
-  race_page_stand_in("順位推移グラフ", detail);
 }

@@ -325,13 +325,6 @@ bool fixed_point_entry(int stage_count, const int32_t* rows);
 // top-down camera off at its start, the camera on the player's slot (-1: on place 1).
 void race_playback_setup(int player_slot);
 
-// ---- stand-ins for pages other work provides --------------------------------------------
-// A page that names what is not there yet (title, and a detail line unless
-// nullptr); it closes with 戻る or Enter.
-void race_page_stand_in(const char* title, const char* detail = nullptr);
-void univ_time_analysis_view_placeholder(int univ_race_code);  // B
-void rank_transition_graph_placeholder(int univ, int a, int b, double distance);  // G
-
 // ---- course pages --------------------------------------------------------------------------
 // Course page of the loaded course: the entry screens and the live views.
 void course_info_ekiden();

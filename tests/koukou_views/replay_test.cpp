@@ -438,16 +438,16 @@ TEST_F(KoukouReplayLoop, EscapeAtEitherFixedPointPromptChangesNothing) {
   });
 }
 
-TEST_F(KoukouReplayLoop, GOnAFinishedSchoolTakesTheCourseLength) {
+TEST_F(KoukouReplayLoop, GOnAFinishedSchoolGraphsTheEditionsWholeRace) {
   play([] {
     call([] { replay_time = 360000.0; });
     wait_pumps(3);
     key(DIK_T);  // place 1, finished
     wait_pumps(2);
+    key(DIK_G);  // the edition's graph of slot 0 over the whole race
+    wait_text("順位推移グラフ　前回校0高校");
+    wait_text("現在順位 1位　最高順位 1位  最低順位 1位");
     key(DIK_G);
-    wait_text("順位推移グラフ");
-    wait_text("id0 3700m");
-    click(10, 24);
     wait_text("年高校駅伝県03予選");
   });
 }
@@ -467,9 +467,9 @@ TEST_F(KoukouReplayLoop, ZStraightensTheTopDownCameraBAndCourseOpenTheEditionsPa
       EXPECT_EQ(topdown_side, 0);
       EXPECT_EQ(topdown_pos, 0.0f);
     });
-    key(DIK_B);  // the time analysis of this edition: kind 0, prefecture 3
-    wait_text("kind0 index3");
-    click(10, 24);
+    key(DIK_B);  // the time analysis of this edition (prefecture 3's file, not written here)
+    wait_text("データが見つかりません。Hit Any Key");
+    key(DIK_SPACE);
     wait_text("年高校駅伝県03予選");
     click(805, 35);  // コース紹介: the edition's course
     wait_text("区間　合計");

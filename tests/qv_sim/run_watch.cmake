@@ -76,6 +76,18 @@ elseif(MODE STREQUAL "ai")
     "\"name\":\"forecast_stages\"[^\n]*1区\\([0-9.]+km\\)終了時点予想"
     "\"name\":\"forecast_stages_next\"[^\n]*2区\\([0-9.]+km\\)終了時点予想"
     "\"name\":\"orders_check\"[^\n]*の指示内容一覧")
+elseif(MODE STREQUAL "analysis")
+  # the analysis at view time 0 and after the finish, scrolled to its last
+  # columns; both speed graphs, the legend and the rank graph
+  list(APPEND wanted
+    "\"name\":\"analysis_unavailable\"[^\n]*分析画面は全員が走り終わった区間でないと表示できません"
+    "\"name\":\"analysis\"[^\n]*\"text\":\"1区\\([0-9.]+km\\) タイム分析\"[^\n]*\"text\":\"所属大学\""
+    "\"name\":\"analysis_last_stage\"[^\n]*\"text\":\"[0-9]+区\\([0-9.]+km\\) タイム分析\""
+    "\"name\":\"analysis_scrolled\"[^\n]*\"x\":360,\"y\":125,\"text\":\"長距粘り\"[^\n]*\"x\":460,\"y\":125,\"text\":\"計算test\"[^\n]*\"x\":560,\"y\":125,\"text\":\"補正値計\""
+    "\"name\":\"speed_graph\"[^\n]*スピード推移グラフ　[^\n]*\"text\":\"平均速度 "
+    "\"name\":\"speed_graph_compare\"[^\n]*\"text\":\"比較選手 "
+    "\"name\":\"legend\"[^\n]*\"text\":\"タイム分析画面の用語説明\""
+    "\"name\":\"rank_graph\"[^\n]*\"text\":\"順位推移グラフ　[^\"]*大学\"[^\n]*\"text\":\"現在順位 ")
 endif()
 foreach(want IN LISTS wanted)
   if(NOT out MATCHES "${want}")

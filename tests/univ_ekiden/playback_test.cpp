@@ -190,17 +190,21 @@ TEST_F(Playback, EventEnd) {
   }));
 }
 
-// G hands the rank graph the followed team's distance (beyond the finish by
-// final place on the 3D page); a finished team on the strip (distance 0 there)
-// gets the whole course; nothing with the fixed-point camera.
+// G opens the rank graph of the followed team up to its distance (beyond the
+// finish by final place on the 3D page); a finished team on the strip
+// (distance 0 there) gets the whole course; nothing with the fixed-point
+// camera. University 1's place is the point's number, so the current place
+// tells how many 100 m points the graph reached.
 TEST_F(Playback, RankGraphDistance) {
+  for (int k = 0; k < 2; ++k)
+    for (int r = 0; r < 3; ++r) rank_transition_table[1 * MAX_STAGES * MAX_ROWS + k * MAX_ROWS + r] = k * 3 + r;
   struct row {
     int view, fixed;
     double t;
     const char* want;  // nullptr: the graph does not open
   };
-  for (const row& c : {row{1, 0, 30.0, "id1 150m"}, row{0, 0, 30.0, "id1 150m"},
-                       row{0, 0, 500.0, "id1 600m"}, row{1, 0, 500.0, "id1 990m"}, row{1, 1, 30.0, nullptr}}) {
+  for (const row& c : {row{1, 0, 30.0, "現在順位 1位"}, row{0, 0, 30.0, "現在順位 1位"},
+                       row{0, 0, 500.0, "現在順位 6位"}, row{1, 0, 500.0, "現在順位 6位"}, row{1, 1, 30.0, nullptr}}) {
     SCOPED_TRACE(testing::Message() << c.view << " " << c.t);
     view_3d = c.view;
     fixed_point_camera = c.fixed;
@@ -221,9 +225,21 @@ TEST_F(Playback, RankGraphDistance) {
     if (c.want) {
       EXPECT_TRUE(shown(c.want));
     } else {
-      EXPECT_FALSE(shown("id1 "));
+      EXPECT_FALSE(shown("現在順位"));
     }
   }
+}
+
+// B opens the time analysis of the race (here without its time-loss file: the
+// message, then back to the view).
+TEST_F(Playback, AnalysisKey) {
+  record_frames(400);
+  play([] {
+    key(DIK_B);
+    wait_text("データが見つかりません。Hit Any Key");
+    key(DIK_A);
+  });
+  EXPECT_TRUE(saw_text("データが見つかりません。Hit Any Key"));
 }
 
 TEST_F(Playback, NoFrameOnHoliday) {

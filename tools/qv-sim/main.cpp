@@ -3,7 +3,7 @@
 //   qv-sim --dir DIR --seed N --years Y [--all-runner-logs] [--thorny]
 //          [--ai-placement PERCENT] [--visit-history] [--checksums FILE|-] [--data GAMEDATA]
 //          [--visit-records --shots SHOTS]
-//   qv-sim --dir DIR --seed N --watch STEM [--watch-year Y] [--orders|--ai] --shots SHOTS [--data GAMEDATA]
+//   qv-sim --dir DIR --seed N --watch STEM [--watch-year Y] [--orders|--ai|--analysis] --shots SHOTS [--data GAMEDATA]
 //   qv-sim --dir DIR --seed N --review LIST [--vtr] --shots SHOTS [--data GAMEDATA]
 //   qv-sim --continue --dir DIR [--seed N] [--years Y | --turns N] [--visit-history] [--visit-records --shots SHOTS]
 //   qv-sim --help
@@ -29,7 +29,9 @@
 // New-Year qualifier (yosen01), of
 // game year Y (default 1; the game starts in April of year 1) to its live view and records each step of a
 // fixed key script: a PNG in SHOTS and a JSON line of the page's texts on
-// standard output (see sim_watch.h).
+// standard output (see sim_watch.h). --analysis adds the time analysis (B) at
+// the start and after the finish, its speed graphs and legend, and the rank
+// graph (G) to the script.
 //
 // --review opens the high-school previous editions in LIST (yosenkoukou:P,
 // tikutaikai:R, ekidenkoukou, ekidenima) from the 前回大会 menu on the first
@@ -64,7 +66,7 @@ int usage(const char* why) {
                "usage: qv-sim --dir DIR --seed N --years Y [--all-runner-logs] [--thorny]\n"
                "              [--ai-placement PERCENT] [--visit-history] [--checksums FILE|-] [--data GAMEDATA]\n"
                "              [--visit-records --shots SHOTS]\n"
-               "       qv-sim --dir DIR --seed N --watch STEM [--watch-year Y] [--orders|--ai] --shots SHOTS [--data GAMEDATA]\n"
+               "       qv-sim --dir DIR --seed N --watch STEM [--watch-year Y] [--orders|--ai|--analysis] --shots SHOTS [--data GAMEDATA]\n"
                "       qv-sim --dir DIR --seed N --review LIST [--vtr] --shots SHOTS [--data GAMEDATA]\n"
                "       qv-sim --continue --dir DIR [--seed N] [--years Y | --turns N] [--visit-history]\n"
                "              [--visit-records --shots SHOTS]\n"
@@ -173,6 +175,8 @@ int main(int argc, char** argv) {
       watch.orders = true;
     } else if (arg == "--ai") {
       watch.ai = true;
+    } else if (arg == "--analysis") {
+      watch.analysis = true;
     } else if (arg == "--all-runner-logs") {
       options.all_runner_logs = true;
     } else if (arg == "--thorny") {
@@ -188,6 +192,8 @@ int main(int argc, char** argv) {
   if (visit_records && (watching || watch.shots.empty())) return usage("--visit-records needs --shots and no --watch");
   if ((watch.orders || watch.ai) && (watch.stem != "ekiden01" || (watch.orders && watch.ai)))
     return usage("--orders or --ai goes with --watch ekiden01");
+  if (watch.analysis && (watch.stem.empty() || watch.stem == "yosen01" || watch.orders || watch.ai))
+    return usage("--analysis goes with --watch ekiden10, ekiden11 or ekiden01, without --orders or --ai");
   const bool reviewing = !review.empty();
   if (reviewing && (watching || visit_records || watch.shots.empty()))
     return usage("--review needs --shots and no --watch or --visit-records");

@@ -158,15 +158,70 @@ void course_page_and_end(const char* view_text) {
   end_event_script();
 }
 
+void analysis_at_start();
+
 // The view reached: its start, a while of play, the pause and one hour on.
 void start_play_pause_hour_on() {
   view_reached = true;
   settle_and_shoot("start");
+  if (wopt->analysis) analysis_at_start();
   key(DIK_SPACE);  // play
   wait_pumps(90);
   key(DIK_SPACE);  // pause
   settle_and_shoot("running");
   hold_together({DIK_LCONTROL, DIK_RIGHT});
+}
+
+// A press of `button` held over a few passes at (x, y).
+void press_at(int x, int y, int button) {
+  mouse_move(x, y);
+  mouse_down(button);
+  wait_pumps(3);
+  mouse_up(button);
+}
+
+// --analysis at view time 0: the stage nobody has finished yet, then back.
+void analysis_at_start() {
+  key(DIK_B);
+  wait_text("分析画面は全員が走り終わった区間でないと表示できません");
+  settle_and_shoot("analysis_unavailable");
+  key(DIK_B);
+  wait_text("イベント終了＞＞");
+}
+
+// --analysis after the finish: the table of the last stage, scrolled to its
+// end, the speed graph of row 0 alone and against row 1, the legend; then the
+// rank graph of the followed team.
+void analysis_after_finish() {
+  key(DIK_B);
+  wait_text("左スクロール");
+  settle_and_shoot("analysis");
+  key(DIK_LEFT);
+  settle_and_shoot("analysis_last_stage");
+  for (int i = 0; i < 8; ++i) click(360, 75);  // 左スクロール
+  settle_and_shoot("analysis_scrolled");
+  press_at(300, 155, MOUSE_LEFT);
+  wait_text("スピード推移グラフ");
+  settle_and_shoot("speed_graph");
+  click(10, 10);  // 戻る
+  wait_text("左スクロール");
+  press_at(300, 180, MOUSE_RIGHT);
+  wait_text("比較選手 ");
+  settle_and_shoot("speed_graph_compare");
+  click(10, 10);
+  wait_text("左スクロール");
+  click(20, 55);  // 用語説明
+  wait_text("タイム分析画面の用語説明");
+  settle_and_shoot("legend");
+  click(20, 15);  // 戻る
+  wait_text("左スクロール");
+  key(DIK_B);
+  wait_text("イベント終了＞＞");
+  key(DIK_G);
+  wait_text("戻る(Gキー)");
+  settle_and_shoot("rank_graph");
+  key(DIK_G);
+  wait_text("イベント終了＞＞");
 }
 
 // The fixed key script over the live view.
@@ -222,6 +277,7 @@ void view_script() {
   settle_and_shoot("strip_finish");
   key(DIK_BACK);
   settle_and_shoot("3d_finish");
+  if (wopt->analysis) analysis_after_finish();
   course_page_and_end("イベント終了＞＞");
 }
 

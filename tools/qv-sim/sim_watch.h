@@ -17,6 +17,9 @@ struct watch_options {
   // dash; --ai leaves the placement to the AI and opens the forecast
   bool orders = false;
   bool ai = false;
+  // a university relay not coached: the time analysis (B) at view time 0 and
+  // after the finish, with its graphs and legend, then the rank graph (G)
+  bool analysis = false;
 };
 
 // A new game with the MENU's 大学の監督を at しない (する with orders or ai), the holiday to the relay's
