@@ -28,6 +28,7 @@ constexpr int N = 4;
 const koukou_relay_desc& D = koukou_relay_yosenkoukou;
 int32_t school(int k) { return PREF + TODOUFUKEN_COUNT * k; }
 const int32_t kRows[3] = {12, 10, 15};
+int32_t g_rows[3] = {12, 10, 15};  // the edition's course: kRows unless a test says otherwise
 
 // Runner slot of slot k's runner j: the blocks of the file run in reverse slot
 // order, so a runner's slot never tells his school.
@@ -45,9 +46,9 @@ void edition_in_tables(bool stray) {
   last_race_year = 6;
   last_race_stage_count = 3;
   std::memset(last_course_rows, 0, sizeof last_course_rows);
-  std::memcpy(last_course_rows, kRows, sizeof kRows);
+  std::memcpy(last_course_rows, g_rows, sizeof g_rows);
   for (int s = 0; s < MAX_STAGES; ++s)
-    for (int r = 0; r < MAX_ROWS; ++r) last_course_elevation[s][r] = s < 3 && r < kRows[s] ? 0.01 * (s + 1) : 0.0;
+    for (int r = 0; r < MAX_ROWS; ++r) last_course_elevation[s][r] = s < 3 && r < g_rows[s] ? 0.01 * (s + 1) : 0.0;
   last_race_weather = 2;
   last_race_wind = 3;
   for (int32_t& id : last_race_school_list) id = -1;
@@ -57,7 +58,7 @@ void edition_in_tables(bool stray) {
     t.todoufuken_id = PREF;
     double total = 0.0;
     for (int s = 0; s < 3; ++s)
-      for (int r = 0; r < kRows[s]; ++r) {
+      for (int r = 0; r < g_rows[s]; ++r) {
         t.row_times[s][r] = 18.0 + 0.1 * k;
         total += t.row_times[s][r];
       }
@@ -77,8 +78,8 @@ void edition_in_tables(bool stray) {
       if (j < 3) {
         x.yosenkoukou_stage[x.grade - 1] = j;
         x.yosenkoukou_place[x.grade - 1] = k;
-        x.yosenkoukou_time[x.grade - 1] = kRows[j] * (18.0 + 0.1 * k);
-        for (int r = 0; r < kRows[j]; ++r) x.stage_times[x.grade - 1][r] = 18.0 + 0.1 * k;
+        x.yosenkoukou_time[x.grade - 1] = g_rows[j] * (18.0 + 0.1 * k);
+        for (int r = 0; r < g_rows[j]; ++r) x.stage_times[x.grade - 1][r] = 18.0 + 0.1 * k;
       }
     }
   }
@@ -95,6 +96,7 @@ class KoukouReplaySource : public HistoryTest {
  protected:
   void SetUp() override {
     HistoryTest::SetUp();
+    std::memcpy(g_rows, kRows, sizeof kRows);
     edition_in_tables(true);
     koukou_view_tables(koukou_last_view_source(D));
   }
@@ -219,6 +221,7 @@ class KoukouReplayLoop : public HistoryTest {
       unicolor_koukou[UC_R2][s] = 255 - (3 * s) % 256;
       unicolor_koukou[UC_B2][s] = 255 - (7 * s) % 256;
     }
+    std::memcpy(g_rows, kRows, sizeof kRows);
     edition_in_tables(false);
     write_last_edition_file("data/kako/yosenkoukou/last3.dat");
     player_koukou = school(2);
@@ -476,6 +479,45 @@ TEST_F(KoukouReplayLoop, ZStraightensTheTopDownCameraBAndCourseOpenTheEditionsPa
     click(10, 24);
     wait_text("年高校駅伝県03予選");
   });
+}
+
+// The side panel over the edition: at the start the shown school's runner is
+// 1st at 0.0 km; a finished stage of 95 rows shows nine kilometres and the
+// rest, one of 90 nine kilometres alone.
+TEST_F(KoukouReplaySource, SidePanelAtTheStartAndTheLapTimesOfWholeStages) {
+  const int32_t rows[3] = {95, 90, 15};
+  std::memcpy(g_rows, rows, sizeof rows);
+  edition_in_tables(false);
+  koukou_view_tables(koukou_last_view_source(D));
+  camera_facing = 0;
+  fixed_point_camera = 0;
+  camera_rank = -1;
+  camera_team = 1;
+  replay_paused = 1;
+  replay_time = 0.0;
+  side_panel_toggle = 0;
+  yosenkoukou_replay(PREF);
+  const kit_headless::Frame f = kit_headless::frames().back();
+  EXPECT_TRUE(text_at(f, "個人1位(全員通過0.0km地点)", 2, 200));
+  EXPECT_TRUE(f.has("SPACEキーでスタート"));
+  struct lap_case {
+    double t;  // slot 1 half a kilometre into stage 2 or 3
+    int stage, km_lines;
+    bool last;
+  } cases[] = {{100 * 18.1, 0, 9, true}, {190 * 18.1, 1, 9, false}};
+  side_panel_toggle = 1;
+  for (const lap_case& c : cases) {
+    SCOPED_TRACE(c.stage);
+    replay_time = c.t;
+    yosenkoukou_replay(PREF);
+    const kit_headless::Frame g = kit_headless::frames().back();
+    // the stage shown is the one before the current, in full
+    ASSERT_TRUE(text_at(g, (std::string("前回校1 ") + std::to_string(c.stage + 1) + "区").c_str(), 2, 160));
+    EXPECT_TRUE(g.has(" 8~ 9km "));
+    EXPECT_FALSE(g.has(" 9~10km"));
+    EXPECT_EQ(g.has(" 9~last 1分30秒"), c.last);
+  }
+  side_panel_toggle = 0;
 }
 
 }  // namespace
