@@ -1,7 +1,7 @@
 // The race routine of the high-school relays, on the prefectural qualifiers:
 // every input checked first, then the whole race in 100 m rows, records,
 // places, the history files, qualification, logs, fame and chronicles, and the
-// result page for the player's own area.
+// live playback of the player's own area (of a national meet: always).
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -349,45 +349,15 @@ void chronicle(const koukou_relay_desc& d) {
   append_nenpyou_lines("data/kako/nenpyou_ekiden_koukou.dat", lines);
 }
 
-// The result page until the live playback exists: the finishing order; Enter
-// or "進む(ENTER)＞＞" ends it.
-void result_page_placeholder(const koukou_relay_desc& d, int p) {
-  auto draw = [&]() {
-    clear_frame();
-    put_text(890, 0, "進む(ENTER)＞＞", color_link(), font16);
-    put_text_fmt(0, 30, color_text(), font16, "%d年 %s 結果", game_year, area_name(d, p));
-    put_text_fmt(300, 30, color_text(), font16, "%s %s", weather_label(weather_class), wind_label(wind_class));
-    const int n = koukou_field_schools;
-    for (int q = 0; q < n && q < 34; ++q) {
-      int school = -1;
-      for (int i = 0; i < n; ++i)
-        if (koukou_table[race_school_list[i]].race_place_history[d.krelay].place[0] == q) {
-          school = race_school_list[i];
-          break;
-        }
-      if (school < 0) continue;
-      const koukou_rec& t = koukou_table[school];
-      const int32_t s = trunc_i32(t.race_place_history[d.krelay].total[0]);
-      put_text_fmt(40 + 500 * (q / 34), 60 + 20 * (q % 34), color_text(), font16, "%2d位 %s高校 %d時間%02d分%02d秒%s", q + 1,
-                   t.name, s / 3600, s % 3600 / 60, s % 60, (q == 0 && taikai_shin_flag == 1) ? " ※大会新" : "");
-    }
-    present_frame();
-  };
-  relay_result_page([](const void* c) { (*static_cast<const decltype(draw)*>(c))(); }, &draw);
-}
-
 }  // namespace
 
 void koukou_relay_race(const koukou_relay_desc& d, int p) {
   if (p < 0 || p >= area_count(d)) return;
   const bool own_area = area_of_school(d, player_koukou) == p;
+  const bool shown = own_area || d.area_kind == KAREA_NATIONAL;  // the race played back off the holiday
   if (computed_of(d, p) == 1) {
     // the tables hold the last area computed: area p's field and records again
-    if (own_area && vacation_active != 1 && koukou_rebuild_area(d, p)) {
-      koukou_playback_setup();
-      koukou_tint_field();
-      result_page_placeholder(d, p);
-    }
+    if (shown && vacation_active != 1 && koukou_rebuild_area(d, p)) koukou_play_race(d, p);
     return;
   }
 
@@ -496,7 +466,7 @@ void koukou_relay_race(const koukou_relay_desc& d, int p) {
     append_nenpyou_lines(path, lines);
   }
   if (!pump_or_quit()) return;
-  if (own_area) koukou_view_tables(d);
+  if (own_area || (shown && vacation_active != 1)) koukou_view_tables(d);
 
   koukou_playback_setup();
   computed_of(d, p) = 1;
@@ -506,10 +476,7 @@ void koukou_relay_race(const koukou_relay_desc& d, int p) {
     relay_report_write_failure();
   }
   if (game_mode == MODE_QUIT) return;
-  if (own_area && vacation_active != 1) {
-    koukou_tint_field();
-    result_page_placeholder(d, p);
-  }
+  if (shown && vacation_active != 1) koukou_play_race(d, p);
 }
 
 void yosenkoukou_race(int todoufuken) { koukou_relay_race(koukou_relay_yosenkoukou, todoufuken); }

@@ -33,6 +33,8 @@ enum koukou_qualify_rule : int {
   KQUALIFY_NONE = 3,
 };
 
+struct playback_relay;
+
 struct koukou_relay_desc {
   const char* folder;          // history folder under data/kako/
   const char* course;          // course folder: "ekidenkoukou" or "ekidenima"
@@ -51,6 +53,8 @@ struct koukou_relay_desc {
   const char* meet_name;       // name of a national meet (its texts carry no area name)
   const char* chronicle_title; // title of its lines in the high-school ekiden chronicle
   void (*prediction)(int);     // the pre-race prediction page of the area
+  const char* view_title;      // live view title, a format of the year ("%s": the area's name)
+  const playback_relay* playback;  // the live playback's row
   // history files (%d = the area index or the school id)
   const char* last_file;
   const char* school_file;
@@ -141,6 +145,7 @@ struct koukou_view_source {
   const koukou_rec& (*school)(int slot);    // the school record of a slot
   senshu_koukou_rec& (*runner)(int slot);   // the runner record of a runner slot
   int krelay;                               // the stage entries read
+  const int32_t* runner_ids = nullptr;      // runner id by runner slot (the cards' key)
 };
 // Shows the waiting line, then: cum_point_times (elapsed time at the end of every
 // row), rank_transition_table (places at every row; equal times keep slot
@@ -150,6 +155,8 @@ struct koukou_view_source {
 void koukou_view_tables(const koukou_view_source& src);
 // The loaded previous edition as a source (N = koukou_last_schools).
 koukou_view_source koukou_last_view_source(const koukou_relay_desc& d);
+// The live field as a source (N = koukou_field_schools).
+koukou_view_source koukou_live_view_source(const koukou_relay_desc& d);
 
 // ---- the live view's side of the race routine ---------------------------------------------
 // The same tables over the live field (by slot), for the live view.
@@ -181,21 +188,64 @@ void koukou_runner_card(const senshu_koukou_rec& r, int fatigue_to_subtract, kou
 // The live race as the views see it: team slot i is school race_school_list[i],
 // runner slot j runner race_runner_list[j], over the counted field; the
 // records as they stood before the race, the fatigue the race added, finished
-// schools (n + 1 - place) x 10 m past the finish. The title is left to the view.
+// schools (n + 1 - place) x 10 m past the finish, the title of area `area`,
+// pages of 20 schools.
 struct relay_view_source;
-relay_view_source koukou_live_source(const koukou_relay_desc& d);
+relay_view_source koukou_live_source(const koukou_relay_desc& d, int area = 0);
+
+// ---- the live view of the four meets ---------------------------------------------------------
+// The area whose race the playback shows (the entry points of the rows read it).
+extern int32_t koukou_view_area;
+// One frame of the live view, the stage-entry and passing-order pages and their
+// drawers, over area `area`'s live source.
+void koukou_race_view(const koukou_relay_desc& d, int area);
+void koukou_kukan_entry_view(const koukou_relay_desc& d, int area);
+void koukou_kukan_entry_draw(const koukou_relay_desc& d, int area);
+void koukou_passing_order_view(const koukou_relay_desc& d, int area);
+void koukou_passing_order_draw(const koukou_relay_desc& d, int area);
+void yosenkoukou_view(int todoufuken);
+void tikutaikai_view(int tiku);
+void ekidenkoukou_view();
+void ekidenima_view();
+void yosenkoukou_kukan_entry_view(int todoufuken);
+void tikutaikai_kukan_entry_view(int tiku);
+void ekidenkoukou_kukan_entry_view();
+void ekidenima_kukan_entry_view();
+void yosenkoukou_kukan_entry_draw(int todoufuken);
+void tikutaikai_kukan_entry_draw(int tiku);
+void ekidenkoukou_kukan_entry_draw();
+void ekidenima_kukan_entry_draw();
+void yosenkoukou_passing_order_view(int todoufuken);
+void tikutaikai_passing_order_view(int tiku);
+void ekidenkoukou_passing_order_view();
+void ekidenima_passing_order_view();
+void yosenkoukou_passing_order_draw(int todoufuken);
+void tikutaikai_passing_order_draw(int tiku);
+void ekidenkoukou_passing_order_draw();
+void ekidenima_passing_order_draw();
+// The rows of the four playbacks (the area from koukou_view_area).
+extern const playback_relay playback_yosenkoukou, playback_tikutaikai, playback_ekidenkoukou, playback_ekidenima;
+// Plays area `area`'s computed race (set up, figures tinted) until the end is confirmed.
+void koukou_play_race(const koukou_relay_desc& d, int area);
+// G of a high-school playback: the rank graph of race slot `slot` up to
+// `distance`, at most the course's length (a finished school stands past the
+// finish); edition 0 the live race, 1 the loaded previous edition.
+void koukou_rank_graph(const relay_view_source& s, int slot, double distance, int edition);
 
 // The part of the views' source that the live race and a previous edition
 // share, over a field: team slot i is school f.school_ids[i] (its record
 // f.school(i); final place and total from its place history of the relay),
 // runner slot j is f.runner(j) on the slot of his school (none when his school
-// is not in the field), with his entry, place, time and rows of the relay and
-// the entry ranks of koukou_view_tables; the player's slot, the figures, the
-// high-school headings and finish spots (n + 1 - place) x 10 m past the finish.
-// The course's slopes, date, weather, texts, records and fatigue are the
-// caller's. Each store (KVIEW_LIVE, KVIEW_LAST) keeps its own tables.
+// is not in the field), with his entry, place, time, rows, entry ranks of
+// koukou_view_tables and card (fatigue less `fatigue_to_subtract`); the
+// player's slot, the figures, the title (`title_format` with area `area`'s
+// name for "%s") at (0, 0), "イベント終了＞＞", the high-school headings, pages
+// of 20, finish spots (n + 1 - place) x 10 m past the finish, no course strip.
+// The course's slopes, date, weather and records are the caller's. Each store
+// (KVIEW_LIVE, KVIEW_LAST) keeps its own tables.
 enum koukou_view_store_id : int { KVIEW_LIVE = 0, KVIEW_LAST = 1 };
-relay_view_source koukou_field_view_source(const koukou_view_source& f, const koukou_relay_desc& d, int store);
+relay_view_source koukou_field_view_source(const koukou_view_source& f, const koukou_relay_desc& d, int store,
+                                           const char* title_format, int area, int fatigue_to_subtract);
 
 // ---- history files -----------------------------------------------------------------------
 constexpr long long KOUKOU_LAST_DAT_SIZE = 60195044;

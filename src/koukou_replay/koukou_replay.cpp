@@ -16,44 +16,22 @@
 
 namespace {
 
-// The replay's title as a header format with the year: "%d年高校駅伝<area>予選",
-// "%d年高校駅伝<area>地区大会", "%d年全国高校駅伝", "%d年春の高校居間駅伝".
-const char* replay_title(const koukou_relay_desc& d, int index) {
-  static char title[96];
-  const area_rec* areas = d.area_kind == KAREA_PREFECTURE ? todoufuken_table
-                          : d.area_kind == KAREA_REGION   ? tiku_table
-                                                          : nullptr;
-  const int count = d.area_kind == KAREA_PREFECTURE ? TODOUFUKEN_COUNT : TIKU_COUNT;
-  if (!areas) return d.koukou_ekiden_kind == 3 ? "%d年春の高校居間駅伝" : "%d年全国高校駅伝";
-  // the area's name goes into the format: a '%' in it is written twice
-  char name[2 * NAME_LEN + 1] = "";
-  if (index >= 0 && index < count) {
-    int o = 0;
-    for (int i = 0; i < NAME_LEN && areas[index].name[i] != '\0'; ++i) {
-      if (areas[index].name[i] == '%') name[o++] = '%';
-      name[o++] = areas[index].name[i];
-    }
-    name[o] = '\0';
-  }
-  std::snprintf(title, sizeof title, "%%d年高校駅伝%s%s", name,
-                d.area_kind == KAREA_PREFECTURE ? "予選" : "地区大会");
-  return title;
-}
+// The replay's title by koukou_ekiden_kind, a format of the year ("%s": the area's name).
+const char* const kTitles[4] = {"%d年高校駅伝%s予選", "%d年全国高校駅伝", "%d年高校駅伝%s地区大会",
+                                "%d年春の高校居間駅伝"};
 
 }  // namespace
 
 relay_view_source koukou_last_source(const koukou_relay_desc& d, int index) {
-  const koukou_view_source field = koukou_last_view_source(d);
-  relay_view_source s = koukou_field_view_source(field, d, KVIEW_LAST);
+  // the file holds the fatigue before the race added any
+  relay_view_source s = koukou_field_view_source(koukou_last_view_source(d), d, KVIEW_LAST,
+                                                 kTitles[d.koukou_ekiden_kind], index, 0);
   s.elevation = last_course_elevation;
   s.year = last_race_year;
   s.month = 0;
   s.weather = last_race_weather;
   s.wind = last_race_wind;
-  s.title = replay_title(d, index);
-  s.end_label = "イベント終了＞＞";
-  s.records = nullptr;        // no comparison records with a previous edition
-  s.fatigue_to_subtract = 0;  // the file holds the fatigue before the race added any
+  s.records = nullptr;  // no comparison records with a previous edition
   return s;
 }
 
@@ -82,10 +60,8 @@ playback_relay replay_row() {
   p.passing_page = [] { passing_order_view(koukou_last_source(D, koukou_replay_area)); };
   p.confirm_end = 0;
   p.analysis = [](int kind) { koukou_replay_time_analysis_view(kind, koukou_replay_area); };
-  // a finished school stands past the finish: its graph runs to the course's end
   p.rank_graph = [](int slot, double distance) {
-    const double course = relay_view_course_metres(koukou_last_source(D, koukou_replay_area));
-    rank_transition_graph(slot, ANALYSIS_KOUKOU, 1, distance < course ? distance : course);
+    koukou_rank_graph(koukou_last_source(D, koukou_replay_area), slot, distance, 1);
   };
   p.course_page = course_info_last_ekiden;
   p.setup = koukou_replay_prepare;

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "frame/settings.h"
 #include "kit/kit.h"
 #include "race_view/race_view.h"
 #include "world/time_model.h"
@@ -84,8 +83,6 @@ int rearmost_team(const relay_view_source& s) {
   return last;
 }
 
-const char* letter(int32_t trait) { return rank_letter(ability_rank(trait)); }
-
 void best_times_line(int x, int y, const view_runner& r) {
   put_text_fmt(x, y, grey(), font16, "%d%02d-%d %d%02d-%d %d%02d-%d", r.best[0] / 60, r.best[0] % 60,
                r.best_rank[0] + 1, r.best[1] / 60, r.best[1] % 60, r.best_rank[1] + 1, r.best[2] / 60,
@@ -112,28 +109,8 @@ void runner_panel(const relay_view_source& s, int f) {
   const int y = 40 * k + 200;
   paint_rect(x0, y, x0 + 240, y + 80, dark_green(), 1);
   put_text_fmt(x0 + 2, y, grey(), font16, "走者=%d区 %s(%d)", st + 1, r.name, r.grade);
-  if (r.injured == 1)
-    put_text_fmt(x0 + 2, y + 20, grey(), font16, "怪我有 疲労%d 調子%d", r.fatigue, r.condition);
-  else
-    put_text_fmt(x0 + 2, y + 20, grey(), font16, "疲労%d調子%d 突破%d粘%sスパ%s", start_fatigue(s, r), r.condition,
-                 r.limit_breaks, letter(r.traits[VT_TENACITY]), letter(r.traits[VT_SPURT]));
-  if (souryoku_hyoji == 0) {
-    put_text_fmt(x0 + 2, y + 40, grey(), font16, "スピ%s スタ%s 登%s 下%s 単%s", rank_letter(r.speed_rank),
-                 rank_letter(r.stamina_rank), letter(r.traits[VT_UPHILL]), letter(r.traits[VT_DOWNHILL]),
-                 letter(r.traits[VT_SOLO]));
-  } else {
-    const int b = static_cast<int>(std::trunc(10000.0 * r.curve_b)) - 1450;
-    const char* power = rank_letter(r.base_power);
-    if (b >= 0 && b <= 250)
-      put_text_fmt(x0 + 2, y + 40, grey(), font16, "走力%s 距離%2d 登%s 下%s 単%s", power, suited_distance_km[b],
-                   letter(r.traits[VT_UPHILL]), letter(r.traits[VT_DOWNHILL]), letter(r.traits[VT_SOLO]));
-    else
-      put_text_fmt(x0 + 2, y + 40, grey(), font16, "走力%s 距離err 登%s 下%s 単%s", power,
-                   letter(r.traits[VT_UPHILL]), letter(r.traits[VT_DOWNHILL]), letter(r.traits[VT_SOLO]));
-  }
-  put_text_fmt(x0 + 2, y + 60, grey(), font16, "気%s カリ%s 風%s 暑%s 寒%s", letter(r.traits[VT_TEMPER]),
-               letter(r.traits[VT_CHARISMA]), letter(r.traits[VT_WIND]), letter(r.traits[VT_HEAT]),
-               letter(r.traits[VT_COLD]));
+  for (int i = 0; i < 3; ++i)
+    if (r.card[i]) put_text(x0 + 2, y + 20 + 20 * i, r.card[i], grey(), font16);
   paint_rect(x0, y + 80, x0 + 240, y + 160, dark_green(), 1);
   best_times_line(x0 + 2, y + 80, r);
   put_text(x0 + 2, y + 100, "※未走破選手は距離ごとの", grey(), font16);

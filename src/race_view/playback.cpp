@@ -346,7 +346,7 @@ void race_playback_loop(const playback_relay& p) {
     }
     if (window_gone()) return;
     // 17-18. 2D / 3D and the view time
-    if (key_pressed(DIK_BACK) == 1) toggle(view_3d);
+    if (s.strip_toggle && key_pressed(DIK_BACK) == 1) toggle(view_3d);
     race_time_arrow_keys();
     // 19-25. the 3D camera digits
     if (either_pressed(DIK_5, DIK_NUMPAD5) && view_3d == 1) toggle(fixed_point_order);

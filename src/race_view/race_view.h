@@ -68,6 +68,9 @@ struct view_runner {
   int32_t base_power;    // base-power rank class
   // 登 下 単 気 カ 風 暑 寒 安 回, then tenacity and spurt (trait values)
   int32_t traits[12];
+  // the runner card's three lines below "走者=..." as the family writes them
+  // (state, running, character); nullptr = no card
+  const char* card[3];
 };
 enum view_trait { VT_UPHILL, VT_DOWNHILL, VT_SOLO, VT_TEMPER, VT_CHARISMA, VT_WIND, VT_HEAT, VT_COLD,
                   VT_STABILITY, VT_RECOVERY, VT_TENACITY, VT_SPURT };
@@ -125,7 +128,10 @@ struct relay_view_source {
   int32_t year, month;               // header date
   int32_t weather, wind;
   const char* title;                 // header format with year (and month)
+  int title_x, title_y;              // where the header title stands
   const char* end_label;             // header label at (890, 0) that ends the view
+  int strip_toggle;                  // 1: BackSpace switches to the course strip (and the header says so);
+                                     // 0: the view is always the 3D page
   const hikakukiroku_rec* records;   // comparison records shown with the race; nullptr = none
   int records_from_year;             // first year the record lines are shown
   int fatigue_to_subtract;           // fatigue the race added since (0: the fatigue is as at the start)
@@ -135,6 +141,13 @@ struct relay_view_source {
   const char* team_list_heading;     // "大学名": the team list of the passing-order page
   const char* best_headings[3];      // "5千best", "1万best", "ハーフbest"
   int entry_headings_always;         // 1: the stage-entry page draws 突破/粘り/スパ without entrants too
+  int entry_limit_columns;           // columns from 突破 on of the stage-entry page: 3 (突破 粘り スパ) or 1 (突破)
+  int entry_power_switch;            // 1: the 走力 setting turns スピ/スタ into 走力/距離 on the stage-entry page
+  int entry_sort_mark;               // 1: the heading of the sort column is drawn again in grey
+  const char* entry_help;            // help line of the stage-entry page at (0, 728)
+  const char* passing_help;          // help line of the passing-order page at (0, 748)
+  int page_size;                     // rows of a page of the stage-entry and passing-order pages (0: one page)
+  const char* page_label;            // "%d/%d頁" at (380, 80) with page and pages; nullptr = none
   // figures of the 3D scene, by team slot
   const int32_t* models;
   const int32_t* anims;
@@ -271,6 +284,10 @@ int start_fatigue(const relay_view_source& s, const view_runner& r);
 extern int32_t kukan_entry_stage;   // stage shown, shared by every stage-entry page
 extern int32_t kukan_entry_sort;    // 0 university, 1 5000 m, 2 10000 m, 3 half-marathon best
 extern int32_t passing_order_stage;  // stage shown, shared by every passing-order page
+extern int32_t kukan_entry_page;     // page shown (0-based), shared by every paged stage-entry page
+extern int32_t passing_order_page;   // page shown (0-based), shared by every paged passing-order page
+// The last page (0-based) of a source's pages over n rows.
+int view_last_page(const relay_view_source& s, int n);
 void kukan_entry_draw(const relay_view_source& s);
 void kukan_entry_view(const relay_view_source& s);
 void passing_order_draw(const relay_view_source& s);

@@ -15,6 +15,10 @@
 int32_t kukan_entry_stage = 0;
 int32_t kukan_entry_sort = 0;
 int32_t passing_order_stage = 0;
+int32_t kukan_entry_page = 0;
+int32_t passing_order_page = 0;
+
+int view_last_page(const relay_view_source& s, int n) { return s.page_size > 0 && n > 0 ? (n - 1) / s.page_size : 0; }
 
 namespace {
 
@@ -28,18 +32,47 @@ int red() { return pack_color(255, 0, 0); }
 int rows_of(const relay_view_source& s, int k) { return s.rows[k] > 0 ? std::min<int>(s.rows[k], MAX_ROWS) : 0; }
 const char* letter(int32_t trait) { return rank_letter(ability_rank(trait)); }
 
-// The key loop of both pages: 戻る or the page's key closes it, the arrows step
-// through the stages (both ends wrap), `extra` handles the rest; the page is
-// drawn anew only after a change.
-void page_loop(const relay_view_source& s, int close_key, int32_t& stage, void (*draw)(const relay_view_source&),
-               bool (*extra)()) {
+int teams_in_race(const relay_view_source& s) {
+  int n = 0;
+  for (int u = 0; u < s.team_count; ++u) n += relay_view_in_race(s, u) ? 1 : 0;
+  return n;
+}
+
+// The first row and the end of the rows shown on page `page` of n rows.
+void page_rows(const relay_view_source& s, int page, int n, int* first, int* end) {
+  *first = s.page_size > 0 ? s.page_size * page : 0;
+  *end = s.page_size > 0 ? std::min(n, *first + s.page_size) : n;
+}
+
+void draw_page_label(const relay_view_source& s, int page, int n) {
+  if (s.page_label) put_text_fmt(380, 80, grey(), font16, s.page_label, page + 1, view_last_page(s, n) + 1);
+}
+
+// The key loop of both pages: 戻る or the page's key closes it, a paged
+// source's Up and Down step through the pages and the arrows through the
+// stages (all ends wrap), `extra` handles the rest; the page is drawn anew
+// only after a change. A stage or page beyond this race opens the first.
+void page_loop(const relay_view_source& s, int close_key, int32_t& stage, int32_t& page,
+               void (*draw)(const relay_view_source&), bool (*extra)()) {
   if (stage > s.stage_count - 1 || stage < 0) stage = 0;
+  const int last_page = view_last_page(s, teams_in_race(s));
+  if (page > last_page || page < 0) page = 0;
   draw(s);
   for (;;) {
     if (game_mode == MODE_QUIT || game_mode == MODE_WINDOW_GONE) return;
     if (click_in_rect(0, 30, 64, 46) == 1) return;
     if (key_pressed(close_key) == 1) return;
     bool changed = false;
+    if (s.page_size > 0) {
+      if (key_pressed(DIK_UP) == 1) {
+        page = page <= 0 ? last_page : page - 1;
+        changed = true;
+      }
+      if (key_pressed(DIK_DOWN) == 1) {
+        page = page >= last_page ? 0 : page + 1;
+        changed = true;
+      }
+    }
     if (key_pressed(DIK_LEFT) == 1) {
       stage = stage <= 0 ? std::max(0, s.stage_count - 1) : stage - 1;
       changed = true;
@@ -63,13 +96,15 @@ bool entry_sort_clicks() {
   for (int i = 0; i < 4; ++i)
     if (click_in_rect(boxes[i][0], 125, boxes[i][1], 141) == 1) {
       kukan_entry_sort = i;
+      kukan_entry_page = 0;
       return true;
     }
   return false;
 }
 
-void limit_headings() {
+void limit_headings(const relay_view_source& s) {
   put_text(900, 125, "突破", grey(), font16);
+  if (s.entry_limit_columns < 3) return;
   put_text(940, 125, "粘り", grey(), font16);
   put_text(980, 125, "スパ", grey(), font16);
 }
@@ -91,8 +126,11 @@ void kukan_entry_draw(const relay_view_source& s) {
   }
   std::stable_sort(ids, ids + n, [](int a, int b) { return g_runner_keys[a] < g_runner_keys[b]; });
   clear_frame();
-  for (int line = 0; line < n; ++line) {
-    const int j = ids[line];
+  const int teams = teams_in_race(s);
+  int first = 0, end = 0;
+  page_rows(s, kukan_entry_page, s.page_size > 0 ? std::min(n, teams) : n, &first, &end);
+  for (int line = 0; line < end - first; ++line) {
+    const int j = ids[first + line];
     const view_runner& r = s.runners[j];
     const int y = 150 + 25 * line;
     if (line % 2 == 0) paint_rect(0, y - 2, 1023, y + 18, pack_color(0, 50, 0), 1);
@@ -103,7 +141,7 @@ void kukan_entry_draw(const relay_view_source& s) {
     put_text_fmt(2, y, grey(), font16, "%s(%d)", r.name, r.grade);
     if (r.team >= 0 && r.team < s.team_count) put_text_fmt(150, y, grey(), font16, "%s", s.teams[r.team].name);
     for (int b = 0; b < 3; ++b) put_text_fmt(260 + 100 * b, y, grey(), font16, "%2d分%02d秒", r.best[b] / 60, r.best[b] % 60);
-    if (souryoku_hyoji == 0) {
+    if (souryoku_hyoji == 0 || !s.entry_power_switch) {
       put_text(560, y, rank_letter(r.speed_rank), grey(), font16);
       put_text(580, y, rank_letter(r.stamina_rank), grey(), font16);
     } else {
@@ -117,17 +155,24 @@ void kukan_entry_draw(const relay_view_source& s) {
     put_text_fmt(820, y, grey(), font16, "%3d", start_fatigue(s, r));
     put_text_fmt(860, y, grey(), font16, "%3d", r.condition);
     put_text_fmt(900, y, grey(), font16, "%3d", r.limit_breaks);
-    put_text(952, y, letter(r.traits[VT_TENACITY]), grey(), font16);
-    put_text(992, y, letter(r.traits[VT_SPURT]), grey(), font16);
-    if (!s.entry_headings_always) limit_headings();  // with each listed runner
+    if (s.entry_limit_columns >= 3) {
+      put_text(952, y, letter(r.traits[VT_TENACITY]), grey(), font16);
+      put_text(992, y, letter(r.traits[VT_SPURT]), grey(), font16);
+    }
+    if (!s.entry_headings_always) limit_headings(s);  // with each listed runner
   }
-  if (s.entry_headings_always) limit_headings();
+  if (s.entry_headings_always) limit_headings(s);
   const int rows = k >= 0 && k < s.stage_count ? s.rows[k] : 0;
   put_text_fmt(300, 2, grey(), font24, "%d区(%d.%dkm)区間エントリー", k + 1, rows / 10, rows % 10);
   put_text(2, 125, "氏名(学年)", grey(), font16);
   put_text(150, 125, s.team_heading, green(), font16);
   for (int b = 0; b < 3; ++b) put_text(260 + 100 * b, 125, s.best_headings[b], green(), font16);
-  const char* two = souryoku_hyoji == 0 ? "ススピタ" : "走距力離";  // top left, top right, bottom left, bottom right
+  if (s.entry_sort_mark) {
+    const int c = std::clamp<int>(kukan_entry_sort, 0, 3);
+    put_text(c == 0 ? 150 : 160 + 100 * c, 125, c == 0 ? s.team_heading : s.best_headings[c - 1], grey(), font16);
+  }
+  draw_page_label(s, kukan_entry_page, teams);
+  const char* two = souryoku_hyoji == 0 || !s.entry_power_switch ? "ススピタ" : "走距力離";  // top left, top right, bottom left, bottom right
   const int hx[4] = {556, 576, 556, 576}, hy[4] = {109, 109, 125, 125};
   for (int i = 0; i < 4; ++i) {
     char c[3] = {two[2 * i], two[2 * i + 1], 0};
@@ -137,7 +182,7 @@ void kukan_entry_draw(const relay_view_source& s) {
   for (int i = 0; i < 10; ++i) put_text(596 + 20 * i, 125, heads[i], grey(), font16);
   put_text(820, 125, "疲労", grey(), font16);
   put_text(860, 125, "調子", grey(), font16);
-  put_text(0, 728, "←→で表示区間切り替え、Eキーで戻る", grey(), font16);
+  put_text(0, 728, s.entry_help, grey(), font16);
   put_text(0, 748,
            "※単は単独走、気は気の強さ、カリはカリスマ性、風は風耐性、暑は暑さ耐性、寒は寒さ耐性、安は安定感、回は回復力",
            grey(), font16);
@@ -146,15 +191,16 @@ void kukan_entry_draw(const relay_view_source& s) {
 }
 
 void kukan_entry_view(const relay_view_source& s) {
-  page_loop(s, DIK_E, kukan_entry_stage, kukan_entry_draw, entry_sort_clicks);
+  page_loop(s, DIK_E, kukan_entry_stage, kukan_entry_page, kukan_entry_draw, entry_sort_clicks);
 }
 
 // ---- the passing-order page --------------------------------------------------------------------
 void passing_order_draw(const relay_view_source& s) {
   const int k = passing_order_stage;
   const view_slots& v = *s.slots;
-  int n = 0;
-  for (int u = 0; u < s.team_count; ++u) n += relay_view_in_race(s, u) ? 1 : 0;
+  const int n = teams_in_race(s);
+  int first = 0, end = 0;
+  page_rows(s, passing_order_page, n, &first, &end);
   // the rearmost team still running; none once every team has finished
   int rear = -1;
   if (*v.finished_count < n) {
@@ -180,7 +226,8 @@ void passing_order_draw(const relay_view_source& s) {
   put_text(550, 125, "氏名(学年)", grey(), font16);
   put_text(700, 125, s.team_heading, grey(), font16);
   put_text(810, 125, "走破タイム", grey(), font16);
-  put_text(0, 748, "←→で表示区間切り替え、Rキーで戻る", grey(), font16);
+  put_text(0, 748, s.passing_help, grey(), font16);
+  draw_page_label(s, passing_order_page, n);
   const int rows = k >= 0 && k < s.stage_count ? s.rows[k] : 0;
   if (which == ALL_PASSED) {
     const int km = static_cast<int>(d / 1000.0);
@@ -217,9 +264,9 @@ void passing_order_draw(const relay_view_source& s) {
       }
       count = n;
     }
-    for (int i = 0; i < n; ++i) {
-      const int y = 148 + 25 * i;
-      if (i % 2 == 0) paint_rect(0, y, 1023, y + 20, pack_color(0, 50, 0), 1);
+    for (int i = first; i < end; ++i) {
+      const int y = 148 + 25 * (i - first);
+      if ((i - first) % 2 == 0) paint_rect(0, y, 1023, y + 20, pack_color(0, 50, 0), 1);
       put_text_fmt(502, y + 2, grey(), font16, "%2d位", i + 1);
       const int j = i < count ? ids[i] : -1;
       if (j < 0) continue;
@@ -282,8 +329,8 @@ void passing_order_draw(const relay_view_source& s) {
       keys[u] = t;
     }
     std::stable_sort(order, order + s.team_count, [](int a, int b) { return keys[a] < keys[b]; });
-    for (int i = 0; i < n; ++i) {
-      const int y = 148 + 25 * i, u = order[i];
+    for (int i = first; i < end; ++i) {
+      const int y = 148 + 25 * (i - first), u = order[i];
       if (s.player_team >= 0 && u == s.player_team) {
         paint_rect(0, y, 300, y + 20, red(), 0);
         paint_rect(0, y - 1, 300, y + 21, red(), 0);
@@ -299,6 +346,6 @@ void passing_order_draw(const relay_view_source& s) {
 }
 
 void passing_order_view(const relay_view_source& s) {
-  page_loop(s, DIK_R, passing_order_stage, passing_order_draw, nullptr);
+  page_loop(s, DIK_R, passing_order_stage, passing_order_page, passing_order_draw, nullptr);
 }
 

@@ -1,4 +1,4 @@
-// The university relay view: one frame of the race at replay_time over a
+// The relay view of every family: one frame of the race at replay_time over a
 // relay_view_source, on the course strip or on the 3D page.
 #include <cstdio>
 #include <cstring>
@@ -17,11 +17,11 @@ void draw_header(const relay_view_source& s) {
   put_text(890, 0, s.end_label, green, font16);
   put_text(550, 30, "EでEntries,Rで順位表示", grey(), font16);
   put_text(800, 30, "コース紹介", green, font16);
-  put_text_fmt(0, 30, grey(), font16, s.title, s.year, s.month);
+  put_text_fmt(s.title_x, s.title_y, grey(), font16, s.title, s.year, s.month);
   put_text(150, 30, weather_label(s.weather), grey(), font16);
   put_text(200, 30, wind_label(s.wind), grey(), font16);
   draw_view_time_help();
-  put_text(770, 50, "BackSpaceキーで2D/3D切替", grey(), font16);
+  if (s.strip_toggle) put_text(770, 50, "BackSpaceキーで2D/3D切替", grey(), font16);
   char clock[64];
   race_clock_text(replay_time, clock, sizeof clock);
   put_text(300, 30, clock, grey(), font16);
@@ -115,6 +115,7 @@ int relay_view_followed(const relay_view_source& s) {
 }
 
 void univ_race_view(const relay_view_source& s) {
+  if (!s.strip_toggle) view_3d = 1;
   clear_frame();
   draw_header(s);
   relay_view_state(s, replay_time, view_3d == 1);

@@ -2,8 +2,11 @@
 // views (live and previous edition), the New-Year orders overlay, the playback
 // set-up and rows, and the relays' own view and page entry points.
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 #include "frame/frame.h"
+#include "frame/settings.h"
 #include "kit/kit.h"
 #include "univ_ekiden/newyear.h"
 #include "univ_ekiden/relay_view.h"
@@ -21,8 +24,45 @@ struct univ_view_store {
   view_team teams[UNIV_COUNT];
   view_runner runners[SENSHU_UNIV_COUNT];
   int32_t runner_of[UNIV_COUNT][MAX_STAGES];
+  char cards[SENSHU_UNIV_COUNT][3][64];
 };
 univ_view_store g_live_store, g_last_store;
+
+const char* letter(int32_t trait) { return rank_letter(ability_rank(trait)); }
+
+// The runner card of every entered runner, with the fatigue he started with
+// and, by the 走力 setting, his speed and stamina or his base power and distance.
+void univ_cards(univ_view_store& st, const relay_view_source& s) {
+  for (int i = 0; i < s.runner_count; ++i) {
+    view_runner& r = st.runners[i];
+    for (const char*& c : r.card) c = nullptr;
+    if (r.stage < 0) continue;
+    char(&c)[3][64] = st.cards[i];
+    if (r.injured == 1)
+      std::snprintf(c[0], sizeof c[0], "怪我有 疲労%d 調子%d", r.fatigue, r.condition);
+    else
+      std::snprintf(c[0], sizeof c[0], "疲労%d調子%d 突破%d粘%sスパ%s", start_fatigue(s, r), r.condition, r.limit_breaks,
+                    letter(r.traits[VT_TENACITY]), letter(r.traits[VT_SPURT]));
+    if (souryoku_hyoji == 0) {
+      std::snprintf(c[1], sizeof c[1], "スピ%s スタ%s 登%s 下%s 単%s", rank_letter(r.speed_rank),
+                    rank_letter(r.stamina_rank), letter(r.traits[VT_UPHILL]), letter(r.traits[VT_DOWNHILL]),
+                    letter(r.traits[VT_SOLO]));
+    } else {
+      const int b = static_cast<int>(std::trunc(10000.0 * r.curve_b)) - 1450;
+      const char* power = rank_letter(r.base_power);
+      if (b >= 0 && b <= 250)
+        std::snprintf(c[1], sizeof c[1], "走力%s 距離%2d 登%s 下%s 単%s", power, suited_distance_km[b],
+                      letter(r.traits[VT_UPHILL]), letter(r.traits[VT_DOWNHILL]), letter(r.traits[VT_SOLO]));
+      else
+        std::snprintf(c[1], sizeof c[1], "走力%s 距離err 登%s 下%s 単%s", power, letter(r.traits[VT_UPHILL]),
+                      letter(r.traits[VT_DOWNHILL]), letter(r.traits[VT_SOLO]));
+    }
+    std::snprintf(c[2], sizeof c[2], "気%s カリ%s 風%s 暑%s 寒%s", letter(r.traits[VT_TEMPER]),
+                  letter(r.traits[VT_CHARISMA]), letter(r.traits[VT_WIND]), letter(r.traits[VT_HEAT]),
+                  letter(r.traits[VT_COLD]));
+    for (int k = 0; k < 3; ++k) r.card[k] = c[k];
+  }
+}
 
 relay_view_source make_source(univ_view_store& st, const univ_relay_desc& d, const univ_rec* teams,
                               const senshu_univ_rec* runners, int stages, const int32_t* rows,
@@ -80,6 +120,13 @@ relay_view_source make_source(univ_view_store& st, const univ_relay_desc& d, con
   s.records_from_year = d.view_records_from_year;
   s.seed_places = d.seed_places;
   s.finish_spot_base = UNIV_COUNT;
+  s.title_x = 0;
+  s.title_y = 30;
+  s.strip_toggle = 1;
+  s.entry_limit_columns = 3;
+  s.entry_power_switch = 1;
+  s.entry_help = "←→で表示区間切り替え、Eキーで戻る";
+  s.passing_help = "←→で表示区間切り替え、Rキーで戻る";
   s.team_heading = "所属大学";
   s.team_list_heading = "大学名";
   s.best_headings[0] = "5千best";
@@ -106,6 +153,7 @@ relay_view_source relay_live_source(const univ_relay_desc& d) {
   s.end_label = "イベント終了＞＞";
   s.records = &hikakukiroku;
   s.fatigue_to_subtract = d.fatigue_added;  // the race has added it
+  univ_cards(g_live_store, s);
   return s;
 }
 
@@ -121,6 +169,7 @@ relay_view_source relay_last_source(const univ_relay_desc& d) {
   s.records = nullptr;          // no comparison records with a previous edition
   s.fatigue_to_subtract = 0;    // the file holds the fatigue before the race
   s.entry_headings_always = 1;
+  univ_cards(g_last_store, s);
   return s;
 }
 
@@ -142,13 +191,30 @@ void relay_playback_setup(const univ_relay_desc& d) {
 }
 
 // ---- the relays' playbacks ---------------------------------------------------------------------
-const playback_relay playback_ekiden10 = {10, ekiden10_view, [] { return relay_live_source(relay_ekiden10); },
-                                          ekiden10_kukan_entry_view, ekiden10_passing_order_view, 1, nullptr};
-const playback_relay playback_ekiden11 = {11, ekiden11_view, [] { return relay_live_source(relay_ekiden11); },
-                                          ekiden11_kukan_entry_view, ekiden11_passing_order_view, 1, nullptr};
-const playback_relay playback_ekiden01 = {1, ekiden01_view, [] { return relay_live_source(relay_ekiden01); },
-                                          [] { ekiden01_kukan_entry_view(0); }, ekiden01_passing_order_view, 1,
-                                          ekiden01_orders_button_clicked};
+const playback_relay playback_ekiden10 = {.race_code = 10,
+                                          .view = ekiden10_view,
+                                          .source = [] { return relay_live_source(relay_ekiden10); },
+                                          .entry_page = ekiden10_kukan_entry_view,
+                                          .passing_page = ekiden10_passing_order_view,
+                                          .confirm_end = 1,
+                                          .orders_click = nullptr,
+                                          .analysis = nullptr};
+const playback_relay playback_ekiden11 = {.race_code = 11,
+                                          .view = ekiden11_view,
+                                          .source = [] { return relay_live_source(relay_ekiden11); },
+                                          .entry_page = ekiden11_kukan_entry_view,
+                                          .passing_page = ekiden11_passing_order_view,
+                                          .confirm_end = 1,
+                                          .orders_click = nullptr,
+                                          .analysis = nullptr};
+const playback_relay playback_ekiden01 = {.race_code = 1,
+                                          .view = ekiden01_view,
+                                          .source = [] { return relay_live_source(relay_ekiden01); },
+                                          .entry_page = [] { ekiden01_kukan_entry_view(0); },
+                                          .passing_page = ekiden01_passing_order_view,
+                                          .confirm_end = 1,
+                                          .orders_click = ekiden01_orders_button_clicked,
+                                          .analysis = nullptr};
 
 // ---- the relays' pages --------------------------------------------------------------------------
 void ekiden10_kukan_entry_view() { kukan_entry_view(relay_live_source(relay_ekiden10)); }

@@ -105,9 +105,9 @@ TEST_F(KoukouRaceLive, TheRaceShownAgainIsTheAreasOwnFieldWithItsRecordsAndColou
   fixed_point_camera = 1;
   kit_headless::reset();
   kit_headless::record_frames(8);
-  kit_headless::wait_text("進む(ENTER)＞＞");
+  kit_headless::wait_text("イベント終了＞＞");
   kit_headless::call([] {
-    // the page is shown over the rebuilt field
+    // the playback shows the rebuilt field
     EXPECT_EQ(koukou_field_schools, 15);
     EXPECT_EQ(race_school_list[0], first_school_of(SMALL_PREF));
     EXPECT_TRUE(kit_headless::page().has(todoufuken_table[SMALL_PREF].name));
@@ -120,7 +120,9 @@ TEST_F(KoukouRaceLive, TheRaceShownAgainIsTheAreasOwnFieldWithItsRecordsAndColou
     EXPECT_TRUE(own);
     EXPECT_FALSE(foreign);
   });
-  kit_headless::key(DIK_RETURN);
+  kit_headless::key(DIK_RETURN);  // the end question
+  kit_headless::wait_text("本当にイベントを終了してよろしいですか？");
+  kit_headless::key(DIK_RETURN);  // はい
   yosenkoukou_race(SMALL_PREF);
   ASSERT_FALSE(kit_headless::guard_tripped()) << kit_headless::guard_message();
   EXPECT_EQ(kit_headless::steps_left(), 0u);

@@ -440,7 +440,7 @@ TEST_F(KoukouRaceFiles, WholeHolidayDayQualifiesEveryPrefectureWithFewPages) {
   EXPECT_EQ(ran, KOUKOU_COUNT * 7);
 }
 
-TEST_F(KoukouRaceFiles, EscapeInTheRowsEndsTheHolidayAndShowsTheResult) {
+TEST_F(KoukouRaceFiles, EscapeInTheRowsEndsTheHolidayAndPlaysTheRace) {
   build_koukou_world(9);
   vacation_active = 1;
   yosenkoukou_entry();
@@ -451,17 +451,23 @@ TEST_F(KoukouRaceFiles, EscapeInTheRowsEndsTheHolidayAndShowsTheResult) {
   kit_headless::wait_text("ルンルン休暇を中断して復帰しました！");
   kit_headless::key_up(DIK_ESCAPE);
   kit_headless::key(DIK_SPACE);
-  kit_headless::wait_text("進む(ENTER)＞＞");
-  kit_headless::key(DIK_RETURN);
+  const auto end_the_view = [] {
+    kit_headless::wait_text("イベント終了＞＞");
+    kit_headless::key_down(DIK_RETURN);
+    kit_headless::wait_pumps(60);
+    kit_headless::key_up(DIK_RETURN);
+    kit_headless::wait_text("本当にイベントを終了してよろしいですか？");
+    kit_headless::key(DIK_RETURN);
+  };
+  end_the_view();
   yosenkoukou_race(SMALL_PREF);
   ASSERT_FALSE(kit_headless::guard_tripped()) << kit_headless::guard_message();
   EXPECT_EQ(vacation_active, 0);
   EXPECT_EQ(yosenkoukou_computed[SMALL_PREF], 1);
-  EXPECT_EQ(kit_headless::steps_left(), 0u) << "the result page was shown and ended by Enter";
-  // computed already: a second call shows only the result page
+  EXPECT_EQ(kit_headless::steps_left(), 0u) << "the race was played back and ended";
+  // computed already: a second call plays it back again, computing nothing
   kit_headless::reset();
-  kit_headless::wait_text("進む(ENTER)＞＞");
-  kit_headless::key(DIK_RETURN);
+  end_the_view();
   yosenkoukou_race(SMALL_PREF);
   EXPECT_EQ(kit_headless::steps_left(), 0u);
 }

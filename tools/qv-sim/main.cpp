@@ -25,8 +25,10 @@
 // --visit-records opens the records screen before the quit and records every
 // page of it (see sim_records.h); it prints the number of pages visited.
 //
-// --watch plays the university relay STEM (ekiden10, ekiden11, ekiden01), or the
-// New-Year qualifier (yosen01), of
+// --watch plays the university relay STEM (ekiden10, ekiden11, ekiden01), the
+// New-Year qualifier (yosen01), or the high-school relay (yosenkoukou,
+// tikutaikai, ekidenkoukou, ekidenima: the player's prefecture's qualifier, his
+// region's meet, the national meet, the spring meet), of
 // game year Y (default 1; the game starts in April of year 1) to its live view and records each step of a
 // fixed key script: a PNG in SHOTS and a JSON line of the page's texts on
 // standard output (see sim_watch.h). --analysis adds the time analysis (B) at
@@ -51,6 +53,7 @@
 #include "sim_review.h"
 #include "sim_run.h"
 #include "sim_watch.h"
+#include "sim_watch_koukou.h"
 
 #ifndef QV_GAMEDATA_DIR
 #define QV_GAMEDATA_DIR "gamedata"
@@ -146,8 +149,9 @@ int main(int argc, char** argv) {
       ++i;
     } else if (arg == "--watch" && value) {
       watch.stem = value;
-      if (watch.stem != "ekiden10" && watch.stem != "ekiden11" && watch.stem != "ekiden01" && watch.stem != "yosen01")
-        return usage("--watch takes ekiden10, ekiden11, ekiden01 or yosen01");
+      if (watch.stem != "ekiden10" && watch.stem != "ekiden11" && watch.stem != "ekiden01" && watch.stem != "yosen01" &&
+          !koukou_watch_stem(watch.stem))
+        return usage("--watch takes ekiden10, ekiden11, ekiden01, yosen01, yosenkoukou, tikutaikai, ekidenkoukou or ekidenima");
       ++i;
     } else if (arg == "--review" && value) {
       review = value;

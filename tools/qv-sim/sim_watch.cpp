@@ -1,4 +1,5 @@
 #include "sim_watch.h"
+#include "sim_watch_koukou.h"
 
 #include <sys/stat.h>
 
@@ -224,9 +225,10 @@ void analysis_after_finish() {
   wait_text("イベント終了＞＞");
 }
 
-// The fixed key script over the live view.
-void view_script() {
-  start_play_pause_hour_on();
+// The 3D steps of a relay view after the hour on: the lap times, the near
+// camera, the other facing, the next target, the top-down camera, the fixed
+// point 5.0 km into the stage typed (e.g. "2\r") with its two lists.
+void view_3d_steps(const char* fixed_stage) {
   settle_and_shoot("3d_follow");
   click(10, 145);  // the lap times
   settle_and_shoot("3d_lap_times");
@@ -244,14 +246,20 @@ void view_script() {
   wait_pumps(2);
   settle_and_shoot("3d_topdown");
   key(DIK_P);
-  key(DIK_9);  // fixed point at 2区 5.0km
-  type("2\r");
+  key(DIK_9);  // the fixed point
+  type(fixed_stage);
   type("50\r");
   settle_and_shoot("3d_fixed_point");
   key(DIK_5);  // the runners' order at the fixed point
   settle_and_shoot("3d_fixed_point_runners");
   key(DIK_5);
   key(DIK_7);
+}
+
+// The fixed key script over the live view.
+void view_script() {
+  start_play_pause_hour_on();
+  view_3d_steps("2\r");  // 2区 5.0km
   key(DIK_E);  // the stage entries
   wait_text("区間エントリー");
   settle_and_shoot("entry_page");
@@ -446,7 +454,10 @@ void newyear_entry_script() {
   call(wopt->orders ? newyear_orders_entry : newyear_ai_entry);
 }
 
-int relay_month(const std::string& stem) { return stem == "ekiden10" || stem == "yosen01" ? 10 : stem == "ekiden11" ? 11 : 1; }
+int relay_month(const std::string& stem) {
+  if (koukou_watch_stem(stem)) return koukou_watch_month(stem);
+  return stem == "ekiden10" || stem == "yosen01" ? 10 : stem == "ekiden11" ? 11 : 1;
+}
 
 }  // namespace
 
@@ -478,6 +489,18 @@ void sim_watch_start(const sim_options& sim, bool coach_university, int years, i
   type((std::to_string(month) + "\r").c_str());
 }
 
+// ---- the steps the high-school stems share (sim_watch_koukou.h) ----
+void watch_shoot(const char* name) { settle_and_shoot(name); }
+void watch_poll_until(std::function<bool(const Frame&)> arrived, std::function<void()> then) {
+  poll = poll_state{};
+  poll_until(std::move(arrived), std::move(then));
+}
+void watch_start_play_pause_hour_on() { start_play_pause_hour_on(); }
+void watch_3d_steps(const char* fixed_stage) { view_3d_steps(fixed_stage); }
+void watch_hold(std::initializer_list<int> keys) { hold_together(keys); }
+void watch_course_page_and_end(const char* view_text) { course_page_and_end(view_text); }
+void watch_stuck(const char* what) { stuck(what); }
+
 int sim_watch(const watch_options& options, FILE* out) {
   wopt = &options;
   json = out;
@@ -492,7 +515,9 @@ int sim_watch(const watch_options& options, FILE* out) {
   // the game starts in April of year 1; a January relay is at the earliest in year 2
   const int years = std::max(options.year, month < 4 ? 2 : 1) - 1;
   sim_watch_start(options.sim, coached, years, month);
-  if (options.stem == "yosen01")
+  if (koukou_watch_stem(options.stem))
+    call([] { koukou_watch_begin(wopt->stem); });
+  else if (options.stem == "yosen01")
     call([] { poll_until(qualifier_arrived, qualifier_script); });
   else if (coached)
     call([] { poll_until([](const Frame& f) { return is_newyear_entry(f) || is_view(f); }, newyear_entry_script); });
