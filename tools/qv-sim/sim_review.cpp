@@ -287,7 +287,8 @@ struct turn_poll_state {
 
 int today() { return (game_year * 100 + game_month) * 100 + game_day; }
 bool is_news(const Frame& f) { return f.has("進む(ENTER)＞＞") && f.has("MENU") && !f.has("ルンルン休暇中"); }
-bool is_view(const Frame& f) { return f.has("イベント終了＞＞") && f.has("BackSpaceキーで2D/3D切替"); }
+// A live race view, university or high-school.
+bool is_view(const Frame& f) { return f.has("イベント終了＞＞") && f.has("経過時間："); }
 bool koukou_news_date() {
   const int md = game_month * 100 + game_day;
   return md == 1105 || md == 1205 || md == 105 || md == 325;
@@ -355,7 +356,7 @@ void turn_poll() {
     if (f.has("ルンルン休暇から復帰しました！")) key(DIK_SPACE);
     else if (f.has("大会へ進む＞＞")) key(DIK_RETURN);
     else if ((f.has("進む(ENTER)＞＞") && !is_news(f)) || f.has("イベント終了＞＞")) click(900, 5);
-    else if (f.has("Hit Enter Key")) key(DIK_RETURN);
+    else if (f.has("Hit Enter Key") || f.has("本当にイベントを終了してよろしいですか？")) key(DIK_RETURN);
     else key(DIK_SPACE);
   }
   call(turn_poll);
