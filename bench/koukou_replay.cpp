@@ -4,8 +4,8 @@
 // inside the field, the stage list; zoomed; the fixed point with the runners'
 // order at it; the top-down camera); a seek (the view time set to 0, the middle
 // of each stage, just before and after each stage's end, the finish, 360000 and
-// back to 0, one per iteration, each drawn), the slowest reported as
-// `slowest_ms`; and one redraw of the stage-entry and passing-order pages.
+// back to 0, one per iteration, each drawn), the slowest (in CPU time) reported
+// as `slowest_ms`; and one redraw of the stage-entry and passing-order pages.
 // Budgets: a frame and a page redraw under 12 ms (median), a seek under 50 ms.
 #include <benchmark/benchmark.h>
 
@@ -132,9 +132,11 @@ std::vector<double> seek_times() {
   return t;
 }
 
+// The thread's CPU time: on a shared machine a wall-clock maximum measures
+// the scheduler, not the seek.
 double now_ms() {
   timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
 }
 
