@@ -278,6 +278,8 @@ void expect_edition_colours() {
 
 TEST_F(KoukouReplayLoop, EnterEndsWithoutQuestionReopeningResumesLeavingThePageStartsAfresh) {
   static double ended_at = 0.0;
+  camera_rank = 170;  // left by a view of a larger field
+  camera_team = -1;
   play([] {
     call([] {
       EXPECT_EQ(replay_time, 0.0);
@@ -518,6 +520,38 @@ TEST_F(KoukouReplaySource, SidePanelAtTheStartAndTheLapTimesOfWholeStages) {
     EXPECT_EQ(g.has(" 9~last 1分30秒"), c.last);
   }
   side_panel_toggle = 0;
+}
+
+// Faults of the frame built soundly: the fixed point at a stage's end gives
+// the gradient of the stage's last row (not of the row after it), and a camera
+// target left beyond N by another view follows nothing (no caption, no panel).
+TEST_F(KoukouReplaySource, FixedPointAtAStagesEndAndACameraTargetBeyondTheField) {
+  last_course_elevation[0][kRows[0]] = 0.05;  // what lies past 1区's end
+  replay_time = 600.0;
+  replay_paused = 1;
+  fixed_point_camera = 1;
+  fixed_point_stage = 0;
+  fixed_point_row = kRows[0];
+  fixed_point_distance = kRows[0] * 100.0;
+  yosenkoukou_replay(PREF);
+  const kit_headless::Frame f = kit_headless::frames().back();
+  EXPECT_TRUE(f.has("カメラ＝定点（1区1.2km地点）"));
+  const kit_headless::Text* caption = f.find("m(+");
+  ASSERT_NE(caption, nullptr);
+  EXPECT_EQ(caption->x, 500);
+  EXPECT_NE(caption->text.find("m(+1.0)"), std::string::npos) << caption->utf8();  // 1区's slope, not +5.0
+  fixed_point_camera = 0;
+  side_panel_toggle = 0;
+  for (const int rank : {N, 170}) {
+    camera_rank = rank;
+    camera_team = -1;
+    yosenkoukou_replay(PREF);
+    const kit_headless::Frame g = kit_headless::frames().back();
+    EXPECT_FALSE(g.has("カメラ＝")) << rank;
+    EXPECT_FALSE(g.has("走者=")) << rank;
+    EXPECT_TRUE(g.has("現在順位")) << rank;
+  }
+  camera_rank = 0;
 }
 
 }  // namespace
