@@ -326,6 +326,7 @@ TEST_F(KoukouPlayback, PromptsStandInsAndKeysOfNoUse) {
   }
   // G on a finished school: its graph over the whole race; B: the region's
   // time analysis (no time-loss file written here)
+  koukou_view_tables(*race.d);  // the places the graph draws, as the race routine leaves them
   replay_time = 5000.0;
   camera_rank = 0;
   record_frames(400);
