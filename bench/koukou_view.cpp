@@ -8,6 +8,7 @@
 // passing-order pages (2,250 runners). Budget: median under 12 ms each.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "frame/frame.h"
@@ -25,7 +26,7 @@
 namespace {
 
 struct view_bench {
-  koukou_game_dir dir;
+  qvtest::game_dir dir{"qv_bench_kview", {"data/kukansuu", "data/hyoukousa", "data/meisei"}, true};
   bool ready = false;
   view_bench() {
     koukou_kit_start(2000000000);
@@ -103,18 +104,23 @@ void run_frames(benchmark::State& state, frame_case c) {
   side_panel_toggle = 0;
   camera_distance = c.zoomed ? 30.0 : 10.0;
   figure_scale = c.zoomed ? 3.0 : 1.0;
-  fixed_point_camera = c.fixed;
-  fixed_point_order = c.fixed;
-  if (c.fixed) {  // 5.0 km into stage 1, which every runner of the stage has passed at one hour
-    fixed_point_stage = 0;
-    fixed_point_row = 50;
-    fixed_point_distance = 5000.0;
-  }
   camera_team = -1;
   camera_rank = c.t > 0.0 ? place_in_a_pack(*c.d) : 0;
+  fixed_point_camera = c.fixed;
+  fixed_point_order = c.fixed;
+  if (c.fixed) {  // 200 m behind that place: the pack in sight, most of the stage's runners past
+    const relay_view_source s = koukou_live_source(*c.d);
+    const double at = s.slots->distance[s.slots->order[camera_rank]] - 200.0;
+    double into = 0.0;
+    fixed_point_stage = std::max(0, view_stage_at(s, at, &into));
+    fixed_point_row = static_cast<int>(into / 100.0);
+    fixed_point_distance = at - (into - 100.0 * fixed_point_row);
+  }
   state.counters["place"] = camera_rank + 1;
   state.counters["schools"] = koukou_field_schools;
   koukou_race_view(*c.d, 0);  // sets the camera the next frame's lines use
+  koukou_race_view(*c.d, 0);
+  state.counters["figures"] = kit_headless::page().models;
   for (auto _ : state) {
     koukou_race_view(*c.d, 0);
     benchmark::DoNotOptimize(kit_headless::render().px[0]);

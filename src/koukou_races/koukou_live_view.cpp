@@ -48,7 +48,7 @@ namespace {
 // whole course for a finished school; B the high-school time analysis; Z
 // straightens the top-down camera too.
 template <const koukou_relay_desc& D>
-playback_relay koukou_row() {
+playback_relay meet_playback_row() {
   return {.race_code = D.koukou_ekiden_kind,
           .view = [] { koukou_race_view(D, koukou_view_area); },
           .source = [] { return koukou_live_source(D, koukou_view_area); },
@@ -67,10 +67,10 @@ playback_relay koukou_row() {
 
 }  // namespace
 
-const playback_relay playback_yosenkoukou = koukou_row<koukou_relay_yosenkoukou>();
-const playback_relay playback_tikutaikai = koukou_row<koukou_relay_tikutaikai>();
-const playback_relay playback_ekidenkoukou = koukou_row<koukou_relay_ekidenkoukou>();
-const playback_relay playback_ekidenima = koukou_row<koukou_relay_ekidenima>();
+const playback_relay playback_yosenkoukou = meet_playback_row<koukou_relay_yosenkoukou>();
+const playback_relay playback_tikutaikai = meet_playback_row<koukou_relay_tikutaikai>();
+const playback_relay playback_ekidenkoukou = meet_playback_row<koukou_relay_ekidenkoukou>();
+const playback_relay playback_ekidenima = meet_playback_row<koukou_relay_ekidenima>();
 
 void koukou_play_race(const koukou_relay_desc& d, int area) {
   koukou_view_area = area;

@@ -141,6 +141,7 @@ relay_view_source koukou_field_view_source(const koukou_view_source& f, const ko
   s.fatigue_to_subtract = fatigue_to_subtract;
   s.seed_places = 0;
   s.finish_spot_base = n + 1;
+  s.entry_headings_always = 1;  // the headings stand on a page without entrants too
   s.entry_limit_columns = 1;
   s.entry_power_switch = 0;
   s.entry_sort_mark = 1;

@@ -160,6 +160,46 @@ TEST_F(KoukouView, OverlaysWithHighSchoolData) {
   EXPECT_FALSE(has("疲労25"));
 }
 
+// The lap panel by the stage's length, the record gaps at a stage start, and
+// no gap to a finished school.
+TEST_F(KoukouView, LapPanelStageStartAndFinishedNeighbours) {
+  race.d = &koukou_relay_ekidenkoukou;
+  side_panel_toggle = 1;
+  camera_rank = 0;
+  for (int rows : {95, 90}) {
+    SCOPED_TRACE(rows);
+    race.make(2, 1, rows);
+    race.run(0, 20.0, 0);
+    race.run(1, 21.0, 1);
+    replay_time = 5000.0;  // both home: the last stage's laps
+    koukou_race_view(*race.d, 0);
+    EXPECT_TRUE(has(" 8~ 9km 3分20秒"));
+    EXPECT_EQ(has(" 9~last 1分40秒"), rows == 95);
+  }
+  // at the start of stage 2, level with the records: +0 s for the meet and the stage
+  side_panel_toggle = 0;
+  game_year = 2;
+  race.make(2, 2, 10);
+  race.run(0, 20.0, 0);
+  race.run(1, 30.0, 1);
+  hikakukiroku.meet_record_year = 1;
+  hikakukiroku.stage_record_years[1] = 1;
+  for (int k = 0; k < 2; ++k)
+    for (int r = 0; r < 10; ++r) hikakukiroku.meet_record_rows[k][r] = hikakukiroku.stage_record_rows[k][r] = 20.0;
+  replay_time = 200.0;
+  koukou_race_view(*race.d, 0);
+  EXPECT_TRUE(has("+0秒=高校000と大会記録")) << page().dump();
+  EXPECT_TRUE(has("+0秒=選手0_1(2)高校000と区間記録"));
+  EXPECT_TRUE(has("後333m"));
+  // the leader home: the school behind it shows no gap to it
+  replay_time = 500.0;
+  camera_rank = 1;
+  koukou_race_view(*race.d, 0);
+  EXPECT_EQ(text_at(400, 75), "") << "no gap to the finished leader";
+  EXPECT_EQ(text_at(600, 75), "");
+  EXPECT_TRUE(has("カメラ＝2位(高校001)"));
+}
+
 TEST_F(KoukouView, EntryPagesOfTheSpringMeet) {
   spring_field(race);
   race.runner(37, 0).best_5000 = NO_BEST_TIME_F;  // never run

@@ -1,5 +1,5 @@
-# Plays a university relay to its live view with qv-sim --watch and checks what
-# it recorded: the exit code, one JSON line and one PNG per step of the key
+# Plays a university or high-school relay to its live view with qv-sim --watch
+# and checks what it recorded: the exit code, one JSON line and one PNG per step of the key
 # script, and what a few steps showed. The folders are removed afterwards.
 #   -DQV_SIM=path -DWORK=dir -DSTEM=ekiden10 -DYEAR=n -DSEED=n [-DMODE=orders|ai]
 include(${CMAKE_CURRENT_LIST_DIR}/shots.cmake)
@@ -8,6 +8,10 @@ if(MODE)
   set(mode_flag --${MODE})
 endif()
 qv_sim_shots(watch --seed ${SEED} --watch ${STEM} --watch-year ${YEAR} ${mode_flag})
+set(koukou OFF)
+if(STEM MATCHES "^(yosenkoukou|tikutaikai|ekidenkoukou|ekidenima)$")
+  set(koukou ON)
+endif()
 if(STEM STREQUAL "yosen01")
   # the qualifier starts paused at 0; near the finish the finished universities
   # show their totals, the strip its goal; the course page and the event end
@@ -26,7 +30,26 @@ if(step_count LESS min_steps OR NOT png_count EQUAL step_count)
 endif()
 # the view starts paused at 0 with its lists; the lap times, the fixed point's two
 # lists, both pages, the strip's stage ends and the course page's heading
-if(NOT STEM STREQUAL "yosen01")
+if(koukou)
+  # the high-school view: always 3D, paged lists, every school to the finish
+  set(wanted
+    "\"name\":\"start\"[^\n]*\"text\":\"SPACEキーでスタート\""
+    "\"name\":\"3d_follow\"[^\n]*\"text\":\"現在順位\"[^\n]*\"text\":\"走者="
+    "\"name\":\"3d_lap_times\"[^\n]*\"text\":\"区間順位表示へ\""
+    "\"name\":\"3d_fixed_point\"[^\n]*カメラ＝定点（3区5.0km地点）"
+    "\"name\":\"3d_fixed_point\"[^\n]*\"text\":\"定点通過順位\""
+    "\"name\":\"3d_fixed_point_runners\"[^\n]*\"text\":\"定点個人順位\""
+    "\"name\":\"entry_page\"[^\n]*1区\\([0-9.]+km\\)区間エントリー[^\n]*\"text\":\"1/[0-9]+頁\""
+    "\"name\":\"entry_page_down\"[^\n]*\"text\":\"2/[0-9]+頁\""
+    "\"name\":\"entry_page_next\"[^\n]*2区\\([0-9.]+km\\)区間エントリー"
+    "\"name\":\"passing_order\"[^\n]*チーム通過順位・個人区間順位"
+    "\"name\":\"3d_finish\"[^\n]*位でGOAL "
+    "\"name\":\"course\"[^\n]*\"text\":\"全[0-9]+区間　合計"
+    "\"name\":\"end_question\"[^\n]*本当にイベントを終了してよろしいですか？")
+  if(out MATCHES "BackSpaceキーで2D/3D切替")
+    message(FATAL_ERROR "the high-school view offers the course strip:\n${out}")
+  endif()
+elseif(NOT STEM STREQUAL "yosen01")
   set(wanted
     "\"name\":\"start\"[^\n]*\"text\":\"SPACEキーでスタート\""
     "\"name\":\"strip\"[^\n]*区終点"
@@ -49,8 +72,13 @@ if(STEM STREQUAL "yosen01")
 elseif(STEM STREQUAL "ekiden10")
   list(APPEND wanted "\"name\":\"prediction\"[^\n]*\"text\":\"10月駅伝直前順位予想！！\"[^\n]*\"text\":\"区間賞予想\"")
 endif()
-# from the second edition on, the record lines and the page's records
-if(YEAR GREATER 1)
+# from the second edition on, the record lines and the page's records (the
+# spring meet of year 2 is its first edition)
+if(STEM STREQUAL "ekidenima" AND YEAR EQUAL 2)
+  if(out MATCHES "と大会記録|と区間記録")
+    message(FATAL_ERROR "record lines in the first spring meet:\n${out}")
+  endif()
+elseif(YEAR GREATER 1)
   list(APPEND wanted
     "\"name\":\"3d_follow\"[^\n]*秒=[^\"]*と大会記録\\(1年に記録"
     "\"name\":\"3d_follow\"[^\n]*秒=[^\"]*と区間記録\\(1年に記録"

@@ -2,6 +2,7 @@
 // live view of one of the four meets, and the key script over that view.
 #include "sim_watch_koukou.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -11,6 +12,7 @@
 #include "kit/keys.h"
 #include "kit/kit.h"
 #include "koukou_races/koukou_relay.h"
+#include "race_view/race_view.h"
 #include "world/world.h"
 
 using namespace kit_headless;
@@ -50,7 +52,7 @@ bool is_live_view(const Frame& f) { return f.has("イベント終了＞＞") && 
 bool is_target_view(const Frame& f) {
   if (!is_live_view(f)) return false;
   const std::string title = title_of(f);
-  return title.find("高校駅伝") != std::string::npos && title.find(g_stem->title) != std::string::npos;
+  return title.find(g_stem->title) != std::string::npos;  // only the high-school views title at (0, 0)
 }
 bool is_relay_entry(const Frame& f) { return f.has("大会へ進む＞＞") && f.has("※「不出場」を左右クリックで区間選択"); }
 bool is_other_entry(const Frame& f) { return f.has("大会へ進む＞＞") && !is_relay_entry(f); }
@@ -124,9 +126,38 @@ void to_the_finish() {
   watch_course_page_and_end(g_stem->title);
 }
 
-// The fixed key script over the high-school view.
+void view_steps();
+
+// The camera from place 1 to the place inside the thickest pack at the view
+// time (the most schools running within 15 m of it), then the steps.
+void into_a_pack() {
+  const relay_view_source s = koukou_live_source(*g_stem->relay, koukou_view_area);
+  relay_view_state(s, replay_time, true);
+  const view_slots& v = *s.slots;
+  int best = 0, most = 0;
+  for (int p = 0; p < s.team_count; ++p) {
+    if (v.finished[v.order[p]] == 1) continue;
+    int near = 0;
+    for (int q = 0; q < s.team_count; ++q)
+      near += v.finished[v.order[q]] == 0 && std::fabs(v.distance[v.order[q]] - v.distance[v.order[p]]) <= 15.0 ? 1 : 0;
+    if (near > most) {
+      most = near;
+      best = p;
+    }
+  }
+  key(DIK_T);
+  for (int p = 0; p < best; ++p) key(DIK_2);
+  call(view_steps);
+}
+
+// The fixed key script over the high-school view: an hour on, the camera
+// inside a pack, then the steps.
 void view_script() {
   watch_start_play_pause_hour_on();
+  call(into_a_pack);
+}
+
+void view_steps() {
   watch_3d_steps("3\r");  // 3区 5.0km
   key(DIK_E);  // the stage entries
   wait_text("区間エントリー");
