@@ -42,13 +42,9 @@ void ekidenima_passing_order_draw() { koukou_passing_order_draw(koukou_relay_eki
 
 namespace {
 
-// B: the meet's time analysis over the area being played.
-void live_analysis(int kind) { koukou_time_analysis_view(kind, koukou_view_area); }
-// G: the followed school's places up to its distance.
-void live_rank_graph(int slot, double distance) { rank_transition_graph(slot, ANALYSIS_KOUKOU, 0, distance); }
-
 // One playback row over a meet: the area from koukou_view_area; G gets the
-// whole course for a finished school; Z straightens the top-down camera too.
+// whole course for a finished school; B the high-school time analysis; Z
+// straightens the top-down camera too.
 template <const koukou_relay_desc& D>
 playback_relay meet_playback_row() {
   return {.race_code = D.koukou_ekiden_kind,
@@ -58,8 +54,10 @@ playback_relay meet_playback_row() {
           .passing_page = [] { koukou_passing_order_view(D, koukou_view_area); },
           .confirm_end = 1,
           .orders_click = nullptr,
-          .analysis = live_analysis,
-          .rank_graph = live_rank_graph,
+          .analysis = [](int kind) { koukou_time_analysis_view(kind, koukou_view_area); },
+          .rank_graph = [](int slot, double distance) {
+            koukou_rank_graph(koukou_live_source(D, koukou_view_area), slot, distance, 0);
+          },
           .course_page = course_info_ekiden,
           .setup = nullptr,
           .z_resets_side = 1,
@@ -78,4 +76,9 @@ void koukou_play_race(const koukou_relay_desc& d, int area) {
   koukou_playback_setup();
   koukou_tint_field();
   if (d.playback) race_playback_loop(*d.playback);
+}
+
+void koukou_rank_graph(const relay_view_source& s, int slot, double distance, int edition) {
+  const double course = relay_view_course_metres(s);
+  rank_transition_graph(slot, ANALYSIS_KOUKOU, edition, distance < course ? distance : course);
 }

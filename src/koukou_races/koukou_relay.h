@@ -145,6 +145,7 @@ struct koukou_view_source {
   const koukou_rec& (*school)(int slot);    // the school record of a slot
   senshu_koukou_rec& (*runner)(int slot);   // the runner record of a runner slot
   int krelay;                               // the stage entries read
+  const int32_t* runner_ids = nullptr;      // runner id by runner slot (the cards' key)
 };
 // Shows the waiting line, then: cum_point_times (elapsed time at the end of every
 // row), rank_transition_table (places at every row; equal times keep slot
@@ -154,6 +155,8 @@ struct koukou_view_source {
 void koukou_view_tables(const koukou_view_source& src);
 // The loaded previous edition as a source (N = koukou_last_schools).
 koukou_view_source koukou_last_view_source(const koukou_relay_desc& d);
+// The live field as a source (N = koukou_field_schools).
+koukou_view_source koukou_live_view_source(const koukou_relay_desc& d);
 
 // ---- the live view's side of the race routine ---------------------------------------------
 // The same tables over the live field (by slot), for the live view.
@@ -224,6 +227,25 @@ void ekidenima_passing_order_draw();
 extern const playback_relay playback_yosenkoukou, playback_tikutaikai, playback_ekidenkoukou, playback_ekidenima;
 // Plays area `area`'s computed race (set up, figures tinted) until the end is confirmed.
 void koukou_play_race(const koukou_relay_desc& d, int area);
+// G of a high-school playback: the rank graph of race slot `slot` up to
+// `distance`, at most the course's length (a finished school stands past the
+// finish); edition 0 the live race, 1 the loaded previous edition.
+void koukou_rank_graph(const relay_view_source& s, int slot, double distance, int edition);
+
+// The part of the views' source that the live race and a previous edition
+// share, over a field: team slot i is school f.school_ids[i] (its record
+// f.school(i); final place and total from its place history of the relay),
+// runner slot j is f.runner(j) on the slot of his school (none when his school
+// is not in the field), with his entry, place, time, rows, entry ranks of
+// koukou_view_tables and card (fatigue less `fatigue_to_subtract`); the
+// player's slot, the figures, the title (`title_format` with area `area`'s
+// name for "%s") at (0, 0), "イベント終了＞＞", the high-school headings, pages
+// of 20, finish spots (n + 1 - place) x 10 m past the finish, no course strip.
+// The course's slopes, date, weather and records are the caller's. Each store
+// (KVIEW_LIVE, KVIEW_LAST) keeps its own tables.
+enum koukou_view_store_id : int { KVIEW_LIVE = 0, KVIEW_LAST = 1 };
+relay_view_source koukou_field_view_source(const koukou_view_source& f, const koukou_relay_desc& d, int store,
+                                           const char* title_format, int area, int fatigue_to_subtract);
 
 // ---- history files -----------------------------------------------------------------------
 constexpr long long KOUKOU_LAST_DAT_SIZE = 60195044;

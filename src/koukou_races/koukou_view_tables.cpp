@@ -88,5 +88,5 @@ void koukou_view_tables(const koukou_view_source& src) {
 
 koukou_view_source koukou_last_view_source(const koukou_relay_desc& d) {
   return {koukou_last_schools, 15 * koukou_last_schools, last_race_stage_count, last_course_rows,
-          last_race_school_list, last_school, last_runner, d.krelay};
+          last_race_school_list, last_school, last_runner, d.krelay, last_race_runner_list};
 }

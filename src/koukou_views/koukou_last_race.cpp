@@ -9,6 +9,7 @@
 #include "frame/input.h"
 #include "kit/kit.h"
 #include "koukou_races/koukou_relay.h"
+#include "koukou_replay/koukou_replay.h"
 #include "koukou_views/koukou_history.h"
 #include "race_view/last_race_page.h"
 #include "race_view/race_view.h"
@@ -83,7 +84,7 @@ void title(char* out, int size) {
   std::snprintf(out, size, m.title, last_race_year, name_of(m.areas[g_index].name, area));
 }
 
-void replay() { koukou_replay_placeholder(g_kind, g_index); }
+void replay() { koukou_replay_play(*shown().relay, g_index); }
 void results() { koukou_last_results_view(last_race_school_list[0], g_kind); }
 void summary(int32_t school) { koukou_last_summary_view(school, g_kind); }
 
@@ -137,19 +138,6 @@ void last_race_draw(int kind, int index) {
 }
 
 }  // namespace
-
-void koukou_replay_placeholder(int32_t kind, int32_t index) {
-  if (kind < 0 || kind > 3) return;
-  replay_prepared = 1;
-  clear_frame();
-  draw_back_button();
-  char t[128];
-  g_kind = kind;
-  g_index = index;
-  title(t, sizeof t);
-  put_text_fmt(100, 200, color_text(), font16, "%s VTR再生（この画面は準備中です）", t);
-  run_back_page();
-}
 
 void yosenkoukou_last_race(int32_t todoufuken) { last_race(0, todoufuken); }
 void tikutaikai_last_race(int32_t tiku) { last_race(2, tiku); }

@@ -20,7 +20,3 @@ void ekidenima_last_race_draw();
 
 // The school id shown in each row of the current mode-0 page, -1 for an empty row.
 extern int32_t last_view_row_schools[10];
-
-// PLACEHOLDER until the high-school replays exist: the VTR再生 page names the
-// edition and closes with 戻る; it marks the replay prepared as the replay will.
-void koukou_replay_placeholder(int32_t kind, int32_t index);

@@ -365,16 +365,22 @@ TEST_F(KoukouPlayback, PromptsPagesAndKeysOfNoUse) {
     EXPECT_EQ(fixed_point_distance, 200.0);
     EXPECT_EQ(fixed_point_camera, 0);
   }
-  // G on a finished school: its graph to the course's end, on the school's page
+  // G on a finished school: its graph over the whole race; B: the region's
+  // time analysis (no time-loss file written here)
+  koukou_view_tables(*race.d);  // the places the graph draws, as the race routine leaves them
   replay_time = 5000.0;
   camera_rank = 0;
   record_frames(400);
   play([] {
     key(DIK_G);
-    wait_text("順位推移グラフ");
+    wait_text("戻る(Gキー)");
     key(DIK_G);
-    wait_text("イベント終了＞＞");
+    key(DIK_B);
+    wait_text("データが見つかりません。Hit Any Key");
+    key(DIK_SPACE);
   });
+  EXPECT_TRUE(saw_text("順位推移グラフ　"));
+  EXPECT_TRUE(saw_text("現在順位 1位"));
   // what the row hands G and B: the slot and the course length; the meet and the area
   static int graph_slot, analysis_kind;
   static double graph_distance;

@@ -169,3 +169,23 @@ bool text_at(const kit_headless::Frame& f, const char* cp932, int x, int y, int 
 
 int grey() { return pack_color(200, 200, 200); }
 int green() { return pack_color(0, 200, 0); }
+
+void write_last_edition_file(const char* relative) {
+  static int32_t head[2], weather[2], tail[1 + MAX_STAGES];
+  head[0] = last_race_year;
+  head[1] = last_race_stage_count;
+  weather[0] = last_race_weather;
+  weather[1] = last_race_wind;
+  const game_block b[] = {{head, 8},
+                          {last_course_elevation, sizeof last_course_elevation},
+                          {last_course_rows, sizeof last_course_rows},
+                          {weather, 8},
+                          {race_senshu_koukou_table, sizeof race_senshu_koukou_table},
+                          {race_koukou_table, sizeof race_koukou_table},
+                          {last_race_runner_list, sizeof last_race_runner_list},
+                          {last_race_school_list, sizeof last_race_school_list},
+                          {tail, sizeof tail}};
+  const std::string path = relative;
+  game_make_dirs(path.substr(0, path.rfind('/')).c_str());
+  ASSERT_TRUE(game_write_atomic(relative, b, sizeof b / sizeof b[0]));
+}

@@ -37,6 +37,11 @@ class HistoryTest : public ::testing::Test {
   std::unique_ptr<qvtest::game_dir> dir;
 };
 
+// The previous-edition tables (last_race_*, race_koukou_table,
+// race_senshu_koukou_table, the last lists) as an edition's file at `relative`
+// (the race writer's layout), its folder made.
+void write_last_edition_file(const char* relative);
+
 // Writes a file of the game folder (path relative to it).
 void put(const std::string& relative, const std::string& bytes);
 

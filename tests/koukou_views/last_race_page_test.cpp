@@ -63,26 +63,6 @@ void edition_in_tables(int n) {
   koukou_last_schools = n;
 }
 
-// The tables as the edition's file (the race writer's layout).
-void write_edition_file(const char* relative) {
-  static int32_t head[2], weather[2], tail[1 + MAX_STAGES];
-  head[0] = last_race_year;
-  head[1] = last_race_stage_count;
-  weather[0] = last_race_weather;
-  weather[1] = last_race_wind;
-  const game_block b[] = {{head, 8},
-                          {last_course_elevation, sizeof last_course_elevation},
-                          {last_course_rows, sizeof last_course_rows},
-                          {weather, 8},
-                          {race_senshu_koukou_table, sizeof race_senshu_koukou_table},
-                          {race_koukou_table, sizeof race_koukou_table},
-                          {last_race_runner_list, sizeof last_race_runner_list},
-                          {last_race_school_list, sizeof last_race_school_list},
-                          {tail, sizeof tail}};
-  game_make_dirs("data/kako/yosenkoukou");
-  ASSERT_TRUE(game_write_atomic(relative, b, sizeof b / sizeof b[0]));
-}
-
 class LastRacePage : public HistoryTest {};
 
 TEST_F(LastRacePage, DisplayPointMovesAtTheEndsOfStagesAndTheCourse) {
@@ -237,13 +217,13 @@ TEST_F(LastRacePage, RunnerListsAtThePointAndBetweenTwoPoints) {
 
 TEST_F(LastRacePage, FromTheFileAsAPlayerUsesItAndBack) {
   edition_in_tables(12);
-  write_edition_file("data/kako/yosenkoukou/last3.dat");
+  write_last_edition_file("data/kako/yosenkoukou/last3.dat");
   std::memset(race_koukou_table, 0, sizeof race_koukou_table);
   koukou_last_schools = 0;
   last_view_stage = last_view_row = last_view_mode = 0;
   last_view_span_from = 0;
   last_view_span_to = 1;
-  replay_prepared = 1;
+  replay_prepared = 0;  // the replay sets it, 戻る clears it
   game_screen = 4;
   wait_text("高校名をクリックで概要表示");
   key(DIK_DOWN);
@@ -271,10 +251,12 @@ TEST_F(LastRacePage, FromTheFileAsAPlayerUsesItAndBack) {
   wait_text("終点を100m単位で入力してください（例:15.0km地点なら150）");
   type("12\r");
   wait_text(" 1区  0.5km地点～ 1.2km地点 距離0.7km");
-  click(605, 5);  // VTR再生: the stand-in, 戻る closes it
-  wait_text("2年県03予選 VTR再生（この画面は準備中です）");
-  click(10, 24);
+  click(605, 5);  // VTR再生: the replay of this edition, paused at the start; Enter ends it
+  wait_text("2年高校駅伝県03予選");
+  wait_text("SPACEキーでスタート");
+  key(DIK_RETURN);
   wait_text("表示定点変更");
+  call([] { EXPECT_EQ(replay_prepared, 1); });
   click(220, 5);  // 戻る
   run([] { yosenkoukou_last_race(PREF); });
   EXPECT_EQ(game_mode, MODE_RUNNING);
@@ -288,7 +270,7 @@ TEST_F(LastRacePage, FromTheFileAsAPlayerUsesItAndBack) {
 
 TEST_F(LastRacePage, AClosedWindowEndsThePageAndItsSubScreens) {
   edition_in_tables(3);
-  write_edition_file("data/kako/yosenkoukou/last3.dat");
+  write_last_edition_file("data/kako/yosenkoukou/last3.dat");
   last_view_mode = 0;
   for (int sub = 0; sub < 3; ++sub) {
     SCOPED_TRACE(sub);

@@ -19,7 +19,7 @@ foreach(want
     "\"name\":\"ekidenkoukou_span_set\"[^\n]*区  1.0km地点～ 5.0km地点 距離4.0km\""
     "\"name\":\"ekidenkoukou_course\"[^\n]*\"text\":\"全7区間　合計"
     "\"name\":\"ekidenima_page\"[^\n]*\"text\":\"2年春の高校居間駅伝\""
-    "\"name\":\"ekidenima_vtr\"[^\n]*VTR再生（この画面は準備中です）")
+    "\"name\":\"ekidenima_vtr\"[^\n]*SPACEキーでスタート")
   if(NOT out MATCHES "${want}")
     message(FATAL_ERROR "no step matches ${want}:\n${out}")
   endif()

@@ -4,7 +4,7 @@
 //          [--ai-placement PERCENT] [--visit-history] [--checksums FILE|-] [--data GAMEDATA]
 //          [--visit-records] [--visit-last-races] [--shots SHOTS]
 //   qv-sim --dir DIR --seed N --watch STEM [--watch-year Y] [--orders|--ai|--analysis|--replay] --shots SHOTS [--data GAMEDATA]
-//   qv-sim --dir DIR --seed N --review LIST --shots SHOTS [--data GAMEDATA]
+//   qv-sim --dir DIR --seed N --review LIST [--vtr] --shots SHOTS [--data GAMEDATA]
 //   qv-sim --continue --dir DIR [--seed N] [--years Y | --turns N] [--visit-history] [--visit-records --shots SHOTS]
 //   qv-sim --help
 //
@@ -41,7 +41,8 @@
 //
 // --review opens the high-school previous editions in LIST (yosenkoukou:P,
 // tikutaikai:R, ekidenkoukou, ekidenima) from the 前回大会 menu on the first
-// date they are all open, recording the news pages on the way (see sim_review.h).
+// date they are all open, recording the news pages on the way (see sim_review.h);
+// with --vtr each edition's replay is played through a key script as well.
 #include <unistd.h>
 
 #include <cerrno>
@@ -73,7 +74,7 @@ int usage(const char* why) {
                "              [--ai-placement PERCENT] [--visit-history] [--checksums FILE|-] [--data GAMEDATA]\n"
                "              [--visit-records] [--visit-last-races] [--shots SHOTS]\n"
                "       qv-sim --dir DIR --seed N --watch STEM [--watch-year Y] [--orders|--ai|--analysis|--replay] --shots SHOTS [--data GAMEDATA]\n"
-               "       qv-sim --dir DIR --seed N --review LIST --shots SHOTS [--data GAMEDATA]\n"
+               "       qv-sim --dir DIR --seed N --review LIST [--vtr] --shots SHOTS [--data GAMEDATA]\n"
                "       qv-sim --continue --dir DIR [--seed N] [--years Y | --turns N] [--visit-history]\n"
                "              [--visit-records --shots SHOTS]\n"
                "       qv-sim --help\n");
@@ -120,7 +121,7 @@ int main(int argc, char** argv) {
   std::string checksums, gamedata = QV_GAMEDATA_DIR;
   watch_options watch;
   std::string review;
-  bool have_dir = false, have_seed = false, have_years = false, visit_records = false, visit_last_races = false;
+  bool have_dir = false, have_seed = false, have_years = false, visit_records = false, visit_last_races = false, vtr = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -174,6 +175,8 @@ int main(int argc, char** argv) {
       if (!parse_number(value, 1, 36 * 50, n)) return usage("--turns takes a number 1..1800");
       options.turns = static_cast<int>(n);
       ++i;
+    } else if (arg == "--vtr") {
+      vtr = true;
     } else if (arg == "--visit-records") {
       visit_records = true;
     } else if (arg == "--visit-last-races") {
@@ -211,6 +214,7 @@ int main(int argc, char** argv) {
   const bool reviewing = !review.empty();
   if (reviewing && (watching || visit_records || visit_last_races || watch.shots.empty()))
     return usage("--review needs --shots and no --watch or --visit-records");
+  if (vtr && !reviewing) return usage("--vtr goes with --review");
   if (options.continue_game) return continue_main(options, have_dir, have_years, watching, visit_records, watch.shots);
   if (options.turns > 0) return usage("--turns goes with --continue");
   if (!have_dir || !have_seed || (!have_years && !watching && !reviewing)) return usage("--dir, --seed and --years are required");
@@ -234,7 +238,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   options.dir = dir;
-  if (reviewing) return sim_review({options, review, watch.shots}, stdout);
+  if (reviewing) return sim_review({options, review, watch.shots, vtr}, stdout);
   if (watching) {
     watch.sim = options;
     return sim_watch(watch, stdout);

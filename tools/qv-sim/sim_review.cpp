@@ -12,6 +12,7 @@
 #include "kit/headless.h"
 #include "kit/keys.h"
 #include "kit/kit.h"
+#include "koukou_races/koukou_relay.h"
 #include "sim_records.h"
 #include "world/game_state.h"
 #include "world/world.h"
@@ -66,7 +67,6 @@ void hold_together(std::initializer_list<int> keys) {
 
 // ---- the review -------------------------------------------------------------------------
 
-const review_options* ropt = nullptr;
 bool finished = false;
 
 struct review_kind {
@@ -118,6 +118,105 @@ bool parse_list(const std::string& list, std::vector<review_item>& items, std::s
   return !items.empty();
 }
 
+const review_options* ropt = nullptr;
+
+// From the 前回大会 menu: the entry's label, its picker answered, its page.
+void open_entry(const sim_last_race_entry& e) {
+  click_text(e.label.c_str());
+  if (e.area >= 0) {
+    wait_text("クリックしてください");
+    click(e.picker_x + 10, e.picker_y + 5);
+  }
+  wait_text(e.page_text.c_str());
+}
+
+// The replay's key script, from its first picture: it ends standing on the
+// edition's page (opened a second time).
+void vtr_script(const sim_last_race_entry& e) {
+  const std::string n = e.name;
+  const std::string back = e.page_text;
+  const std::string replay = "EでEntries,Rで順位表示";
+  auto to_replay = [replay] { wait_text(replay.c_str()); };
+  sim_last_race_step(n + "_vtr_start", [] {});
+  sim_last_race_step("", [] { key(DIK_SPACE); });
+  sim_last_race_step(n + "_vtr_hour", [] { hold_together({DIK_LCONTROL, DIK_RIGHT}); });
+  sim_last_race_step(n + "_vtr_lap_times", [] { click(10, 145); });
+  sim_last_race_step(n + "_vtr_near", [] { key(DIK_0); });
+  sim_last_race_step("", [] { key(DIK_0); });
+  sim_last_race_step(n + "_vtr_camera_ring", [] {
+    for (int i = 0; i < 3; ++i) key(DIK_2);
+  });
+  sim_last_race_step("", [] { key(DIK_T); });
+  sim_last_race_step(n + "_vtr_fixed_point", [] {
+    key(DIK_9);
+    wait_text("表示したい定点が存在する区間を入力してください(例:2区なら2)");
+    type("3\r");
+    wait_text("表示したい定点を100m単位で入力してください（例:10.7km地点なら107）");
+    type("50\r");
+    wait_text("カメラ＝定点");
+  });
+  sim_last_race_step(n + "_vtr_fixed_point_runners", [] { key(DIK_5); });
+  sim_last_race_step("", [] {
+    key(DIK_5);
+    key(DIK_7);
+  });
+  sim_last_race_step(n + "_vtr_entry_page", [] {
+    key(DIK_E);
+    wait_text("区間エントリー");
+  });
+  sim_last_race_step(n + "_vtr_entry_page_down", [] { key(DIK_DOWN); });
+  sim_last_race_step("", [to_replay] {
+    key(DIK_E);
+    to_replay();
+  });
+  sim_last_race_step(n + "_vtr_passing_order", [] {
+    key(DIK_R);
+    wait_text("チーム通過順位・個人区間順位");
+  });
+  sim_last_race_step("", [to_replay] {
+    key(DIK_R);
+    to_replay();
+  });
+  sim_last_race_step(n + "_vtr_finish", [] {
+    // Ctrl+Shift+Right (+4,200 s a pass) until the last school's total lies behind
+    double last = 0.0;
+    for (int k = 0; k < koukou_last_schools && k < RACE_KOUKOU_SLOTS; ++k)
+      for (const race_place_history_entry& h : race_koukou_table[k].race_place_history)
+        if (h.total[0] < NO_RACE_TIME_F) last = std::max(last, h.total[0]);
+    const int passes = std::max(1, static_cast<int>((last + 2.0 - replay_time) / 4200.0) + 1);
+    for (int i = 0; i < passes; ++i) {
+      hold_together({DIK_LCONTROL, DIK_LSHIFT, DIK_RIGHT});
+      wait_pumps(2);
+    }
+  });
+  sim_last_race_step(n + "_vtr_left", [back] {
+    key(DIK_RETURN);
+    wait_text(back.c_str());
+  });
+  sim_last_race_step(n + "_vtr_resumed", [to_replay] {
+    click(605, 5);
+    to_replay();
+  });
+  sim_last_race_step("", [back] {
+    key(DIK_RETURN);
+    wait_text(back.c_str());
+  });
+  // the page left and the same edition opened again: a fresh replay
+  sim_last_race_step("", [] {
+    click(220, 5);  // " 戻る "
+    wait_text("大学駅伝年表");
+  });
+  sim_last_race_step("", [e] { open_entry(e); });
+  sim_last_race_step(n + "_vtr_restarted", [] {
+    click(605, 5);
+    wait_text("SPACEキーでスタート");
+  });
+  sim_last_race_step("", [back] {
+    key(DIK_RETURN);
+    wait_text(back.c_str());
+  });
+}
+
 // The script of a high-school previous-edition page.
 void koukou_page_script(const sim_last_race_entry& e) {
   const std::string n = e.name;
@@ -163,9 +262,16 @@ void koukou_page_script(const sim_last_race_entry& e) {
   close_sub();
   sim_last_race_step(n + "_vtr", [] {
     click(605, 5);
-    wait_text("VTR再生（この画面は準備中です）");
+    wait_text("SPACEキーでスタート");
   });
-  close_sub();
+  if (ropt && ropt->vtr) {
+    vtr_script(e);
+    return;
+  }
+  sim_last_race_step("", [back] {
+    key(DIK_RETURN);
+    wait_text(back.c_str());
+  });
 }
 
 // ---- the turns to the review date ----------------------------------------------------------
@@ -250,7 +356,7 @@ void turn_poll() {
     if (f.has("ルンルン休暇から復帰しました！")) key(DIK_SPACE);
     else if (f.has("大会へ進む＞＞")) key(DIK_RETURN);
     else if ((f.has("進む(ENTER)＞＞") && !is_news(f)) || f.has("イベント終了＞＞")) click(900, 5);
-    else if (f.has("Hit Enter Key")) key(DIK_RETURN);
+    else if (f.has("Hit Enter Key") || f.has("本当にイベントを終了してよろしいですか？")) key(DIK_RETURN);
     else key(DIK_SPACE);
   }
   call(turn_poll);
@@ -447,14 +553,7 @@ void sim_walk_last_race_menu(const std::vector<sim_last_race_entry>& entries, co
     wait_text("大学駅伝年表");
   });
   for (const sim_last_race_entry& e : entries) {
-    sim_last_race_step("", [e] {
-      click_text(e.label.c_str());
-      if (e.area >= 0) {
-        wait_text("クリックしてください");
-        click(e.picker_x + 10, e.picker_y + 5);
-      }
-      wait_text(e.page_text.c_str());
-    });
+    sim_last_race_step("", [e] { open_entry(e); });
     e.page_script(e);
     sim_last_race_step("", [] {
       click(220, 5);  // " 戻る "

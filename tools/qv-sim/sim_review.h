@@ -4,7 +4,12 @@
 // first date on which every listed edition is open in the 前回大会 menu. On each
 // high-school news date passed, both news pages are recorded (news_MMDD_1,
 // news_MMDD_2). Then the 前回大会 menu's walk: each listed entry opened (its
-// picker answered), its page script recorded, " 戻る "; then the quit.
+// picker answered), its page script recorded, " 戻る "; then the quit. With
+// --vtr each edition's VTR再生 is played through a key script (<name>_vtr_*
+// steps): started, an hour on, lap times, zoom, the camera ring, the fixed
+// point and its runners, the E and R pages, the finish, ended with Enter,
+// reopened where it stood, and after the page was left and opened again,
+// started afresh.
 // Each step writes SHOTS/NNN_name.png and a JSON line of the page's texts.
 #pragma once
 
@@ -51,6 +56,7 @@ struct review_options {
   sim_options sim;
   std::string list;   // "yosenkoukou:P,tikutaikai:R,ekidenkoukou,ekidenima"
   std::string shots;
+  bool vtr = false;  // play each edition's replay through its key script
 };
 // False (with `why`) when the list does not parse.
 bool sim_review_parse(const std::string& list, std::string& why);
