@@ -10,6 +10,7 @@
 #include "kit/kit.h"
 #include "koukou_races/koukou_relay.h"
 #include "race/race.h"
+#include "race_view/race_view.h"
 #include "records/records_screen.h"
 #include "world/world.h"
 
@@ -41,3 +42,6 @@ void yosenkoukou_prediction(int) { std::abort(); }
 void tikutaikai_prediction(int) { std::abort(); }
 void ekidenkoukou_prediction() { std::abort(); }
 void ekidenima_prediction() { std::abort(); }
+
+// The relays' playback rows: the readers fuzzed here never play a race.
+const playback_relay playback_yosenkoukou{}, playback_tikutaikai{}, playback_ekidenkoukou{}, playback_ekidenima{};
