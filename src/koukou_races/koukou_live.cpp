@@ -40,9 +40,9 @@ void koukou_playback_setup() {
   race_playback_setup(koukou_field_slot(player_koukou));
 }
 
-void koukou_tint_field() {
-  for (int i = 0; i < koukou_field_schools && i < RACE_KOUKOU_SLOTS; ++i)
-    if (koukou_runner_model[i] >= 0) unicolor_tint_koukou_model(koukou_runner_model[i], race_school_list[i]);
+void koukou_tint_field(const int32_t* school_ids, int n) {
+  for (int i = 0; i < n && i < RACE_KOUKOU_SLOTS; ++i)
+    if (koukou_runner_model[i] >= 0) unicolor_tint_koukou_model(koukou_runner_model[i], school_ids[i]);
 }
 
 bool koukou_rebuild_area(const koukou_relay_desc& d, int p) {

@@ -55,9 +55,7 @@ playback_relay meet_playback_row() {
           .confirm_end = 1,
           .orders_click = nullptr,
           .analysis = [](int kind) { koukou_time_analysis_view(kind, koukou_view_area); },
-          .rank_graph = [](int slot, double distance) {
-            koukou_rank_graph(koukou_live_source(D, koukou_view_area), slot, distance, 0);
-          },
+          .rank_graph = [](int slot, double distance) { rank_transition_graph(slot, ANALYSIS_KOUKOU, 0, distance); },
           .course_page = course_info_ekiden,
           .setup = nullptr,
           .z_resets_side = 1,
@@ -74,11 +72,6 @@ const playback_relay playback_ekidenima = meet_playback_row<koukou_relay_ekideni
 void koukou_play_race(const koukou_relay_desc& d, int area) {
   koukou_view_area = area;
   koukou_playback_setup();
-  koukou_tint_field();
+  koukou_tint_field(race_school_list, koukou_field_schools);
   if (d.playback) race_playback_loop(*d.playback);
-}
-
-void koukou_rank_graph(const relay_view_source& s, int slot, double distance, int edition) {
-  const double course = relay_view_course_metres(s);
-  rank_transition_graph(slot, ANALYSIS_KOUKOU, edition, distance < course ? distance : course);
 }

@@ -166,8 +166,8 @@ int koukou_field_slot(int school);
 // The playback state after the race: paused at 0, the camera on the player's
 // school, or on place 1 when it is not in the field.
 void koukou_playback_setup();
-// The figures of the field's slots in their schools' colours.
-void koukou_tint_field();
+// The figures of slots 0..n-1 in the colours of schools school_ids[0..n-1].
+void koukou_tint_field(const int32_t* school_ids, int n);
 // Area p's field, its records as they stood before its race and the view tables
 // again (the tables hold the last area computed); false when the course or the
 // field cannot be had.
@@ -227,11 +227,6 @@ void ekidenima_passing_order_draw();
 extern const playback_relay playback_yosenkoukou, playback_tikutaikai, playback_ekidenkoukou, playback_ekidenima;
 // Plays area `area`'s computed race (set up, figures tinted) until the end is confirmed.
 void koukou_play_race(const koukou_relay_desc& d, int area);
-// G of a high-school playback: the rank graph of race slot `slot` up to
-// `distance`, at most the course's length (a finished school stands past the
-// finish); edition 0 the live race, 1 the loaded previous edition.
-void koukou_rank_graph(const relay_view_source& s, int slot, double distance, int edition);
-
 // The part of the views' source that the live race and a previous edition
 // share, over a field: team slot i is school f.school_ids[i] (its record
 // f.school(i); final place and total from its place history of the relay),

@@ -41,8 +41,7 @@ int32_t koukou_replay_area = 0;
 
 void koukou_replay_prepare(const relay_view_source& s) {
   race_playback_setup(relay_view_in_race(s, s.player_team) ? s.player_team : -1);
-  for (int i = 0; i < s.team_count; ++i)
-    if (s.models[i] >= 0) unicolor_tint_koukou_model(s.models[i], last_race_school_list[i]);
+  koukou_tint_field(last_race_school_list, s.team_count);
 }
 
 namespace {
@@ -60,12 +59,11 @@ playback_relay replay_row() {
   p.passing_page = [] { passing_order_view(koukou_last_source(D, koukou_replay_area)); };
   p.confirm_end = 0;
   p.analysis = [](int kind) { koukou_replay_time_analysis_view(kind, koukou_replay_area); };
-  p.rank_graph = [](int slot, double distance) {
-    koukou_rank_graph(koukou_last_source(D, koukou_replay_area), slot, distance, 1);
-  };
+  p.rank_graph = [](int slot, double distance) { rank_transition_graph(slot, ANALYSIS_KOUKOU, 1, distance); };
   p.course_page = course_info_last_ekiden;
   p.setup = koukou_replay_prepare;
   p.z_resets_side = 1;
+  p.graph_course_when_finished = 1;
   return p;
 }
 const playback_relay kReplayRows[4] = {replay_row<koukou_relay_yosenkoukou>(), replay_row<koukou_relay_ekidenkoukou>(),
