@@ -7,12 +7,18 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include <dirent.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -88,6 +94,103 @@ bool game_remove(const char* relative) {
     return (::unlink(path.c_str()) == 0 || errno == ENOENT) && ok;
   }
   return ::unlink(path.c_str()) == 0;
+}
+
+namespace {
+
+// Lists the folder open as `fd` (closed here) into `out` under the prefix `rel`.
+void list_folder(int fd, const std::string& rel, bool recursive, std::vector<game_tree_file>* out) {
+  DIR* d = ::fdopendir(fd);
+  if (!d) {
+    ::close(fd);
+    return;
+  }
+  while (const dirent* e = ::readdir(d)) {
+    const char* name = e->d_name;
+    if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
+    unsigned char type = e->d_type;
+    if (type == DT_UNKNOWN || type == DT_LNK) {
+      struct stat ls;
+      if (::fstatat(::dirfd(d), name, &ls, AT_SYMLINK_NOFOLLOW) != 0) continue;
+      type = S_ISDIR(ls.st_mode) ? DT_DIR : S_ISLNK(ls.st_mode) ? DT_LNK : S_ISREG(ls.st_mode) ? DT_REG : DT_UNKNOWN;
+    }
+    if (type == DT_DIR) {
+      if (!recursive) continue;
+      int sub = ::openat(::dirfd(d), name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (sub >= 0) list_folder(sub, rel + "/" + name, recursive, out);
+      continue;
+    }
+    // a regular file, or a link to one: its size as a look-up through the link gives it
+    struct stat st;
+    if (::fstatat(::dirfd(d), name, &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
+    out->push_back({rel + "/" + name, static_cast<long long>(st.st_size)});
+  }
+  ::closedir(d);
+}
+
+}  // namespace
+
+std::vector<game_tree_file> game_list_files(const char* relative_dir, bool recursive) {
+  std::vector<game_tree_file> out;
+  int fd = ::open(game_path(relative_dir).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) list_folder(fd, relative_dir, recursive, &out);
+  return out;
+}
+
+namespace {
+
+// The background worker: created at its first job and never destroyed, so a
+// job still running when the program ends meets no destroyed state.
+struct background_worker {
+  std::mutex m;
+  std::condition_variable cv;
+  std::deque<std::function<void()>> jobs;
+  bool running = false;  // a job is being done
+  bool started = false;
+
+  void loop() {
+    std::unique_lock<std::mutex> lock(m);
+    for (;;) {
+      cv.wait(lock, [&] { return !jobs.empty(); });
+      std::function<void()> job = std::move(jobs.front());
+      jobs.pop_front();
+      running = true;
+      lock.unlock();
+      job();
+      lock.lock();
+      running = false;
+      cv.notify_all();
+    }
+  }
+};
+
+background_worker& worker() {
+  static background_worker* w = new background_worker;
+  return *w;
+}
+
+}  // namespace
+
+void game_background(std::function<void()> job) {
+  background_worker& w = worker();
+  std::lock_guard<std::mutex> lock(w.m);
+  if (!w.started) {
+    try {
+      std::thread([&w] { w.loop(); }).detach();
+      w.started = true;
+    } catch (const std::system_error&) {  // no thread to be had: done here
+      job();
+      return;
+    }
+  }
+  w.jobs.push_back(std::move(job));
+  w.cv.notify_all();
+}
+
+void game_background_wait() {
+  background_worker& w = worker();
+  std::unique_lock<std::mutex> lock(w.m);
+  w.cv.wait(lock, [&] { return w.jobs.empty() && !w.running; });
 }
 
 namespace {
@@ -323,13 +426,13 @@ bool write_atomic_path(const std::string& path, const game_block* blocks, size_t
   return true;
 }
 
-// Closes the old files of a commit on another thread: the last close of a
+// Closes the old files of a commit in the background: the last close of a
 // replaced file releases its blocks, which can take a good part of a second.
 void release_later(std::vector<int> fds) {
   if (fds.empty()) return;
-  std::thread([fds = std::move(fds)] {
+  game_background([fds = std::move(fds)] {
     for (int fd : fds) ::close(fd);
-  }).detach();
+  });
 }
 
 constexpr const char* kRecordHead = "commit";

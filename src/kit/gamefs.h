@@ -18,6 +18,24 @@ long long game_file_size(const char* relative);  // -1 when missing
 bool game_make_dirs(const char* relative_dir);   // like mkdir -p
 bool game_remove(const char* relative);
 
+// The regular files under a folder of the game (and under its subfolders when
+// `recursive`; links to folders are not entered), each as its path relative to
+// the game folder, by the names' text, with its size. One directory read and
+// one look-up of a single name per entry: tens of thousands of history files
+// are listed without resolving a path. Unsorted; empty when the folder is
+// missing.
+struct game_tree_file {
+  std::string path;
+  long long size;
+};
+std::vector<game_tree_file> game_list_files(const char* relative_dir, bool recursive);
+
+// Work the game need not wait for (releasing the blocks of replaced files, on
+// a disk a second or more): done in order, on one thread of its own. Whoever
+// must see the folder settled (a listing of it, a test's clean-up) waits.
+void game_background(std::function<void()> job);
+void game_background_wait();
+
 // One piece of a file image: `size` bytes at `data`.
 struct game_block {
   void* data;

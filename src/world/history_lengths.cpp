@@ -5,14 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <set>
 #include <system_error>
 
 #include "kit/gamefs.h"
 
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -21,31 +19,19 @@ constexpr const char* kEnd = "end";
 
 bool starts_with(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
-// Every history file now present, relative to the game folder.
-std::vector<std::string> history_files() {
-  std::vector<std::string> out;
-  const char* trees[] = {"data/tenki", "data/r", "data/kako", "data"};
-  for (const char* tree : trees) {
-    std::error_code ec;
-    fs::path root = game_path(tree);
-    if (!fs::is_directory(root, ec)) continue;
-    auto visit = [&](const fs::directory_entry& e) {
-      std::error_code ec2;
-      if (!e.is_regular_file(ec2)) return;
-      // by the names' text: the iterator's paths all start with `root`, so
-      // nothing needs resolving (resolving each component of both paths cost
-      // about a million failed link look-ups for a load and a save)
-      std::string rel = std::string(tree) + "/" + e.path().lexically_relative(root).generic_string();
-      if (is_history_file(rel)) out.push_back(rel);
-    };
-    if (std::string(tree) == "data") {  // the career file only, at the top of data/
-      for (const fs::directory_entry& e : fs::directory_iterator(root, ec)) visit(e);
-    } else {
-      for (const fs::directory_entry& e : fs::recursive_directory_iterator(root, ec)) visit(e);
-    }
-  }
-  std::sort(out.begin(), out.end());
-  out.erase(std::unique(out.begin(), out.end()), out.end());
+// Every history file now present, relative to the game folder, with its size,
+// in path order.
+std::vector<game_tree_file> history_files() {
+  std::vector<game_tree_file> out;
+  const std::pair<const char*, bool> trees[] = {
+      {"data/tenki", true}, {"data/r", true}, {"data/kako", true}, {"data", false}};  // data/: the career file only
+  for (const auto& [tree, recursive] : trees)
+    for (game_tree_file& f : game_list_files(tree, recursive))
+      if (is_history_file(f.path)) out.push_back(std::move(f));
+  std::sort(out.begin(), out.end(), [](const game_tree_file& a, const game_tree_file& b) { return a.path < b.path; });
+  out.erase(std::unique(out.begin(), out.end(),
+                        [](const game_tree_file& a, const game_tree_file& b) { return a.path == b.path; }),
+            out.end());
   return out;
 }
 
@@ -63,10 +49,12 @@ bool is_history_file(const std::string& rel) {
 
 std::string history_lengths_text() {
   std::string text = std::string(kHead) + "\n";
-  for (const std::string& rel : history_files()) {
-    long long n = game_file_size(rel.c_str());
+  // a file a day's batch holds is measured as its new version
+  const bool batch = game_batch_open();
+  for (const game_tree_file& f : history_files()) {
+    long long n = batch ? game_file_size(f.path.c_str()) : f.size;
     if (n < 0) continue;
-    text += std::to_string(n) + " " + rel + "\n";
+    text += std::to_string(n) + " " + f.path + "\n";
   }
   return text + kEnd + "\n";
 }
@@ -194,20 +182,29 @@ bool history_cut_back(std::vector<std::string>* short_files) {
       if (it != recorded.end() && static_cast<long long>(bytes.size()) == it->second && !put_back(rel, bytes)) ok = false;
     }
   }
-  for (const std::string& rel : history_files()) {
+  const bool batch = game_batch_open();
+  std::map<std::string, long long> now;  // each history file's length after the cut
+  for (const game_tree_file& f : history_files()) {
+    const std::string& rel = f.path;
+    const long long size = batch ? game_file_size(rel.c_str()) : f.size;
     auto it = recorded.find(rel);
     if (it == recorded.end()) {
       if (!game_remove(rel.c_str())) ok = false;  // written after the save
-    } else if (game_file_size(rel.c_str()) > it->second) {
+    } else if (size > it->second) {
       if (!game_truncate(rel.c_str(), it->second)) ok = false;
+      now.emplace_hint(now.end(), rel, game_file_size(rel.c_str()));
+    } else {
+      now.emplace_hint(now.end(), rel, size);
     }
   }
   // Files now shorter than the save recorded (cut or deleted): what they lost
   // cannot come back; they are named, and appends go on from their last
   // whole record.
   if (short_files)
-    for (const auto& [rel, length] : recorded)
-      if (length > 0 && game_file_size(rel.c_str()) < length) short_files->push_back(rel);
+    for (const auto& [rel, length] : recorded) {
+      auto it = now.find(rel);
+      if (length > 0 && (it == now.end() ? -1 : it->second) < length) short_files->push_back(rel);
+    }
   return ok;
 }
 

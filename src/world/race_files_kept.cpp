@@ -48,17 +48,40 @@ std::string stamp_path() { return std::string(RACE_KEPT_DIR) + "/stamp"; }
 // Every race file now present, in path order.
 std::vector<std::string> race_files_now() {
   std::vector<std::string> out;
-  std::error_code ec;
-  const fs::path root = game_path(kTree);
-  if (!fs::is_directory(root, ec)) return out;
-  for (const fs::directory_entry& e : fs::recursive_directory_iterator(root, ec)) {
-    std::error_code ec2;
-    if (!e.is_regular_file(ec2)) continue;
-    const std::string rel = std::string(kTree) + "/" + fs::relative(e.path(), root, ec2).generic_string();
-    if (!ec2 && is_race_file(rel)) out.push_back(rel);
-  }
+  for (const game_tree_file& f : game_list_files(kTree, true))
+    if (is_race_file(f.path)) out.push_back(f.path);
   std::sort(out.begin(), out.end());
   return out;
+}
+
+// Kept versions no save needs any more go under RACE_TRASH_DIR by one rename
+// and are deleted there in the background: on a disk, unlinking a year's old
+// snapshots took one to four seconds at each save. Nothing reads that folder;
+// a deletion cut short by the end of the program is finished by the next save
+// or load.
+constexpr const char* RACE_TRASH_DIR = "save/race_kept_old";
+
+void empty_trash() {
+  if (!game_file_exists(RACE_TRASH_DIR)) return;
+  game_background([dir = game_path(RACE_TRASH_DIR)] {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  });
+}
+
+void discard_kept() {
+  game_background_wait();  // the folder is not emptied under the rename
+  if (game_file_exists(RACE_KEPT_DIR)) {
+    static unsigned serial = 0;
+    char name[64];
+    std::snprintf(name, sizeof name, "/%ld-%u", static_cast<long>(::getpid()), ++serial);
+    const std::string to = game_path(RACE_TRASH_DIR) + name;
+    if (!game_make_dirs(RACE_TRASH_DIR) || std::rename(game_path(RACE_KEPT_DIR).c_str(), to.c_str()) != 0) {
+      std::error_code ec;
+      fs::remove_all(game_path(RACE_KEPT_DIR), ec);
+    }
+  }
+  empty_trash();
 }
 
 // The list's text into its paths; false when it is damaged.
@@ -148,8 +171,7 @@ std::string race_files_text(const std::string& history_lengths) {
 }
 
 void race_files_saved() {
-  std::error_code ec;
-  fs::remove_all(game_path(RACE_KEPT_DIR), ec);
+  discard_kept();
   g_list = saved_list{};
 }
 
@@ -160,8 +182,7 @@ void race_file_replacing(const char* relative) {
   if (!list.present || list.paths.count(rel) == 0) return;  // no save, or a file the save never had
   if (!kept_for(list.stamp)) {
     // kept versions of another save (a stop after a commit): start afresh
-    std::error_code ec;
-    fs::remove_all(game_path(RACE_KEPT_DIR), ec);
+    discard_kept();
     if (!game_make_dirs(RACE_KEPT_DIR)) return;
     const std::string stamp = list.stamp + "\n";
     game_block b{const_cast<char*>(stamp.data()), stamp.size()};
@@ -174,6 +195,7 @@ void race_file_replacing(const char* relative) {
 
 bool race_files_roll_back(std::string* failed) {
   g_list = saved_list{};
+  empty_trash();
   const saved_list& list = current_list();
   if (!list.present) {
     if (!game_file_exists(RACE_FILES_DAT)) return true;  // an older save: race files stay as they are

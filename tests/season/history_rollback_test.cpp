@@ -167,12 +167,20 @@ TEST_F(SeasonTurn, RaceFilesComeBackWithTheSave) {
   idle();
   ASSERT_TRUE(save_game());
   EXPECT_FALSE(fs::exists(folder->file(RACE_KEPT_DIR)));
+  // the dropped versions are deleted in the background, and nothing else goes
+  game_background_wait();
+  EXPECT_FALSE(fs::exists(folder->file("save/race_kept_old")));
+  EXPECT_EQ(read(top), "top ten at the save");
   race("the next dropped run");
+  // a deletion the end of the program cut short is finished by the next load
+  write("save/race_kept_old/1-1/data%kako%ekiden10%last.dat", "an old edition");
   idle();
   load_game();
   ASSERT_EQ(load_failed, 0);
   EXPECT_EQ(read(last), "edition of a kept run, written again");
   EXPECT_EQ(read(added), "first edition of a kept run");
+  game_background_wait();
+  EXPECT_FALSE(fs::exists(folder->file("save/race_kept_old")));
 }
 
 // History files shorter than the save recorded (cut inside a record, or

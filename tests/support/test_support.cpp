@@ -33,6 +33,7 @@ temp_dir::temp_dir(const char* prefix) {
 }
 
 temp_dir::~temp_dir() {
+  game_background_wait();  // nothing of the game still deleting in here
   std::error_code ec;
   for (auto& e : fs::recursive_directory_iterator(path_, ec))
     if (e.is_directory(ec)) ::chmod(e.path().c_str(), 0755);

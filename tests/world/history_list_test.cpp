@@ -36,6 +36,9 @@ TEST(HistoryList, SameNamesThroughTheFolderOrALinkToIt) {
   put("data/kako/yosenkoukou/last3.dat", 8);
   put("data/r/u/12.dat.tmp", 9);
   put("save/save.dat", 10);
+  // a link to a file counts as that file; a link to a folder is not entered
+  fs::create_symlink(fs::path(dir.path()) / "data/r/u/12.dat", fs::path(dir.path()) / "data/r/u/13.dat");
+  fs::create_directory_symlink(fs::path(dir.path()) / "data/r", fs::path(dir.path()) / "data/kako/r_link");
   const std::string expected =
       "history\n"
       "5 data/kako/nenpyou_koukou5.dat\n"
@@ -43,6 +46,7 @@ TEST(HistoryList, SameNamesThroughTheFolderOrALinkToIt) {
       "113 data/kantokukeireki.dat\n"
       "4 data/r/k/2/7.dat\n"
       "3 data/r/u/12.dat\n"
+      "3 data/r/u/13.dat\n"
       "20 data/tenki/tenki.dat\n"
       "end\n";
   // sorted by their bytes

@@ -53,6 +53,7 @@
 #include <filesystem>
 #include <string>
 
+#include "kit/gamefs.h"
 #include "sim_files.h"
 #include "sim_review.h"
 #include "sim_run.h"
@@ -246,6 +247,7 @@ int main(int argc, char** argv) {
   int rc = sim_run(options, stdout);
   if (rc != 0 || checksums.empty()) return rc;
 
+  game_background_wait();
   std::string list = sim_checksum_list(".");
   FILE* f = checksums == "-" ? stdout : std::fopen(checksums.c_str(), "w");
   if (!f || std::fwrite(list.data(), 1, list.size(), f) != list.size() || (f != stdout && std::fclose(f) != 0)) {

@@ -12,6 +12,7 @@
 #include "frame/frame.h"
 #include "frame/shipped_files.h"
 #include "kit/cp932.h"
+#include "kit/gamefs.h"
 #include "kit/headless.h"
 #include "kit/keys.h"
 #include "kit/kit.h"
@@ -85,6 +86,7 @@ mark now() {
 
 // Starts a measured span: the holiday begins with the next turn.
 void start_span() {
+  game_background_wait();  // the folder as the game leaves it
   listing = sim_list_files(".");
   // the bests as the span starts (before the first year, or since the last)
   std::string broken = sim_check_koukou_bests(koukou_bests);
@@ -102,6 +104,7 @@ bool save_and_close_year() {
   double wall = end.wall - since.wall, cpu = end.cpu - since.cpu;
   int64_t written = end.written >= 0 && since.written >= 0 ? end.written - since.written : -1;
 
+  game_background_wait();
   std::vector<sim_file> after = sim_list_files(".");
   int files = sim_changed_files(listing, after);
   listing = std::move(after);
@@ -652,6 +655,7 @@ int sim_run(const sim_options& options, FILE* out) {
     return 2;
   }
   sim_sequential_write_clear(".");
+  game_background_wait();
   std::vector<sim_file> files = sim_list_files(".");
   std::string broken = sim_check_files(files, true);
   if (!broken.empty()) {
