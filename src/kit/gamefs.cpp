@@ -32,6 +32,7 @@ bool fault(game_fs_op op, const std::string& path) { return g_fault && g_fault(o
 struct batch_state {
   int depth = 0;
   std::map<std::string, std::string> pending;
+  int on_disk = -1;  // whether its files go to a disk (1) or live in memory (0); -1 not yet known
 };
 batch_state g_batch;
 
@@ -164,21 +165,22 @@ struct background_worker {
   }
 };
 
-background_worker& worker() {
-  static background_worker* w = new background_worker;
-  return *w;
+// Two lanes: one releases and deletes, one flushes a day's files to disk, so
+// that a day never waits behind the deletion of a year's old files.
+background_worker& lane(int k) {
+  static background_worker* lanes = new background_worker[2];
+  return lanes[k];
 }
+constexpr int kReleaseLane = 0, kFlushLane = 1;
 
-}  // namespace
-
-void game_background(std::function<void()> job) {
-  background_worker& w = worker();
-  std::lock_guard<std::mutex> lock(w.m);
+void run_in(background_worker& w, std::function<void()> job) {
+  std::unique_lock<std::mutex> lock(w.m);
   if (!w.started) {
     try {
       std::thread([&w] { w.loop(); }).detach();
       w.started = true;
     } catch (const std::system_error&) {  // no thread to be had: done here
+      lock.unlock();
       job();
       return;
     }
@@ -187,10 +189,18 @@ void game_background(std::function<void()> job) {
   w.cv.notify_all();
 }
 
-void game_background_wait() {
-  background_worker& w = worker();
+void wait_for(background_worker& w) {
   std::unique_lock<std::mutex> lock(w.m);
   w.cv.wait(lock, [&] { return w.jobs.empty() && !w.running; });
+}
+
+}  // namespace
+
+void game_background(std::function<void()> job) { run_in(lane(kReleaseLane), std::move(job)); }
+
+void game_background_wait() {
+  wait_for(lane(kFlushLane));
+  wait_for(lane(kReleaseLane));
 }
 
 namespace {
@@ -447,6 +457,26 @@ void (*g_replacing_hook)(const char* relative) = nullptr;
 // A file of the open batch: written as `path`.tmp and left there; a rewrite
 // goes through a second temporary name, so that a failure keeps the earlier
 // version of the batch.
+// On a disk, a file of the batch starts on its way there as soon as it is
+// written (writeback started on the flush lane, no sync and no journal commit
+// of its own) while the day goes on: the day's one sync at its end then finds
+// the files mostly written. Starting it can wait for the disk's queue, hence
+// the lane. An error of that writeback is still reported by the day's sync,
+// which is the first to look. In memory there is nothing to start.
+void flush_early(int fd) {
+  if (g_batch.on_disk < 0) {
+    struct statfs fs;
+    g_batch.on_disk = ::fstatfs(fd, &fs) == 0 && fs.f_type != TMPFS_MAGIC && fs.f_type != RAMFS_MAGIC;
+  }
+  if (!g_batch.on_disk) return;
+  const int early = ::dup(fd);
+  if (early < 0) return;
+  run_in(lane(kFlushLane), [early] {
+    ::sync_file_range(early, 0, 0, SYNC_FILE_RANGE_WRITE);
+    ::close(early);
+  });
+}
+
 bool write_batched(const std::string& path, const std::string& relative, const game_block* blocks, size_t count) {
   const std::string tmp = path + ".tmp";
   const bool again = pending(path);
@@ -454,6 +484,7 @@ bool write_batched(const std::string& path, const std::string& relative, const g
   int fd = create_file(out);
   if (fd < 0) return false;
   bool ok = write_blocks(fd, out, blocks, count);
+  if (ok) flush_early(fd);
   if (::close(fd) != 0) ok = false;
   if (ok && again) ok = rename_file(out, tmp);
   if (!ok) {
@@ -482,6 +513,8 @@ bool game_batch_end(std::vector<std::string>* failed) {
   if (g_batch.depth == 0 || --g_batch.depth > 0) return true;
   std::map<std::string, std::string> files;
   files.swap(g_batch.pending);
+  g_batch.on_disk = -1;
+  wait_for(lane(kFlushLane));  // every early start made
   // Every .tmp on disk in one pass of each file system the files are on: a
   // sync of each file on its own waited for the disk each time (a thousand
   // small files took seconds, one pass a tenth of a second). Where that pass

@@ -57,31 +57,30 @@ std::vector<std::string> race_files_now() {
 // Kept versions no save needs any more go under RACE_TRASH_DIR by one rename
 // and are deleted there in the background: on a disk, unlinking a year's old
 // snapshots took one to four seconds at each save. Nothing reads that folder;
-// a deletion cut short by the end of the program is finished by the next save
-// or load.
+// a deletion cut short by the end of the program is finished by the next load.
 constexpr const char* RACE_TRASH_DIR = "save/race_kept_old";
 
-void empty_trash() {
-  if (!game_file_exists(RACE_TRASH_DIR)) return;
-  game_background([dir = game_path(RACE_TRASH_DIR)] {
+// Deletes `dir` in the background, then the trash folder when that leaves it empty.
+void delete_later(const std::string& dir) {
+  game_background([dir, trash = game_path(RACE_TRASH_DIR)] {
     std::error_code ec;
     fs::remove_all(dir, ec);
+    ::rmdir(trash.c_str());
   });
 }
 
 void discard_kept() {
-  game_background_wait();  // the folder is not emptied under the rename
-  if (game_file_exists(RACE_KEPT_DIR)) {
-    static unsigned serial = 0;
-    char name[64];
-    std::snprintf(name, sizeof name, "/%ld-%u", static_cast<long>(::getpid()), ++serial);
-    const std::string to = game_path(RACE_TRASH_DIR) + name;
-    if (!game_make_dirs(RACE_TRASH_DIR) || std::rename(game_path(RACE_KEPT_DIR).c_str(), to.c_str()) != 0) {
-      std::error_code ec;
-      fs::remove_all(game_path(RACE_KEPT_DIR), ec);
-    }
+  if (!game_file_exists(RACE_KEPT_DIR)) return;
+  static unsigned serial = 0;
+  char name[64];
+  std::snprintf(name, sizeof name, "/%ld-%u", static_cast<long>(::getpid()), ++serial);
+  const std::string to = game_path(RACE_TRASH_DIR) + name;
+  if (game_make_dirs(RACE_TRASH_DIR) && std::rename(game_path(RACE_KEPT_DIR).c_str(), to.c_str()) == 0) {
+    delete_later(to);
+    return;
   }
-  empty_trash();
+  std::error_code ec;
+  fs::remove_all(game_path(RACE_KEPT_DIR), ec);
 }
 
 // The list's text into its paths; false when it is damaged.
@@ -195,7 +194,7 @@ void race_file_replacing(const char* relative) {
 
 bool race_files_roll_back(std::string* failed) {
   g_list = saved_list{};
-  empty_trash();
+  if (game_file_exists(RACE_TRASH_DIR)) delete_later(game_path(RACE_TRASH_DIR));
   const saved_list& list = current_list();
   if (!list.present) {
     if (!game_file_exists(RACE_FILES_DAT)) return true;  // an older save: race files stay as they are
