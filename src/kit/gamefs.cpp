@@ -33,6 +33,7 @@ struct batch_state {
   int depth = 0;
   std::map<std::string, std::string> pending;
   int on_disk = -1;  // whether its files go to a disk (1) or live in memory (0); -1 not yet known
+  std::set<std::string> last_failed;  // paths of the files the last batch could not put in place
 };
 batch_state g_batch;
 
@@ -520,10 +521,11 @@ bool game_batch_end(std::vector<std::string>* failed) {
   // small files took seconds, one pass a tenth of a second). Where that pass
   // fails, each file is synced on its own, so that only a failing one is lost.
   std::vector<const std::pair<const std::string, std::string>*> ready;
-  std::set<std::string> dirs;
+  std::set<std::string> dirs, not_in_place;
   for (const auto& f : files) {
     if (fault(GAME_FS_SYNC, f.first + ".tmp")) {
       remove_file(f.first + ".tmp");
+      not_in_place.insert(f.first);
       if (failed) failed->push_back(f.second);
       continue;
     }
@@ -560,11 +562,15 @@ bool game_batch_end(std::vector<std::string>* failed) {
     }
     remove_file(tmp);
     all = false;
+    not_in_place.insert(path);
     if (failed) failed->push_back(f->second);
   }
   for (const std::string& d : dirs) sync_dir(d);
+  g_batch.last_failed.swap(not_in_place);
   return all;
 }
+
+bool game_batch_lost(const char* relative) { return g_batch.last_failed.count(game_path(relative)) > 0; }
 
 bool game_append(const char* relative, const game_block* blocks, size_t count, size_t record) {
   std::string path = file_path(relative);

@@ -161,6 +161,9 @@ void game_batch_begin();
 // are added to `failed`; false when there are any.
 bool game_batch_end(std::vector<std::string>* failed = nullptr);
 bool game_batch_open();
+// Whether the last batch to end could not put this file in place (it was left
+// as it was before the batch), until the next batch ends.
+bool game_batch_lost(const char* relative);
 
 // ---- fault seam ------------------------------------------------------------------
 // Tests stand in for a failing disk or a stopped program: the hook is asked

@@ -263,9 +263,10 @@ void fill_from_snapshot() {
   const size_t runners_at = LAST_DAT_HEADER_BYTES;
   const size_t schools_at = runners_at + sizeof(senshu_koukou_rec) * RACE_SENSHU_KOUKOU_SLOTS;
   game_field_reader f(g_fill_path);
-  if (!f.ok() || !f.read_at(race_senshu_koukou_table, sizeof(senshu_koukou_rec) * N, runners_at) ||
+  if (game_batch_lost(g_fill_path) || !f.ok() || !f.read_at(race_senshu_koukou_table, sizeof(senshu_koukou_rec) * N, runners_at) ||
       !f.read_at(race_koukou_table, sizeof(koukou_rec) * n, schools_at)) {
-    // the file went away or cannot be read: the world's tables are the nearest thing to it
+    // the day could not put the file in place, or it went away or cannot be
+    // read: the world's tables are the nearest thing to it
     copy_field_now();
     return;
   }

@@ -685,6 +685,34 @@ TEST_F(KoukouRaceFiles, DayAsOneBatchStoppedAtEachFileOperationLeavesEveryFileOl
   }
 }
 
+// A snapshot the day's end cannot put in place (its sync fails) leaves last
+// year's file there: the work copies are then taken from the world's tables,
+// not read back from that older file.
+TEST_F(KoukouRaceFiles, SnapshotLeftOutAtTheDaysEndFillsTheCopiesFromTheWorld) {
+  small_race(5, 1, false);
+  race_tables_settle();
+  const std::string last = dir_->file("data/kako/yosenkoukou/last15.dat");
+  const std::string last_year = qvtest::read_file(last);
+  game_fs_set_fault_hook([](game_fs_op op, const std::string& path) {
+    return op == GAME_FS_SYNC && path.size() > 14 && path.compare(path.size() - 14, 14, "last15.dat.tmp") == 0;
+  });
+  small_race(6, 2, true);
+  game_fs_set_fault_hook(nullptr);
+  EXPECT_TRUE(game_batch_lost("data/kako/yosenkoukou/last15.dat"));
+  EXPECT_EQ(qvtest::read_file(last), last_year);
+  race_tables_settle();
+  const int N = koukou_field_runners;
+  ASSERT_GT(N, 0);
+  for (int k = 0; k < N; ++k)
+    ASSERT_EQ(std::memcmp(&race_senshu_koukou_table[k], &senshu_koukou_table[race_runner_list[k]],
+                          sizeof(senshu_koukou_rec)),
+              0)
+        << "runner slot " << k;
+  for (int i = 0; i < koukou_field_schools; ++i)
+    ASSERT_EQ(std::memcmp(&race_koukou_table[i], &koukou_table[race_school_list[i]], sizeof(koukou_rec)), 0)
+        << "school slot " << i;
+}
+
 TEST_F(KoukouRaceFiles, DayAsOneBatchKeepsTheSnapshotsHoles) {
   const std::string kako = dir_->file("data/kako/yosenkoukou");
   small_race(5, 1, true);
