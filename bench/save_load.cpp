@@ -97,13 +97,14 @@ void report(benchmark::State& state) {
   state.counters["max_rss_mb"] = static_cast<double>(ru.ru_maxrss) / 1024.0;
 }
 
-// The plain copy: the same bytes, from the same memory, in one file.
-void plain_write(const std::string& path) {
+// The plain copy: the same bytes, from the same memory, in one file (`h`
+// stands for the history lengths' text; the world's own, but passed in, as
+// the world's warm-up writes it before the world is ready).
+void plain_write(const std::string& path, const std::vector<char>& h) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   for (int f = 0; f < SAVE_FILE_COUNT; ++f)
     for (const save_block_info& b : save_blocks(f))
       if (b.data && ::write(fd, b.data, b.size) != static_cast<ssize_t>(b.size)) std::abort();
-  const std::vector<char>& h = world().lengths;
   if (::write(fd, h.data(), h.size()) != static_cast<ssize_t>(h.size())) std::abort();
   ::fsync(fd);
   ::close(fd);
@@ -133,8 +134,8 @@ void plain_read(const std::string& path) {
 }
 
 void bench_world::warm_up() {
-  plain_write(dir + "/warm1.dat");
-  plain_write(dir + "/warm2.dat");
+  plain_write(dir + "/warm1.dat", lengths);
+  plain_write(dir + "/warm2.dat", lengths);
   std::filesystem::remove(dir + "/warm1.dat");
   std::filesystem::remove(dir + "/warm2.dat");
 }
@@ -149,8 +150,8 @@ void BM_save_game(benchmark::State& state) {
 
 void BM_plain_write(benchmark::State& state) {
   std::string path = world().dir + "/plain.dat";
-  plain_write(path);
-  for (auto _ : state) plain_write(path);
+  plain_write(path, world().lengths);
+  for (auto _ : state) plain_write(path, world().lengths);
   report(state);
 }
 
@@ -177,7 +178,7 @@ void load_bench(benchmark::State& state, bool cold) {
 
 void plain_read_bench(benchmark::State& state, bool cold) {
   std::string path = world().dir + "/plain.dat";
-  plain_write(path);
+  plain_write(path, world().lengths);
   plain_read(path);
   for (auto _ : state) {
     if (cold) {

@@ -2,9 +2,11 @@
 // timing and chance. Backends only move pixels and events.
 #include "kit/kit.h"
 
+#include <sys/mman.h>
 #include <time.h>
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +20,22 @@
 #include "kit/render/display_list.h"
 
 namespace kit {
+
+// The world's tables are static: about 0.9 GB of pages that exist only once
+// touched. On a virtual machine the first touch of a 4 KiB page can cost a
+// fault of 10 to 15 us, so a new game or a load paid two seconds and more for
+// it; in 2 MiB pages the same memory faults 512 times less often. Asked for
+// as the program is loaded, before any table is touched; where the system
+// offers no such pages nothing changes.
+extern "C" char __bss_start[], _end[];
+namespace {
+const bool g_large_pages_asked = [] {
+  constexpr uintptr_t kLarge = uintptr_t{2} << 20;
+  const uintptr_t from = (reinterpret_cast<uintptr_t>(__bss_start) + kLarge - 1) & ~(kLarge - 1);
+  const uintptr_t to = reinterpret_cast<uintptr_t>(_end) & ~(kLarge - 1);
+  return to > from && ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE) == 0;
+}();
+}  // namespace
 
 namespace {
 
