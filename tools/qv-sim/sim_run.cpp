@@ -84,6 +84,29 @@ mark now() {
   std::_Exit(3);
 }
 
+// The turns the budgets name, timed from one change of the date to the next
+// (a turn runs its date's events, then moves the date on): 25 October (the
+// prefectural relays), 25 November and 25 March (the turnover; the yearly
+// save that ends its turn is timed on its own).
+struct turn_clock {
+  int month = 0, day = 0;
+  double start = 0;
+  double oct25 = 0, nov25 = 0, mar25 = 0, save = 0;
+} tclock;
+
+void clock_turns() {
+  if (game_month == tclock.month && game_day == tclock.day) return;
+  const double t = sim_wall_seconds();
+  double* slot = tclock.month == 10 && tclock.day == 25   ? &tclock.oct25
+                 : tclock.month == 11 && tclock.day == 25 ? &tclock.nov25
+                 : tclock.month == 3 && tclock.day == 25  ? &tclock.mar25
+                                                          : nullptr;
+  if (slot && tclock.start > 0) *slot = t - tclock.start;
+  tclock.month = game_month;
+  tclock.day = game_day;
+  tclock.start = t;
+}
+
 // Starts a measured span: the holiday begins with the next turn.
 void start_span() {
   game_background_wait();  // the folder as the game leaves it
@@ -97,8 +120,11 @@ void start_span() {
 // The turn processor saves the game at the end of every school year (the
 // turn whose new date is 5 April): the year is measured and checked there.
 bool save_and_close_year() {
+  clock_turns();
+  const double save_start = sim_wall_seconds();
   bool saved = real_save_game();
   mark end = now();
+  tclock.save = end.wall - save_start;
   int year = game_year - 1;
   int turns = end.turn_index - since.turn_index;
   double wall = end.wall - since.wall, cpu = end.cpu - since.cpu;
@@ -118,9 +144,10 @@ bool save_and_close_year() {
   std::fprintf(json,
                "{\"year\":%d,\"turns\":%d,\"wall_s\":%.3f,\"cpu_s\":%.3f,\"bytes_written\":%" PRId64
                ",\"files_written\":%d,\"peak_rss_kb\":%" PRId64
-               ",\"seq_write_s\":%.3f,\"ratio_to_seq\":%.2f,\"messages\":%d}\n",
+               ",\"seq_write_s\":%.3f,\"ratio_to_seq\":%.2f,\"turn_10_25_s\":%.3f,\"turn_11_25_s\":%.3f"
+               ",\"turn_3_25_s\":%.3f,\"save_s\":%.3f,\"messages\":%d}\n",
                year, turns, wall, cpu, written, files, sim_peak_rss_kb(), seq, seq > 0 ? wall / seq : 0.0,
-               messages_this_year);
+               tclock.oct25, tclock.nov25, tclock.mar25, tclock.save, messages_this_year);
   std::fflush(json);
   ++sum.years;
   sum.turns += turns;
@@ -133,6 +160,7 @@ bool save_and_close_year() {
   sum.messages += messages_this_year;
   messages_this_year = 0;
   since = now();  // the next year starts here, after the tool's own work
+  tclock.start = since.wall;
   return saved;
 }
 
@@ -358,6 +386,7 @@ void after_holiday() {
 }
 
 void holiday_poll() {
+  clock_turns();
   uint64_t presents = present_count();
   uint64_t pumps = pump_count();
   if (presents != holiday.seen_presents) {
