@@ -16,6 +16,7 @@
 
 // The seeded world and the temporary game folder of the high-school relay tests.
 #include "../tests/koukou_races/koukou_test_util.cpp"
+#include "koukou_bench_world.h"
 
 namespace {
 
@@ -26,15 +27,7 @@ struct edition_bench {
   bool ok = false;
   edition_bench() {
     koukou_kit_start(2000000000);
-    build_koukou_world(42);
-    vacation_active = 1;
-    game_mode = MODE_RUNNING;
-    rand_seed(1);
-    yosenkoukou_entry();
-    for (int p = 0; p < TODOUFUKEN_COUNT; ++p) yosenkoukou_race(p);
-    game_month = 3;
-    game_day = 15;
-    entry_screen_open = 0;
+    koukou_bench_qualifiers_run(1);
     ekidenima_entry();
     ekidenima_race();
     ok = koukou_read_last_dat(D, 0) && koukou_last_schools == 150;

@@ -25,6 +25,7 @@
 
 // The seeded world and the temporary game folder of the high-school relay tests.
 #include "../tests/koukou_races/koukou_test_util.cpp"
+#include "koukou_bench_world.h"
 
 namespace {
 
@@ -35,22 +36,8 @@ struct replay_bench {
   bool ok = false;
   replay_bench() {
     koukou_kit_start(2000000000);
-    camera_clip(50.0f, 10000.0f);
-    for (int i = 0; i < RACE_KOUKOU_SLOTS; ++i) {
-      koukou_runner_model[i] = model_load("mmd/test00.pmx");
-      model_rotate_xyz(koukou_runner_model[i], make_vec(0.0f, -3.14159265f / 2, 0.0f));
-      koukou_runner_anim[i] = model_anim_attach(koukou_runner_model[i], 0, -1, 0);
-      koukou_runner_anim_length[i] = model_anim_length(koukou_runner_model[i], koukou_runner_anim[i]);
-    }
-    build_koukou_world(42);
-    vacation_active = 1;
-    game_mode = MODE_RUNNING;
-    rand_seed(1);
-    yosenkoukou_entry();
-    for (int p = 0; p < TODOUFUKEN_COUNT; ++p) yosenkoukou_race(p);
-    game_month = 3;
-    game_day = 15;
-    entry_screen_open = 0;
+    koukou_bench_runner_figures();
+    koukou_bench_qualifiers_run(1);
     ekidenima_entry();
     ekidenima_race();
     vacation_active = 0;
