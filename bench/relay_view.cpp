@@ -33,6 +33,7 @@ struct view_bench {
   view_bench() {
     relay_kit_start(2000000000);
     load_univ_figures();
+    univ_relay_reset_comparison_files();  // as a new game writes them
     build_relay_world(42);
     if (!load_course_relay(relay_ekiden01)) return;
     place_all_entries(relay_ekiden01);
