@@ -4,7 +4,7 @@
 // the same run and the same folder (under /dev/shm when present, or
 // $QV_BENCH_DIR). Budget: each within 1.3 times its plain counterpart, also on
 // disk (QV_BENCH_DIR on a disk-backed folder: the save is one commit of .tmp
-// files written once around the page cache, synced at the end, with the old
+// files written once through the page cache, synced at the end, with the old
 // files released off the caller's path), the load from the disk within twice
 // its plain counterpart (see load_bench); peak memory of the program under
 // 1.2 GB (max_rss_mb). Every benchmark runs its routine once before it is

@@ -237,26 +237,9 @@ bool sync_dir(const std::string& dir) {
 void sync_parent_dir(const std::string& path) { sync_dir(parent_dir(path)); }
 
 // The steps of the writers, each open to the fault seam.
-int create_file(const std::string& path, bool direct = false) {
+int create_file(const std::string& path) {
   if (fault(GAME_FS_CREATE, path)) return -1;
-  const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
-  if (direct) {
-    int fd = ::open(path.c_str(), flags | O_DIRECT, 0644);
-    if (fd < 0 && errno != EINVAL) return fd;  // EINVAL: the file system has no direct writes
-    if (fd >= 0) {
-      // in memory-backed storage the cache is the file: nothing to go around
-      struct statfs fs;
-      if (::fstatfs(fd, &fs) == 0 && fs.f_type == TMPFS_MAGIC) {
-        int fl = ::fcntl(fd, F_GETFL);
-        if (fl < 0 || ::fcntl(fd, F_SETFL, fl & ~O_DIRECT) != 0) {
-          ::close(fd);
-          return -1;
-        }
-      }
-      return fd;
-    }
-  }
-  return ::open(path.c_str(), flags, 0644);
+  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
 }
 
 // Writes a run of blocks with as few calls as the system allows: a file made
@@ -325,82 +308,6 @@ bool write_blocks(int fd, const std::string& path, const game_block* blocks, siz
     off_t end = ::lseek(fd, 0, SEEK_CUR);
     if (end < 0 || ::ftruncate(fd, end) != 0) return false;
   }
-  return !failing;
-}
-
-// Large files of a commit are written around the page cache. Through the
-// cache, the save's ~0.85 GB need as many fresh cache pages, and on a virtual
-// machine memory that the host has taken back costs a fault per page to touch
-// again: the same save took anywhere from 0.7 to 4 s. Written directly, it
-// takes the disk's time and nothing else. The blocks are gathered in an
-// aligned buffer; the last part that is not a whole number of sectors, and
-// everything after a write the file system refuses, goes through the cache.
-constexpr size_t kDirectAlign = 4096;
-constexpr size_t kDirectChunk = size_t{4} << 20;
-constexpr size_t kDirectLeast = size_t{1} << 20;  // smaller files go through the cache
-
-bool direct_off(int fd) {
-  int flags = ::fcntl(fd, F_GETFL);
-  return flags >= 0 && ((flags & O_DIRECT) == 0 || ::fcntl(fd, F_SETFL, flags & ~O_DIRECT) == 0);
-}
-
-bool is_direct(int fd) {
-  int flags = ::fcntl(fd, F_GETFL);
-  return flags >= 0 && (flags & O_DIRECT) != 0;
-}
-
-// Writes `n` bytes of the aligned buffer; a direct write refused as a whole
-// (EINVAL) is made again through the cache, and so is everything after it.
-bool write_chunk(int fd, const char* p, size_t n) {
-  if (n % kDirectAlign != 0 && is_direct(fd) && !direct_off(fd)) return false;
-  while (n > 0) {
-    ssize_t w = ::write(fd, p, n);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      if (errno == EINVAL && is_direct(fd) && direct_off(fd)) continue;
-      return false;
-    }
-    p += w;
-    n -= static_cast<size_t>(w);
-    if (n > 0 && (static_cast<size_t>(w) % kDirectAlign) != 0 && is_direct(fd) && !direct_off(fd)) return false;
-  }
-  return true;
-}
-
-// write_blocks for a file opened for direct writes, with the same fault
-// behaviour; a block without data is written as zeros.
-bool write_blocks_direct(int fd, const std::string& path, const game_block* blocks, size_t count, char* buffer) {
-  size_t limit = static_cast<size_t>(-1);
-  bool failing = fault(GAME_FS_WRITE, path);
-  if (failing) {
-    size_t total = 0;
-    for (size_t i = 0; i < count; ++i) total += blocks[i].size;
-    limit = total / 2;
-  }
-  size_t fill = 0;
-  for (size_t i = 0; i < count && limit > 0; ++i) {
-    const char* src = static_cast<const char*>(blocks[i].data);
-    size_t left = blocks[i].size < limit ? blocks[i].size : limit;
-    limit -= left;
-    while (left > 0) {
-      size_t n = kDirectChunk - fill < left ? kDirectChunk - fill : left;
-      if (src) {
-        std::memcpy(buffer + fill, src, n);
-        src += n;
-      } else {
-        std::memset(buffer + fill, 0, n);
-      }
-      fill += n;
-      left -= n;
-      if (fill == kDirectChunk) {
-        if (!write_chunk(fd, buffer, fill)) return false;
-        fill = 0;
-      }
-    }
-  }
-  size_t whole = fill - fill % kDirectAlign;
-  if (whole > 0 && !write_chunk(fd, buffer, whole)) return false;
-  if (fill > whole && !write_chunk(fd, buffer + whole, fill - whole)) return false;
   return !failing;
 }
 
@@ -655,23 +562,17 @@ bool game_field_reader::read_at(void* dst, size_t n, size_t offset) {
 
 // ---- several files as one --------------------------------------------------------
 
-game_commit::~game_commit() {
-  abandon();
-  std::free(buffer_);
-}
+game_commit::~game_commit() { abandon(); }
 
+// The files go through the page cache and are synced together at the commit.
+// They were once written around the cache (direct writes), against the cost
+// of fresh cache pages on a virtual machine; measured again on a disk of such
+// a machine, the save took 1.7 to 2.2 s that way and 0.95 to 1.03 s through
+// the cache, against 1.05 to 1.6 s for a plain write and sync of its bytes.
 bool game_commit::add(const char* relative, const game_block* blocks, size_t count) {
   std::string tmp = game_path(relative) + ".tmp";
-  size_t total = 0;
-  for (size_t i = 0; i < count; ++i) total += blocks[i].size;
-  bool direct = total >= kDirectLeast;
-  if (direct && !buffer_) {
-    buffer_ = static_cast<char*>(std::aligned_alloc(kDirectAlign, kDirectChunk));
-    direct = buffer_ != nullptr;
-  }
-  int fd = create_file(tmp, direct);
-  bool ok = fd >= 0 && (direct && is_direct(fd) ? write_blocks_direct(fd, tmp, blocks, count, buffer_)
-                                                 : write_blocks(fd, tmp, blocks, count));
+  int fd = create_file(tmp);
+  bool ok = fd >= 0 && write_blocks(fd, tmp, blocks, count);
   if (ok) {
     // Synced in commit(), all at the end: starting each file's writeback here
     // (sync_file_range) blocked the writer and cost more than it saved.

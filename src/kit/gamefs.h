@@ -139,7 +139,6 @@ class game_commit {
   std::vector<std::string> files_;
   std::vector<int> fds_;
   std::string failed_;
-  char* buffer_ = nullptr;  // aligned, for the direct writes of large files
 };
 
 // At start-up and before a load: a commit record with its .tmp files is

@@ -219,10 +219,10 @@ void drop_cached(const char* rel) {
 
 }  // namespace
 
-// Large files of a commit are written around the page cache where the file
-// system allows it: unaligned blocks, a zero block, a length that is not a
-// whole number of sectors and one that is, in memory and on the disk, all read
-// back byte for byte; a write failing half-way still leaves the old file alone.
+// Large files of a commit, in memory and on the disk: unaligned blocks, a zero
+// block, a length that is not a whole number of sectors and one that is, all
+// read back byte for byte; a write failing half-way still leaves the old file
+// alone.
 TEST(GameFolder, LargeCommitFilesReadBackExactlyInMemoryAndOnDisk) {
   const std::vector<char> data = random_bytes((size_t{9} << 20) + 1234, 7);
   const size_t cut = (size_t{3} << 20) + 17, zeros = 5000;
