@@ -2,7 +2,6 @@
 #include "world/time_model.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "world/game_state.h"
 #include "world/world_tables.h"
@@ -38,23 +37,7 @@ double spurt_bonus(double, int univ_runner) { return spurt_bonus_for(senshu_univ
 double spurt_step_factor() { return -4.0; }
 
 double koukou_time_correct(double a, double b) {
-  // A pass over the runners asks for one or two distances many times: the
-  // power of the last two distances is kept (by the distance's bits).
-  struct power_of {
-    bool known = false;
-    double b = 0.0, c = 0.0;
-  };
-  thread_local power_of kept[2];
-  thread_local int older = 0;
-  const power_of* hit = nullptr;
-  for (const power_of& k : kept)
-    if (k.known && std::memcmp(&k.b, &b, sizeof b) == 0) hit = &k;
-  if (!hit) {
-    kept[older] = {true, b, std::pow(b, 1.0837) * 0.0812};
-    hit = &kept[older];
-    older = 1 - older;
-  }
-  const double c = hit->c;
+  double c = std::pow(b, 1.0837) * 0.0812;
   if (c > a) return a;
   double x = a - c;
   double quadratic = (0.21 - b * 0.00002) * x * x;
