@@ -13,11 +13,11 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <random>
 
 #include "kit/backend.h"
 #include "kit/cp932.h"
 #include "kit/render/display_list.h"
+#include "kit/twister.h"
 
 namespace kit {
 
@@ -46,7 +46,7 @@ std::unique_ptr<Framebuffer> g_fb;
 uint64_t g_raster_generation = ~0ull;
 size_t g_raster_count = 0;
 InputState g_input;
-std::mt19937 g_rng(5489u);
+twister_block g_rng(5489u);
 bool g_seed_set = false;
 bool g_headless_wanted = false;
 std::map<std::string, int> g_shown_images;
@@ -193,7 +193,7 @@ int kit_start() {
   if (!g_seed_set && !headless) {
     timespec ts;
     clock_gettime(CLOCK_REALTIME, &ts);
-    g_rng.seed(static_cast<uint32_t>(int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000));
+    g_rng.reseed(static_cast<uint32_t>(int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000));
   }
   return 0;
 }
@@ -463,6 +463,6 @@ int rand_upto(int max) {
 }
 
 void rand_seed(uint32_t seed) {
-  g_rng.seed(seed);
+  g_rng.reseed(seed);
   g_seed_set = true;
 }

@@ -143,9 +143,18 @@ bool koukou_track_all_schools_day(const koukou_track_desc& t) {
 void koukou_track_compute(const koukou_track_desc& t) {
   const double d = t.distance;
   const bool zentai = koukou_track_all_schools_day(t);
+  // Each entrant's time, his fatigue and his personal best in one pass in id
+  // order (a best draws its stability, in id order); the keys of the national
+  // order: entrants by time, then everyone else, ties by id.
+  static double keys[SENSHU_KOUKOU_COUNT];
+  int pbs = 0;
+  for (int32_t& id : meet_pb_ids) id = -1;
   for (int i = 0; i < SENSHU_KOUKOU_COUNT; ++i) {
     senshu_koukou_rec& r = senshu_koukou_table[i];
-    if (!entered(t, r)) continue;
+    if (!entered(t, r)) {
+      keys[i] = NO_RACE_TIME_F;
+      continue;
+    }
     const double T0 = koukou_time_correct(r.curve_a * d * d + r.curve_b * d, d);
     r.base_speed = d / T0;
     const double T = d / r.base_speed;
@@ -166,28 +175,9 @@ void koukou_track_compute(const koukou_track_desc& t) {
       default: break;
     }
     r.meet_time = T * G + T;
-  }
-  // the national order: entrants by time, then everyone else, ties by id
-  static double keys[SENSHU_KOUKOU_COUNT];
-  for (int i = 0; i < SENSHU_KOUKOU_COUNT; ++i)
-    keys[i] = entered(t, senshu_koukou_table[i]) ? senshu_koukou_table[i].meet_time : NO_RACE_TIME_F;
-  relay_rank_ids(SENSHU_KOUKOU_COUNT, keys, koukou_sort_ids, koukou_sort_keys);
-  for (int p = 0; p < SENSHU_KOUKOU_COUNT; ++p) {
-    senshu_koukou_rec& r = senshu_koukou_table[koukou_sort_ids[p]];
-    if (zentai && entered(t, r) && r.grade >= 1 && r.grade <= 3) {
-      (r.*t.zentai_time)[r.grade - 1] = r.meet_time;
-      (r.*t.zentai_place)[r.grade - 1] = p;
-    }
-    r.meet_place = p;
-  }
-  for (int i = 0; i < SENSHU_KOUKOU_COUNT; ++i)
-    if (entered(t, senshu_koukou_table[i])) senshu_koukou_table[i].fatigue += t.fatigue;
-  // personal bests
-  int pbs = 0;
-  for (int32_t& id : meet_pb_ids) id = -1;
-  for (int i = 0; i < SENSHU_KOUKOU_COUNT; ++i) {
-    senshu_koukou_rec& r = senshu_koukou_table[i];
-    if (!entered(t, r) || !(r.*t.best > r.meet_time)) continue;
+    keys[i] = r.meet_time;
+    r.fatigue += t.fatigue;
+    if (!(r.*t.best > r.meet_time)) continue;
     r.*t.best = r.meet_time;
     r.record_dates[t.best_row][0] = game_year;
     r.record_dates[t.best_row][1] = game_month;
@@ -195,30 +185,35 @@ void koukou_track_compute(const koukou_track_desc& t) {
     r.stability = std::min(99, r.stability + 3 + rand_upto(3));
     if (r.koukou_id == player_koukou && pbs < 15) meet_pb_ids[pbs++] = i;
   }
-  // all-time top ten, school records, then the prefectures' and the regions' records, in national order
+  relay_rank_ids(SENSHU_KOUKOU_COUNT, keys, koukou_sort_ids, koukou_sort_keys);
+  // In national order: places; for the entrants (they come first) the all-time
+  // top ten, the school records and the prefectures' and regions' records, each
+  // list taking the entrants in this order.
   koukou_track_top10 top = rekidai_koukou_track(rekidai_koukou, t.track);
+  bool entrants = true;
   for (int p = 0; p < SENSHU_KOUKOU_COUNT; ++p) {
     senshu_koukou_rec& r = senshu_koukou_table[koukou_sort_ids[p]];
-    if (!entered(t, r)) break;
+    const bool in = entered(t, r);
+    if (zentai && in && r.grade >= 1 && r.grade <= 3) {
+      (r.*t.zentai_time)[r.grade - 1] = r.meet_time;
+      (r.*t.zentai_place)[r.grade - 1] = p;
+    }
+    r.meet_place = p;
+    entrants = entrants && in;
+    if (!entrants) continue;
     relay_top10_insert(top.time, top.year, top.month, top.day, top.runner, top.school, top.grade, r.meet_time, r.grade,
                        r.name, school_name(r.koukou_id));
+    if (r.koukou_id < 0 || r.koukou_id >= KOUKOU_COUNT) continue;
+    beat(koukou_table[r.koukou_id].team_records[t.track], r, r.meet_time);
+    const int pref = koukou_table[r.koukou_id].todoufuken_id;
+    if (pref < 0 || pref >= TODOUFUKEN_COUNT) continue;
+    area_track_record& a = todoufuken_table[pref].track_records[t.track];
+    if (beat(a, r, r.meet_time)) std::memcpy(a.school, school_name(r.koukou_id), NAME_LEN);
+    const int region = todoufuken_table[pref].tiku_id;
+    if (region < 0 || region >= TIKU_COUNT) continue;
+    area_track_record& b = tiku_table[region].track_records[t.track];
+    if (beat(b, r, r.meet_time)) std::memcpy(b.school, school_name(r.koukou_id), NAME_LEN);
   }
-  for (int pass = 0; pass < 3; ++pass)
-    for (int p = 0; p < SENSHU_KOUKOU_COUNT; ++p) {
-      senshu_koukou_rec& r = senshu_koukou_table[koukou_sort_ids[p]];
-      if (!entered(t, r)) break;
-      if (r.koukou_id < 0 || r.koukou_id >= KOUKOU_COUNT) continue;
-      const int pref = koukou_table[r.koukou_id].todoufuken_id;
-      if (pass == 0) {
-        beat(koukou_table[r.koukou_id].team_records[t.track], r, r.meet_time);
-        continue;
-      }
-      if (pref < 0 || pref >= TODOUFUKEN_COUNT) continue;
-      const int region = todoufuken_table[pref].tiku_id;
-      if (pass == 2 && (region < 0 || region >= TIKU_COUNT)) continue;
-      area_track_record& a = pass == 1 ? todoufuken_table[pref].track_records[t.track] : tiku_table[region].track_records[t.track];
-      if (beat(a, r, r.meet_time)) std::memcpy(a.school, school_name(r.koukou_id), NAME_LEN);
-    }
 }
 
 // The entrants of the meet in national order, from their places: the page's

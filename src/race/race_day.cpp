@@ -35,13 +35,67 @@ void eikyou_begin(int id, int32_t team, int k, const char* name, int32_t grade, 
   e.raw_time = raw_time;
 }
 
-void relay_rank_ids(int n, const double* keys, int32_t* ids_out, double* keys_out) {
-  static int32_t idx[SENSHU_KOUKOU_COUNT > SENSHU_UNIV_COUNT ? SENSHU_KOUKOU_COUNT : SENSHU_UNIV_COUNT];
-  std::iota(idx, idx + n, 0);
-  std::stable_sort(idx, idx + n, [keys](int32_t a, int32_t b) { return keys[a] < keys[b]; });
+namespace {
+
+constexpr int RANK_MAX = SENSHU_KOUKOU_COUNT > SENSHU_UNIV_COUNT ? SENSHU_KOUKOU_COUNT : SENSHU_UNIV_COUNT;
+// Below this many ids the comparison sort is as quick as the four counting passes.
+constexpr int RANK_RADIX_FROM = 4096;
+
+// The order of n keys, none of them NaN, as a stable sort by `<` gives it: a
+// least-significant-digit radix sort (stable in every pass) of 64-bit images
+// that order as the doubles do, -0.0 and 0.0 alike. Digits of 16 bits; a pass
+// whose digit is the same for every key is skipped.
+const int32_t* rank_by_radix(int n, const double* keys) {
+  static uint64_t image[2][RANK_MAX];
+  static int32_t ids[2][RANK_MAX];
+  static uint32_t start[1 << 16];
   for (int i = 0; i < n; ++i) {
-    ids_out[i] = idx[i];
-    if (keys_out) keys_out[i] = keys[idx[i]];
+    const double k = keys[i] + 0.0;  // -0.0 + 0.0 is 0.0
+    uint64_t b;
+    std::memcpy(&b, &k, sizeof b);
+    image[0][i] = b >> 63 ? ~b : b | uint64_t{1} << 63;
+    ids[0][i] = i;
+  }
+  int from = 0;
+  for (int shift = 0; shift < 64; shift += 16) {
+    const uint64_t* src = image[from];
+    std::memset(start, 0, sizeof start);
+    for (int i = 0; i < n; ++i) ++start[(src[i] >> shift) & 0xffff];
+    if (start[(src[0] >> shift) & 0xffff] == static_cast<uint32_t>(n)) continue;
+    uint32_t sum = 0;
+    for (uint32_t& c : start) {
+      const uint32_t here = c;
+      c = sum;
+      sum += here;
+    }
+    uint64_t* dst = image[1 - from];
+    const int32_t* src_ids = ids[from];
+    int32_t* dst_ids = ids[1 - from];
+    for (int i = 0; i < n; ++i) {
+      const uint32_t at = start[(src[i] >> shift) & 0xffff]++;
+      dst[at] = src[i];
+      dst_ids[at] = src_ids[i];
+    }
+    from = 1 - from;
+  }
+  return ids[from];
+}
+
+}  // namespace
+
+void relay_rank_ids(int n, const double* keys, int32_t* ids_out, double* keys_out) {
+  static int32_t idx[RANK_MAX];
+  const int32_t* order = idx;
+  const bool any_nan = std::any_of(keys, keys + n, [](double k) { return k != k; });
+  if (n >= RANK_RADIX_FROM && !any_nan) {
+    order = rank_by_radix(n, keys);
+  } else {
+    std::iota(idx, idx + n, 0);
+    std::stable_sort(idx, idx + n, [keys](int32_t a, int32_t b) { return keys[a] < keys[b]; });
+  }
+  for (int i = 0; i < n; ++i) {
+    ids_out[i] = order[i];
+    if (keys_out) keys_out[i] = keys[order[i]];
   }
 }
 

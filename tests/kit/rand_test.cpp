@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <random>
+
 #include "kit/kit.h"
+#include "kit/twister.h"
 
 TEST(RandUpto, MersenneTwisterScaledToTheRange) {
   rand_seed(5489);
@@ -34,4 +38,28 @@ TEST(RandUpto, StaysInRangeAndCoversIt) {
   rand_seed(7);
   EXPECT_EQ(rand_upto(2147483646), a);
   EXPECT_GE(a, 0);
+}
+
+// The kit's generator is MT19937 made a block at a time: the same outputs as
+// std::mt19937 for every seed, across many blocks, through rand_upto too.
+TEST(RandUpto, TheSequenceOfStdMt19937AcrossBlocks) {
+  for (uint32_t seed : {5489u, 0u, 1u, 20240401u, 0xffffffffu}) {
+    std::mt19937 want(seed);
+    twister_block got(seed);
+    int first_bad = -1;
+    for (int i = 0; i < 624 * 9 + 5 && first_bad < 0; ++i)
+      if (got() != want()) first_bad = i;
+    EXPECT_EQ(first_bad, -1) << "seed " << seed;
+    got.reseed(seed);  // a reseed starts the sequence over, mid-block
+    want.seed(seed);
+    EXPECT_EQ(got(), want()) << "seed " << seed;
+  }
+  rand_seed(77);
+  std::mt19937 want(77);
+  int first_bad = -1;
+  for (int i = 0; i < 3000 && first_bad < 0; ++i) {
+    const int max = (i * 7919) % 100000 + (i % 3 == 0 ? 2000000000 : 0);
+    if (rand_upto(max) != int((uint64_t{want()} * (uint64_t(max) + 1)) >> 32)) first_bad = i;
+  }
+  EXPECT_EQ(first_bad, -1);
 }

@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "kit/kit.h"
 #include "koukou_races/koukou_track.h"
 #include "koukou_test_util.h"
+#include "race/race.h"
 #include "world/time_model.h"
 #include "world/world.h"
 
@@ -265,6 +268,52 @@ TEST_F(KoukouTrack, MissingAllSchoolsFameTableIsFoundBeforeAnythingIsWritten) {
   EXPECT_EQ(senshu_koukou_table[5].fatigue, fatigue);
   EXPECT_EQ(senshu_koukou_table[5].meet_place, -7);
   EXPECT_TRUE(kit_headless::saw_text("data/meisei/zentai1500.txtの読み込みに失敗"));
+}
+
+// The national order sorts every runner of the country: the ids by key in the
+// order a stable sort by `<` gives them (ties keep ascending id, -0.0 ties 0.0),
+// with the keys alongside, for fields of every size and keys of every sign.
+TEST(KoukouTrackOrder, RankIdsIsTheStableOrderOfTheKeys) {
+  const double inf = std::numeric_limits<double>::infinity();
+  struct order_case {
+    const char* what;
+    int n;
+    bool with_nan;
+  };
+  const order_case cases[] = {
+      {"a small field", 37, false},
+      {"every runner of the country", SENSHU_KOUKOU_COUNT, false},
+      {"every runner, a key not a number", SENSHU_KOUKOU_COUNT, true},
+      {"just past the small fields", 4096, false},
+  };
+  uint32_t x = 12345;
+  auto next = [&x] { return x = x * 1103515245u + 12345u; };
+  for (const order_case& c : cases) {
+    std::vector<double> keys(c.n);
+    for (int i = 0; i < c.n; ++i) {
+      const uint32_t r = next() >> 8;
+      switch (r % 8) {
+        case 0: keys[i] = NO_RACE_TIME_F; break;                      // the many non-entrants
+        case 1: keys[i] = (r & 256) ? -0.0 : 0.0; break;              // zeros of both signs tie
+        case 2: keys[i] = -static_cast<double>(r % 1000) / 7.0; break;
+        case 3: keys[i] = (r & 256) ? inf : -inf; break;
+        case 4: keys[i] = 1e-310 * (r % 5); break;                    // subnormals
+        default: keys[i] = 800.0 + (r % 50000) / 64.0; break;         // times, with repeats
+      }
+    }
+    if (c.with_nan) keys[c.n / 2] = std::nan("");
+    std::vector<int32_t> want(c.n);
+    std::iota(want.begin(), want.end(), 0);
+    std::stable_sort(want.begin(), want.end(), [&keys](int32_t a, int32_t b) { return keys[a] < keys[b]; });
+    std::vector<int32_t> ids(c.n, -1);
+    std::vector<double> sorted(c.n);
+    relay_rank_ids(c.n, keys.data(), ids.data(), sorted.data());
+    EXPECT_EQ(ids, want) << c.what;
+    bool keys_follow = true;
+    for (int i = 0; i < c.n && keys_follow; ++i)
+      keys_follow = std::memcmp(&sorted[i], &keys[want[i]], sizeof(double)) == 0;
+    EXPECT_TRUE(keys_follow) << c.what << ": the keys, bit for bit, in the same order";
+  }
 }
 
 }  // namespace
