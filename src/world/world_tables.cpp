@@ -2,7 +2,6 @@
 #include <cstring>
 
 #include "kit/cp932.h"
-#include "kit/huge_pages.h"
 #include "world/world_tables.h"
 
 senshu_univ_rec senshu_univ_table[SENSHU_UNIV_COUNT];
@@ -17,22 +16,6 @@ senshu_univ_rec last_senshu_univ_table[SENSHU_UNIV_COUNT];
 univ_rec last_univ_table[UNIV_COUNT];
 koukou_rec race_koukou_table[RACE_KOUKOU_SLOTS];
 senshu_koukou_rec race_senshu_koukou_table[RACE_SENSHU_KOUKOU_SLOTS];
-
-namespace {
-
-// The large runner and school tables on huge pages from their first touch:
-// the turn's passes and the relays reach every record of them.
-const bool g_tables_on_huge_pages = [] {
-  kit_prefer_huge_pages(senshu_koukou_table, sizeof senshu_koukou_table);
-  kit_prefer_huge_pages(senshu_univ_table, sizeof senshu_univ_table);
-  kit_prefer_huge_pages(koukou_table, sizeof koukou_table);
-  kit_prefer_huge_pages(senshu_univ_koukou_era_table, sizeof senshu_univ_koukou_era_table);
-  kit_prefer_huge_pages(last_senshu_univ_table, sizeof last_senshu_univ_table);
-  kit_prefer_huge_pages(race_senshu_koukou_table, sizeof race_senshu_koukou_table);
-  return true;
-}();
-
-}  // namespace
 void (*race_tables_fill_due)() = nullptr;
 void race_tables_settle() {
   void (*fill)() = race_tables_fill_due;
