@@ -134,7 +134,12 @@ void weather_log(const uint8_t* data, size_t size) {
 void history_cut(const uint8_t* data, size_t size) {
   namespace fs = std::filesystem;
   if (size < 2) return;
-  static qvtest::temp_dir* dir = new qvtest::temp_dir("qv_fuzz_history");
+  // made once for the run and removed as the fuzzer exits
+  static qvtest::temp_dir* dir = [] {
+    static qvtest::temp_dir* made = new qvtest::temp_dir("qv_fuzz_history");
+    std::atexit([] { delete made; });
+    return made;
+  }();
   game_set_root(dir->path());
   std::error_code ec;
   for (const char* top : {"data", "save", "settei"}) fs::remove_all(dir->file(top), ec);

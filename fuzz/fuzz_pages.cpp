@@ -35,7 +35,12 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string& folder() {
-  static qvtest::temp_dir* dir = new qvtest::temp_dir("qv_fuzz_pages");
+  // made once for the run and removed as the fuzzer exits
+  static qvtest::temp_dir* dir = [] {
+    static qvtest::temp_dir* made = new qvtest::temp_dir("qv_fuzz_pages");
+    std::atexit([] { delete made; });
+    return made;
+  }();
   static const std::string path = dir->path();
   return path;
 }
