@@ -19,8 +19,8 @@ constexpr const char* kEnd = "end";
 
 bool starts_with(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
-// Every history file now present, relative to the game folder, with its size,
-// in path order.
+// Every history file now present, relative to the game folder, with its size
+// (that of its new version while a day's batch holds it), in path order.
 std::vector<game_tree_file> history_files() {
   std::vector<game_tree_file> out;
   const std::pair<const char*, bool> trees[] = {
@@ -28,6 +28,9 @@ std::vector<game_tree_file> history_files() {
   for (const auto& [tree, recursive] : trees)
     for (game_tree_file& f : game_list_files(tree, recursive))
       if (is_history_file(f.path)) out.push_back(std::move(f));
+  // a file a day's batch holds is measured as its new version
+  if (game_batch_open())
+    for (game_tree_file& f : out) f.size = game_file_size(f.path.c_str());
   std::sort(out.begin(), out.end(), [](const game_tree_file& a, const game_tree_file& b) { return a.path < b.path; });
   out.erase(std::unique(out.begin(), out.end(),
                         [](const game_tree_file& a, const game_tree_file& b) { return a.path == b.path; }),
@@ -49,12 +52,9 @@ bool is_history_file(const std::string& rel) {
 
 std::string history_lengths_text() {
   std::string text = std::string(kHead) + "\n";
-  // a file a day's batch holds is measured as its new version
-  const bool batch = game_batch_open();
   for (const game_tree_file& f : history_files()) {
-    long long n = batch ? game_file_size(f.path.c_str()) : f.size;
-    if (n < 0) continue;
-    text += std::to_string(n) + " " + f.path + "\n";
+    if (f.size < 0) continue;
+    text += std::to_string(f.size) + " " + f.path + "\n";
   }
   return text + kEnd + "\n";
 }
@@ -182,11 +182,10 @@ bool history_cut_back(std::vector<std::string>* short_files) {
       if (it != recorded.end() && static_cast<long long>(bytes.size()) == it->second && !put_back(rel, bytes)) ok = false;
     }
   }
-  const bool batch = game_batch_open();
   std::map<std::string, long long> now;  // each history file's length after the cut
   for (const game_tree_file& f : history_files()) {
     const std::string& rel = f.path;
-    const long long size = batch ? game_file_size(rel.c_str()) : f.size;
+    const long long size = f.size;
     auto it = recorded.find(rel);
     if (it == recorded.end()) {
       if (!game_remove(rel.c_str())) ok = false;  // written after the save
