@@ -100,13 +100,21 @@ bool game_remove(const char* relative) {
 
 namespace {
 
-// Lists the folder open as `fd` (closed here) into `out` under the prefix `rel`.
+// Lists the folder open as `fd` (closed here) into `out` under the prefix `rel`:
+// the names first, then their sizes (a look-up each, in parts side by side for
+// a large folder), in the order the folder gives them.
 void list_folder(int fd, const std::string& rel, bool recursive, std::vector<game_tree_file>* out) {
   DIR* d = ::fdopendir(fd);
   if (!d) {
     ::close(fd);
     return;
   }
+  struct entry {
+    std::string name;
+    bool folder;
+    long long size = -1;  // -1: not a regular file
+  };
+  std::vector<entry> entries;
   while (const dirent* e = ::readdir(d)) {
     const char* name = e->d_name;
     if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
@@ -116,21 +124,56 @@ void list_folder(int fd, const std::string& rel, bool recursive, std::vector<gam
       if (::fstatat(::dirfd(d), name, &ls, AT_SYMLINK_NOFOLLOW) != 0) continue;
       type = S_ISDIR(ls.st_mode) ? DT_DIR : S_ISLNK(ls.st_mode) ? DT_LNK : S_ISREG(ls.st_mode) ? DT_REG : DT_UNKNOWN;
     }
-    if (type == DT_DIR) {
-      if (!recursive) continue;
-      int sub = ::openat(::dirfd(d), name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-      if (sub >= 0) list_folder(sub, rel + "/" + name, recursive, out);
-      continue;
+    if (type == DT_DIR && !recursive) continue;
+    entries.push_back({name, type == DT_DIR});
+  }
+  // a regular file, or a link to one: its size as a look-up through the link gives it
+  const int dir_fd = ::dirfd(d);
+  game_in_parts(static_cast<int>(entries.size()), 2048, [&](int from, int to) {
+    for (int i = from; i < to; ++i) {
+      entry& e = entries[static_cast<size_t>(i)];
+      struct stat st;
+      if (!e.folder && ::fstatat(dir_fd, e.name.c_str(), &st, 0) == 0 && S_ISREG(st.st_mode))
+        e.size = static_cast<long long>(st.st_size);
     }
-    // a regular file, or a link to one: its size as a look-up through the link gives it
-    struct stat st;
-    if (::fstatat(::dirfd(d), name, &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
-    out->push_back({rel + "/" + name, static_cast<long long>(st.st_size)});
+    return true;
+  });
+  for (const entry& e : entries) {
+    if (e.folder) {
+      int sub = ::openat(dir_fd, e.name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (sub >= 0) list_folder(sub, rel + "/" + e.name, recursive, out);
+    } else if (e.size >= 0) {
+      out->push_back({rel + "/" + e.name, e.size});
+    }
   }
   ::closedir(d);
 }
 
 }  // namespace
+
+bool game_in_parts(int n, int min_part, const std::function<bool(int from, int to)>& slice) {
+  constexpr int kMaxParts = 8;
+  const int cores = static_cast<int>(std::thread::hardware_concurrency());
+  const int parts = std::clamp(n / std::max(min_part, 1), 1, std::clamp(cores, 2, kMaxParts));
+  if (parts == 1) return slice(0, n);
+  auto bound = [&](int k) { return static_cast<int>(static_cast<long long>(n) * k / parts); };
+  std::vector<std::thread> threads;
+  char ok[kMaxParts] = {};
+  int started = 1;  // part 0 is done here, and the parts no thread could be had for
+  for (int k = 1; k < parts; ++k) {
+    try {
+      threads.emplace_back([&, k] { ok[k] = slice(bound(k), bound(k + 1)); });
+      started = k + 1;
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  bool all = slice(0, bound(1));
+  if (started < parts) all = slice(bound(started), n) && all;
+  for (std::thread& t : threads) t.join();
+  for (int k = 1; k < started; ++k) all = all && ok[k];
+  return all;
+}
 
 std::vector<game_tree_file> game_list_files(const char* relative_dir, bool recursive) {
   std::vector<game_tree_file> out;
@@ -215,6 +258,21 @@ bool read_all(int fd, char* p, size_t n) {
     }
     if (r == 0) return false;
     p += r;
+    n -= static_cast<size_t>(r);
+  }
+  return true;
+}
+
+bool pread_all(int fd, char* p, size_t n, size_t at) {
+  while (n > 0) {
+    ssize_t r = ::pread(fd, p, n, static_cast<off_t>(at));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (r == 0) return false;
+    p += r;
+    at += static_cast<size_t>(r);
     n -= static_cast<size_t>(r);
   }
   return true;
@@ -707,8 +765,25 @@ bool game_read_exact(const char* relative, const game_block* blocks, size_t coun
   size_t total = 0;
   for (size_t i = 0; i < count; ++i) total += blocks[i].size;
   bool ok = ::fstat(fd, &st) == 0 && static_cast<size_t>(st.st_size) == total;
-  for (size_t i = 0; ok && i < count; ++i)
-    ok = read_all(fd, static_cast<char*>(blocks[i].data), blocks[i].size);
+  // In pieces of at most 16 MiB, read side by side: copying from the page
+  // cache is the most of it, and one core copies a save's files at a third of
+  // the speed several do.
+  struct piece {
+    char* p;
+    size_t n, at;
+  };
+  std::vector<piece> pieces;
+  constexpr size_t kPiece = 16u << 20;
+  for (size_t i = 0, at = 0; ok && i < count; at += blocks[i].size, ++i)
+    for (size_t done = 0; done < blocks[i].size; done += kPiece)
+      pieces.push_back({static_cast<char*>(blocks[i].data) + done, std::min(kPiece, blocks[i].size - done), at + done});
+  ok = ok && game_in_parts(static_cast<int>(pieces.size()), 4, [&](int from, int to) {
+    for (int k = from; k < to; ++k)
+      if (!pread_all(fd, pieces[static_cast<size_t>(k)].p, pieces[static_cast<size_t>(k)].n,
+                     pieces[static_cast<size_t>(k)].at))
+        return false;
+    return true;
+  });
   ::close(fd);
   return ok;
 }

@@ -30,6 +30,12 @@ struct game_tree_file {
 };
 std::vector<game_tree_file> game_list_files(const char* relative_dir, bool recursive);
 
+// Runs `slice(from, to)` over 0..n in parts side by side (one a core, two to eight), for work
+// that is mostly waiting on system calls (a call costs a virtual machine a
+// few microseconds however little it does); below `min_part` items a part,
+// or with no thread to be had, in this thread. True when every part was.
+bool game_in_parts(int n, int min_part, const std::function<bool(int from, int to)>& slice);
+
 // Work the game need not wait for (releasing the blocks of replaced files, on
 // a disk a second or more): done in order, on one thread of its own. Whoever
 // must see the folder settled (a listing of it, a test's clean-up) waits.

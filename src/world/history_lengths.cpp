@@ -19,9 +19,9 @@ constexpr const char* kEnd = "end";
 
 bool starts_with(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
-// Every history file now present, relative to the game folder, with its size
-// (that of its new version while a day's batch holds it), in path order.
-std::vector<game_tree_file> history_files() {
+}  // namespace
+
+std::vector<game_tree_file> history_files_now() {
   std::vector<game_tree_file> out;
   const std::pair<const char*, bool> trees[] = {
       {"data/tenki", true}, {"data/r", true}, {"data/kako", true}, {"data", false}};  // data/: the career file only
@@ -38,8 +38,6 @@ std::vector<game_tree_file> history_files() {
   return out;
 }
 
-}  // namespace
-
 bool is_history_file(const std::string& rel) {
   if (rel == "data/kantokukeireki.dat") return true;
   if (rel.find("..") != std::string::npos || rel.find('\n') != std::string::npos) return false;
@@ -52,7 +50,7 @@ bool is_history_file(const std::string& rel) {
 
 std::string history_lengths_text() {
   std::string text = std::string(kHead) + "\n";
-  for (const game_tree_file& f : history_files()) {
+  for (const game_tree_file& f : history_files_now()) {
     if (f.size < 0) continue;
     text += std::to_string(f.size) + " " + f.path + "\n";
   }
@@ -166,44 +164,68 @@ bool put_back(const std::string& rel, const std::string& bytes) {
 
 }  // namespace
 
-bool history_cut_back(std::vector<std::string>* short_files) {
-  std::string text;
-  if (!game_read_whole(HISTORY_LENGTHS_DAT, &text)) return true;  // an older save: history stays as it is
-  // parse everything before changing anything
-  std::map<std::string, long long> recorded;
-  if (!parse_lengths(text, &recorded)) return false;
+history_cut_plan history_cut_back_plan() {
+  history_cut_plan plan;
+  plan.have_lengths = game_read_whole(HISTORY_LENGTHS_DAT, &plan.text);
+  if (!plan.have_lengths) return plan;  // an older save: history stays as it is
+  plan.parsed = parse_lengths(plan.text, &plan.recorded);
+  if (plan.parsed) plan.listed = history_files_now();
+  return plan;
+}
+
+bool history_cut_back(std::vector<std::string>* short_files, const history_cut_plan* ahead) {
+  history_cut_plan own;
+  if (!ahead) {
+    own = history_cut_back_plan();
+    ahead = &own;
+  }
+  const history_cut_plan& plan = *ahead;
+  if (!plan.have_lengths) return true;
+  if (!plan.parsed) return false;  // damaged: nothing changed
+  const std::map<std::string, long long>& recorded = plan.recorded;
 
   bool ok = true;
+  bool put_any = false;
   {
-    kept_reader kept(stamp_of(text));
+    kept_reader kept(stamp_of(plan.text));
     std::string rel, bytes;
     while (kept.next(&rel, &bytes)) {
       auto it = recorded.find(rel);
-      if (it != recorded.end() && static_cast<long long>(bytes.size()) == it->second && !put_back(rel, bytes)) ok = false;
+      if (it == recorded.end() || static_cast<long long>(bytes.size()) != it->second) continue;
+      put_any = true;
+      if (!put_back(rel, bytes)) ok = false;
     }
   }
-  std::map<std::string, long long> now;  // each history file's length after the cut
-  for (const game_tree_file& f : history_files()) {
-    const std::string& rel = f.path;
-    const long long size = f.size;
-    auto it = recorded.find(rel);
-    if (it == recorded.end()) {
-      if (!game_remove(rel.c_str())) ok = false;  // written after the save
-    } else if (size > it->second) {
-      if (!game_truncate(rel.c_str(), it->second)) ok = false;
-      now.emplace_hint(now.end(), rel, game_file_size(rel.c_str()));
-    } else {
-      now.emplace_hint(now.end(), rel, size);
-    }
+  // a listing made before files were put back is made again
+  std::vector<game_tree_file> relisted;
+  const std::vector<game_tree_file>* listed = &plan.listed;
+  if (put_any) {
+    relisted = history_files_now();
+    listed = &relisted;
   }
-  // Files now shorter than the save recorded (cut or deleted): what they lost
-  // cannot come back; they are named, and appends go on from their last
-  // whole record.
-  if (short_files)
-    for (const auto& [rel, length] : recorded) {
-      auto it = now.find(rel);
-      if (length > 0 && (it == now.end() ? -1 : it->second) < length) short_files->push_back(rel);
+  // The files present and the recorded ones, both in path order, side by side.
+  // Files now shorter than the save recorded (cut or deleted) are named: what
+  // they lost cannot come back, and appends go on from their last whole record.
+  auto file = listed->begin();
+  auto rec = recorded.begin();
+  while (file != listed->end() || rec != recorded.end()) {
+    if (rec == recorded.end() || (file != listed->end() && file->path < rec->first)) {
+      if (!game_remove(file->path.c_str())) ok = false;  // written after the save
+      ++file;
+      continue;
     }
+    long long now = -1;  // the file's length after the cut; -1 when it is gone
+    if (file != listed->end() && file->path == rec->first) {
+      now = file->size;
+      if (now > rec->second) {
+        if (!game_truncate(file->path.c_str(), rec->second)) ok = false;
+        now = game_file_size(file->path.c_str());
+      }
+      ++file;
+    }
+    if (short_files && rec->second > 0 && now < rec->second) short_files->push_back(rec->first);
+    ++rec;
+  }
   return ok;
 }
 

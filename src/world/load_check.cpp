@@ -6,8 +6,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <cstddef>
+#include <initializer_list>
+#include <memory>
 #include <vector>
 
 #include "kit/cp932.h"
@@ -132,33 +133,94 @@ bool load_check_files(std::string* problem) {
 
 namespace {
 
-// The index fields of the records of one saved table, read from the table in
-// memory or from its place in the save file.
+// The bytes [lo, hi) of each of `n` records of `rec_size` bytes from `offset`
+// in a save file, one read per record. One read costs a virtual machine a few
+// microseconds however small, so a large table is read in parts side by side.
+bool gather_records(int file, size_t offset, size_t rec_size, int n, size_t lo, size_t hi, char* out) {
+  const size_t span = hi - lo;
+  return game_in_parts(n, 1024, [&](int from, int to) {
+    game_field_reader reader(save_file_path(file));
+    if (!reader.ok()) return false;
+    for (int i = from; i < to; ++i)
+      if (!reader.read_at(out + static_cast<size_t>(i) * span, span, offset + static_cast<size_t>(i) * rec_size + lo))
+        return false;
+    return true;
+  });
+}
+
+// Fields gathered from a save file: those of records lo..hi of a table.
+struct gathered {
+  int file;
+  const void* table;
+  size_t lo, hi;
+  bool ok;
+  std::vector<char> bytes;
+};
+
+// The tables gathered while a load_check_pass lives (none otherwise).
+std::vector<std::shared_ptr<const gathered>>* g_pass = nullptr;
+
+std::shared_ptr<const gathered> gather(int file, const void* table, size_t rec_size, int n, size_t lo, size_t hi) {
+  if (g_pass)
+    for (const std::shared_ptr<const gathered>& g : *g_pass)
+      if (g->file == file && g->table == table && g->lo == lo && g->hi == hi) return g;
+  auto g = std::make_shared<gathered>(gathered{file, table, lo, hi, false, {}});
+  g->bytes.resize(static_cast<size_t>(n) * (hi - lo));
+  g->ok = gather_records(file, save_block_offset(file, table), rec_size, n, lo, hi, g->bytes.data());
+  if (g_pass) g_pass->push_back(g);
+  return g;
+}
+
+// The fields of the records of one saved table that a check reads, from the
+// table in memory or gathered from its place in the save file.
 class record_fields {
  public:
-  record_fields(int file, const void* table, size_t rec_size, bool on_disk)
+  struct field {
+    size_t offset, size;
+  };
+  record_fields(int file, const void* table, size_t rec_size, int n, bool on_disk, std::initializer_list<field> fields)
       : table_(static_cast<const char*>(table)), rec_size_(rec_size) {
     if (!on_disk) return;
-    offset_ = save_block_offset(file, table);
-    reader_ = std::make_unique<game_field_reader>(save_file_path(file));
+    size_t lo = rec_size, hi = 0;
+    for (const field& f : fields) {
+      lo = std::min(lo, f.offset);
+      hi = std::max(hi, f.offset + f.size);
+    }
+    gathered_ = gather(file, table, rec_size, n, lo, hi);
   }
   // The int32 at `field` of record `i`; false when the file cannot be read.
   bool get(int i, size_t field, int32_t* v) const { return bytes(i, field, v, 4); }
-  // `n` bytes at `field` of record `i`.
+  // `n` bytes at `field` of record `i` (a field named at construction).
   bool bytes(int i, size_t field, void* v, size_t n) const {
-    if (!reader_) {
+    if (!gathered_) {
       std::memcpy(v, table_ + static_cast<size_t>(i) * rec_size_ + field, n);
       return true;
     }
-    return reader_->ok() && reader_->read_at(v, n, offset_ + static_cast<size_t>(i) * rec_size_ + field);
+    const gathered& g = *gathered_;
+    if (!g.ok || field < g.lo || field + n > g.hi) return false;
+    std::memcpy(v, g.bytes.data() + static_cast<size_t>(i) * (g.hi - g.lo) + (field - g.lo), n);
+    return true;
   }
 
  private:
   const char* table_;
   size_t rec_size_;
-  size_t offset_ = 0;
-  std::unique_ptr<game_field_reader> reader_;
+  std::shared_ptr<const gathered> gathered_;
 };
+
+}  // namespace
+
+load_check_pass::load_check_pass() {
+  delete g_pass;
+  g_pass = new std::vector<std::shared_ptr<const gathered>>();
+}
+
+load_check_pass::~load_check_pass() {
+  delete g_pass;
+  g_pass = nullptr;
+}
+
+namespace {
 
 // Every record of a table with `grade` in 0..grade_max and, in use (grade not
 // 0), `team` in team_min..team_max; with grade_field -1 only the team field.
@@ -179,18 +241,18 @@ bool records_ok(const record_fields& r, int n, long grade_field, int32_t grade_m
 
 bool load_check_records(std::string* problem, bool on_disk) {
   checker c{problem};
-  const long univ_grade = offsetof(senshu_univ_rec, grade), koukou_grade = offsetof(senshu_koukou_rec, grade);
+  const size_t univ_grade = offsetof(senshu_univ_rec, grade), koukou_grade = offsetof(senshu_koukou_rec, grade);
   const size_t univ_team = offsetof(senshu_univ_rec, univ_id), koukou_team = offsetof(senshu_koukou_rec, koukou_id);
   auto univ_runners_ok = [&](const senshu_univ_rec* t) {
-    record_fields r(SAVE_FILE_SAVE, t, sizeof *t, on_disk);
+    record_fields r(SAVE_FILE_SAVE, t, sizeof *t, SENSHU_UNIV_COUNT, on_disk, {{univ_grade, 4}, {univ_team, 4}});
     return records_ok(r, SENSHU_UNIV_COUNT, univ_grade, 4, univ_team, 0, UNIV_COUNT - 1);
   };
   auto koukou_runners_ok = [&](int file, const senshu_koukou_rec* t, int n, int32_t grade_max, int32_t id_min) {
-    record_fields r(file, t, sizeof *t, on_disk);
+    record_fields r(file, t, sizeof *t, n, on_disk, {{koukou_grade, 4}, {koukou_team, 4}});
     return records_ok(r, n, koukou_grade, grade_max, koukou_team, id_min, KOUKOU_COUNT - 1);
   };
   auto schools_ok = [&](int file, const koukou_rec* t, int n) {
-    record_fields r(file, t, sizeof *t, on_disk);
+    record_fields r(file, t, sizeof *t, n, on_disk, {{offsetof(koukou_rec, todoufuken_id), 4}});
     return records_ok(r, n, -1, 0, offsetof(koukou_rec, todoufuken_id), 0, TODOUFUKEN_COUNT - 1);
   };
   const char* save = save_file_path(SAVE_FILE_SAVE);
@@ -203,7 +265,8 @@ bool load_check_records(std::string* problem, bool on_disk) {
     return c.fail(save5, "relay runner record");
   if (!schools_ok(SAVE_FILE_SAVE5, race_koukou_table, RACE_KOUKOU_SLOTS)) return c.fail(save5, "relay school record");
   {
-    record_fields r(SAVE_FILE_SAVE5, todoufuken_table, sizeof(area_rec), on_disk);
+    record_fields r(SAVE_FILE_SAVE5, todoufuken_table, sizeof(area_rec), TODOUFUKEN_COUNT, on_disk,
+                    {{offsetof(area_rec, tiku_id), 4}});
     if (!records_ok(r, TODOUFUKEN_COUNT, -1, 0, offsetof(area_rec, tiku_id), 0, TIKU_COUNT - 1))
       return c.fail(save5, "prefecture record");
   }
@@ -258,7 +321,7 @@ bool load_check_world(std::string* problem, bool on_disk) {
       {SAVE_FILE_SAVE5, tiku_table, sizeof(area_rec), offsetof(area_rec, name), TIKU_COUNT, "region"},
   };
   for (const named_table& t : names) {
-    record_fields r(t.file, t.table, t.rec_size, on_disk);
+    record_fields r(t.file, t.table, t.rec_size, t.count, on_disk, {{t.name_field, NAME_LEN}});
     for (int i = 0; i < t.count; ++i)
       if (!name_ok(r, i, t.name_field)) {
         std::snprintf(what, sizeof what, "%s %d has no valid name", t.label, i);
@@ -266,13 +329,15 @@ bool load_check_world(std::string* problem, bool on_disk) {
       }
   }
   {
-    record_fields r(SAVE_FILE_SAVE, senshu_univ_table, sizeof(senshu_univ_rec), on_disk);
+    record_fields r(SAVE_FILE_SAVE, senshu_univ_table, sizeof(senshu_univ_rec), SENSHU_UNIV_COUNT, on_disk,
+                    {{offsetof(senshu_univ_rec, grade), 4}, {offsetof(senshu_univ_rec, univ_id), 4}});
     if (!every_team_has_runners(r, SENSHU_UNIV_COUNT, offsetof(senshu_univ_rec, grade),
                                 offsetof(senshu_univ_rec, univ_id), UNIV_COUNT))
       return c.fail(save_file_path(SAVE_FILE_SAVE), "a university without runners");
   }
   {
-    record_fields r(SAVE_FILE_SAVE3, senshu_koukou_table, sizeof(senshu_koukou_rec), on_disk);
+    record_fields r(SAVE_FILE_SAVE3, senshu_koukou_table, sizeof(senshu_koukou_rec), SENSHU_KOUKOU_COUNT, on_disk,
+                    {{offsetof(senshu_koukou_rec, grade), 4}, {offsetof(senshu_koukou_rec, koukou_id), 4}});
     if (!every_team_has_runners(r, SENSHU_KOUKOU_COUNT, offsetof(senshu_koukou_rec, grade),
                                 offsetof(senshu_koukou_rec, koukou_id), KOUKOU_COUNT))
       return c.fail(save_file_path(SAVE_FILE_SAVE3), "a high school without runners");

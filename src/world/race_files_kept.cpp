@@ -45,15 +45,6 @@ std::string kept_name(const std::string& rel) {
 
 std::string stamp_path() { return std::string(RACE_KEPT_DIR) + "/stamp"; }
 
-// Every race file now present, in path order.
-std::vector<std::string> race_files_now() {
-  std::vector<std::string> out;
-  for (const game_tree_file& f : game_list_files(kTree, true))
-    if (is_race_file(f.path)) out.push_back(f.path);
-  std::sort(out.begin(), out.end());
-  return out;
-}
-
 // Kept versions no save needs any more go under RACE_TRASH_DIR by one rename
 // and are deleted there in the background: on a disk, unlinking a year's old
 // snapshots took one to four seconds at each save. Nothing reads that folder;
@@ -155,6 +146,15 @@ bool link_or_copy(const std::string& from_rel, const std::string& to_rel) {
 
 }  // namespace
 
+// Every race file now present, in path order.
+std::vector<std::string> race_files_now() {
+  std::vector<std::string> out;
+  for (const game_tree_file& f : game_list_files(kTree, true))
+    if (is_race_file(f.path)) out.push_back(f.path);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
 bool is_race_file(const std::string& rel) {
   if (!starts_with(rel, "data/kako/")) return false;
   if (rel.find("..") != std::string::npos || rel.find('\n') != std::string::npos || rel.find('%') != std::string::npos)
@@ -192,7 +192,7 @@ void race_file_replacing(const char* relative) {
   link_or_copy(rel, kept);
 }
 
-bool race_files_roll_back(std::string* failed) {
+bool race_files_roll_back(std::string* failed, const std::vector<std::string>* listed) {
   g_list = saved_list{};
   if (game_file_exists(RACE_TRASH_DIR)) delete_later(game_path(RACE_TRASH_DIR));
   const saved_list& list = current_list();
@@ -221,7 +221,12 @@ bool race_files_roll_back(std::string* failed) {
       }
     }
   }
-  for (const std::string& rel : race_files_now())
+  std::vector<std::string> own;
+  if (!listed) {
+    own = race_files_now();
+    listed = &own;
+  }
+  for (const std::string& rel : *listed)
     if (list.paths.count(rel) == 0 && !game_remove(rel.c_str())) fail(rel);
   return ok;
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // The list of the save, part of the save's commit.
 constexpr const char* RACE_FILES_DAT = "save/race_files.dat";
@@ -24,7 +25,11 @@ void race_files_saved();
 // the race files the save never had are removed. An older save without a list
 // leaves the race files as they are. False, with the first file that could not
 // be put back or removed in `failed`, when one failed.
-bool race_files_roll_back(std::string* failed);
+// `listed` is race_files_now() when listed since the last change to the race
+// files (a load lists them while it reads the save).
+bool race_files_roll_back(std::string* failed, const std::vector<std::string>* listed = nullptr);
+// The race files present now, in path order.
+std::vector<std::string> race_files_now();
 // Keeps the saved version of a race file about to be replaced (installed as
 // the file layer's hook at program load).
 void race_file_replacing(const char* relative);

@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <future>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "kit/gamefs.h"
@@ -503,8 +505,23 @@ void load_game() {
     load_failed = 1;
     return;
   }
+  // The history and race files are listed, and the history lengths of the
+  // save read, while the save is checked and read (nothing changes them
+  // before the cut-back and the roll-back below use them).
+  std::future<history_cut_plan> history_plan;
+  std::future<std::vector<std::string>> race_listing;
+  try {
+    history_plan = std::async(std::launch::async, history_cut_back_plan);
+    race_listing = std::async(std::launch::async, race_files_now);
+  } catch (const std::system_error&) {  // no thread to be had: each lists for itself
+  }
   std::string problem;
-  if (!load_check_files(&problem) || !load_check_records(&problem, true) || !load_check_world(&problem, true)) {
+  bool checked;
+  {
+    load_check_pass pass;
+    checked = load_check_files(&problem) && load_check_records(&problem, true) && load_check_world(&problem, true);
+  }
+  if (!checked) {
     char text[320];
     std::snprintf(text, sizeof text, "セーブデータを読み込めません(%s) Hit any key", problem.c_str());
     show_message_and_wait(text);
@@ -542,15 +559,20 @@ void load_game() {
     show_message_and_wait(text);
     return;
   }
+  const bool have_plan = history_plan.valid(), have_race_listing = race_listing.valid();
+  history_cut_plan planned;
+  if (have_plan) planned = history_plan.get();
+  std::vector<std::string> race_listed;
+  if (have_race_listing) race_listed = race_listing.get();
   // History written after this save (a stop without saving) is cut away.
   std::vector<std::string> short_history;
-  if (!history_cut_back(&short_history))
+  if (!history_cut_back(&short_history, have_plan ? &planned : nullptr))
     show_message_and_wait("履歴ファイルを元に戻せませんでした(save/history.dat) Hit any key");
   if (!short_history.empty()) show_short_history(short_history);
   // Race files replaced after this save go back to the saved versions.
   {
     std::string failed_race;
-    if (!race_files_roll_back(&failed_race)) {
+    if (!race_files_roll_back(&failed_race, have_race_listing ? &race_listed : nullptr)) {
       char text[320];
       std::snprintf(text, sizeof text, "レースのファイルを元に戻せませんでした(%s) Hit any key", failed_race.c_str());
       show_message_and_wait(text);

@@ -50,6 +50,15 @@ bool load_check_records(std::string* problem, bool on_disk);
 // the right size passes the range checks). On disk before the load, or in
 // memory.
 bool load_check_world(std::string* problem, bool on_disk);
+// While one lives, the checks on disk read each table's fields from the save
+// files once for all of them (the files must not change meanwhile).
+class load_check_pass {
+ public:
+  load_check_pass();
+  ~load_check_pass();
+  load_check_pass(const load_check_pass&) = delete;
+  load_check_pass& operator=(const load_check_pass&) = delete;
+};
 // True when save2.dat is there and holds only zeros.
 bool load_save2_zero_filled();
 // Zeroes every saved table and value, except the few that hold other values

@@ -3,9 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -202,6 +204,16 @@ struct DiskGame {
   }
 };
 
+// A scratch game folder in memory or on the disk.
+struct EitherGame {
+  std::unique_ptr<TempGame> memory;
+  std::unique_ptr<DiskGame> disk;
+  explicit EitherGame(bool on_disk) {
+    if (on_disk) disk = std::make_unique<DiskGame>();
+    else memory = std::make_unique<TempGame>();
+  }
+};
+
 std::vector<char> random_bytes(size_t n, uint64_t seed) {
   qvtest::split_rng rng{seed};
   std::vector<char> v(n);
@@ -232,10 +244,7 @@ TEST(GameFolder, LargeCommitFilesReadBackExactlyInMemoryAndOnDisk) {
   const std::string whole(data.begin(), data.begin() + (size_t{8} << 20));
   for (bool disk : {false, true}) {
     SCOPED_TRACE(disk ? "disk" : "memory");
-    std::unique_ptr<TempGame> memory;
-    std::unique_ptr<DiskGame> on_disk;
-    if (disk) on_disk = std::make_unique<DiskGame>();
-    else memory = std::make_unique<TempGame>();
+    EitherGame game(disk);
     ASSERT_TRUE(game_make_dirs("save"));
     {
       game_commit c("save/commit.dat");
@@ -305,4 +314,80 @@ TEST(GameFolder, FieldReaderGivesTheFileBytesCachedOrNot) {
   char v[4];
   EXPECT_FALSE(missing.ok());
   EXPECT_FALSE(missing.read_at(v, 4, 0));
+}
+
+// Work split in parts side by side covers every item once, in as many parts
+// as the size allows, and fails when any part fails.
+TEST(GameFolder, WorkInPartsCoversEveryItemOnce) {
+  struct part_case {
+    int n, min_part;
+  };
+  for (const part_case& c : std::vector<part_case>{{0, 1}, {1, 1}, {7, 100}, {5000, 256}, {100003, 1024}}) {
+    SCOPED_TRACE(c.n);
+    std::vector<std::atomic<int>> seen(static_cast<size_t>(c.n));
+    EXPECT_TRUE(game_in_parts(c.n, c.min_part, [&](int from, int to) {
+      for (int i = from; i < to; ++i) seen[static_cast<size_t>(i)]++;
+      return true;
+    }));
+    for (int i = 0; i < c.n; ++i) ASSERT_EQ(seen[static_cast<size_t>(i)].load(), 1) << i;
+    // a part that fails fails the whole, whichever part it is
+    for (int bad : {0, c.n / 2, c.n - 1}) {
+      if (c.n == 0) break;
+      EXPECT_FALSE(game_in_parts(c.n, c.min_part, [&](int from, int to) { return !(from <= bad && bad < to); }));
+    }
+  }
+}
+
+// A read in pieces side by side gives the file's bytes into blocks of every
+// size, pieces and blocks not lining up; a file of another size reads nothing.
+TEST(GameFolder, ExactReadOfALargeFileInPieces) {
+  const std::vector<char> data = random_bytes((size_t{70} << 20) + 77, 5);
+  for (bool disk : {false, true}) {
+    SCOPED_TRACE(disk ? "disk" : "memory");
+    EitherGame game(disk);
+    game_block whole{const_cast<char*>(data.data()), data.size()};
+    ASSERT_TRUE(game_write_atomic("big.dat", &whole, 1));
+    const size_t sizes[] = {3, (size_t{17} << 20) + 5, 4096, (size_t{40} << 20) - 1};
+    std::vector<char> got(data.size(), 0);
+    std::vector<game_block> blocks;
+    size_t at = 0;
+    for (size_t s : sizes) {
+      blocks.push_back({got.data() + at, s});
+      at += s;
+    }
+    blocks.push_back({got.data() + at, data.size() - at});
+    ASSERT_TRUE(game_read_exact("big.dat", blocks.data(), blocks.size()));
+    EXPECT_TRUE(got == data);
+    blocks.back().size -= 1;  // one byte short of the file
+    EXPECT_FALSE(game_read_exact("big.dat", blocks.data(), blocks.size()));
+  }
+}
+
+// A folder large enough to be measured in parts lists every regular file
+// once with its size, a link to one as the file, its subfolder when asked,
+// and no link that leads nowhere.
+TEST(GameFolder, ListingOfALargeFolder) {
+  TempGame g;
+  ASSERT_TRUE(game_make_dirs("big/sub"));
+  std::map<std::string, long long> want;
+  for (int i = 0; i < 5000; ++i) {
+    const std::string rel = "big/f" + std::to_string(i) + ".dat";
+    std::string bytes(static_cast<size_t>(i % 37), 'x');
+    game_block b{bytes.data(), bytes.size()};
+    ASSERT_TRUE(game_write_atomic(rel.c_str(), &b, 1));
+    want[rel] = i % 37;
+  }
+  char abc[] = "abc";
+  game_block b{abc, 3};
+  ASSERT_TRUE(game_write_atomic("big/sub/inner.dat", &b, 1));
+  ASSERT_EQ(::symlink("f5.dat", game_path("big/link.dat").c_str()), 0);
+  ASSERT_EQ(::symlink("nowhere.dat", game_path("big/dangling.dat").c_str()), 0);
+  want["big/link.dat"] = 5;
+  std::map<std::string, long long> flat;
+  for (const game_tree_file& f : game_list_files("big", false)) EXPECT_TRUE(flat.emplace(f.path, f.size).second);
+  EXPECT_TRUE(flat == want);
+  want["big/sub/inner.dat"] = 3;
+  std::map<std::string, long long> deep;
+  for (const game_tree_file& f : game_list_files("big", true)) EXPECT_TRUE(deep.emplace(f.path, f.size).second);
+  EXPECT_TRUE(deep == want);
 }
