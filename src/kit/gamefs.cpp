@@ -249,20 +249,6 @@ void game_background_wait() {
 
 namespace {
 
-bool read_all(int fd, char* p, size_t n) {
-  while (n > 0) {
-    ssize_t r = ::read(fd, p, n > (1u << 30) ? (1u << 30) : n);
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (r == 0) return false;
-    p += r;
-    n -= static_cast<size_t>(r);
-  }
-  return true;
-}
-
 bool pread_all(int fd, char* p, size_t n, size_t at) {
   while (n > 0) {
     ssize_t r = ::pread(fd, p, n, static_cast<off_t>(at));
