@@ -151,27 +151,86 @@ void list_folder(int fd, const std::string& rel, bool recursive, std::vector<gam
 
 }  // namespace
 
+namespace {
+
+// The workers of game_in_parts: started as first needed and kept, as making a
+// thread costs a virtual machine 0.1-0.2 ms, more than many a part's work.
+struct part_pool {
+  std::mutex m;
+  std::condition_variable work, done;
+  std::deque<std::function<void()>> jobs;
+  int workers = 0;
+};
+
+part_pool& parts_pool() {
+  static part_pool* pool = new part_pool;  // never destroyed: workers outlive every caller
+  return *pool;
+}
+
+thread_local bool t_part_worker = false;
+
+void part_worker(part_pool* p) {
+  t_part_worker = true;
+  std::unique_lock<std::mutex> lock(p->m);
+  for (;;) {
+    p->work.wait(lock, [&] { return !p->jobs.empty(); });
+    std::function<void()> job = std::move(p->jobs.front());
+    p->jobs.pop_front();
+    lock.unlock();
+    job();
+    lock.lock();
+  }
+}
+
+}  // namespace
+
 bool game_in_parts(int n, int min_part, const std::function<bool(int from, int to)>& slice) {
   constexpr int kMaxParts = 8;
   const int cores = static_cast<int>(std::thread::hardware_concurrency());
-  const int parts = std::clamp(n / std::max(min_part, 1), 1, std::clamp(cores, 2, kMaxParts));
-  if (parts == 1) return slice(0, n);
-  auto bound = [&](int k) { return static_cast<int>(static_cast<long long>(n) * k / parts); };
-  std::vector<std::thread> threads;
-  char ok[kMaxParts] = {};
-  int started = 1;  // part 0 is done here, and the parts no thread could be had for
-  for (int k = 1; k < parts; ++k) {
+  int parts = std::clamp(n / std::max(min_part, 1), 1, std::clamp(cores, 2, kMaxParts));
+  if (parts == 1 || t_part_worker) return slice(0, n);  // a part's own work is not split again
+  part_pool& p = parts_pool();
+  std::unique_lock<std::mutex> lock(p.m);
+  while (p.workers < kMaxParts - 1 && p.workers < parts - 1) {
     try {
-      threads.emplace_back([&, k] { ok[k] = slice(bound(k), bound(k + 1)); });
-      started = k + 1;
-    } catch (const std::system_error&) {
+      std::thread(part_worker, &p).detach();
+      ++p.workers;
+    } catch (const std::system_error&) {  // no more threads to be had
       break;
     }
   }
+  if (p.workers == 0) {
+    lock.unlock();
+    return slice(0, n);
+  }
+  auto bound = [&](int k) { return static_cast<int>(static_cast<long long>(n) * k / parts); };
+  char ok[kMaxParts] = {};
+  int left = parts - 1;  // parts given to the workers and not yet done
+  for (int k = 1; k < parts; ++k)
+    p.jobs.push_back([&, k] {
+      ok[k] = slice(bound(k), bound(k + 1));
+      std::lock_guard<std::mutex> g(p.m);
+      --left;
+      p.done.notify_all();
+    });
+  p.work.notify_all();
+  lock.unlock();
   bool all = slice(0, bound(1));
-  if (started < parts) all = slice(bound(started), n) && all;
-  for (std::thread& t : threads) t.join();
-  for (int k = 1; k < started; ++k) all = all && ok[k];
+  // while parts are waiting, this thread takes them on too
+  lock.lock();
+  while (left > 0) {
+    if (p.jobs.empty()) {
+      p.done.wait(lock, [&] { return left == 0 || !p.jobs.empty(); });
+      continue;
+    }
+    std::function<void()> job = std::move(p.jobs.front());
+    p.jobs.pop_front();
+    lock.unlock();
+    job();
+    lock.lock();
+  }
+  lock.unlock();
+  for (int k = 1; k < parts; ++k) all = all && ok[k];
   return all;
 }
 
