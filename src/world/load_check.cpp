@@ -3,6 +3,7 @@
 // and the grade, team and area fields of every record, read on disk. After the
 // files are read, the same fields again in the loaded tables.
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -210,9 +211,86 @@ class record_fields {
 
 }  // namespace
 
+namespace {
+
+// The tables the checks on disk read, and the bytes of each record they read
+// (from the first field to the end of the last): all gathered at once as a
+// pass starts, in parts side by side over all of them, rather than table by
+// table, each waiting for its slowest part.
+struct table_use {
+  int file;
+  const void* table;
+  size_t rec_size;
+  int count;
+  size_t lo, hi;
+  size_t base = 0;  // the table's offset in its file
+};
+
+std::vector<table_use> checked_tables() {
+  const size_t ug = offsetof(senshu_univ_rec, grade), ut = offsetof(senshu_univ_rec, univ_id);
+  const size_t kg = offsetof(senshu_koukou_rec, grade), kt = offsetof(senshu_koukou_rec, koukou_id);
+  auto use = [](int file, const void* table, size_t rec_size, int count, size_t a, size_t b, size_t size) {
+    return table_use{file, table, rec_size, count, std::min(a, b), std::max(a, b) + size, save_block_offset(file, table)};
+  };
+  const size_t area = offsetof(area_rec, tiku_id), school_area = offsetof(koukou_rec, todoufuken_id);
+  return {
+      use(SAVE_FILE_SAVE3, senshu_koukou_table, sizeof(senshu_koukou_rec), SENSHU_KOUKOU_COUNT, kg, kt, 4),
+      use(SAVE_FILE_SAVE, senshu_univ_table, sizeof(senshu_univ_rec), SENSHU_UNIV_COUNT, ug, ut, 4),
+      use(SAVE_FILE_SAVE, last_senshu_univ_table, sizeof(senshu_univ_rec), SENSHU_UNIV_COUNT, ug, ut, 4),
+      use(SAVE_FILE_SAVE5, senshu_univ_koukou_era_table, sizeof(senshu_koukou_rec), SENSHU_UNIV_COUNT, kg, kt, 4),
+      use(SAVE_FILE_SAVE5, race_senshu_koukou_table, sizeof(senshu_koukou_rec), RACE_SENSHU_KOUKOU_SLOTS, kg, kt, 4),
+      use(SAVE_FILE_SAVE5, race_koukou_table, sizeof(koukou_rec), RACE_KOUKOU_SLOTS, school_area, school_area, 4),
+      use(SAVE_FILE_SAVE5, todoufuken_table, sizeof(area_rec), TODOUFUKEN_COUNT, area, area, 4),
+      use(SAVE_FILE_SAVE4, koukou_table, sizeof(koukou_rec), KOUKOU_COUNT, school_area, school_area, 4),
+      use(SAVE_FILE_SAVE, univ_table, sizeof(univ_rec), UNIV_COUNT, offsetof(univ_rec, name), offsetof(univ_rec, name),
+          NAME_LEN),
+      use(SAVE_FILE_SAVE4, koukou_table, sizeof(koukou_rec), KOUKOU_COUNT, offsetof(koukou_rec, name),
+          offsetof(koukou_rec, name), NAME_LEN),
+      use(SAVE_FILE_SAVE5, todoufuken_table, sizeof(area_rec), TODOUFUKEN_COUNT, offsetof(area_rec, name),
+          offsetof(area_rec, name), NAME_LEN),
+      use(SAVE_FILE_SAVE5, tiku_table, sizeof(area_rec), TIKU_COUNT, offsetof(area_rec, name), offsetof(area_rec, name),
+          NAME_LEN),
+  };
+}
+
+}  // namespace
+
 load_check_pass::load_check_pass() {
   delete g_pass;
   g_pass = new std::vector<std::shared_ptr<const gathered>>();
+  const std::vector<table_use> uses = checked_tables();
+  std::vector<std::shared_ptr<gathered>> made;
+  std::vector<int> first;  // the first record of each table in the whole
+  std::unique_ptr<std::atomic<bool>[]> failed(new std::atomic<bool>[uses.size()]);
+  int total = 0;
+  for (size_t k = 0; k < uses.size(); ++k) {
+    const table_use& u = uses[k];
+    made.push_back(std::make_shared<gathered>(gathered{u.file, u.table, u.lo, u.hi, false, {}}));
+    made.back()->bytes.resize(static_cast<size_t>(u.count) * (u.hi - u.lo));
+    first.push_back(total);
+    total += u.count;
+    failed[k] = false;
+  }
+  game_in_parts(total, 1024, [&](int from, int to) {
+    std::unique_ptr<game_field_reader> readers[SAVE_FILE_COUNT];
+    size_t k = static_cast<size_t>(std::upper_bound(first.begin(), first.end(), from) - first.begin()) - 1;
+    for (int at = from; at < to; ++at) {
+      while (k + 1 < uses.size() && at >= first[k + 1]) ++k;
+      const table_use& u = uses[k];
+      if (failed[k]) continue;
+      std::unique_ptr<game_field_reader>& r = readers[u.file];
+      if (!r) r = std::make_unique<game_field_reader>(save_file_path(u.file));
+      const size_t i = static_cast<size_t>(at - first[k]), span = u.hi - u.lo;
+      if (!r->read_at(made[k]->bytes.data() + i * span, span,
+                      u.base + i * u.rec_size + u.lo))
+        failed[k] = true;
+    }
+    return true;
+  });
+  for (size_t k = 0; k < uses.size(); ++k) {
+    made[k]->ok = !failed[k];
+    g_pass->push_back(made[k]);
+  }
 }
 
 load_check_pass::~load_check_pass() {
