@@ -134,19 +134,14 @@ void weather_log(const uint8_t* data, size_t size) {
 void history_cut(const uint8_t* data, size_t size) {
   namespace fs = std::filesystem;
   if (size < 2) return;
-  // made once for the run and removed as the fuzzer exits
-  static qvtest::temp_dir* dir = [] {
-    static qvtest::temp_dir* made = new qvtest::temp_dir("qv_fuzz_history");
-    std::atexit([] { delete made; });
-    return made;
-  }();
-  game_set_root(dir->path());
+  static qvtest::temp_dir dir("qv_fuzz_history");  // removed as the fuzzer exits
+  game_set_root(dir.path());
   std::error_code ec;
-  for (const char* top : {"data", "save", "settei"}) fs::remove_all(dir->file(top), ec);
+  for (const char* top : {"data", "save", "settei"}) fs::remove_all(dir.file(top), ec);
   const std::map<std::string, std::string> before = {
       {"data/tenki/n_s_koukou1.dat", "0123456789abcdefghij"}, {"data/tenki/tenki.dat", "0123456789"},
       {"data/r/r.dat", "01234"}, {"save/save.dat", "keep me"}, {"settei/x.dat", "and me"}};
-  for (const auto& [rel, bytes] : before) qvtest::write_file(dir->file(rel), bytes);
+  for (const auto& [rel, bytes] : before) qvtest::write_file(dir.file(rel), bytes);
   const size_t split = std::min<size_t>(data[1] * (size - 2) / 255, size - 2);
   const std::string lengths(reinterpret_cast<const char*>(data + 2), split);
   std::string kept(reinterpret_cast<const char*>(data + 2 + split), size - 2 - split);
@@ -157,8 +152,8 @@ void history_cut(const uint8_t* data, size_t size) {
     std::snprintf(head, sizeof head, "kept %016llx\n", static_cast<unsigned long long>(h));
     kept = head + kept;
   }
-  qvtest::write_file(dir->file(HISTORY_LENGTHS_DAT), lengths);
-  qvtest::write_file(dir->file(HISTORY_KEPT_DAT), kept);
+  qvtest::write_file(dir.file(HISTORY_LENGTHS_DAT), lengths);
+  qvtest::write_file(dir.file(HISTORY_KEPT_DAT), kept);
   const bool ok = history_cut_back();
 
   std::map<std::string, long long> recorded;  // when the lengths file is whole
@@ -173,9 +168,9 @@ void history_cut(const uint8_t* data, size_t size) {
     if (sp == std::string::npos) break;
     recorded[line.substr(sp + 1)] = std::atoll(line.c_str());
   }
-  for (const auto& e : fs::recursive_directory_iterator(dir->path())) {
+  for (const auto& e : fs::recursive_directory_iterator(dir.path())) {
     if (!e.is_regular_file()) continue;
-    const std::string rel = fs::relative(e.path(), dir->path()).generic_string();
+    const std::string rel = fs::relative(e.path(), dir.path()).generic_string();
     if (rel == HISTORY_LENGTHS_DAT || rel == HISTORY_KEPT_DAT) continue;
     auto b = before.find(rel);
     if (!is_history_file(rel)) {

@@ -35,13 +35,8 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string& folder() {
-  // made once for the run and removed as the fuzzer exits
-  static qvtest::temp_dir* dir = [] {
-    static qvtest::temp_dir* made = new qvtest::temp_dir("qv_fuzz_pages");
-    std::atexit([] { delete made; });
-    return made;
-  }();
-  static const std::string path = dir->path();
+  static qvtest::temp_dir dir("qv_fuzz_pages");  // removed as the fuzzer exits
+  static const std::string path = dir.path();
   return path;
 }
 

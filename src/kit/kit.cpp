@@ -35,9 +35,6 @@ const bool g_large_pages_asked = [] {
   const uintptr_t to = reinterpret_cast<uintptr_t>(_end) & ~(kLarge - 1);
   return to > from && ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE) == 0;
 }();
-}  // namespace
-
-namespace {
 
 KitConfig g_cfg;
 std::unique_ptr<Backend> g_backend;

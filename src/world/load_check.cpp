@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstring>
 #include <cstddef>
-#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -134,163 +133,139 @@ bool load_check_files(std::string* problem) {
 
 namespace {
 
-// The bytes [lo, hi) of each of `n` records of `rec_size` bytes from `offset`
-// in a save file, one read per record. One read costs a virtual machine a few
-// microseconds however small, so a large table is read in parts side by side.
-bool gather_records(int file, size_t offset, size_t rec_size, int n, size_t lo, size_t hi, char* out) {
-  const size_t span = hi - lo;
-  return game_in_parts(n, 1024, [&](int from, int to) {
-    game_field_reader reader(save_file_path(file));
-    if (!reader.ok()) return false;
-    for (int i = from; i < to; ++i)
-      if (!reader.read_at(out + static_cast<size_t>(i) * span, span, offset + static_cast<size_t>(i) * rec_size + lo))
-        return false;
-    return true;
-  });
-}
-
-// Fields gathered from a save file: those of records lo..hi of a table.
-struct gathered {
+// The tables the checks read in the save files, each with the bytes of its
+// records that they read: from its first checked field to the end of its last.
+struct checked_table {
   int file;
   const void* table;
+  size_t rec_size;
+  int count;
   size_t lo, hi;
+};
+
+const std::vector<checked_table>& checked_tables() {
+  static const std::vector<checked_table> tables = [] {
+    constexpr size_t ug = offsetof(senshu_univ_rec, grade), ut = offsetof(senshu_univ_rec, univ_id);
+    constexpr size_t kg = offsetof(senshu_koukou_rec, grade), kt = offsetof(senshu_koukou_rec, koukou_id);
+    constexpr size_t sa = offsetof(koukou_rec, todoufuken_id), sn = offsetof(koukou_rec, name);
+    constexpr size_t aa = offsetof(area_rec, tiku_id), an = offsetof(area_rec, name);
+    constexpr size_t un = offsetof(univ_rec, name);
+    // from an int32 field `a` and a field `b` of `b_size` bytes, in either order
+    auto span = [](int file, const void* table, size_t rec_size, int count, size_t a, size_t b, size_t b_size) {
+      return checked_table{file, table, rec_size, count, std::min(a, b), std::max(a + 4, b + b_size)};
+    };
+    return std::vector<checked_table>{
+        span(SAVE_FILE_SAVE3, senshu_koukou_table, sizeof(senshu_koukou_rec), SENSHU_KOUKOU_COUNT, kg, kt, 4),
+        span(SAVE_FILE_SAVE, senshu_univ_table, sizeof(senshu_univ_rec), SENSHU_UNIV_COUNT, ug, ut, 4),
+        span(SAVE_FILE_SAVE, last_senshu_univ_table, sizeof(senshu_univ_rec), SENSHU_UNIV_COUNT, ug, ut, 4),
+        span(SAVE_FILE_SAVE5, senshu_univ_koukou_era_table, sizeof(senshu_koukou_rec), SENSHU_UNIV_COUNT, kg, kt, 4),
+        span(SAVE_FILE_SAVE5, race_senshu_koukou_table, sizeof(senshu_koukou_rec), RACE_SENSHU_KOUKOU_SLOTS, kg, kt, 4),
+        span(SAVE_FILE_SAVE5, race_koukou_table, sizeof(koukou_rec), RACE_KOUKOU_SLOTS, sa, sa, 4),
+        span(SAVE_FILE_SAVE4, koukou_table, sizeof(koukou_rec), KOUKOU_COUNT, sa, sn, NAME_LEN),
+        span(SAVE_FILE_SAVE5, todoufuken_table, sizeof(area_rec), TODOUFUKEN_COUNT, aa, an, NAME_LEN),
+        span(SAVE_FILE_SAVE5, tiku_table, sizeof(area_rec), TIKU_COUNT, an, an, NAME_LEN),
+        span(SAVE_FILE_SAVE, univ_table, sizeof(univ_rec), UNIV_COUNT, un, un, NAME_LEN),
+    };
+  }();
+  return tables;
+}
+
+// The checked bytes of every record of one table, gathered from its file.
+struct gathered {
+  const checked_table* use;
   bool ok;
   std::vector<char> bytes;
 };
 
-// The tables gathered while a load_check_pass lives (none otherwise).
+// Gathers the tables in one pass of parts side by side over all their
+// records, one read per record: a read costs a virtual machine a few
+// microseconds however small, and table by table each would wait for its
+// slowest part.
+std::vector<std::shared_ptr<const gathered>> gather(const std::vector<const checked_table*>& uses) {
+  std::vector<std::shared_ptr<gathered>> made;
+  std::vector<size_t> base;  // each table's offset in its file
+  std::vector<int> first;    // each table's first record in the whole
+  int total = 0;
+  for (const checked_table* u : uses) {
+    made.push_back(std::make_shared<gathered>(gathered{u, true, {}}));
+    made.back()->bytes.resize(static_cast<size_t>(u->count) * (u->hi - u->lo));
+    base.push_back(save_block_offset(u->file, u->table));
+    first.push_back(total);
+    total += u->count;
+  }
+  std::unique_ptr<std::atomic<bool>[]> failed(new std::atomic<bool>[uses.size()]());
+  game_in_parts(total, 1024, [&](int from, int to) {
+    std::unique_ptr<game_field_reader> readers[SAVE_FILE_COUNT];
+    size_t k = static_cast<size_t>(std::upper_bound(first.begin(), first.end(), from) - first.begin()) - 1;
+    for (int at = from; at < to; ++at) {
+      while (k + 1 < uses.size() && at >= first[k + 1]) ++k;
+      const checked_table& u = *uses[k];
+      if (failed[k]) continue;
+      std::unique_ptr<game_field_reader>& r = readers[u.file];
+      if (!r) r = std::make_unique<game_field_reader>(save_file_path(u.file));
+      const size_t i = static_cast<size_t>(at - first[k]), span = u.hi - u.lo;
+      if (!r->read_at(made[k]->bytes.data() + i * span, span, base[k] + i * u.rec_size + u.lo)) failed[k] = true;
+    }
+    return true;
+  });
+  std::vector<std::shared_ptr<const gathered>> out;
+  for (size_t k = 0; k < uses.size(); ++k) {
+    made[k]->ok = !failed[k];
+    out.push_back(made[k]);
+  }
+  return out;
+}
+
+// Every checked table, gathered once while a load_check_pass lives.
 std::vector<std::shared_ptr<const gathered>>* g_pass = nullptr;
 
-std::shared_ptr<const gathered> gather(int file, const void* table, size_t rec_size, int n, size_t lo, size_t hi) {
+// The checked bytes of one table: the pass's, or gathered now.
+std::shared_ptr<const gathered> gathered_table(int file, const void* table) {
   if (g_pass)
     for (const std::shared_ptr<const gathered>& g : *g_pass)
-      if (g->file == file && g->table == table && g->lo == lo && g->hi == hi) return g;
-  auto g = std::make_shared<gathered>(gathered{file, table, lo, hi, false, {}});
-  g->bytes.resize(static_cast<size_t>(n) * (hi - lo));
-  g->ok = gather_records(file, save_block_offset(file, table), rec_size, n, lo, hi, g->bytes.data());
-  if (g_pass) g_pass->push_back(g);
-  return g;
+      if (g->use->file == file && g->use->table == table) return g;
+  for (const checked_table& u : checked_tables())
+    if (u.file == file && u.table == table) return gather({&u})[0];
+  return nullptr;
 }
 
 // The fields of the records of one saved table that a check reads, from the
-// table in memory or gathered from its place in the save file.
+// table in memory or from the bytes gathered from its place in the save file.
 class record_fields {
  public:
-  struct field {
-    size_t offset, size;
-  };
-  record_fields(int file, const void* table, size_t rec_size, int n, bool on_disk, std::initializer_list<field> fields)
-      : table_(static_cast<const char*>(table)), rec_size_(rec_size) {
-    if (!on_disk) return;
-    size_t lo = rec_size, hi = 0;
-    for (const field& f : fields) {
-      lo = std::min(lo, f.offset);
-      hi = std::max(hi, f.offset + f.size);
-    }
-    gathered_ = gather(file, table, rec_size, n, lo, hi);
+  record_fields(int file, const void* table, size_t rec_size, bool on_disk)
+      : table_(static_cast<const char*>(table)), rec_size_(rec_size), on_disk_(on_disk) {
+    if (on_disk) gathered_ = gathered_table(file, table);
   }
   // The int32 at `field` of record `i`; false when the file cannot be read.
   bool get(int i, size_t field, int32_t* v) const { return bytes(i, field, v, 4); }
-  // `n` bytes at `field` of record `i` (a field named at construction).
+  // `n` bytes at `field` of record `i`.
   bool bytes(int i, size_t field, void* v, size_t n) const {
-    if (!gathered_) {
+    if (!on_disk_) {
       std::memcpy(v, table_ + static_cast<size_t>(i) * rec_size_ + field, n);
       return true;
     }
-    const gathered& g = *gathered_;
-    if (!g.ok || field < g.lo || field + n > g.hi) return false;
-    std::memcpy(v, g.bytes.data() + static_cast<size_t>(i) * (g.hi - g.lo) + (field - g.lo), n);
+    if (!gathered_ || !gathered_->ok) return false;
+    const checked_table& u = *gathered_->use;
+    if (field < u.lo || field + n > u.hi) return false;  // not among the checked bytes
+    std::memcpy(v, gathered_->bytes.data() + static_cast<size_t>(i) * (u.hi - u.lo) + (field - u.lo), n);
     return true;
   }
 
  private:
   const char* table_;
   size_t rec_size_;
+  bool on_disk_;
   std::shared_ptr<const gathered> gathered_;
 };
 
 }  // namespace
 
-namespace {
-
-// The tables the checks on disk read, and the bytes of each record they read
-// (from the first field to the end of the last): all gathered at once as a
-// pass starts, in parts side by side over all of them, rather than table by
-// table, each waiting for its slowest part.
-struct table_use {
-  int file;
-  const void* table;
-  size_t rec_size;
-  int count;
-  size_t lo, hi;
-  size_t base = 0;  // the table's offset in its file
-};
-
-std::vector<table_use> checked_tables() {
-  const size_t ug = offsetof(senshu_univ_rec, grade), ut = offsetof(senshu_univ_rec, univ_id);
-  const size_t kg = offsetof(senshu_koukou_rec, grade), kt = offsetof(senshu_koukou_rec, koukou_id);
-  auto use = [](int file, const void* table, size_t rec_size, int count, size_t a, size_t b, size_t size) {
-    return table_use{file, table, rec_size, count, std::min(a, b), std::max(a, b) + size, save_block_offset(file, table)};
-  };
-  const size_t area = offsetof(area_rec, tiku_id), school_area = offsetof(koukou_rec, todoufuken_id);
-  return {
-      use(SAVE_FILE_SAVE3, senshu_koukou_table, sizeof(senshu_koukou_rec), SENSHU_KOUKOU_COUNT, kg, kt, 4),
-      use(SAVE_FILE_SAVE, senshu_univ_table, sizeof(senshu_univ_rec), SENSHU_UNIV_COUNT, ug, ut, 4),
-      use(SAVE_FILE_SAVE, last_senshu_univ_table, sizeof(senshu_univ_rec), SENSHU_UNIV_COUNT, ug, ut, 4),
-      use(SAVE_FILE_SAVE5, senshu_univ_koukou_era_table, sizeof(senshu_koukou_rec), SENSHU_UNIV_COUNT, kg, kt, 4),
-      use(SAVE_FILE_SAVE5, race_senshu_koukou_table, sizeof(senshu_koukou_rec), RACE_SENSHU_KOUKOU_SLOTS, kg, kt, 4),
-      use(SAVE_FILE_SAVE5, race_koukou_table, sizeof(koukou_rec), RACE_KOUKOU_SLOTS, school_area, school_area, 4),
-      use(SAVE_FILE_SAVE5, todoufuken_table, sizeof(area_rec), TODOUFUKEN_COUNT, area, area, 4),
-      use(SAVE_FILE_SAVE4, koukou_table, sizeof(koukou_rec), KOUKOU_COUNT, school_area, school_area, 4),
-      use(SAVE_FILE_SAVE, univ_table, sizeof(univ_rec), UNIV_COUNT, offsetof(univ_rec, name), offsetof(univ_rec, name),
-          NAME_LEN),
-      use(SAVE_FILE_SAVE4, koukou_table, sizeof(koukou_rec), KOUKOU_COUNT, offsetof(koukou_rec, name),
-          offsetof(koukou_rec, name), NAME_LEN),
-      use(SAVE_FILE_SAVE5, todoufuken_table, sizeof(area_rec), TODOUFUKEN_COUNT, offsetof(area_rec, name),
-          offsetof(area_rec, name), NAME_LEN),
-      use(SAVE_FILE_SAVE5, tiku_table, sizeof(area_rec), TIKU_COUNT, offsetof(area_rec, name), offsetof(area_rec, name),
-          NAME_LEN),
-  };
-}
-
-}  // namespace
-
 load_check_pass::load_check_pass() {
+  std::vector<const checked_table*> uses;
+  for (const checked_table& u : checked_tables()) uses.push_back(&u);
   delete g_pass;
-  g_pass = new std::vector<std::shared_ptr<const gathered>>();
-  const std::vector<table_use> uses = checked_tables();
-  std::vector<std::shared_ptr<gathered>> made;
-  std::vector<int> first;  // the first record of each table in the whole
-  std::unique_ptr<std::atomic<bool>[]> failed(new std::atomic<bool>[uses.size()]);
-  int total = 0;
-  for (size_t k = 0; k < uses.size(); ++k) {
-    const table_use& u = uses[k];
-    made.push_back(std::make_shared<gathered>(gathered{u.file, u.table, u.lo, u.hi, false, {}}));
-    made.back()->bytes.resize(static_cast<size_t>(u.count) * (u.hi - u.lo));
-    first.push_back(total);
-    total += u.count;
-    failed[k] = false;
-  }
-  game_in_parts(total, 1024, [&](int from, int to) {
-    std::unique_ptr<game_field_reader> readers[SAVE_FILE_COUNT];
-    size_t k = static_cast<size_t>(std::upper_bound(first.begin(), first.end(), from) - first.begin()) - 1;
-    for (int at = from; at < to; ++at) {
-      while (k + 1 < uses.size() && at >= first[k + 1]) ++k;
-      const table_use& u = uses[k];
-      if (failed[k]) continue;
-      std::unique_ptr<game_field_reader>& r = readers[u.file];
-      if (!r) r = std::make_unique<game_field_reader>(save_file_path(u.file));
-      const size_t i = static_cast<size_t>(at - first[k]), span = u.hi - u.lo;
-      if (!r->read_at(made[k]->bytes.data() + i * span, span,
-                      u.base + i * u.rec_size + u.lo))
-        failed[k] = true;
-    }
-    return true;
-  });
-  for (size_t k = 0; k < uses.size(); ++k) {
-    made[k]->ok = !failed[k];
-    g_pass->push_back(made[k]);
-  }
+  g_pass = new std::vector<std::shared_ptr<const gathered>>(gather(uses));
 }
 
 load_check_pass::~load_check_pass() {
@@ -319,18 +294,18 @@ bool records_ok(const record_fields& r, int n, long grade_field, int32_t grade_m
 
 bool load_check_records(std::string* problem, bool on_disk) {
   checker c{problem};
-  const size_t univ_grade = offsetof(senshu_univ_rec, grade), koukou_grade = offsetof(senshu_koukou_rec, grade);
+  const long univ_grade = offsetof(senshu_univ_rec, grade), koukou_grade = offsetof(senshu_koukou_rec, grade);
   const size_t univ_team = offsetof(senshu_univ_rec, univ_id), koukou_team = offsetof(senshu_koukou_rec, koukou_id);
   auto univ_runners_ok = [&](const senshu_univ_rec* t) {
-    record_fields r(SAVE_FILE_SAVE, t, sizeof *t, SENSHU_UNIV_COUNT, on_disk, {{univ_grade, 4}, {univ_team, 4}});
+    record_fields r(SAVE_FILE_SAVE, t, sizeof *t, on_disk);
     return records_ok(r, SENSHU_UNIV_COUNT, univ_grade, 4, univ_team, 0, UNIV_COUNT - 1);
   };
   auto koukou_runners_ok = [&](int file, const senshu_koukou_rec* t, int n, int32_t grade_max, int32_t id_min) {
-    record_fields r(file, t, sizeof *t, n, on_disk, {{koukou_grade, 4}, {koukou_team, 4}});
+    record_fields r(file, t, sizeof *t, on_disk);
     return records_ok(r, n, koukou_grade, grade_max, koukou_team, id_min, KOUKOU_COUNT - 1);
   };
   auto schools_ok = [&](int file, const koukou_rec* t, int n) {
-    record_fields r(file, t, sizeof *t, n, on_disk, {{offsetof(koukou_rec, todoufuken_id), 4}});
+    record_fields r(file, t, sizeof *t, on_disk);
     return records_ok(r, n, -1, 0, offsetof(koukou_rec, todoufuken_id), 0, TODOUFUKEN_COUNT - 1);
   };
   const char* save = save_file_path(SAVE_FILE_SAVE);
@@ -343,8 +318,7 @@ bool load_check_records(std::string* problem, bool on_disk) {
     return c.fail(save5, "relay runner record");
   if (!schools_ok(SAVE_FILE_SAVE5, race_koukou_table, RACE_KOUKOU_SLOTS)) return c.fail(save5, "relay school record");
   {
-    record_fields r(SAVE_FILE_SAVE5, todoufuken_table, sizeof(area_rec), TODOUFUKEN_COUNT, on_disk,
-                    {{offsetof(area_rec, tiku_id), 4}});
+    record_fields r(SAVE_FILE_SAVE5, todoufuken_table, sizeof(area_rec), on_disk);
     if (!records_ok(r, TODOUFUKEN_COUNT, -1, 0, offsetof(area_rec, tiku_id), 0, TIKU_COUNT - 1))
       return c.fail(save5, "prefecture record");
   }
@@ -399,7 +373,7 @@ bool load_check_world(std::string* problem, bool on_disk) {
       {SAVE_FILE_SAVE5, tiku_table, sizeof(area_rec), offsetof(area_rec, name), TIKU_COUNT, "region"},
   };
   for (const named_table& t : names) {
-    record_fields r(t.file, t.table, t.rec_size, t.count, on_disk, {{t.name_field, NAME_LEN}});
+    record_fields r(t.file, t.table, t.rec_size, on_disk);
     for (int i = 0; i < t.count; ++i)
       if (!name_ok(r, i, t.name_field)) {
         std::snprintf(what, sizeof what, "%s %d has no valid name", t.label, i);
@@ -407,15 +381,13 @@ bool load_check_world(std::string* problem, bool on_disk) {
       }
   }
   {
-    record_fields r(SAVE_FILE_SAVE, senshu_univ_table, sizeof(senshu_univ_rec), SENSHU_UNIV_COUNT, on_disk,
-                    {{offsetof(senshu_univ_rec, grade), 4}, {offsetof(senshu_univ_rec, univ_id), 4}});
+    record_fields r(SAVE_FILE_SAVE, senshu_univ_table, sizeof(senshu_univ_rec), on_disk);
     if (!every_team_has_runners(r, SENSHU_UNIV_COUNT, offsetof(senshu_univ_rec, grade),
                                 offsetof(senshu_univ_rec, univ_id), UNIV_COUNT))
       return c.fail(save_file_path(SAVE_FILE_SAVE), "a university without runners");
   }
   {
-    record_fields r(SAVE_FILE_SAVE3, senshu_koukou_table, sizeof(senshu_koukou_rec), SENSHU_KOUKOU_COUNT, on_disk,
-                    {{offsetof(senshu_koukou_rec, grade), 4}, {offsetof(senshu_koukou_rec, koukou_id), 4}});
+    record_fields r(SAVE_FILE_SAVE3, senshu_koukou_table, sizeof(senshu_koukou_rec), on_disk);
     if (!every_team_has_runners(r, SENSHU_KOUKOU_COUNT, offsetof(senshu_koukou_rec, grade),
                                 offsetof(senshu_koukou_rec, koukou_id), KOUKOU_COUNT))
       return c.fail(save_file_path(SAVE_FILE_SAVE3), "a high school without runners");

@@ -559,20 +559,21 @@ void load_game() {
     show_message_and_wait(text);
     return;
   }
-  const bool have_plan = history_plan.valid(), have_race_listing = race_listing.valid();
   history_cut_plan planned;
-  if (have_plan) planned = history_plan.get();
+  const history_cut_plan* plan = nullptr;
+  if (history_plan.valid()) plan = &(planned = history_plan.get());
   std::vector<std::string> race_listed;
-  if (have_race_listing) race_listed = race_listing.get();
+  const std::vector<std::string>* race_files = nullptr;
+  if (race_listing.valid()) race_files = &(race_listed = race_listing.get());
   // History written after this save (a stop without saving) is cut away.
   std::vector<std::string> short_history;
-  if (!history_cut_back(&short_history, have_plan ? &planned : nullptr))
+  if (!history_cut_back(&short_history, plan))
     show_message_and_wait("履歴ファイルを元に戻せませんでした(save/history.dat) Hit any key");
   if (!short_history.empty()) show_short_history(short_history);
   // Race files replaced after this save go back to the saved versions.
   {
     std::string failed_race;
-    if (!race_files_roll_back(&failed_race, have_race_listing ? &race_listed : nullptr)) {
+    if (!race_files_roll_back(&failed_race, race_files)) {
       char text[320];
       std::snprintf(text, sizeof text, "レースのファイルを元に戻せませんでした(%s) Hit any key", failed_race.c_str());
       show_message_and_wait(text);

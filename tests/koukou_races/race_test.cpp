@@ -338,8 +338,11 @@ TEST_F(KoukouRaceFiles, SkippedQualifierClearsLastYearsQualifiers) {
   const char* text = "フォルダのテスト";
   qvtest::answer_with_a_key(text);
   relay_message_and_skip(text);
-  for (const kit_headless::Frame& f : kit_headless::frames())
-    if (f.has(text)) EXPECT_FALSE(f.has(note));
+  for (const kit_headless::Frame& f : kit_headless::frames()) {
+    if (f.has(text)) {
+      EXPECT_FALSE(f.has(note));
+    }
+  }
 }
 
 // A broken course is told once a turn: at the entry, and then by none of the
