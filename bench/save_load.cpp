@@ -10,6 +10,7 @@
 // 1.2 GB (max_rss_mb). Every benchmark runs its routine once before it is
 // timed.
 #include <benchmark/benchmark.h>
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -43,7 +44,13 @@ struct bench_world {
     std::string tmpl = base + "/qv_bench_XXXXXX";
     std::vector<char> buf(tmpl.begin(), tmpl.end());
     buf.push_back('\0');
-    dir = ::mkdtemp(buf.data());
+    std::error_code made;
+    std::filesystem::create_directories(base, made);
+    if (!::mkdtemp(buf.data())) {
+      std::fprintf(stderr, "cannot make a folder under %s: %s\n", base.c_str(), std::strerror(errno));
+      std::exit(1);
+    }
+    dir = buf.data();
     // two school years of the real program, saved at the end of each
     std::string error;
     sim_options options;

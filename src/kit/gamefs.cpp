@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/uio.h>
 #include <linux/magic.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <deque>
@@ -380,8 +382,61 @@ bool write_blocks(int fd, const std::string& path, const game_block* blocks, siz
 
 bool sync_file(int fd, const std::string& path) { return !fault(GAME_FS_SYNC, path) && ::fsync(fd) == 0; }
 
-bool rename_file(const std::string& from, const std::string& to) {
-  return !fault(GAME_FS_RENAME, to) && ::rename(from.c_str(), to.c_str()) == 0;
+// The files a run of renames replaced, held open until the release lane closes
+// them. The last close of a replaced file frees its blocks: on a disk mounted
+// to discard freed blocks, that waits for the device (0.3-0.5 ms a file here),
+// and in memory it returns the file's pages. Some hundred files are held at
+// most (a quarter of the descriptors the program may have): past that a
+// rename frees the file it replaces itself, so that the holding never takes
+// the descriptors the game's own files need.
+std::atomic<int> g_held{0};
+
+int held_max() {
+  static const int most = [] {
+    struct rlimit r;
+    const long long limit = ::getrlimit(RLIMIT_NOFILE, &r) == 0 && r.rlim_cur != RLIM_INFINITY
+                                ? static_cast<long long>(r.rlim_cur)
+                                : 1024;
+    return static_cast<int>(std::clamp(limit / 4, 0LL, 256LL));
+  }();
+  return most;
+}
+
+struct replaced_files {
+  std::vector<int> fds;
+  // Holds the file at `path`, if there is one, before it is replaced.
+  void hold(const std::string& path) {
+    if (g_held.fetch_add(1) >= held_max()) {
+      g_held.fetch_sub(1);
+      return;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+      g_held.fetch_sub(1);
+      return;
+    }
+    fds.push_back(fd);
+    if (fds.size() >= 32) release();
+  }
+  // Hands the held files to the release lane.
+  void release() {
+    if (fds.empty()) return;
+    game_background([fds = std::move(fds)] {
+      for (int fd : fds) ::close(fd);
+      g_held.fetch_sub(static_cast<int>(fds.size()));
+    });
+    fds.clear();
+  }
+  ~replaced_files() { release(); }
+};
+
+// Renames `from` over `to`; the file replaced, if any, is left to `replaced`
+// to free (or to a holder of its own).
+bool rename_file(const std::string& from, const std::string& to, replaced_files* replaced = nullptr) {
+  if (fault(GAME_FS_RENAME, to)) return false;
+  replaced_files own;
+  (replaced ? replaced : &own)->hold(to);
+  return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
 bool remove_file(const std::string& path) {
@@ -392,6 +447,26 @@ bool remove_file(const std::string& path) {
 bool exists(const std::string& path) {
   struct stat st;
   return ::lstat(path.c_str(), &st) == 0;
+}
+
+// Puts on disk what was written to the file systems the folders `dirs` are
+// on, in one pass of each (the device's cache flushed once, where a sync of
+// each file flushed it each time); false when a pass cannot be made or fails,
+// and the caller then syncs each of its files on its own.
+bool sync_devices(const std::set<std::string>& dirs) {
+  bool all = true;
+  std::set<dev_t> devices;
+  for (const std::string& d : dirs) {
+    int fd = ::open(d.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct stat st;
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+      all = false;
+    } else if (devices.insert(st.st_dev).second && ::syncfs(fd) != 0) {
+      all = false;
+    }
+    if (fd >= 0) ::close(fd);
+  }
+  return all;
 }
 
 // Writes a whole file as `path`.tmp, syncs it and renames it over `path`.
@@ -411,14 +486,6 @@ bool write_atomic_path(const std::string& path, const game_block* blocks, size_t
   return true;
 }
 
-// Closes the old files of a commit in the background: the last close of a
-// replaced file releases its blocks, which can take a good part of a second.
-void release_later(std::vector<int> fds) {
-  if (fds.empty()) return;
-  game_background([fds = std::move(fds)] {
-    for (int fd : fds) ::close(fd);
-  });
-}
 
 constexpr const char* kRecordHead = "commit";
 constexpr const char* kRecordEnd = "end";
@@ -506,20 +573,10 @@ bool game_batch_end(std::vector<std::string>* failed) {
     ready.push_back(&f);
     dirs.insert(parent_dir(f.first));
   }
-  bool each = false;
-  std::set<dev_t> devices;
-  for (const std::string& d : dirs) {
-    int fd = ::open(d.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    struct stat st;
-    if (fd < 0 || ::fstat(fd, &st) != 0) {
-      each = true;
-    } else if (devices.insert(st.st_dev).second && ::syncfs(fd) != 0) {
-      each = true;
-    }
-    if (fd >= 0) ::close(fd);
-  }
+  const bool each = !sync_devices(dirs);
   bool all = ready.size() == files.size();
   dirs.clear();
+  replaced_files replaced;
   for (const auto* f : ready) {
     const std::string& path = f->first;
     const std::string tmp = path + ".tmp";
@@ -529,7 +586,7 @@ bool game_batch_end(std::vector<std::string>* failed) {
       ok = fd >= 0 && ::fsync(fd) == 0;
       if (fd >= 0 && ::close(fd) != 0) ok = false;
     }
-    if (ok) ok = rename_file(tmp, path);
+    if (ok) ok = rename_file(tmp, path, &replaced);
     if (ok) {
       dirs.insert(parent_dir(path));
       continue;
@@ -662,10 +719,19 @@ void game_commit::abandon() {
 }
 
 game_commit::result game_commit::commit() {
-  // every .tmp on disk, then each folder once
+  // every .tmp on disk in one pass of each file system (or, where that fails,
+  // each file on its own), then each folder once
+  std::set<std::string> dirs;
+  for (const std::string& f : files_) dirs.insert(parent_dir(game_path(f.c_str())));
   bool ok = true;
+  for (size_t i = 0; ok && i < files_.size(); ++i)
+    if (fault(GAME_FS_SYNC, game_path(files_[i].c_str()) + ".tmp")) {
+      ok = false;
+      failed_ = files_[i];
+    }
+  const bool each = ok && !sync_devices(dirs);
   for (size_t i = 0; i < fds_.size(); ++i) {
-    if (ok && !sync_file(fds_[i], game_path(files_[i].c_str()) + ".tmp")) {
+    if (ok && each && ::fsync(fds_[i]) != 0) {
       ok = false;
       failed_ = files_[i];
     }
@@ -676,8 +742,6 @@ game_commit::result game_commit::commit() {
     fds_[i] = -1;
   }
   fds_.clear();
-  std::set<std::string> dirs;
-  for (const std::string& f : files_) dirs.insert(parent_dir(game_path(f.c_str())));
   for (const std::string& d : dirs)
     if (ok && !sync_dir(d)) {
       ok = false;
@@ -696,20 +760,18 @@ game_commit::result game_commit::commit() {
     abandon();
     return NOT_COMMITTED;
   }
-  std::vector<int> old;
+  replaced_files old;  // closed in the background: a year's old save takes a good part of a second to free
   bool renamed = true;
   for (const std::string& f : files_) {
     std::string path = game_path(f.c_str());
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) old.push_back(fd);
-    if (!rename_file(path + ".tmp", path) && renamed) {
+    if (!rename_file(path + ".tmp", path, &old) && renamed) {
       renamed = false;
       failed_ = f;
     }
   }
+  old.release();
   for (const std::string& d : dirs) sync_dir(d);
   files_.clear();
-  release_later(std::move(old));
   if (!renamed) return PENDING;
   remove_file(game_path(record_.c_str()));
   return COMMITTED;

@@ -1,5 +1,6 @@
 // Course files: the stage count and one slope file per stage, read with the
 // number grammar of the shipped number files, into the course arrays.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <set>
@@ -60,6 +61,19 @@ void fail_page(const char* stem, const char* text, int n) {
   if (wait_for_press() == 0) game_mode = MODE_QUIT;  // otherwise the caller skips its race
 }
 
+// Writes a stage's echo file, unless it already holds that text: a course is
+// read for every race run on it (48 times on the day of the prefectural
+// relays), and a file cut and written again each time costs the disk its
+// blocks freed and allocated anew.
+void write_echo(const char* path, const std::string& text) {
+  std::string now;
+  if (game_read_whole(path, &now) && now == text) return;
+  FILE* f = game_fopen(path, "wb");
+  if (!f) return;
+  std::fwrite(text.data(), 1, text.size(), f);
+  std::fclose(f);
+}
+
 }  // namespace
 
 // A second line for the failure pages of a race about to be skipped (what the
@@ -117,9 +131,7 @@ bool load_course(const char* stem, const char* count_fail, const char* slope_fai
       fail_page(stem, slope_fail, k + 1);
       return false;
     }
-    char echo_path[128];
-    std::snprintf(echo_path, sizeof echo_path, "data/hyoukousa/%s/test%02d.txt", stem, k + 1);
-    FILE* echo = game_fopen(echo_path, "wb");
+    std::string echo;  // what was read, as the stage's echo file shows it
     char text[FIELD_MAX + 1];
     bool digit = false;
     int r = 0, rows = 0;
@@ -136,12 +148,14 @@ bool load_course(const char* stem, const char* count_fail, const char* slope_fai
           break;
         }
         elevation[k][r] = v;
-        if (echo) std::fprintf(echo, "kukanbangou=%d gyousuu=%d %.10lf", k, r, v);
+        char shown[128];
+        const int n = std::snprintf(shown, sizeof shown, "kukanbangou=%d gyousuu=%d %.10lf", k, r, v);
+        if (n > 0) echo.append(shown, std::min(static_cast<size_t>(n), sizeof shown - 1));
       }
       if (e == END_COMMA) {
-        if (echo) std::fputc(',', echo);
+        echo += ',';
       } else if (e == END_LINE) {
-        if (echo) std::fputc('\n', echo);
+        echo += '\n';
         ++r;
         ++rows;
         line_has_value = false;
@@ -153,7 +167,9 @@ bool load_course(const char* stem, const char* count_fail, const char* slope_fai
       }
     }
     std::fclose(in);
-    if (echo) std::fclose(echo);
+    char echo_path[128];
+    std::snprintf(echo_path, sizeof echo_path, "data/hyoukousa/%s/test%02d.txt", stem, k + 1);
+    write_echo(echo_path, echo);
     if (bad) {
       std::snprintf(msg, sizeof msg, "%sの%d行目の勾配が範囲外です", path, bad_row);
       fail_page(stem, msg, 0);

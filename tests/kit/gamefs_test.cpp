@@ -391,3 +391,47 @@ TEST(GameFolder, ListingOfALargeFolder) {
   for (const game_tree_file& f : game_list_files("big", true)) EXPECT_TRUE(deep.emplace(f.path, f.size).second);
   EXPECT_TRUE(deep == want);
 }
+
+namespace {
+int open_descriptors() {
+  int n = 0;
+  for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) n += e.is_symlink() ? 1 : 0;
+  return n;
+}
+}  // namespace
+
+// The files that writes replace are freed in the background: more of them
+// than are ever held at once, in a day's batch and one by one, in memory and
+// on the disk. Every file then holds its new bytes, and once the background
+// work is done no descriptor of an old file is left open.
+TEST(GameFolder, ReplacedFilesAreAllReleased) {
+  for (bool disk : {false, true}) {
+    SCOPED_TRACE(disk ? "on disk" : "in memory");
+    EitherGame game(disk);
+    ASSERT_TRUE(game_make_dirs("day"));
+    auto write_all = [](char version) {
+      for (int i = 0; i < 300; ++i) {
+        const std::string rel = "day/f" + std::to_string(i) + ".dat";
+        std::string bytes(5000, version);
+        game_block b{bytes.data(), bytes.size()};
+        if (!game_write_atomic(rel.c_str(), &b, 1)) return false;
+      }
+      return true;
+    };
+    ASSERT_TRUE(write_all('a'));
+    game_background_wait();
+    const int before = open_descriptors();
+    ASSERT_TRUE(write_all('b'));  // one by one
+    game_batch_begin();
+    ASSERT_TRUE(write_all('c'));
+    ASSERT_TRUE(write_all('d'));  // written twice in the day
+    ASSERT_TRUE(game_batch_end(nullptr));
+    game_background_wait();
+    EXPECT_EQ(open_descriptors(), before);
+    for (int i = 0; i < 300; i += 37) {
+      const std::string rel = "day/f" + std::to_string(i) + ".dat";
+      EXPECT_EQ(read_all(rel.c_str()), std::string(5000, 'd'));
+    }
+    EXPECT_FALSE(game_file_exists("day/f0.dat.tmp"));
+  }
+}

@@ -2,6 +2,7 @@
 // the echo files, the refused courses and their messages; the fame table.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cstring>
@@ -153,6 +154,34 @@ TEST_F(RelayCourse, UnsoundCoursesAreRefusedWithTheFileNamedAndTheArraysKept) {
   EXPECT_FALSE(load());
   EXPECT_TRUE(kit_headless::saw_text("kukansuu.txtの読み込みに失敗"));
   EXPECT_EQ(game_mode, MODE_RUNNING);
+}
+
+// A course is read for every race run on it: an echo that already holds the
+// stage's text stays the file it is, and one that differs is written again.
+TEST_F(RelayCourse, AnEchoIsWrittenOnlyWhenItsTextChanges) {
+  stages("1\n");
+  slope(1, "0.01\n0.02\n");
+  ASSERT_TRUE(load());
+  const std::string first = echo(1);
+  const std::string path = dir.file("data/hyoukousa/tc/test01.txt");
+  const timespec long_ago[2] = {{946684800, 0}, {946684800, 0}};  // a write would move it on
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), long_ago, 0), 0);
+  ASSERT_TRUE(load());
+  struct stat after {};
+  ASSERT_EQ(::stat(path.c_str(), &after), 0);
+  EXPECT_EQ(after.st_mtim.tv_sec, 946684800);
+  EXPECT_EQ(echo(1), first);
+  // damaged in place, cut short, or gone: the text comes back
+  std::string damaged = first;
+  damaged[damaged.size() / 2] ^= 1;
+  for (const std::string& was : {damaged, first.substr(0, 10), first + "x"}) {
+    write("data/hyoukousa/tc/test01.txt", was);
+    ASSERT_TRUE(load());
+    EXPECT_EQ(echo(1), first);
+  }
+  fs::remove(path);
+  ASSERT_TRUE(load());
+  EXPECT_EQ(echo(1), first);
 }
 
 TEST_F(RelayCourse, AnEchoThatCannotBeWrittenDoesNotStopTheLoad) {
