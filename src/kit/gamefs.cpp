@@ -102,10 +102,20 @@ bool game_remove(const char* relative) {
 
 namespace {
 
+// What a listing gives: the files under subfolders too, only the files whose
+// path `wanted` accepts (every file when it is empty; the others are not looked
+// up), and their sizes, or without them no look-up of a file the folder names
+// as regular.
+struct list_request {
+  bool recursive;
+  const std::function<bool(const std::string& path)>& wanted;
+  bool sizes;
+};
+
 // Lists the folder open as `fd` (closed here) into `out` under the prefix `rel`:
 // the names first, then their sizes (a look-up each, in parts side by side for
 // a large folder), in the order the folder gives them.
-void list_folder(int fd, const std::string& rel, bool recursive, std::vector<game_tree_file>* out) {
+void list_folder(int fd, const std::string& rel, const list_request& how, std::vector<game_tree_file>* out) {
   DIR* d = ::fdopendir(fd);
   if (!d) {
     ::close(fd);
@@ -113,7 +123,7 @@ void list_folder(int fd, const std::string& rel, bool recursive, std::vector<gam
   }
   struct entry {
     std::string name;
-    bool folder;
+    unsigned char type;
     long long size = -1;  // -1: not a regular file
   };
   std::vector<entry> entries;
@@ -121,13 +131,13 @@ void list_folder(int fd, const std::string& rel, bool recursive, std::vector<gam
     const char* name = e->d_name;
     if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
     unsigned char type = e->d_type;
-    if (type == DT_UNKNOWN || type == DT_LNK) {
+    if (type == DT_UNKNOWN) {
       struct stat ls;
       if (::fstatat(::dirfd(d), name, &ls, AT_SYMLINK_NOFOLLOW) != 0) continue;
       type = S_ISDIR(ls.st_mode) ? DT_DIR : S_ISLNK(ls.st_mode) ? DT_LNK : S_ISREG(ls.st_mode) ? DT_REG : DT_UNKNOWN;
     }
-    if (type == DT_DIR && !recursive) continue;
-    entries.push_back({name, type == DT_DIR});
+    if (type == DT_DIR ? !how.recursive : how.wanted && !how.wanted(rel + "/" + name)) continue;
+    entries.push_back({name, type});
   }
   // a regular file, or a link to one: its size as a look-up through the link gives it
   const int dir_fd = ::dirfd(d);
@@ -135,15 +145,16 @@ void list_folder(int fd, const std::string& rel, bool recursive, std::vector<gam
     for (int i = from; i < to; ++i) {
       entry& e = entries[static_cast<size_t>(i)];
       struct stat st;
-      if (!e.folder && ::fstatat(dir_fd, e.name.c_str(), &st, 0) == 0 && S_ISREG(st.st_mode))
-        e.size = static_cast<long long>(st.st_size);
+      if (e.type == DT_DIR) continue;
+      if (e.type == DT_REG && !how.sizes) e.size = 0;
+      else if (::fstatat(dir_fd, e.name.c_str(), &st, 0) == 0 && S_ISREG(st.st_mode)) e.size = static_cast<long long>(st.st_size);
     }
     return true;
   });
   for (const entry& e : entries) {
-    if (e.folder) {
+    if (e.type == DT_DIR) {
       int sub = ::openat(dir_fd, e.name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-      if (sub >= 0) list_folder(sub, rel + "/" + e.name, recursive, out);
+      if (sub >= 0) list_folder(sub, rel + "/" + e.name, how, out);
     } else if (e.size >= 0) {
       out->push_back({rel + "/" + e.name, e.size});
     }
@@ -257,11 +268,16 @@ bool game_in_parts(int n, int min_part, const std::function<bool(int from, int t
   return all;
 }
 
-std::vector<game_tree_file> game_list_files(const char* relative_dir, bool recursive) {
+std::vector<game_tree_file> game_list_files(const char* relative_dir, bool recursive,
+                                            const std::function<bool(const std::string& path)>& wanted, bool sizes) {
   std::vector<game_tree_file> out;
   int fd = ::open(game_path(relative_dir).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) list_folder(fd, relative_dir, recursive, &out);
+  if (fd >= 0) list_folder(fd, relative_dir, {recursive, wanted, sizes}, &out);
   return out;
+}
+
+std::vector<game_tree_file> game_list_files(const char* relative_dir, bool recursive) {
+  return game_list_files(relative_dir, recursive, {}, true);
 }
 
 

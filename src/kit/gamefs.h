@@ -29,6 +29,11 @@ struct game_tree_file {
   long long size;
 };
 std::vector<game_tree_file> game_list_files(const char* relative_dir, bool recursive);
+// The same, of the files whose path `wanted` accepts (the others are not looked
+// up); without `sizes`, a file the folder names as regular is not looked up
+// either, and its size is given as 0.
+std::vector<game_tree_file> game_list_files(const char* relative_dir, bool recursive,
+                                            const std::function<bool(const std::string& path)>& wanted, bool sizes);
 
 // Runs `slice(from, to)` over 0..n in parts side by side (one a core, two to eight), for work
 // that is mostly waiting on system calls (a call costs a virtual machine a

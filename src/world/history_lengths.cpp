@@ -25,9 +25,9 @@ std::vector<game_tree_file> history_files_now() {
   std::vector<game_tree_file> out;
   const std::pair<const char*, bool> trees[] = {
       {"data/tenki", true}, {"data/r", true}, {"data/kako", true}, {"data", false}};  // data/: the career file only
+  const std::function<bool(const std::string&)> wanted = is_history_file;  // no look-up of the race files
   for (const auto& [tree, recursive] : trees)
-    for (game_tree_file& f : game_list_files(tree, recursive))
-      if (is_history_file(f.path)) out.push_back(std::move(f));
+    for (game_tree_file& f : game_list_files(tree, recursive, wanted, true)) out.push_back(std::move(f));
   // a file a day's batch holds is measured as its new version
   if (game_batch_open())
     for (game_tree_file& f : out) f.size = game_file_size(f.path.c_str());

@@ -149,8 +149,8 @@ bool link_or_copy(const std::string& from_rel, const std::string& to_rel) {
 // Every race file now present, in path order.
 std::vector<std::string> race_files_now() {
   std::vector<std::string> out;
-  for (const game_tree_file& f : game_list_files(kTree, true))
-    if (is_race_file(f.path)) out.push_back(f.path);
+  // names only: no look-up of the history files beside them, nor of the race files
+  for (const game_tree_file& f : game_list_files(kTree, true, is_race_file, false)) out.push_back(f.path);
   std::sort(out.begin(), out.end());
   return out;
 }

@@ -390,6 +390,21 @@ TEST(GameFolder, ListingOfALargeFolder) {
   std::map<std::string, long long> deep;
   for (const game_tree_file& f : game_list_files("big", true)) EXPECT_TRUE(deep.emplace(f.path, f.size).second);
   EXPECT_TRUE(deep == want);
+  // only the files asked for; and by name alone, with no sizes
+  auto sevens = [](const std::string& path) {
+    return path.find('7') != std::string::npos || path.find("link") != std::string::npos ||
+           path.find("dangling") != std::string::npos;
+  };
+  for (bool sizes : {true, false}) {
+    SCOPED_TRACE(sizes ? "with sizes" : "names only");
+    std::map<std::string, long long> some, expected;
+    for (const auto& [path, size] : want)
+      if (sevens(path)) expected[path] = sizes || path == "big/link.dat" ? size : 0;  // a link is looked up
+    for (const game_tree_file& f : game_list_files("big", true, sevens, sizes))
+      EXPECT_TRUE(some.emplace(f.path, f.size).second);
+    EXPECT_TRUE(some == expected);
+    EXPECT_EQ(some.count("big/link.dat"), 1u);
+  }
 }
 
 namespace {
