@@ -144,8 +144,8 @@ void list_folder(int fd, const std::string& rel, const list_request& how, std::v
   game_in_parts(static_cast<int>(entries.size()), 2048, [&](int from, int to) {
     for (int i = from; i < to; ++i) {
       entry& e = entries[static_cast<size_t>(i)];
-      struct stat st;
       if (e.type == DT_DIR) continue;
+      struct stat st;
       if (e.type == DT_REG && !how.sizes) e.size = 0;
       else if (::fstatat(dir_fd, e.name.c_str(), &st, 0) == 0 && S_ISREG(st.st_mode)) e.size = static_cast<long long>(st.st_size);
     }
@@ -279,7 +279,6 @@ std::vector<game_tree_file> game_list_files(const char* relative_dir, bool recur
 std::vector<game_tree_file> game_list_files(const char* relative_dir, bool recursive) {
   return game_list_files(relative_dir, recursive, {}, true);
 }
-
 
 void game_background(std::function<void()> job) { run_in(lane(kReleaseLane), std::move(job)); }
 
@@ -501,7 +500,6 @@ bool write_atomic_path(const std::string& path, const game_block* blocks, size_t
   sync_parent_dir(path);
   return true;
 }
-
 
 constexpr const char* kRecordHead = "commit";
 constexpr const char* kRecordEnd = "end";
@@ -865,10 +863,10 @@ bool game_read_exact(const char* relative, const game_block* blocks, size_t coun
     for (size_t done = 0; done < blocks[i].size; done += kPiece)
       pieces.push_back({static_cast<char*>(blocks[i].data) + done, std::min(kPiece, blocks[i].size - done), at + done});
   ok = ok && game_in_parts(static_cast<int>(pieces.size()), 4, [&](int from, int to) {
-    for (int k = from; k < to; ++k)
-      if (!pread_all(fd, pieces[static_cast<size_t>(k)].p, pieces[static_cast<size_t>(k)].n,
-                     pieces[static_cast<size_t>(k)].at))
-        return false;
+    for (int k = from; k < to; ++k) {
+      const piece& c = pieces[static_cast<size_t>(k)];
+      if (!pread_all(fd, c.p, c.n, c.at)) return false;
+    }
     return true;
   });
   ::close(fd);

@@ -25,11 +25,13 @@ std::vector<game_tree_file> history_files_now() {
   std::vector<game_tree_file> out;
   const std::pair<const char*, bool> trees[] = {
       {"data/tenki", true}, {"data/r", true}, {"data/kako", true}, {"data", false}};  // data/: the career file only
-  const std::function<bool(const std::string&)> wanted = is_history_file;  // no look-up of the race files
+  // no look-up of the race files beside the chronicles; while a day's batch is
+  // open each file is measured below instead, as its new version where the
+  // batch holds one
+  const bool batch = game_batch_open();
   for (const auto& [tree, recursive] : trees)
-    for (game_tree_file& f : game_list_files(tree, recursive, wanted, true)) out.push_back(std::move(f));
-  // a file a day's batch holds is measured as its new version
-  if (game_batch_open())
+    for (game_tree_file& f : game_list_files(tree, recursive, is_history_file, !batch)) out.push_back(std::move(f));
+  if (batch)
     for (game_tree_file& f : out) f.size = game_file_size(f.path.c_str());
   std::sort(out.begin(), out.end(), [](const game_tree_file& a, const game_tree_file& b) { return a.path < b.path; });
   out.erase(std::unique(out.begin(), out.end(),
