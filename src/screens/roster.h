@@ -60,7 +60,7 @@ void draw_row_bands(int count, int pitch);
 void draw_state_cells(int y, int32_t fatigue, int32_t condition, int32_t injured);
 // The ten trait letters (uphill .. recovery) at x 340, 360 .. 520.
 void draw_trait_cells(int y, const int32_t (&traits)[10]);
-// "%3d分%02d秒" of a time in seconds, cut toward zero.
+// "%3d分%02d秒" of a time in seconds, cut toward zero; nothing for no time.
 void draw_time_cell(int x, int y, double seconds);
 // One high-school runner's row at y from the name on (x 70): name, ranks, state,
 // traits, limit breaks, best 10000 m, 5000 m and 1500 m, and the "突破" head.

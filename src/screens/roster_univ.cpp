@@ -67,6 +67,7 @@ void draw_trait_cells(int y, const int32_t (&traits)[10]) {
 }
 
 void draw_time_cell(int x, int y, double seconds) {
+  if (runner_screen_detail::no_time(seconds)) return;
   const int32_t t = trunc_i32(seconds);
   const int32_t m = t / 60;
   put_text_fmt(x, y, color_text(), font16, "%3d分%02d秒", m, t - 60 * m);

@@ -32,6 +32,38 @@ struct min_sec {
 min_sec split_time(int32_t t) { return {t / 60, t - 60 * (t / 60)}; }
 min_sec split_time(double t) { return split_time(trunc_i32(t)); }
 
+// One time line: the label, then the time and its date when there are ones.
+// A time never run leaves the label alone; a date never set (the entrance
+// time a best starts from) leaves the time without its date. `date` nullptr:
+// a line without a date.
+void draw_time_line(int x, int y, const char* label, double time, const int32_t (*date)[3]) {
+  char text[96];
+  if (no_time(time)) {
+    put_text(x, y, label, color_text(), font16);
+    return;
+  }
+  const min_sec t = split_time(time);
+  if (date && !no_date(*date))
+    std::snprintf(text, sizeof text, "%s%3d分%02d秒(%d年%d月%d日)", label, t.m, t.s, (*date)[0], (*date)[1], (*date)[2]);
+  else
+    std::snprintf(text, sizeof text, "%s%3d分%02d秒", label, t.m, t.s);
+  put_text(x, y, text, color_text(), font16);
+}
+
+// A results row's stage, place and time cells; a race not run leaves them empty.
+void draw_result_cells(const int (&col)[4], int y, const char* place_format, int32_t stage, int32_t place,
+                       double time) {
+  if (col[1] >= 0 && !not_run(stage)) put_text_fmt(col[1], y, color_text(), font16, "%2d区", stage + 1);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+  if (!not_run(place)) put_text_fmt(col[2], y, color_text(), font16, place_format, place + 1);
+#pragma GCC diagnostic pop
+  if (!no_time(time)) {
+    const min_sec t = split_time(time);
+    put_text_fmt(col[3], y, color_text(), font16, "%02d分%02d秒", t.m, t.s);
+  }
+}
+
 template <typename R>
 void draw_state_line(const R& r, int limit_x, int limit_y) {
   if (r.injured != 0) put_text(550, 60, "怪我あり", color_error(), font16);
@@ -68,10 +100,7 @@ void draw_koukou_relay_block(const koukou_block& b, const char* heading, const i
   for (int row = 0; row < 3; ++row) {
     const int year = 3 - row, i = year - 1, y = b.hy + 24 + 24 * row;
     put_text_fmt(b.col[0], y, color_text(), font16, "%d年", year);
-    if (stage) put_text_fmt(b.col[1], y, color_text(), font16, "%2d区", stage[i] + 1);
-    put_text_fmt(b.col[2], y, color_text(), font16, b.place_format, place[i] + 1);
-    min_sec t = split_time(time[i]);
-    put_text_fmt(b.col[3], y, color_text(), font16, "%02d分%02d秒", t.m, t.s);
+    draw_result_cells(b.col, y, b.place_format, stage ? stage[i] : NOT_RUN, place[i], time[i]);
   }
 }
 
@@ -219,10 +248,7 @@ void draw_univ_relay_block(const univ_block& b, const univ_race_history_entry& h
   for (int row = 0; row < 4; ++row) {
     const int year = 4 - row, i = year - 1, y = b.hy + 24 + 24 * row;
     put_text_fmt(b.col[0], y, color_text(), font16, "%d年", year);
-    if (stage) put_text_fmt(b.col[1], y, color_text(), font16, "%2d区", h.stage_or_entry[i] + 1);
-    put_text_fmt(b.col[2], y, color_text(), font16, b.place_format, h.place[i] + 1);
-    min_sec t = split_time(h.time[i]);
-    put_text_fmt(b.col[3], y, color_text(), font16, "%02d分%02d秒", t.m, t.s);
+    draw_result_cells(b.col, y, b.place_format, stage ? h.stage_or_entry[i] : NOT_RUN, h.place[i], h.time[i]);
   }
 }
 
@@ -232,9 +258,11 @@ void draw_league_block(const char* heading, int x, const taikousen_entry& e, int
     const int year = 4 - row, i = year - 1, y = 574 + 24 * row;
     put_text_fmt(x, y, color_text(), font16, "%d年", year);
     const int32_t v = e.taikousen_result[i];
-    put_text_fmt(x + 30, y, color_text(), font16, "%d部 %d位", v / 10000, v % 10000 + 1);
-    min_sec t = split_time(e.taikousen_time[i]);
-    put_text_fmt(time_x, y, color_text(), font16, "%02d分%02d秒", t.m, t.s);
+    if (!not_run(v)) put_text_fmt(x + 30, y, color_text(), font16, "%d部 %d位", v / 10000, v % 10000 + 1);
+    if (!no_time(e.taikousen_time[i])) {
+      const min_sec t = split_time(e.taikousen_time[i]);
+      put_text_fmt(time_x, y, color_text(), font16, "%02d分%02d秒", t.m, t.s);
+    }
   }
 }
 
@@ -317,17 +345,10 @@ namespace runner_screen_detail {
 
 void draw_koukou_bests(const senshu_koukou_rec& r) {
   // record_dates: best 5000, best 1500, best 10000.
-  min_sec t = split_time(r.entrance_1500);
-  put_text_fmt(300, 84, color_text(), font16, "入学時1500%3d分%02d秒", t.m, t.s);
-  t = split_time(r.best_1500);
-  put_text_fmt(300, 108, color_text(), font16, "best1500%3d分%02d秒(%d年%d月%d日)", t.m, t.s, r.record_dates[1][0],
-               r.record_dates[1][1], r.record_dates[1][2]);
-  t = split_time(r.best_5000);
-  put_text_fmt(650, 108, color_text(), font16, "best5千%3d分%02d秒(%d年%d月%d日)", t.m, t.s, r.record_dates[0][0],
-               r.record_dates[0][1], r.record_dates[0][2]);
-  t = split_time(r.best_10000);
-  put_text_fmt(650, 132, color_text(), font16, "best1万%3d分%02d秒(%d年%d月%d日)", t.m, t.s, r.record_dates[2][0],
-               r.record_dates[2][1], r.record_dates[2][2]);
+  draw_time_line(300, 84, "入学時1500", r.entrance_1500, nullptr);
+  draw_time_line(300, 108, "best1500", r.best_1500, &r.record_dates[1]);
+  draw_time_line(650, 108, "best5千", r.best_5000, &r.record_dates[0]);
+  draw_time_line(650, 132, "best1万", r.best_10000, &r.record_dates[2]);
 }
 
 const char* target_label(int32_t target) {
@@ -337,30 +358,19 @@ const char* target_label(int32_t target) {
 }
 
 void draw_univ_times(const senshu_univ_rec& u) {
-  min_sec t = split_time(u.entrance_5000);
-  put_text_fmt(300, 84, color_text(), font16, "入学時5千%3d分%02d秒", t.m, t.s);
+  draw_time_line(300, 84, "入学時5千", u.entrance_5000, nullptr);
   struct line {
-    const char* format;
+    const char* label;
     int x, y;
     int32_t time;
     int date;  // row of record_dates
   };
   const line lines[6] = {
-      {"直近5千%3d分%02d秒(%d年%d月%d日)", 300, 108, u.latest_5000, 3},
-      {"直近1万%3d分%02d秒(%d年%d月%d日)", 300, 132, u.latest_10000, 4},
-      {"直近ハーフ%3d分%02d秒(%d年%d月%d日)", 300, 156, u.latest_half, 5},
-      {"best5千%3d分%02d秒(%d年%d月%d日)", 650, 108, u.best_5000, 0},
-      {"best1万%3d分%02d秒(%d年%d月%d日)", 650, 132, u.best_10000, 1},
-      {"bestハーフ%3d分%02d秒(%d年%d月%d日)", 650, 156, u.best_half, 2},
+      {"直近5千", 300, 108, u.latest_5000, 3},   {"直近1万", 300, 132, u.latest_10000, 4},
+      {"直近ハーフ", 300, 156, u.latest_half, 5}, {"best5千", 650, 108, u.best_5000, 0},
+      {"best1万", 650, 132, u.best_10000, 1},     {"bestハーフ", 650, 156, u.best_half, 2},
   };
-  for (const line& l : lines) {
-    t = split_time(l.time);
-    const int32_t* d = u.record_dates[l.date];
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    put_text_fmt(l.x, l.y, color_text(), font16, l.format, t.m, t.s, d[0], d[1], d[2]);
-#pragma GCC diagnostic pop
-  }
+  for (const line& l : lines) draw_time_line(l.x, l.y, l.label, l.time, &u.record_dates[l.date]);
 }
 
 void draw_univ_results(const senshu_univ_rec& u) {

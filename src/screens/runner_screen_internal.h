@@ -31,6 +31,15 @@ inline int32_t univ_safe(int32_t id) { return (id >= 0 && id < UNIV_COUNT) ? id 
 inline bool koukou_runner_ok(int32_t id) { return id >= 0 && id < SENSHU_KOUKOU_COUNT; }
 inline bool koukou_ok(int32_t id) { return id >= 0 && id < KOUKOU_COUNT; }
 
+// A stored time that is no result: a no-time mark (59940 for bests, 360001
+// for race times, in either field type), a negative or a non-finite value.
+// The hub screens draw such a cell empty and keep its label.
+inline bool no_time(double seconds) { return !(seconds >= 0.0 && seconds < NO_BEST_TIME_F); }
+// A date (year, month, day) nobody has set: year 0, as a new runner's dates.
+inline bool no_date(const int32_t (&date)[3]) { return date[0] == 0; }
+// A place or stage (0-based) or a league result stored as not run (-1).
+inline bool not_run(int32_t v) { return v < 0; }
+
 // The high-school card's blocks, shared by the runner screen and the card of a
 // runner's high-school years: the 1500 m at entrance and the three bests, and
 // the results of the relays and the all-school meets by school year.

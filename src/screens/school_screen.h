@@ -34,9 +34,20 @@ void univ_ekiden_record_page(int32_t univ_race_code);
 int univ_fame_rank(int32_t univ);
 // Top-ten average of one time field (0 best 5000, 1 latest 5000, 2 best 10000,
 // 3 latest 10000, 4 best half, 5 latest half) of `univ`, and its 0-based rank
-// among the 40 universities by the ten-runner sum (ties to the lower id).
+// among the 40 universities by the ten-runner sum (ties to the lower id);
+// `complete` is false when the ten include a runner without a time (the
+// page then draws neither the average nor the rank).
 struct univ_top10_result {
   int32_t average;
   int32_t rank;
+  bool complete;
 };
 univ_top10_result univ_top10_average(int field, int32_t univ);
+
+// True when a high school's stored top-seven average counts at least one
+// runner without a time: such a runner adds 59940 s, so the sum of the seven
+// reaches 59940 and the average 59940 / 7, far above any run time. The
+// standings count those runners until the next recount (new game, the spring
+// relay's entry, the recount labels), so right after a new game every school
+// has the 5000 m and 10000 m averages of no time at all.
+bool koukou_top7_counts_no_time(int32_t average);

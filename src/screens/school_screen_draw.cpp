@@ -38,11 +38,35 @@ void draw_frame() {
   put_text(0, 70, "所属選手タイム一覧", green(), font16);
 }
 
+// The five latest editions of a race; an edition the school did not run has
+// its label alone.
 void draw_history_lines(int x, const race_place_history_entry& h) {
   for (int k = 0; k < 5; ++k) {
     put_text_fmt(x, 200 + 24 * k, color_text(), font16, "%2d回前", k + 1);
-    put_text_fmt(x + 64, 200 + 24 * k, color_text(), font16, "%2d位", h.place[k] + 1);
+    if (!not_run(h.place[k])) put_text_fmt(x + 64, 200 + 24 * k, color_text(), font16, "%2d位", h.place[k] + 1);
   }
+}
+
+// Wins, best place and (with `appearances`) appearances of a relay; a relay
+// never run has no best place yet.
+void draw_relay_totals(int x, const ekiden_totals_entry& t, bool appearances) {
+  put_text_fmt(x, 132, color_text(), font16, "優勝回数%2d回", t.wins);
+  if (t.appearances > 0 && !not_run(t.best_place))
+    put_text_fmt(x, 152, color_text(), font16, "最高順位%2d位", t.best_place + 1);
+  else
+    put_text(x, 152, "最高順位", color_text(), font16);
+  if (appearances) put_text_fmt(x, 172, color_text(), font16, "出場回数%2d回", t.appearances);
+}
+
+// A school record line: the label, then time, holder and date once someone
+// has set the record.
+void draw_record_line(int y, const char* label, int32_t seconds, const char* runner, int32_t grade,
+                      int32_t year, int32_t month, int32_t day) {
+  put_text(150, y, label, color_text(), font16);
+  if (record_never_set(year, seconds)) return;
+  put_text_fmt(400, y, color_text(), font16, "%2d分%02d秒", seconds / 60, seconds % 60);
+  put_text_fmt(500, y, color_text(), font16, "%s(%d)", runner, grade);
+  put_text_fmt(660, y, color_text(), font16, "%d年%d月%d日記録", year, month, day);
 }
 
 // ---- university view ---------------------------------------------------------------
@@ -107,17 +131,18 @@ int32_t top10_field(const senshu_univ_rec& r, int field) {
 void print_time(int x, int y, int32_t t) { put_text_fmt(x, y, color_text(), font16, "%2d分%02d秒", t / 60, t % 60); }
 
 void draw_team_record(int y, const char* label, const univ_team_record& t) {
-  put_text(150, y, label, color_text(), font16);
-  print_time(400, y, t.time);
-  put_text_fmt(500, y, color_text(), font16, "%s(%d)", text_of(t.runner).s, t.grade);
-  put_text_fmt(660, y, color_text(), font16, "%d年%d月%d日記録", t.year, t.month, t.day);
+  draw_record_line(y, label, t.time, text_of(t.runner).s, t.grade, t.year, t.month, t.day);
 }
 
 void draw_freshman_record(int y, const char* label, const univ_freshman_record& t) {
-  put_text(150, y, label, color_text(), font16);
-  print_time(400, y, t.time);
-  put_text_fmt(500, y, color_text(), font16, "%s(%d)", text_of(t.runner).s, 1);
-  put_text_fmt(660, y, color_text(), font16, "%d年%d月%d日記録", t.year, t.month, t.day);
+  draw_record_line(y, label, t.time, text_of(t.runner).s, 1, t.year, t.month, t.day);
+}
+
+// An average and its rank, or nothing when the ten runners include one without a time.
+void draw_top10_cells(int time_x, int rank_x, int y, const univ_top10_result& r) {
+  if (!r.complete) return;
+  print_time(time_x, y, r.average);
+  put_text_fmt(rank_x, y, color_text(), font16, "(%d位)", r.rank + 1);
 }
 
 void draw_average_line(int y, const char* best_label, int best_field, const char* latest_label, int latest_x,
@@ -125,11 +150,9 @@ void draw_average_line(int y, const char* best_label, int best_field, const char
   const univ_top10_result best = univ_top10_average(best_field, u);
   const univ_top10_result latest = univ_top10_average(best_field + 1, u);
   put_text(150, y, best_label, color_text(), font16);
-  print_time(370, y, best.average);
-  put_text_fmt(440, y, color_text(), font16, "(%d位)", best.rank + 1);
+  draw_top10_cells(370, 440, y, best);
   put_text(latest_x, y, latest_label, color_text(), font16);
-  print_time(760, y, latest.average);
-  put_text_fmt(830, y, color_text(), font16, "(%d位)", latest.rank + 1);
+  draw_top10_cells(760, 830, y, latest);
 }
 
 void draw_history_page(int u) {
@@ -142,10 +165,17 @@ void draw_history_page(int u) {
   // Inter-college league.
   put_text_fmt(4, 630, color_text(), font16, "1部優勝回数 %d回", flag(GF_TAIKOUSEN_WINS + u));
   const int32_t best = flag(GF_TAIKOUSEN_BEST + u);
-  put_text_fmt(4, 650, color_text(), font16, "過去最高 %d部 %d位", best / 10000, best % 10000);
+  // Before the first league meet there is no best and no last result (division 0).
+  if (best > 0)
+    put_text_fmt(4, 650, color_text(), font16, "過去最高 %d部 %d位", best / 10000, best % 10000);
+  else
+    put_text(4, 650, "過去最高", color_text(), font16);
   put_text_fmt(230, 630, color_text(), font16, "現在 対校戦 %d部所属", flag(GF_TAIKOUSEN_DIVISION + u));
-  put_text_fmt(230, 650, color_text(), font16, "前回 %d部 %d位 %d点", flag(GF_TAIKOUSEN_LAST_DIVISION + u),
-               flag(GF_TAIKOUSEN_LAST_PLACE + u), flag(GF_TAIKOUSEN_LAST_POINTS + u));
+  if (flag(GF_TAIKOUSEN_LAST_DIVISION + u) > 0)
+    put_text_fmt(230, 650, color_text(), font16, "前回 %d部 %d位 %d点", flag(GF_TAIKOUSEN_LAST_DIVISION + u),
+                 flag(GF_TAIKOUSEN_LAST_PLACE + u), flag(GF_TAIKOUSEN_LAST_POINTS + u));
+  else
+    put_text(230, 650, "前回", color_text(), font16);
   static const int kYearsX[4] = {530, 750, 530, 750}, kYearsY[4] = {630, 630, 650, 650};
   for (int d = 1; d <= 4; ++d)
     put_text_fmt(kYearsX[d - 1], kYearsY[d - 1], color_text(), font16, "%d部通算所属年数 %d年", d,
@@ -175,12 +205,7 @@ void draw_history_page(int u) {
   };
   for (const column& c : kColumns) {
     put_text(c.x, 112, c.label, green(), font16);
-    if (c.totals >= 0) {
-      const ekiden_totals_entry& t = r.ekiden_totals[c.totals];
-      put_text_fmt(c.x, 132, color_text(), font16, "優勝回数%2d回", t.wins);
-      put_text_fmt(c.x, 152, color_text(), font16, "最高順位%2d位", t.best_place + 1);
-      put_text_fmt(c.x, 172, color_text(), font16, "出場回数%2d回", t.appearances);
-    }
+    if (c.totals >= 0) draw_relay_totals(c.x, r.ekiden_totals[c.totals], true);
     draw_history_lines(c.x, r.race_place_history[c.history]);
   }
   // School records and the top-ten averages.
@@ -245,16 +270,15 @@ const char* region_name(const koukou_rec& k) {
 }
 
 void draw_koukou_record(int y, const char* label, const koukou_team_record& t) {
-  put_text(150, y, label, color_text(), font16);
-  const int32_t total = trunc_i32(t.time);
-  const int32_t m = trunc_i32(t.time / 60);
-  put_text_fmt(400, y, color_text(), font16, "%2d分%02d秒", m, total - 60 * m);
-  put_text_fmt(500, y, color_text(), font16, "%s(%d)", text_of(t.runner).s, t.grade);
-  put_text_fmt(660, y, color_text(), font16, "%d年%d月%d日記録", t.year, t.month, t.day);
+  draw_record_line(y, label, no_time(t.time) ? NO_BEST_TIME : trunc_i32(t.time), text_of(t.runner).s, t.grade,
+                   t.year, t.month, t.day);
 }
 
+// The stored top-seven average and its ranks; nothing but the label while it
+// counts a runner without a time (see koukou_top7_counts_no_time).
 void draw_koukou_average(int y, const char* label, const koukou_rec& k, int i) {
   put_text(150, y, label, color_text(), font16);
+  if (koukou_top7_counts_no_time(k.top7_average[i])) return;
   print_time(370, y, k.top7_average[i]);
   put_text_fmt(450, y, color_text(), font16, "(全国%d位 都道府県内%d位)", k.top7_rank_national[i] + 1,
                k.top7_rank_todoufuken[i] + 1);
@@ -334,10 +358,7 @@ void draw_koukou_view() {
   };
   for (const column& c : columns) {
     put_text(c.x, 112, c.label, green(), font16);
-    const ekiden_totals_entry& t = k.ekiden_totals[c.block];
-    put_text_fmt(c.x, 132, color_text(), font16, "優勝回数%2d回", t.wins);
-    put_text_fmt(c.x, 152, color_text(), font16, "最高順位%2d位", t.best_place + 1);
-    if (c.appearances) put_text_fmt(c.x, 172, color_text(), font16, "出場回数%2d回", t.appearances);
+    draw_relay_totals(c.x, k.ekiden_totals[c.block], c.appearances);
     draw_history_lines(c.x, k.race_place_history[c.block]);
   }
   draw_koukou_record(350, "1500m校内記録", k.team_records[KTRACK_1500]);
@@ -367,12 +388,20 @@ univ_top10_result univ_top10_average(int field, int32_t univ) {
       [](int32_t id) { return senshu_univ_table[id].univ_id; }, sum, counted);
   for (int k = 0; k < SENSHU_UNIV_COUNT; ++k) univ_sort_keys[k] = top10_field(senshu_univ_table[univ_sort_ids[k]], field);
   team_order(UNIV_COUNT, univ_finish_order, [&sum](int32_t u) { return sum[u]; });
-  univ_top10_result res{0, 0};
+  univ_top10_result res{0, 0, false};
   for (int k = 0; k < UNIV_COUNT; ++k) {
     univ_team_sort_keys[k] = static_cast<double>(sum[univ_finish_order[k]]);
     if (univ_finish_order[k] == univ) res.rank = k;
   }
-  if (univ >= 0 && univ < UNIV_COUNT) res.average = static_cast<int32_t>(sum[univ] / 10);
+  if (univ >= 0 && univ < UNIV_COUNT) {
+    res.average = static_cast<int32_t>(sum[univ] / 10);
+    // The ten terms are the university's ten lowest values, so they are all
+    // times when at least ten of its runners have one.
+    int timed = 0;
+    for (int32_t id = 0; id < SENSHU_UNIV_COUNT; ++id)
+      if (senshu_univ_table[id].univ_id == univ && !no_time(top10_field(senshu_univ_table[id], field))) ++timed;
+    res.complete = timed >= 10;
+  }
   return res;
 }
 
@@ -383,3 +412,5 @@ void school_screen_draw() {
   else draw_univ_view();
   present_frame();
 }
+
+bool koukou_top7_counts_no_time(int32_t average) { return average >= NO_BEST_TIME / 7 || average < 0; }

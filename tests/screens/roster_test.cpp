@@ -222,7 +222,7 @@ TEST_F(Roster, RowCellsTimesInjuryAndTrainingSigns) {
   univ_roster_draw(0);
   Frame f = page();
   const int y0 = 50, y = 30;
-  EXPECT_EQ(text_at(f, 580, y0)->text, "999分00秒");
+  EXPECT_EQ(text_at(f, 580, y0), nullptr);  // no half yet: an empty cell
   EXPECT_EQ(text_at(f, 670, y0)->text, " 28分19秒");
   EXPECT_EQ(text_at(f, 858, y0)->text, "S");
   EXPECT_EQ(text_at(f, 898, y0)->text, "E");
@@ -495,7 +495,7 @@ TEST_F(Roster, HighSchoolKeysOrderTheSchoolsRunners) {
   want.push_back(ids[0]);
   EXPECT_EQ(listed(15), want);
   const Frame f = page();
-  EXPECT_EQ(text_at(f, 670, 50 + 30 * 14)->text, "6000分01秒");
+  EXPECT_EQ(text_at(f, 670, 50 + 30 * 14), nullptr);  // listed last, its cell empty
   EXPECT_EQ(text_at(f, 670, 50 + 30)->text, " 14分50秒");
   // Keys 6 and 7: the corrected model times, fastest first.
   for (int32_t id : ids) {

@@ -179,7 +179,8 @@ TEST_F(SchoolScreen, UniversityPagesShowHistoryRecordsAndFacilities) {
   game_flags[GF_TAIKOUSEN_BEST + 2] = 20003;
   Frame f = drawn_page();
   EXPECT_TRUE(text_at(f, "11月駅伝予選", 300, 112, kGreen)) << f.dump();
-  EXPECT_TRUE(text_at(f, " 0位", 364, 200, kGrey));  // never ran: place 0
+  EXPECT_TRUE(text_at(f, " 1回前", 300, 200, kGrey));  // never ran: the label without a place
+  for (const Text& t : f.texts) EXPECT_FALSE(t.x == 364 && t.y == 200) << t.utf8();
   EXPECT_TRUE(text_at(f, " 5位", 214, 200, kGrey));
   EXPECT_TRUE(text_at(f, "優勝回数 3回", 150, 132, kGrey));
   EXPECT_TRUE(text_at(f, "最高順位 1位", 150, 152, kGrey));

@@ -260,9 +260,7 @@ TEST_F(GraduatesView, CardShowsTheRecordAsItStoodAtGraduation) {
   expect_text(f, 300 + 72, 274, " 3位", kGrey);
   expect_text(f, 300 + 114, 274, "62分05秒", kGrey);
   expect_text(f, 300, 346, "1年", kGrey);
-  expect_text(f, 300 + 32, 346, " 0区", kGrey);
-  expect_text(f, 300 + 72, 346, " 0位", kGrey);
-  expect_text(f, 300 + 114, 346, "6000分01秒", kGrey);
+  for (int x : {300 + 32, 300 + 72, 300 + 114}) EXPECT_EQ(text_at(f, x, 346), nullptr) << x;  // year 1 not run
   expect_text(f, 818 + 72, 448, "12位", kGrey);  // 学生ハーフ, year 3
   expect_text(f, 818 + 130, 448, "63分20秒", kGrey);
   expect_text(f, 559 + 30, 574, "2部 5位", kGrey);  // 対校戦10000, year 4
@@ -586,16 +584,15 @@ TEST_F(KoukouCard, RunnerScreenOpensAndClosesTheHighSchoolCard) {
   expect_text(*card, 348, 204, "速い", kGrey);
   expect_text(*card, 300, 84, "入学時1500  4分22秒", kGrey);
   expect_text(*card, 300, 108, "best1500  4分01秒(1年8月25日)", kGrey);
-  expect_text(*card, 650, 108, "best5千999分00秒(0年0月0日)", kGrey);
+  expect_text(*card, 650, 108, "best5千", kGrey);  // no 5000 m yet: the label alone
   expect_text(*card, 650, 132, "best1万 29分59秒(2年11月15日)", kGrey);
   expect_text(*card, 300, 250, "年末駅伝予選", kGrey);
   expect_text(*card, 300, 274, "3年", kGrey);
   expect_text(*card, 332, 274, " 1区", kGrey);
   expect_text(*card, 372, 274, "  1位", kGrey);
   expect_text(*card, 430, 274, "30分30秒", kGrey);
-  expect_text(*card, 591, 322, " 0区", kGrey);  // 年末駅伝, year 1 not run
-  expect_text(*card, 631, 322, " 0位", kGrey);
-  expect_text(*card, 673, 322, "6000分01秒", kGrey);
+  expect_text(*card, 559, 322, "1年", kGrey);  // 年末駅伝, year 1 not run: the row's cells empty
+  for (int x : {591, 631, 673}) EXPECT_EQ(text_at(*card, x, 322), nullptr) << x;
   expect_text(*card, 631, 424, " 42位", kGrey);  // 居間駅伝, year 3
   expect_text(*card, 356, 598, " 1235位", kGrey);  // 全体1500, year 2
   expect_text(*card, 430, 598, "04分05秒", kGrey);
