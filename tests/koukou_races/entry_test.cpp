@@ -179,7 +179,9 @@ TEST_F(KoukouEntry, PageShowsEveryRunnerWithStageCellsAndThePanel) {
   EXPECT_EQ(t->x, 450);
   EXPECT_EQ(t->y, 700);
   EXPECT_NE(f.find("怪我"), nullptr);
-  EXPECT_NE(f.find("999分00秒"), nullptr) << "a best never run";
+  // A best never run leaves its cell (row 7, x 580) empty.
+  for (const kit_headless::Text& c : f.texts) EXPECT_FALSE(c.x == 580 && c.y == 50 + 30 * 7) << c.utf8();
+  EXPECT_EQ(f.find("999分00秒"), nullptr);
   EXPECT_NE(f.find("7区"), nullptr);
   char title[64];
   std::snprintf(title, sizeof title, "%s予選", todoufuken_table[SMALL_PREF].name);
