@@ -396,6 +396,36 @@ TEST_F(KoukouEngine, RowsAndDrawsMatchThePlainAlgorithm) {
   EXPECT_EQ(packs_short, 0) << "stages of 30 rows or fewer form no packs";
 }
 
+// The stage-1 runners of the big prefecture made alike (equal row times) and
+// their schools' totals 0 and 1 s by slot: the row order takes each group of
+// equal keys in slot order.
+TEST_F(KoukouEngine, RowOrderKeepsSlotOrderOnEqualKeys) {
+  const int n = prepare(3, BIG_PREF);
+  ASSERT_GE(n, 17);
+  koukou_race_setup(D, true);
+  std::vector<int32_t> runners;  // the stage-1 runner of each school slot, in slot order
+  for (int j = 0; j < 15 * n; ++j)
+    if (koukou_entry(R(race_runner_list[j]), D.krelay) == 0) runners.push_back(race_runner_list[j]);
+  ASSERT_EQ(static_cast<int>(runners.size()), n);
+  const senshu_koukou_rec model = R(runners[0]);
+  for (int id : runners) {
+    const int32_t school = R(id).koukou_id;
+    R(id) = model;
+    R(id).koukou_id = school;
+  }
+  for (int i = 0; i < n; ++i) koukou_table[race_school_list[i]].race_total = i % 2;
+  koukou_stage_setup(D, 0);
+  koukou_row(D, 0, 0);
+  std::vector<int32_t> want;
+  for (int odd : {0, 1})
+    for (int i = odd; i < n; i += 2) want.push_back(runners[i]);
+  EXPECT_EQ(std::vector<int32_t>(koukou_row_order, koukou_row_order + n), want);
+  const int evens = (n + 1) / 2;
+  EXPECT_EQ(koukou_sort_keys[0], koukou_sort_keys[evens - 1]);  // the ties are real
+  EXPECT_EQ(koukou_sort_keys[evens], koukou_sort_keys[n - 1]);
+  EXPECT_LT(koukou_sort_keys[evens - 1], koukou_sort_keys[evens]);
+}
+
 TEST_F(KoukouEngine, SpurtOnlyInTheLastRowsAndRepaymentWindow) {
   // On a 100-row stage the spurt runs in rows 97 to 99 and strain is repaid in rows 67 to 94.
   const int n = prepare(5, SMALL_PREF);

@@ -166,7 +166,11 @@ TEST_F(KoukouLastEdition, DamagedFilesAreRefusedWithNothingChanged) {
       {"no school in slot 0", [](std::string& f) { f[school_at(0) + offsetof(koukou_rec, name)] = '\0'; }},
       {"school 1741", [](std::string& f) { put<int32_t>(f, OFF_SCHOOL_IDS + 4, KOUKOU_COUNT); }},
       {"a repeated school", [](std::string& f) { put<int32_t>(f, OFF_SCHOOL_IDS + 8, first_school_of(SMALL_PREF)); }},
-      {"a school of another prefecture", [other](std::string& f) { put<int32_t>(f, OFF_SCHOOL_IDS + 4, other); }},
+      {"a school of another prefecture, its runners with it",
+       [other](std::string& f) {
+         put<int32_t>(f, OFF_SCHOOL_IDS + 4, other);
+         for (int i = 15; i < 30; ++i) put<int32_t>(f, runner_at(i) + offsetof(senshu_koukou_rec, koukou_id), other);
+       }},
       {"a school slot's prefecture 47", [](std::string& f) { put<int32_t>(f, school_at(100) + offsetof(koukou_rec, todoufuken_id), 47); }},
       {"grade 4 in a field slot", [](std::string& f) { put<int32_t>(f, runner_at(5) + offsetof(senshu_koukou_rec, grade), 4); }},
       {"grade 5 past the field", [](std::string& f) { put<int32_t>(f, runner_at(100) + offsetof(senshu_koukou_rec, grade), 5); }},

@@ -3,6 +3,7 @@
 // entry, and the page as a player uses it from a loaded file.
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "history_fixture.h"
 #include "kit/gamefs.h"
@@ -84,9 +85,17 @@ TEST_F(LastRacePage, DisplayPointMovesAtTheEndsOfStagesAndTheCourse) {
       {2, 0, 100, false, 1, 20},  // Ctrl+Left at a stage's start: the end before
       {2, 29, 100, true, 2, 30},
       {2, 30, 10, true, 2, 30},
+      {2, 10, 10, false, 1, 20},  // Shift+Left from exactly 1 km: the end of 2区
+      {2, 11, 10, false, 2, 1},
+      // on a 3区 of 12 km (the last three cases)
+      {2, 100, 100, false, 1, 20},  // Ctrl+Left from exactly 10 km: the end of 2区
+      {2, 101, 100, false, 2, 1},
+      {2, 100, 100, true, 2, 120},
   };
+  const move_case* long_stage = std::end(cases) - 3;
   for (const move_case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.stage << "/" << c.row << " step " << c.step << (c.forward ? "+" : "-"));
+    last_course_rows[2] = &c >= long_stage ? 120 : 30;
     last_view_stage = c.stage;
     last_view_row = c.row;
     last_view_span_from = 3;

@@ -269,6 +269,49 @@ TEST_F(TimeAnalysis, CellsFramesAndStripes) {
   EXPECT_EQ(text_at(f, 260, 125), std::string("走破time"));
 }
 
+// Every correction term counts once in 計算test, 補正値計 and the sort by 補正値計:
+// runner A holds 1, 2, 4, ... s in the terms (a sum that loses any term shows
+// and sorts differently); B and C hold just below A's sum in one term each, so
+// A sorts last unless a term goes missing. University: 16 terms with 長距粘り
+// (sort 19); high school: 15 (sort 18).
+TEST_F(TimeAnalysis, CorrectionSumTakesEveryTerm) {
+  struct family {
+    const char* what;
+    int terms;    // set_column numbers 3 .. 2 + terms (18: 長距粘り)
+    int a, b, c;  // runner ids
+    int sort;     // the 補正値計 sort number
+    int test_x;   // 計算test and 補正値計 at the end of the scroll
+    int sum_x;
+  };
+  for (const family& f : {family{"university", 16, 4, 6, 9, 19, 460, 560},
+                          family{"high school", 15, 1000, 1015, 1030, 18, 360, 460}}) {
+    SCOPED_TRACE(f.what);
+    const bool univ = f.terms == 16;
+    if (!univ) {
+      national_meet();
+      koukou_field_schools = 3;  // runners 1000, 1015 and 1030
+    }
+    for (int id : {f.a, f.b, f.c}) runner(id, univ ? 2 : 100 + (id - 1000) / 15, 0, 1000);
+    const int all = (1 << f.terms) - 1;  // A's sum
+    for (int t = 0; t < f.terms; ++t) set_column(f.a, 3 + t, 1 << t);
+    set_column(f.b, 3, all - 0.5);             // 登り
+    set_column(f.c, 2 + f.terms, all - 0.25);  // the last term
+    analysis_scroll_x = -1600;
+    analysis_sort_column = f.sort;
+    if (univ) {
+      univ_time_analysis_draw(CODE);
+    } else {
+      koukou_time_analysis_draw(1, 0);
+    }
+    EXPECT_EQ(rows(), (std::vector<int>{f.b, f.c, f.a}));
+    char test[32], sum[32];
+    std::snprintf(test, sizeof test, "%d分%02d秒", (1000 + all) / 60, (1000 + all) % 60);
+    std::snprintf(sum, sizeof sum, "+%d秒", all);
+    EXPECT_EQ(text_at(page(), f.test_x, 200), std::string(test));  // A's row
+    EXPECT_EQ(text_at(page(), f.sum_x, 200), std::string(sum));
+  }
+}
+
 // ---- the screen's input ------------------------------------------------------------------------
 
 // Eight clicks of 左スクロール reach -1600 and no further; only drawn headers

@@ -597,10 +597,10 @@ TEST_F(RelayEngine, FastRowsGiveTheSameBytesAndDrawsAsThePlainAlgorithm) {
   }
 }
 
-// A one-stage world of three identical runners of three universities.
-void tiny_world(int stage_index, int rows) {
+// A one-stage world of identical runners of `teams` universities (three unless given).
+void tiny_world(int stage_index, int rows, int teams = 3) {
   build_relay_world(11);
-  for (int u = 0; u < UNIV_COUNT; ++u) univ_table[u].in_ekiden11 = u < 3;
+  for (int u = 0; u < UNIV_COUNT; ++u) univ_table[u].in_ekiden11 = u < teams;
   for (int i = 0; i < SENSHU_UNIV_COUNT; ++i) relay_set_entry(senshu_univ_table[i], URACE_EKIDEN11, NOT_RUN);
   race_stage_count = stage_index + 1;
   for (int k = 0; k <= stage_index; ++k) {
@@ -609,7 +609,7 @@ void tiny_world(int stage_index, int rows) {
   }
   weather_class = 0;
   wind_class = 0;
-  for (int u = 0; u < 3; ++u) {
+  for (int u = 0; u < teams; ++u) {
     senshu_univ_rec& s = senshu_univ_table[u * SENSHU_PER_UNIV];
     s.grade = 1;
     s.curve_a = 6e-7;
@@ -668,6 +668,23 @@ TEST_F(RelayEngine, PacksFormFromTheHeadsKeyWithinTheWindow) {
       c_next += 0.01;
     }
   }
+}
+
+// Twenty runners whose keys tie in two groups (their universities' totals 0
+// and 1 s, equal row times): the row order takes each group in ascending id.
+TEST_F(RelayEngine, RowOrderKeepsIdOrderOnEqualKeys) {
+  tiny_world(0, 100, 20);
+  relay_race_setup(relay_ekiden11);
+  for (int u = 0; u < 20; ++u) univ_table[u].race_total = u % 2;
+  relay_stage_setup(relay_ekiden11, 0);
+  relay_row(relay_ekiden11, 0, 0);
+  std::vector<int32_t> want;
+  for (int odd : {0, 1})
+    for (int u = odd; u < 20; u += 2) want.push_back(u * SENSHU_PER_UNIV);
+  EXPECT_EQ(std::vector<int32_t>(univ_row_order, univ_row_order + 20), want);
+  EXPECT_EQ(univ_sort_keys[0], univ_sort_keys[9]);  // the ties are real
+  EXPECT_EQ(univ_sort_keys[10], univ_sort_keys[19]);
+  EXPECT_LT(univ_sort_keys[9], univ_sort_keys[10]);
 }
 
 TEST_F(RelayEngine, SpurtNeverMakesARowShorterThanOneSecond) {

@@ -119,6 +119,44 @@ TEST_F(ViewLists, LapTimes) {
   EXPECT_TRUE(has("区間順位表示へ"));
 }
 
+// Teams level after a stage share the better overall place.
+TEST_F(ViewLists, StageListLevelTeamsShareTheBetterPlace) {
+  make_course(2, 3);
+  enter_team(4, 10.0, 0);
+  enter_team(6, 10.0, 1);
+  enter_team(8, 20.0, 2);
+  camera_rank = -1;
+  for (int u : {4, 6}) {
+    SCOPED_TRACE(u);
+    camera_team = u;
+    frame(200.0);
+    const char* first = u == 4 ? "区間1位 0分30秒 総合1位" : "区間2位 0分30秒 総合1位";
+    EXPECT_TRUE(has(first)) << kit_headless::page().dump();
+  }
+  camera_team = 8;
+  frame(200.0);
+  EXPECT_TRUE(has("区間3位 1分00秒 総合3位"));
+}
+
+// Exactly 1.0 km into a stage the lap panel turns to that stage's first km.
+TEST_F(ViewLists, LapTimesAtTheFirstKilometreOfAStage) {
+  make_course(2, 20);
+  course_rows[1] = 15;
+  enter_team(4, 10.0, 0);
+  enter_team(6, 20.0, 1);
+  side_panel_toggle = 1;
+  camera_rank = 0;
+  for (double t : {290.0, 300.0}) {  // 0.9 km and 1.0 km into stage 2
+    SCOPED_TRACE(t);
+    frame(t);
+    const bool turned = t == 300.0;
+    EXPECT_EQ(has("大学04 2区"), turned);
+    EXPECT_EQ(has("大学04 1区"), !turned);
+    EXPECT_EQ(has(" 1~ 2km"), !turned);
+    EXPECT_TRUE(has(" 0~ 1km 1分40秒"));
+  }
+}
+
 class GapLines : public RaceViewTest {
  protected:
   // n teams, ids 0.., the order by id, distances 1000 - 10 p, nobody finished
