@@ -31,6 +31,8 @@ int32_t seichou_power[GROWTH_PATTERNS][4];
 
 namespace {
 
+bool window_mode_damaged = false;  // a byte other than 0 and 1: said with the other settings
+
 constexpr int32_t kDefaultRate[GROWTH_PATTERNS] = {50, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 constexpr int32_t kDefaultPower[11][4] = {
     {100, 100, 100, 100}, {310, 30, 30, 30},  {30, 310, 30, 30},  {30, 30, 310, 30},
@@ -66,7 +68,7 @@ const settei_desc& desc(int file) {
       {"settei/tokkunkoukasettei.dat", {{&tokkun_kouka, 4, 1, true, 0, 2, 0}}},
       {"settei/souryokuhyojisettei.dat", {{&souryoku_hyoji, 4, 1, false, 0, 0, 1}}},
       {"settei/kakutokumaxsettei.dat", {{&kakutoku_max, 4, 1, true, 1, 50, 25}}},
-      {"settei/meishousettei.dat", {{&game_flags[GF_MEISHOU_BONUS_KOUKOU], 4, 1, false, 0, 0, 0}}},
+      {"settei/meishousettei.dat", {{&game_flags[GF_MEISHOU_BONUS_KOUKOU], 4, 1, true, -50, 800, 0}}},
       {"settei/genkaichokumensisuusettei.dat", {{&genkai_chokumen_sisuu, 4, 1, true, 1, 99, 33}}},
       {"settei/karijougensettei.dat", {{&kari_jougen, 4, 1, true, 0, 500, 0}}},
       {"settei/kegasettei.dat",
@@ -192,6 +194,7 @@ void muri_factors_update() {
 
 std::vector<std::string> settei_read_all() {
   std::vector<std::string> damaged_files;
+  if (window_mode_damaged) damaged_files.push_back(WINDOW_MODE_DAT);
   for (int f = 0; f < SETTEI_FILE_COUNT; ++f) {
     if (f == SETTEI_MEISHOU) game_flags[GF_MEISHOU_BONUS_KOUKOU] = 0;
     bool damaged = false;
@@ -218,13 +221,20 @@ bool settei_damaged_report(const std::vector<std::string>& paths) {
   for (int f = 0; f < SETTEI_FILE_COUNT; ++f)
     for (const std::string& p : paths)
       if (p == settei_path(f)) settei_write(f);
+  for (const std::string& p : paths)
+    if (p == WINDOW_MODE_DAT && window_mode > 1) {  // any byte but 1 runs full screen: 0
+      window_mode = 0;
+      if (window_mode_write()) window_mode_damaged = false;
+    }
   return answered;
 }
 
 void window_mode_read() {
   std::string bytes;
-  if (read_game_file("settei/windowmode.dat", &bytes) && !bytes.empty()) {
+  window_mode_damaged = false;
+  if (read_game_file(WINDOW_MODE_DAT, &bytes) && !bytes.empty()) {
     window_mode = static_cast<uint8_t>(bytes[0]);
+    window_mode_damaged = window_mode > 1;
     return;
   }
   std::fprintf(stderr, "quorvantel: settei/windowmode.dat is missing or empty; creating it (window mode)\n");
@@ -236,7 +246,7 @@ void window_mode_read() {
 bool window_mode_write() {
   uint8_t b = window_mode;
   game_block block{&b, 1};
-  return game_write_atomic("settei/windowmode.dat", &block, 1);
+  return game_write_atomic(WINDOW_MODE_DAT, &block, 1);
 }
 
 bool make_game_folders() {

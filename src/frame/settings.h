@@ -20,7 +20,7 @@ extern uint8_t chronology_all_runners;   // 0 the player's runners, 1 every runn
 extern int32_t tokkun_kouka;             // 0 MAX, 1 A, 2 B
 extern int32_t souryoku_hyoji;           // 0 speed/stamina lines, otherwise base power/suited distance
 extern int32_t kakutoku_max;             // % 1..50
-// meishou_bonus_koukou lives in game_flags[GF_MEISHOU_BONUS_KOUKOU].
+// meishou_bonus_koukou (-50..800) lives in game_flags[GF_MEISHOU_BONUS_KOUKOU].
 extern int32_t genkai_chokumen_sisuu;    // % 1..99
 extern int32_t kari_jougen;              // 0..500
 extern int32_t kega_threshold;           // 0..1000000
@@ -70,9 +70,12 @@ std::vector<std::string> settei_read_all();
 bool settei_damaged_report(const std::vector<std::string>& paths);
 void muri_factors_update();
 
-// "settei/windowmode.dat", one byte (window_mode, world/game_state.h); read
-// before the kit starts. Reads the byte into window_mode; when the file is missing, reports it on
-// stderr, creates it with 1 (windowed) and uses 1.
+// "settei/windowmode.dat", one byte (window_mode, world/game_state.h): 1 runs
+// in a window, 0 full screen. Read before the kit starts: reads the byte into
+// window_mode; when the file is missing, reports it on stderr, creates it
+// with 1 (windowed) and uses 1. Another byte runs full screen and is named
+// with the damaged settings (settei_read_all), then written back as 0.
+constexpr const char* WINDOW_MODE_DAT = "settei/windowmode.dat";
 void window_mode_read();
 bool window_mode_write();
 

@@ -6,8 +6,19 @@
 #include <string>
 #include <vector>
 
-// One line per missing or short file: its path and what is wrong (CP932).
+// The size and CRC-32 of every shipped file the game only reads, one line
+// "crc32 size path" a file (made with the data by tools/gen_data; the game
+// never writes it).
+constexpr const char* SHIPPED_MANIFEST = "data/manifest.txt";
+// The shipped files already named as differing from the manifest, with the
+// size and CRC-32 they had then: an edit of the player's is named once.
+constexpr const char* SHIPPED_TOLD = "settei/manifest_told.txt";
+
+// One line per missing, short or damaged file, and per file that differs
+// from the manifest and was not named before as it is now: its path and what
+// is wrong (CP932).
 std::vector<std::string> shipped_files_check();
 // Shows the lines of shipped_files_check in one message and waits for a key;
-// nothing when every file is in order. False when the window is gone.
+// nothing when every file is in order. The files that differ from the
+// manifest are then kept in SHIPPED_TOLD. False when the window is gone.
 bool shipped_files_report();

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <string>
 
 #include "frame/frame.h"
 #include "frame/input.h"
@@ -141,10 +142,11 @@ int game_start() {
     shutdown();
     return 0;
   }
-  for (const name_list_step& step : name_list_steps) {
-    if (step.load()) continue;
+  for (name_list_load load : name_list_steps) {
+    std::string failure;
+    if (load(&failure)) continue;
     clear_frame();
-    put_text_fmt(100, 100, color_text(), font16, "%s", step.failure);
+    put_text_fmt(100, 100, color_text(), font16, "%s", failure.c_str());
     present_frame();
     wait_for_press();
     game_mode = MODE_QUIT;

@@ -145,6 +145,11 @@ bool cp932_valid(const char* s, size_t len) {
   return true;
 }
 
+bool cp932_name_ok(const char* field, size_t bytes) {
+  const size_t len = strnlen(field, bytes);
+  return len > 0 && len < bytes && cp932_valid(field, len);
+}
+
 bool cp932_contains(const char* text, size_t len, const char* part) {
   const size_t n = std::strlen(part);
   const size_t end = strnlen(text, len);

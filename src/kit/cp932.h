@@ -32,6 +32,10 @@ std::string utf8_to_cp932(const std::string& utf8);  // unmappable characters ar
 // True when every byte sequence of s is a valid CP932 character.
 bool cp932_valid(const char* s, size_t len);
 
+// A name field of `bytes` bytes: ended by a NUL within them, not empty, and
+// whole CP932 (every lead byte with a trail byte in range).
+bool cp932_name_ok(const char* field, size_t bytes);
+
 // True when the first `len` bytes of `text` (or fewer, up to a NUL) hold
 // `part` starting on a character boundary: a match that would begin on the
 // second byte of a 2-byte character does not count. An empty part matches.

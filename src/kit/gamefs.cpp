@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <dirent.h>
 
@@ -65,6 +66,18 @@ std::string file_path(const char* relative) {
 
 FILE* game_fopen(const char* relative, const char* mode) {
   return std::fopen(file_path(relative).c_str(), mode);
+}
+
+uint32_t game_crc32(const void* data, size_t size, uint32_t crc) {
+  const Bytef* at = static_cast<const Bytef*>(data);
+  uLong sum = crc;
+  while (size > 0) {  // zlib takes at most 4 GB a call
+    const uInt n = static_cast<uInt>(std::min<size_t>(size, 1u << 30));
+    sum = crc32(sum, at, n);
+    at += n;
+    size -= n;
+  }
+  return static_cast<uint32_t>(sum);
 }
 
 bool game_file_exists(const char* relative) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -75,6 +76,9 @@ bool game_read_whole(const char* relative, Bytes* out) {
   std::fclose(f);
   return ok;
 }
+// The CRC-32 (as zlib and PNG compute it) of `size` bytes, continuing `crc`
+// (0 for the first piece).
+uint32_t game_crc32(const void* data, size_t size, uint32_t crc = 0);
 // Reads the blocks in order from a file whose size must equal their total.
 // False (and nothing read) when the file is missing or of another size.
 bool game_read_exact(const char* relative, const game_block* blocks, size_t count);

@@ -32,6 +32,20 @@ new_game_inputs new_game_input;
 
 namespace {
 
+// Ends a record at its 13th byte whatever the file holds; a first byte of a
+// character left without its second one goes with it. The name's length.
+size_t end_name_part(char* r) {
+  r[NAME_PART_BYTES - 1] = '\0';
+  size_t len = strnlen(r, NAME_PART_BYTES - 1), keep = 0;
+  while (keep < len) {
+    size_t n = cp932_is_lead(static_cast<unsigned char>(r[keep])) ? 2 : 1;
+    if (keep + n > len) break;
+    keep += n;
+  }
+  std::memset(r + keep, 0, NAME_PART_BYTES - keep);
+  return keep;
+}
+
 bool read_name_parts(const char* path, char (*records)[NAME_PART_BYTES], int count, char* message,
                      size_t message_size) {
   std::string bytes;
@@ -42,19 +56,14 @@ bool read_name_parts(const char* path, char (*records)[NAME_PART_BYTES], int cou
   for (int k = 0; k < count; ++k) {
     char* r = records[k];
     std::memcpy(r, bytes.data() + static_cast<size_t>(k) * NAME_PART_BYTES, NAME_PART_BYTES);
-    // The 13th byte is a NUL whatever the file holds; a first byte of a
-    // character left without its second one goes with it.
-    r[NAME_PART_BYTES - 1] = '\0';
-    size_t len = strnlen(r, NAME_PART_BYTES - 1), keep = 0;
-    while (keep < len) {
-      size_t n = cp932_is_lead(static_cast<unsigned char>(r[keep])) ? 2 : 1;
-      if (keep + n > len) break;
-      keep += n;
-    }
-    std::memset(r + keep, 0, NAME_PART_BYTES - keep);
-    if (keep == 0) {
+    const size_t len = end_name_part(r);
+    if (len == 0) {
       // a zero-filled or damaged file would name runners with nothing
       std::snprintf(message, message_size, "%sが壊れています(%d件目が空)", path, k + 1);
+      return false;
+    }
+    if (!cp932_valid(r, len)) {  // bytes that are no characters (0xFF, a cut character)
+      std::snprintf(message, message_size, "%sが壊れています(%d件目の文字が不正)", path, k + 1);
       return false;
     }
   }
@@ -63,8 +72,8 @@ bool read_name_parts(const char* path, char (*records)[NAME_PART_BYTES], int cou
 
 bool name_parts_ready = false;
 
-bool read_start_table(const char* path, int32_t* values, unsigned char* seen, int count, char* message,
-                      size_t message_size) {
+bool read_start_table(const char* path, int32_t* values, unsigned char* seen, int count, int32_t max,
+                      char* message, size_t message_size) {
   std::string bytes;
   std::memset(seen, 0, static_cast<size_t>(count));
   if (!read_game_file(path, &bytes)) {
@@ -78,6 +87,11 @@ bool read_start_table(const char* path, int32_t* values, unsigned char* seen, in
     std::snprintf(message, message_size, "%sの行数が足りません(%d/%d行)", path, found, count);
     return false;
   }
+  for (int k = 0; k < count; ++k)
+    if (values[k] < 0 || values[k] > max) {
+      std::snprintf(message, message_size, "%sの%d行目の値が範囲外です(%d、0～%dまで)", path, k + 1, values[k], max);
+      return false;
+    }
   return true;
 }
 
@@ -86,14 +100,15 @@ bool read_start_table(const char* path, int32_t* values, unsigned char* seen, in
 bool new_game_read_inputs(char* message, size_t message_size) {
   new_game_inputs& in = new_game_input;
   return new_game_read_name_parts(message, message_size) &&
-         read_start_table("data/meisei/shokiti.txt", in.univ_meisei, in.univ_meisei_seen, UNIV_COUNT, message,
+         read_start_table("data/meisei/shokiti.txt", in.univ_meisei, in.univ_meisei_seen, UNIV_COUNT,
+                          START_MEISEI_MAX, message,
                           message_size) &&
          read_start_table("data/ikuseiryoku/shokiti.txt", in.univ_ikuseiryoku, in.univ_ikuseiryoku_seen,
-                          UNIV_COUNT, message, message_size) &&
+                          UNIV_COUNT, START_IKUSEIRYOKU_MAX, message, message_size) &&
          read_start_table("data/meisei/shokiti_koukou.txt", in.koukou_meisei, in.koukou_meisei_seen, KOUKOU_COUNT,
-                          message, message_size) &&
+                          START_MEISEI_MAX, message, message_size) &&
          read_start_table("data/ikuseiryoku/shokiti_koukou.txt", in.koukou_ikuseiryoku, in.koukou_ikuseiryoku_seen,
-                          KOUKOU_COUNT, message, message_size);
+                          KOUKOU_COUNT, START_IKUSEIRYOKU_MAX, message, message_size);
 }
 
 bool new_game_read_name_parts(char* message, size_t message_size) {
@@ -104,6 +119,16 @@ bool new_game_read_name_parts(char* message, size_t message_size) {
 }
 
 bool new_game_name_parts_ready() { return name_parts_ready; }
+
+int new_game_bad_name_part(const std::string& bytes, int count) {
+  for (int k = 0; k < count && static_cast<size_t>(k + 1) * NAME_PART_BYTES <= bytes.size(); ++k) {
+    char r[NAME_PART_BYTES];
+    std::memcpy(r, bytes.data() + static_cast<size_t>(k) * NAME_PART_BYTES, NAME_PART_BYTES);
+    const size_t len = end_name_part(r);
+    if (len == 0 || !cp932_valid(r, len)) return k;
+  }
+  return -1;
+}
 
 void new_game_join_name(char (&name)[NAME_LEN], const char* family, const char* given) {
   char joined[2 * NAME_PART_BYTES + 2];

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "world/records.h"
 #include "world/world_setup.h"
@@ -72,6 +73,14 @@ struct new_game_inputs {
   unsigned char koukou_meisei_seen[KOUKOU_COUNT], koukou_ikuseiryoku_seen[KOUKOU_COUNT];
 };
 extern new_game_inputs new_game_input;
+// The ranges of the start tables' values: fame as the school pages let it be
+// typed (up to 100000), coaching power within the scale of the shipped tables.
+constexpr int32_t START_MEISEI_MAX = 100000;
+constexpr int32_t START_IKUSEIRYOKU_MAX = 1000;
+// The first of `count` name-part records at the head of `bytes` that gives no
+// name (empty, or not whole CP932 once ended at its 12th byte); -1 when every
+// one does (a short file is not judged here).
+int new_game_bad_name_part(const std::string& bytes, int count);
 
 // Reads the name parts and the four start tables into new_game_input. On
 // failure returns false and writes the message to show into `message`

@@ -112,12 +112,11 @@ bool load_course(const char* stem, const char* count_fail, const char* slope_fai
     fail_page(stem, msg, 0);
     return false;
   }
-  if (count <= 0) {
+  if (count <= 0 || count > MAX_STAGES) {
     std::snprintf(msg, sizeof msg, "%sの区間数が不正です(%d)", path, count);
     fail_page(stem, msg, 0);
     return false;
   }
-  if (count > MAX_STAGES) count = MAX_STAGES;
 
   // Every stage is read into scratch arrays; the course arrays change only
   // once the whole course has been read.

@@ -38,7 +38,7 @@ const univ_road_desc road_half03 = {
     .result_line = "学生ハーフ %d位 %3d分%02d秒 (%s %s)",
     .heading = "大学 学生ハーフ  (%s %s)",
     .fame_path = "data/meisei/half03.txt",
-    .fame_fail = "half03.txtの読み込みに失敗",
+    .fame_fail = "data/meisei/half03.txtの読み込みに失敗",
 };
 
 namespace {

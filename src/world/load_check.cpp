@@ -335,8 +335,7 @@ namespace {
 bool name_ok(const record_fields& r, int i, size_t field) {
   char name[NAME_LEN];
   if (!r.bytes(i, field, name, NAME_LEN)) return false;
-  const size_t len = strnlen(name, NAME_LEN);
-  return len > 0 && len < NAME_LEN && cp932_valid(name, len);
+  return cp932_name_ok(name, NAME_LEN);
 }
 
 // Every runner in use (grade not 0) counted to his team; false when a team

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <future>
+#include <map>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -357,15 +358,26 @@ void show_message_and_wait(const char* text) {
   wait_for_press();
 }
 
-// One page naming the history files shorter than the save recorded them.
-void show_short_history(const std::vector<std::string>& files) {
+// One page naming the history files shorter than the save recorded them, each
+// with its length and the one recorded, and the file of the save that
+// recorded them (a damaged record of a length reads as a file cut short).
+void show_short_history(const std::vector<std::string>& files, const std::map<std::string, long long>& recorded) {
   clear_frame();
   put_text(40, 20, "履歴ファイルがセーブ時より短くなっています(削除されたか壊れています)", pack_color(200, 200, 200), font16);
   put_text(40, 40, "失われた部分は戻せません。続きは最後の完全な記録から書き足します", pack_color(200, 200, 200), font16);
+  char about[160];
+  std::snprintf(about, sizeof about, "(今のバイト数/%sに記録されたセーブ時のバイト数。記録の側が壊れていることもあります)",
+                HISTORY_LENGTHS_DAT);
+  put_text(40, 60, about, pack_color(200, 200, 200), font16);
   constexpr size_t kShown = 30;
-  int y = 70;
-  for (size_t i = 0; i < files.size() && i < kShown; ++i, y += 20)
-    put_text(40, y, files[i].c_str(), pack_color(200, 200, 200), font16);
+  int y = 90;
+  for (size_t i = 0; i < files.size() && i < kShown; ++i, y += 20) {
+    const auto it = recorded.find(files[i]);
+    char line[400];
+    std::snprintf(line, sizeof line, "%s　(%lld/%lldバイト)", files[i].c_str(),
+                  std::max(0LL, game_file_size(files[i].c_str())), it == recorded.end() ? 0LL : it->second);
+    put_text(40, y, line, pack_color(200, 200, 200), font16);
+  }
   if (files.size() > kShown) {
     char more[64];
     std::snprintf(more, sizeof more, "ほか%d件", static_cast<int>(files.size() - kShown));
@@ -559,9 +571,9 @@ void load_game() {
     show_message_and_wait(text);
     return;
   }
-  history_cut_plan planned;
-  const history_cut_plan* plan = nullptr;
-  if (history_plan.valid()) plan = &(planned = history_plan.get());
+  // (made here when no thread could: its recorded lengths name the short files)
+  const history_cut_plan planned = history_plan.valid() ? history_plan.get() : history_cut_back_plan();
+  const history_cut_plan* plan = &planned;
   std::vector<std::string> race_listed;
   const std::vector<std::string>* race_files = nullptr;
   if (race_listing.valid()) race_files = &(race_listed = race_listing.get());
@@ -569,7 +581,7 @@ void load_game() {
   std::vector<std::string> short_history;
   if (!history_cut_back(&short_history, plan))
     show_message_and_wait("履歴ファイルを元に戻せませんでした(save/history.dat) Hit any key");
-  if (!short_history.empty()) show_short_history(short_history);
+  if (!short_history.empty()) show_short_history(short_history, planned.recorded);
   // Race files replaced after this save go back to the saved versions.
   {
     std::string failed_race;
@@ -583,6 +595,20 @@ void load_game() {
   if (!have_save2) {  // every runner now has growth pattern 0; keep that in the save
     game_block b{seichou_pattern, sizeof seichou_pattern};
     game_write_atomic(save_file_path(SAVE_FILE_SAVE2), &b, 1);
+  }
+  {  // patterns outside 0..19 (a damaged save2.dat) would pick no growth row: 0, said once
+    constexpr int32_t kGrowthPatterns = 20;
+    int out_of_range = 0;
+    for (int32_t& p : seichou_pattern)
+      if (p < 0 || p >= kGrowthPatterns) p = 0, ++out_of_range;
+    if (out_of_range > 0) {
+      game_block b{seichou_pattern, sizeof seichou_pattern};
+      game_write_atomic(save_file_path(SAVE_FILE_SAVE2), &b, 1);
+      char text[200];
+      std::snprintf(text, sizeof text, "%sの成長パターンが範囲外(0～19以外)の選手%d人を成長パターン0として読み込みました Hit any key",
+                    save_file_path(SAVE_FILE_SAVE2), out_of_range);
+      show_message_and_wait(text);
+    }
   }
   if (!have_save2 || save2_zeros) {  // an older save: accepted, and said once
     char text[200];
@@ -600,7 +626,7 @@ void load_game() {
     int32_t v = 0;
     game_block b{&v, sizeof v};
     if (game_read_exact("settei/meishousettei.dat", &b, 1)) {
-      game_flags[GF_MEISHOU_BONUS_KOUKOU] = v;
+      if (v >= -50 && v <= 800) game_flags[GF_MEISHOU_BONUS_KOUKOU] = v;  // else 0, as start-up takes it
     } else if (!game_file_exists("settei/meishousettei.dat")) {
       v = 0;
       game_make_dirs("settei");

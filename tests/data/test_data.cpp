@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "frame/shipped_files.h"
 #include "frame/text_grammar.h"
+#include "kit/gamefs.h"
 #include "kit/cp932.h"
 #include "text_grammar.h"
 
@@ -124,6 +126,29 @@ TEST(ShippedText, EveryFileIsCp932WithLfLineEnds) {
     for (const std::string& line : raw_lines(bytes)) EXPECT_FALSE(line.empty()) << rel << ": empty line";
   }
   EXPECT_GE(files, 60);
+}
+
+// The manifest start-up checks the shipped files against lists every file of
+// gamedata/ the game only reads (all but settei/ and dot files) with its size
+// and CRC-32 as it is in the tree, in path order.
+TEST(ShippedText, ManifestListsEveryFileAsItIs) {
+  std::vector<std::string> paths;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(kGame)) {
+    if (!e.is_regular_file()) continue;
+    const std::string rel = std::filesystem::relative(e.path(), kGame).generic_string();
+    if (rel.rfind("settei/", 0) == 0 || e.path().filename().string()[0] == '.' || rel == SHIPPED_MANIFEST) continue;
+    paths.push_back(rel);
+  }
+  std::sort(paths.begin(), paths.end());
+  std::string want;
+  for (const std::string& rel : paths) {
+    const std::string bytes = shipped(rel);
+    char head[40];
+    std::snprintf(head, sizeof head, "%08x %zu ", game_crc32(bytes.data(), bytes.size()), bytes.size());
+    want += head + rel + "\n";
+  }
+  EXPECT_NE(std::find(paths.begin(), paths.end(), "mmd/test39000.vmd"), paths.end());  // the figures too
+  EXPECT_EQ(shipped(SHIPPED_MANIFEST), want) << "run tools/gen_data/gen_data.py after changing a shipped file";
 }
 
 TEST(ShippedText, WindowModeFileSelectsWindow) {

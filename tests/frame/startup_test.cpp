@@ -31,28 +31,70 @@ void answer_shipped_files_report(const char* file) {
 
 }  // namespace
 
-// Every kind of shipped file, missing, empty or cut in half: start-up names
-// each one in a single message, then goes on.
+// Line `n` (1-based) of a text file replaced by `text`.
+std::string with_line(const std::string& bytes, int n, const std::string& text) {
+  size_t at = 0;
+  for (int k = 1; k < n; ++k) at = bytes.find('\n', at) + 1;
+  return bytes.substr(0, at) + text + bytes.substr(bytes.find('\n', at));
+}
+
+// The first `n` lines of a text file.
+std::string first_lines(const std::string& bytes, int n) {
+  size_t at = 0;
+  for (int k = 0; k < n; ++k) at = bytes.find('\n', at) + 1;
+  return bytes.substr(0, at);
+}
+
+// Every kind of shipped file, missing, empty, cut, out of range or changed
+// in a way that still reads: start-up names each one in a single message,
+// then goes on.
 TEST_F(StartupTest, DamagedShippedFilesAreNamedTogetherBeforeTheMenu) {
   struct damage_case {
     const char* file;
-    enum { MISSING, EMPTY, HALF } how;
+    enum { MISSING, EMPTY, HALF, CHANGE } how;
+    std::string (*change)(const std::string& bytes);  // CHANGE: the damaged bytes
     const char* what;  // the end of the line that names it
   } cases[] = {
-      {"data/name/name_koukou.txt", damage_case::HALF, "/1741行)"},
-      {"data/name/todoufukenid.txt", damage_case::HALF, "/1741行)"},
-      {"data/name/name_tiku.txt", damage_case::EMPTY, "(空です)"},
-      {"data/name/name_ato.dat", damage_case::MISSING, "(ありません)"},
-      {"data/meisei/shokiti_koukou.txt", damage_case::HALF, "/1741行)"},
-      {"data/meisei/ekiden10.txt", damage_case::MISSING, "(ありません)"},
-      {"data/meisei/ekidenima.txt", damage_case::HALF, "/150行)"},
-      {"data/kukansuu/ekiden11/kukansuu.txt", damage_case::EMPTY, "(空です)"},
-      {"data/hyoukousa/ekiden01/03.txt", damage_case::EMPTY, "(空です)"},
-      {"data/hyoukousa/ekiden10/04.txt", damage_case::HALF, "(最後の行が途中で切れています)"},
-      {"gazou/hito16.png", damage_case::MISSING, "(ありません)"},
-      {"gazou/hito.png", damage_case::HALF, "(壊れています)"},  // the kit cannot read it
-      {"mmd/test12000.vmd", damage_case::HALF, "(壊れています)"},
-      {"mmd/test07.pmx", damage_case::EMPTY, "(空です)"},
+      {"data/name/name_koukou.txt", damage_case::HALF, nullptr, "/1741行)"},
+      {"data/name/todoufukenid.txt", damage_case::HALF, nullptr, "/1741行)"},
+      {"data/name/name_tiku.txt", damage_case::EMPTY, nullptr, "(空です)"},
+      {"data/name/name_ato.dat", damage_case::MISSING, nullptr, "(ありません)"},
+      {"data/meisei/shokiti_koukou.txt", damage_case::HALF, nullptr, "/1741行)"},
+      {"data/meisei/ekiden10.txt", damage_case::MISSING, nullptr, "(ありません)"},
+      {"data/meisei/ekidenima.txt", damage_case::HALF, nullptr, "/150行)"},
+      {"data/kukansuu/ekiden11/kukansuu.txt", damage_case::EMPTY, nullptr, "(空です)"},
+      {"data/hyoukousa/ekiden01/03.txt", damage_case::EMPTY, nullptr, "(空です)"},
+      {"data/hyoukousa/ekiden10/04.txt", damage_case::HALF, nullptr, "(最後の行が途中で切れています)"},
+      {"gazou/hito16.png", damage_case::MISSING, nullptr, "(ありません)"},
+      {"gazou/hito.png", damage_case::HALF, nullptr, "(壊れています)"},  // the kit cannot read it
+      {"mmd/test12000.vmd", damage_case::HALF, nullptr, "(壊れています)"},
+      {"mmd/test07.pmx", damage_case::EMPTY, nullptr, "(空です)"},
+      // files that still read, told by the manifest
+      {"data/hyoukousa/ekiden10/02.txt", damage_case::CHANGE, [](const std::string& b) { return first_lines(b, 10); },
+       "(配布時と内容が違います)"},  // cut to fewer whole rows: a shorter stage
+      {"data/meisei/ekiden01.txt", damage_case::CHANGE, [](const std::string& b) { return with_line(b, 1, "10"); },
+       "(配布時と内容が違います)"},  // the winner's 1000 cut in half
+      {"data/name/tikuid.txt", damage_case::CHANGE,
+       [](const std::string& b) { return b.substr(0, b.size() - 2) + "\n"; },  // the last id cut
+       "(配布時と内容が違います)"},
+      {"mmd/test03.pmx", damage_case::CHANGE,
+       [](const std::string& b) { return b.substr(0, b.size() - 1) + char(b.back() ^ 1); },  // the kit still reads it
+       "(配布時と内容が違います)"},
+      // values out of range, names that are no text, a stage count past 20
+      {"data/meisei/tikutaikai.txt", damage_case::CHANGE, [](const std::string& b) { return with_line(b, 3, "-5"); },
+       "(3行目の値-5が範囲外です: 0～2147480000)"},
+      {"data/ikuseiryoku/shokiti_koukou.txt", damage_case::CHANGE,
+       [](const std::string& b) { return with_line(b, 10, "99999999"); }, "(10行目の値99999999が範囲外です: 0～1000)"},
+      {"data/meisei/shokiti.txt", damage_case::CHANGE, [](const std::string& b) { return with_line(b, 40, "100001"); },
+       "(40行目の値100001が範囲外です: 0～100000)"},
+      {"data/name/name_mae.dat", damage_case::CHANGE,
+       [](const std::string& b) { return b.substr(0, 13 * 4) + std::string(13, '\xff') + b.substr(13 * 5); },
+       "(5件目の名前が空か壊れています)"},
+      {"data/name/name_univ.txt", damage_case::CHANGE,
+       [](const std::string& b) { return b.substr(0, b.size() - 2); },  // cut inside the last name's last character
+       "(40行目の名前が空か壊れています)"},
+      {"data/kukansuu/ekidenkoukou/kukansuu.txt", damage_case::CHANGE, [](const std::string&) { return std::string("99\n"); },
+       "(区間数99が範囲外です: 1～20)"},  // named as such, not as 13 missing slope files
   };
   // the figures and images are links to the shipped ones: the folder gets copies to damage
   for (const char* linked : {"gazou", "mmd"}) {
@@ -69,12 +111,13 @@ TEST_F(StartupTest, DamagedShippedFilesAreNamedTogetherBeforeTheMenu) {
     } else {
       std::string bytes = read_file(path);
       if (c.how == damage_case::EMPTY) bytes.clear();
-      else bytes.resize(bytes.size() / 2 + 1);
+      else if (c.how == damage_case::HALF) bytes.resize(bytes.size() / 2 + 1);
+      else bytes = c.change(bytes);
       write_file(path, bytes);
     }
   }
   const std::vector<std::string> lines = shipped_files_check();
-  EXPECT_EQ(lines.size(), std::size(cases));
+  EXPECT_EQ(lines.size(), std::size(cases));  // each file once
   for (const damage_case& c : cases) {
     auto named = [&](const std::string& l) {
       const std::string what = c.what;
@@ -86,12 +129,42 @@ TEST_F(StartupTest, DamagedShippedFilesAreNamedTogetherBeforeTheMenu) {
 
   // start-up shows them in one message before anything else, then goes on
   answer_shipped_files_report("mmd/test07.pmx");
-  wait_text("name_koukou.txt読み込みに失敗");  // the first list start-up cannot do without
+  wait_text("data/name/name_univ.txtの40行目の名前が空か壊れています");  // the first list start-up cannot do without
   key_down(DIK_RETURN);
   EXPECT_EQ(run_game(), 0);
   const Frame* report = last_frame_with("ゲームのファイルが見つからないか壊れています");
   ASSERT_NE(report, nullptr);
   for (const damage_case& c : cases) EXPECT_NE(report->find(c.file), nullptr) << c.file;
+}
+
+// A shipped file the player changed (it still reads) is named once and used
+// as it is; changed again it is named again, and put back it is forgotten.
+TEST_F(StartupTest, ChangedShippedFileIsNamedOnceAndUsed) {
+  const std::string slope = "data/hyoukousa/ekiden01/02.txt";
+  const std::string shipped = read_file(folder->file(slope));
+  write_file(folder->file(slope), first_lines(shipped, 20));
+  answer_shipped_files_report(slope.c_str());
+  wait_text("※このゲームに登場する人物");  // the title page: the game goes on
+  EXPECT_EQ(run_game(), 0);
+  EXPECT_TRUE(saw_text("配布時と内容が違うファイルはそのまま使います(次からは表示しません)"));
+  EXPECT_TRUE(shipped_files_check().empty());  // said once
+  EXPECT_NE(read_file(folder->file(SHIPPED_TOLD)).find(slope), std::string::npos);
+  EXPECT_EQ(read_file(folder->file(SHIPPED_MANIFEST)), read_file(std::string(QV_SOURCE_DIR) + "/gamedata/" +
+                                                                 SHIPPED_MANIFEST));  // never written
+
+  write_file(folder->file(slope), first_lines(shipped, 30));  // another change
+  const std::vector<std::string> again = shipped_files_check();
+  ASSERT_EQ(again.size(), 1u);
+  EXPECT_EQ(again[0].rfind(slope + "　", 0), 0u);
+
+  write_file(folder->file(slope), shipped);  // put back: forgotten, silently
+  TearDown();
+  SetUp();
+  write_file(folder->file(SHIPPED_TOLD), "00000000 1 " + slope + "\n");
+  wait_text("※このゲームに登場する人物");
+  EXPECT_EQ(run_game(), 0);
+  EXPECT_FALSE(saw_text("ゲームのファイルが見つからないか壊れています"));
+  EXPECT_EQ(file_size(folder->file(SHIPPED_TOLD)), -1);
 }
 
 // The name parts the school-year turnover names its first-years from are read
@@ -169,6 +242,7 @@ TEST_F(StartupTest, DamagedSettingsAreSaidOnceOnOnePage) {
   write_file(folder->file("settei/murisettei.dat"), i32_bytes({50}));          // 4 of 8 bytes
   write_file(folder->file("settei/kakutokumaxsettei.dat"), i32_bytes({0}));    // below 1
   write_file(folder->file("settei/kegasettei.dat"), i32_bytes({70, 400}));     // whole: not named
+  write_file(folder->file("settei/meishousettei.dat"), i32_bytes({801}));      // above 800
   wait_text("設定ファイルが壊れていたため、次の設定を初期値に戻しました");
   wait_pumps(3);
   key(DIK_SPACE);
@@ -178,8 +252,10 @@ TEST_F(StartupTest, DamagedSettingsAreSaidOnceOnOnePage) {
   ASSERT_NE(page, nullptr);
   EXPECT_TRUE(page->has("settei/murisettei.dat"));
   EXPECT_TRUE(page->has("settei/kakutokumaxsettei.dat"));
+  EXPECT_TRUE(page->has("settei/meishousettei.dat"));
   EXPECT_FALSE(page->has("settei/kegasettei.dat"));
   EXPECT_EQ(read_file(folder->file("settei/murisettei.dat")), i32_bytes({50, 14}));  // the good field kept
+  EXPECT_EQ(read_file(folder->file("settei/meishousettei.dat")), i32_bytes({0}));
   EXPECT_EQ(read_file(folder->file("settei/kakutokumaxsettei.dat")), i32_bytes({25}));
   EXPECT_EQ(read_file(folder->file("settei/kegasettei.dat")), i32_bytes({70, 400}));
 
@@ -249,18 +325,29 @@ TEST_F(StartupTest, MissingWindowModeFileIsCreatedAndTheProgramGoesOn) {
   EXPECT_EQ(windowed, 1);
 }
 
+// Only 1 runs in a window; a byte other than 0 and 1 also runs full screen,
+// is named once with the damaged settings and written back as 0.
 TEST_F(StartupTest, WindowModeByteOtherThanOneRunsFullScreen) {
   for (char byte : {'\0', '\2'}) {
+    SCOPED_TRACE(int(byte));
     TearDown();
     SetUp();
     write_file(folder->file("settei/windowmode.dat"), std::string(1, byte));
     ChangeWindowMode(0);
     int windowed = -1;
     call([&] { windowed = is_windowed(); });
-    wait_text("Hit Any Key");
+    if (byte != '\0') {
+      wait_text("設定ファイルが壊れていたため、次の設定を初期値に戻しました");
+      wait_text("settei/windowmode.dat");
+      wait_pumps(3);
+      key(DIK_SPACE);
+    }
+    wait_text("※このゲームに登場する人物");
     EXPECT_EQ(run_game(), 0);
-    EXPECT_EQ(window_mode, byte);
-    EXPECT_EQ(windowed, 0) << int(byte);
+    EXPECT_EQ(windowed, 0);
+    EXPECT_EQ(window_mode, 0);
+    EXPECT_EQ(read_file(folder->file("settei/windowmode.dat")), std::string(1, '\0'));
+    EXPECT_EQ(saw_text("設定ファイルが壊れていたため"), byte != '\0');
   }
 }
 
@@ -270,10 +357,15 @@ TEST_F(StartupTest, MissingOrRejectedListShowsItsMessageAndEndsCleanly) {
     std::string replace;  // empty: remove the file
     const char* message;
   } cases[] = {
-      {"data/name/name_univ.txt", "", "name_univ.txt読み込みに失敗"},
-      {"data/name/name_tiku.txt", "", "name_tiku.txt読み込みに失敗"},
-      {"data/name/todoufukenid.txt", "0\n47\n", "todoufukenid.txtの読み込みに失敗"},
-      {"data/name/tikuid.txt", "-1\n", "tikuid.txtの読み込みに失敗"},
+      {"data/name/name_univ.txt", "", "data/name/name_univ.txt読み込みに失敗"},
+      {"data/name/name_tiku.txt", "", "data/name/name_tiku.txt読み込みに失敗"},
+      {"data/name/todoufukenid.txt", "0\n47\n", "data/name/todoufukenid.txtの読み込みに失敗"},
+      {"data/name/tikuid.txt", "-1\n", "data/name/tikuid.txtの読み込みに失敗"},
+      // whole lists with one bad line
+      {"data/name/todoufukenid.txt", with_line(read_file(std::string(QV_SOURCE_DIR) + "/gamedata/data/name/todoufukenid.txt"), 100, "47"),
+       "data/name/todoufukenid.txtの100行目の番号が範囲外です(47)"},
+      {"data/name/name_tiku.txt", "北海道\n東北\n\x82\x20\n四国\n" + std::string(7, '\n') + "x\n",
+       "data/name/name_tiku.txtの3行目の名前が空か壊れています"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

@@ -300,11 +300,11 @@ TEST_F(KoukouRaceFiles, RefusedInputsWriteNothing) {
   ASSERT_EQ(std::remove(dir_->file("data/meisei/yosenkoukou.txt").c_str()), 0);
   for (int j = 0; j < 15; ++j) koukou_set_entry(senshu_koukou_table[school * 15 + j], D.krelay, NOT_RUN);
   game_mode = MODE_RUNNING;
-  qvtest::answer_with_a_key("/meisei/yosenkoukou.txtの読み込みに失敗");
+  qvtest::answer_with_a_key("data/meisei/yosenkoukou.txtの読み込みに失敗");
   yosenkoukou_race(SMALL_PREF);
   EXPECT_EQ(game_mode, MODE_RUNNING);
   EXPECT_EQ(yosenkoukou_computed[SMALL_PREF], 0);
-  EXPECT_TRUE(kit_headless::saw_text("/meisei/yosenkoukou.txtの読み込みに失敗"));
+  EXPECT_TRUE(kit_headless::saw_text("data/meisei/yosenkoukou.txtの読み込みに失敗"));
   EXPECT_EQ(qvtest::file_size(dir_->file("data/kako/yosenkoukou/hikakukiroku_last15.dat")), -1);
   game_mode = MODE_RUNNING;
 }
@@ -324,7 +324,7 @@ TEST_F(KoukouRaceFiles, SkippedQualifierClearsLastYearsQualifiers) {
   ++turn_serial;  // a new turn: the failure is told again
   const char* note = "この予選は行わず、この県の高校は今年の地区大会と全国高校駅伝に出場しません";
   game_mode = MODE_RUNNING;
-  qvtest::answer_with_a_key("/meisei/yosenkoukou.txtの読み込みに失敗");
+  qvtest::answer_with_a_key("data/meisei/yosenkoukou.txtの読み込みに失敗");
   yosenkoukou_race(SMALL_PREF);
   EXPECT_EQ(game_mode, MODE_RUNNING);
   EXPECT_TRUE(kit_headless::saw_text(note));

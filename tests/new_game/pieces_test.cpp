@@ -59,6 +59,24 @@ TEST(NewGameNames, RecordsEndAtTheirThirteenthByte) {
   EXPECT_EQ(std::string(new_game_input.mae[1]), full);
   EXPECT_EQ(std::string(new_game_input.mae[0]), "一二三四五a");
   EXPECT_EQ(std::string(new_game_input.ato[7]), "七");
+
+  // a record that is no text is refused, naming the file and the record
+  struct bad_case {
+    std::string record;
+    const char* message;
+  } const bad[] = {
+      {std::string(13, '\xff'), "data/name/name_ato.datが壊れています(6件目の文字が不正)"},
+      {std::string("\x82\x20") + std::string(11, '\0'), "data/name/name_ato.datが壊れています(6件目の文字が不正)"},
+      {std::string(13, '\0'), "data/name/name_ato.datが壊れています(6件目が空)"},
+  };
+  for (const bad_case& c : bad) {
+    std::string damaged = ato;
+    damaged.replace(13 * 5, 13, c.record);
+    write_file(folder.file("data/name/name_ato.dat"), damaged);
+    EXPECT_FALSE(new_game_read_inputs(message, sizeof message));
+    EXPECT_EQ(cp932_to_utf8(message), cp932_to_utf8(c.message));
+    EXPECT_EQ(new_game_bad_name_part(damaged, NAME_ATO_RECORDS), 5);
+  }
 }
 
 // A lottery draw: in proportion to the weights, uniformly among the teams
@@ -227,7 +245,34 @@ TEST(NewGameStartTables, LineKGivesTeamKItsValueAndAShortTableIsRefused) {
   EXPECT_FALSE(new_game_read_inputs(message, sizeof message));
   EXPECT_STREQ(message, "data/meisei/shokiti.txtの行数が足りません(39/40行)");
 
-  table = "12,34\r\n-5\n";
+  // every value in its range: fame 0..100000, coaching power 0..1000
+  struct range_case {
+    const char* file;
+    int line;
+    const char* value;
+    const char* message;
+  } const ranges[] = {
+      {"data/meisei/shokiti.txt", 2, "-5", "data/meisei/shokiti.txtの2行目の値が範囲外です(-5、0～100000まで)"},
+      {"data/meisei/shokiti_koukou.txt", 1741, "99999999",
+       "data/meisei/shokiti_koukou.txtの1741行目の値が範囲外です(99999999、0～100000まで)"},
+      {"data/ikuseiryoku/shokiti.txt", 7, "1001", "data/ikuseiryoku/shokiti.txtの7行目の値が範囲外です(1001、0～1000まで)"},
+  };
+  for (const range_case& c : ranges) {
+    const std::string shipped = read_file(std::string(QV_SOURCE_DIR) + "/gamedata/" + c.file);
+    std::string lines;
+    size_t at = 0;
+    for (int k = 1; at < shipped.size(); ++k) {
+      const size_t end = shipped.find('\n', at);
+      lines += (k == c.line ? std::string(c.value) : shipped.substr(at, end - at)) + "\n";
+      at = end + 1;
+    }
+    write_file(folder.file(c.file), lines);
+    EXPECT_FALSE(new_game_read_inputs(message, sizeof message)) << c.file;
+    EXPECT_EQ(cp932_to_utf8(message), cp932_to_utf8(c.message));
+    write_file(folder.file(c.file), shipped);
+  }
+
+  table = "12,34\r\n0\n";
   for (int u = 2; u < 40; ++u) table += std::to_string(100 + u) + "\n";
   write_file(folder.file("data/meisei/shokiti.txt"), table);
   rand_seed(1);
@@ -238,7 +283,7 @@ TEST(NewGameStartTables, LineKGivesTeamKItsValueAndAShortTableIsRefused) {
     int univ;
     int32_t meisei;
   };
-  const fame_case cases[] = {{0, 34}, {1, -5}, {2, 102}, {34, 134}, {39, 139}};
+  const fame_case cases[] = {{0, 34}, {1, 0}, {2, 102}, {34, 134}, {39, 139}};
   for (const fame_case& c : cases) {
     EXPECT_EQ(univ_table[c.univ].meisei, c.meisei) << c.univ;
     EXPECT_EQ(univ_table[c.univ].ikuseiryoku, power[c.univ]) << c.univ;

@@ -126,6 +126,57 @@ TEST_F(SimWorldChecks, EachBrokenInvariantIsNamed) {
   EXPECT_EQ(sim_check_world(), "");
 }
 
+// A high-school meet that could not run this year (a damaged course) leaves
+// an earlier year's places and sends nobody on: the check takes it as not run,
+// and still checks a meet that ran.
+TEST_F(SimWorldChecks, SkippedHighSchoolMeetsKeepEarlierPlaces) {
+  struct school_state {
+    int id;
+    int32_t qualifier, national, in_national, in_regional;
+    double total;
+  };
+  std::vector<school_state> kept;
+  for (int k = 0, place = 0; k < KOUKOU_COUNT; ++k) {
+    koukou_rec& t = koukou_table[k];
+    kept.push_back({k, t.race_place_history[KRELAY_YOSENKOUKOU].place[0],
+                    t.race_place_history[KRELAY_EKIDENKOUKOU].place[0], t.in_ekidenkoukou, t.in_tikutaikai,
+                    t.race_place_history[KRELAY_YOSENKOUKOU].total[0]});
+    t.in_ekidenkoukou = t.in_tikutaikai = 0;
+    if (t.todoufuken_id != 0) continue;
+    // prefecture 0's qualifier as it ran: places by total, the winner on, the first six to the region
+    t.race_place_history[KRELAY_YOSENKOUKOU].place[0] = place;
+    t.race_place_history[KRELAY_YOSENKOUKOU].total[0] = 7200.0 + place;
+    t.in_ekidenkoukou = place == 0;
+    t.in_tikutaikai = place < 6;
+    ++place;
+  }
+  auto school_of_place = [](int place) {
+    for (int k = 0; k < KOUKOU_COUNT; ++k)
+      if (koukou_table[k].todoufuken_id == 0 && koukou_table[k].race_place_history[KRELAY_YOSENKOUKOU].place[0] == place)
+        return k;
+    return -1;
+  };
+  EXPECT_EQ(sim_check_world(), "");
+  koukou_table[school_of_place(3)].in_tikutaikai = 0;  // a meet that ran is still checked
+  EXPECT_NE(sim_check_world().find("prefectural qualifier 0: school"), std::string::npos);
+  for (int k = 0; k < KOUKOU_COUNT; ++k) koukou_table[k].in_ekidenkoukou = koukou_table[k].in_tikutaikai = 0;
+  EXPECT_EQ(sim_check_world(), "");  // skipped: last year's places, nobody sent on
+  // the national meet skipped too: its places are last year's, nobody flagged
+  koukou_table[school_of_place(0)].race_place_history[KRELAY_EKIDENKOUKOU].place[0] = 4;
+  EXPECT_EQ(sim_check_world(), "");
+  koukou_table[school_of_place(0)].in_ekidenkoukou = 1;  // a flag left standing: run, and checked
+  EXPECT_NE(sim_check_world().find("prefectural qualifier 0: school"), std::string::npos);
+  for (const school_state& st : kept) {
+    koukou_rec& t = koukou_table[st.id];
+    t.race_place_history[KRELAY_YOSENKOUKOU].place[0] = st.qualifier;
+    t.race_place_history[KRELAY_YOSENKOUKOU].total[0] = st.total;
+    t.race_place_history[KRELAY_EKIDENKOUKOU].place[0] = st.national;
+    t.in_ekidenkoukou = st.in_national;
+    t.in_tikutaikai = st.in_regional;
+  }
+  EXPECT_EQ(sim_check_world(), "");
+}
+
 // Bests compared from one yearly check to the next, only while the slot holds
 // the same runner.
 TEST_F(SimWorldChecks, BestsNeverGetWorseForTheSameRunner) {

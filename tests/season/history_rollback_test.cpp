@@ -222,7 +222,12 @@ TEST_F(SeasonTurn, HistoryCutMidRecordIsNamedAndAppendsStayWhole) {
   ASSERT_EQ(load_failed, 0);
   EXPECT_TRUE(kit_headless::saw_text("履歴ファイルがセーブ時より短くなっています"));
   EXPECT_TRUE(kit_headless::saw_text(chronicle.c_str()));
-  EXPECT_TRUE(kit_headless::saw_text(weather.c_str()));
+  // each named with its length now and the one the save recorded, and the file
+  // that recorded it (its record may be what is damaged)
+  EXPECT_TRUE(kit_headless::saw_text((weather + "　(" + std::to_string(at_save.at(weather).size() - 7) + "/" +
+                                      std::to_string(at_save.at(weather).size()) + "バイト)")
+                                         .c_str()));
+  EXPECT_TRUE(kit_headless::saw_text("save/history.datに記録されたセーブ時のバイト数"));
 
   game_mode = MODE_PROCESS_TURN;
   rand_seed(99);

@@ -49,12 +49,12 @@ class RelayCourse : public ::testing::Test {
   relay_game_dir dir;
 };
 
-TEST_F(RelayCourse, StageCountTakesTheLastValueAndIsCutAtTwenty) {
+TEST_F(RelayCourse, StageCountTakesTheLastValue) {
   struct count_case {
     const char* text;
     int before, expected;
   } cases[] = {
-      {"8\n", 3, 8}, {"3,8", 3, 8}, {"25", 3, 20}, {" +5 stages\r\n", 1, 5}, {"1-2", 3, 1},
+      {"8\n", 3, 8}, {"3,8", 3, 8}, {"20", 3, 20}, {" +5 stages\r\n", 1, 5}, {"1-2", 3, 1},
   };
   for (int n = 1; n <= 20; ++n) slope(n, "0.001\n");
   for (const count_case& c : cases) {
@@ -116,6 +116,7 @@ TEST_F(RelayCourse, UnsoundCoursesAreRefusedWithTheFileNamedAndTheArraysKept) {
   } cases[] = {
       {"-2\n", "0.01\n", "data/kukansuu/tc/kukansuu.txtの区間数が不正です(-2)"},
       {"0\n", "0.01\n", "data/kukansuu/tc/kukansuu.txtの区間数が不正です(0)"},
+      {"21\n", "0.01\n", "data/kukansuu/tc/kukansuu.txtの区間数が不正です(21)"},  // past the 20 stages a relay has
       {"", "0.01\n", "data/kukansuu/tc/kukansuu.txtに区間数がありません"},
       {"abc\r\n\n", "0.01\n", "data/kukansuu/tc/kukansuu.txtに区間数がありません"},
       {"1\n", "", "data/hyoukousa/tc/01.txtに勾配の行がありません"},

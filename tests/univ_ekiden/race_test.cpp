@@ -400,11 +400,11 @@ TEST_F(RelayFiles, MissingFameTableSkipsTheRaceBeforeAnythingIsWritten) {
   fs::remove_all(dir.file("data/kako"));  // so that any file written shows
   fs::remove(dir.file("data/meisei/ekiden11.txt"));
   game_mode = MODE_RUNNING;
-  qvtest::answer_with_a_key("ekiden11.txtの読み込みに失敗");
+  qvtest::answer_with_a_key("data/meisei/ekiden11.txtの読み込みに失敗");
   run_race(d, 12);
   EXPECT_EQ(game_mode, MODE_RUNNING);
   EXPECT_EQ(event_computed, 0);
-  EXPECT_TRUE(kit_headless::saw_text("ekiden11.txtの読み込みに失敗"));
+  EXPECT_TRUE(kit_headless::saw_text("data/meisei/ekiden11.txtの読み込みに失敗"));
   EXPECT_FALSE(fs::exists(kako(d, "last.dat")));
   EXPECT_FALSE(fs::exists(kako(d, "hikakukiroku_last.dat")));
   EXPECT_FALSE(fs::exists(dir.file("data/kako/nenpyou_ekiden.dat")));

@@ -482,10 +482,10 @@ TEST_F(RoadRace, AMissingFameTableSkipsTheRaceBeforeAnythingIsWritten) {
     const int32_t fatigue = senshu_univ_table[0].fatigue;
     if (window_closes) {
       kit_headless::reset();
-      kit_headless::wait_text("half03.txtの読み込みに失敗");
+      kit_headless::wait_text("data/meisei/half03.txtの読み込みに失敗");
       kit_headless::close_window();
     } else {
-      qvtest::answer_with_a_key("half03.txtの読み込みに失敗");
+      qvtest::answer_with_a_key("data/meisei/half03.txtの読み込みに失敗");
     }
     game_mode = MODE_RUNNING;
     event_computed = 0;
@@ -495,7 +495,7 @@ TEST_F(RoadRace, AMissingFameTableSkipsTheRaceBeforeAnythingIsWritten) {
     EXPECT_EQ(qvtest::file_size(file("data/kako/half03/last.dat")), -1);
     EXPECT_EQ(qvtest::file_size(file("data/kantokukeireki.dat")), -1);
     EXPECT_EQ(senshu_univ_table[0].fatigue, fatigue);
-    EXPECT_TRUE(kit_headless::saw_text("half03.txtの読み込みに失敗"));
+    EXPECT_TRUE(kit_headless::saw_text("data/meisei/half03.txtの読み込みに失敗"));
   }
   game_mode = MODE_RUNNING;
 }

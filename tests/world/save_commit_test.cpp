@@ -33,13 +33,14 @@ int32_t* markers[] = {
     &player_univ_meisei_last,                         // save5
     &koukou_table[KOUKOU_COUNT - 1].todoufuken_id,     // save4 (a checked field: keep it in range)
     &senshu_koukou_table[SENSHU_KOUKOU_COUNT - 1].grade,  // save3 (the same)
-    &seichou_pattern[SENSHU_UNIV_COUNT - 1],          // save2
+    &seichou_pattern[SENSHU_UNIV_COUNT - 1],          // save2 (the same)
     &next_tsuusan_id,                                 // save
 };
 // generations stay in range for the checked fields above
 int32_t marker_value(int32_t* m, int gen) {
   if (m == &koukou_table[KOUKOU_COUNT - 1].todoufuken_id) return gen % TODOUFUKEN_COUNT;
   if (m == &senshu_koukou_table[SENSHU_KOUKOU_COUNT - 1].grade) return gen % 4;
+  if (m == &seichou_pattern[SENSHU_UNIV_COUNT - 1]) return gen % 20;
   return gen;
 }
 void set_generation(int gen) {

@@ -478,6 +478,24 @@ void SaveLoadFiles::MissingGrowthPatternsAreRecreatedAsZeros() {
   EXPECT_EQ(load_failed, 0);
   EXPECT_FALSE(kit_headless::saw_text("save/save2.dat"));
   headless_stop();
+  // patterns outside 0..19 are taken as 0 and written back: said once
+  const std::vector<int32_t> saved(seichou_pattern, seichou_pattern + SENSHU_UNIV_COUNT);
+  const int32_t wild[2] = {20, -1};
+  ASSERT_TRUE(write_at(path("save/save2.dat"), &wild[0], 4, 4 * 3));
+  ASSERT_TRUE(write_at(path("save/save2.dat"), &wild[1], 4, 4 * (SENSHU_UNIV_COUNT - 1)));
+  for (int round = 0; round < 2; ++round) {
+    headless_start();
+    load_game();
+    EXPECT_EQ(load_failed, 0);
+    EXPECT_EQ(kit_headless::saw_text("save/save2.datの成長パターンが範囲外(0～19以外)の選手2人を成長パターン0として読み込みました"),
+              round == 0);
+    headless_stop();
+    for (int i = 0; i < SENSHU_UNIV_COUNT; ++i)
+      ASSERT_EQ(seichou_pattern[i], i == 3 || i == SENSHU_UNIV_COUNT - 1 ? 0 : saved[i]) << i;
+  }
+  int32_t written = -1;
+  ASSERT_TRUE(read_at(path("save/save2.dat"), &written, 4, 4 * 3));
+  EXPECT_EQ(written, 0);
   font16 = kept_font;
 
   // the high-school coach bonus comes from its settings file, not from the save;
@@ -499,6 +517,12 @@ void SaveLoadFiles::MissingGrowthPatternsAreRecreatedAsZeros() {
   load_game();
   headless_stop();
   EXPECT_EQ(game_flags[GF_MEISHOU_BONUS_KOUKOU], bonus);
+  const int32_t wild_bonus = 801;  // past the -50..800 the player can type: 0
+  ASSERT_TRUE(write_at(path("settei/meishousettei.dat"), &wild_bonus, 4, 0));
+  headless_start();
+  load_game();
+  headless_stop();
+  EXPECT_EQ(game_flags[GF_MEISHOU_BONUS_KOUKOU], 0);
   fs::remove(path("settei/meishousettei.dat"));
   fs::rename(path("meishou.keep"), path("settei/meishousettei.dat"));
   game_flags[GF_MEISHOU_BONUS_KOUKOU] = saved_bonus;

@@ -126,6 +126,8 @@ void fill_world_pattern(uint64_t seed) {
   for (int u = 0; u < UNIV_COUNT; ++u)
     game_flags[GF_TAIKOUSEN_DIVISION + u] = in_range(game_flags[GF_TAIKOUSEN_DIVISION + u], 1, 4);
   game_flags[GF_NENPYOUICHI_KANTOKUKEIREKI_SAVED] = nenpyouichi_kantokukeireki;
+  game_flags[GF_MEISHOU_BONUS_KOUKOU] = in_range(game_flags[GF_MEISHOU_BONUS_KOUKOU], -50, 800);
+  clamp_all(seichou_pattern, 0, 19);
 
   player_koukou = in_range(player_koukou, 0, KOUKOU_COUNT - 1);
   shown_koukou = in_range(shown_koukou, 0, KOUKOU_COUNT - 1);

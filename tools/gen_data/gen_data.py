@@ -16,6 +16,10 @@ Output (paths relative to the game folder):
   data/kukansuu/<course>/kukansuu.txt, data/hyoukousa/<course>/NN.txt   courses
   settei/windowmode.dat               one byte 1 (windowed)
   settei/unicolor.dat, unicolor_koukou.dat   two uniform colours per university and school
+  data/manifest.txt                   size and CRC-32 of every shipped file the game
+                                      only reads (the whole folder but settei/, which
+                                      the player's settings rewrite), so that start-up
+                                      can name a file that differs
 
 Every text file is CP932 without BOM, one value a line, each line ended by LF.
 Nothing here depends on the clock, the network or hash order: the same sources
@@ -25,6 +29,7 @@ import argparse
 import os
 import struct
 import sys
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCES = os.path.join(HERE, "sources")
@@ -531,6 +536,29 @@ def build():
     return files
 
 
+MANIFEST = "data/manifest.txt"
+
+
+def manifest_bytes(folder):
+    """One line "crc32 size path" (CRC as 8 hex digits) for every file of the
+    game folder that the game only reads, in path order: all but settei/
+    (rewritten by the settings screens), dot files and the manifest itself."""
+    paths = []
+    for root, dirs, names in os.walk(folder):
+        dirs[:] = [d for d in dirs if not d.startswith(".")]
+        for name in names:
+            rel = os.path.relpath(os.path.join(root, name), folder).replace(os.sep, "/")
+            if name.startswith(".") or rel == MANIFEST or rel.startswith("settei/"):
+                continue
+            paths.append(rel)
+    lines = []
+    for rel in sorted(paths, key=lambda p: p.encode()):
+        with open(os.path.join(folder, rel), "rb") as f:
+            data = f.read()
+        lines.append(f"{zlib.crc32(data) & 0xFFFFFFFF:08x} {len(data)} {rel}\n")
+    return "".join(lines).encode()
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--out", default=DEFAULT_OUT, help="game folder to write (default: gamedata/)")
@@ -548,16 +576,26 @@ def main():
                         bad.append(path + " differs")
             except OSError:
                 bad.append(path + " missing")
+        try:
+            with open(os.path.join(args.out, MANIFEST), "rb") as f:
+                if f.read() != manifest_bytes(args.out):
+                    bad.append(MANIFEST + " does not list the folder as it is")
+        except OSError:
+            bad.append(MANIFEST + " missing")
         for line in bad:
             print(line)
-        print(f"{len(files) - len(bad)} of {len(files)} files match")
+        print(f"{len(files) + 1 - len(bad)} of {len(files) + 1} files match")
         return 1 if bad else 0
     for path, data in sorted(files.items()):
         full = os.path.join(args.out, path)
         os.makedirs(os.path.dirname(full), exist_ok=True)
         with open(full, "wb") as f:
             f.write(data)
-    print(f"wrote {len(files)} files under {args.out}")
+    # last: the manifest of the whole folder, the figures and images included
+    manifest = manifest_bytes(args.out)
+    with open(os.path.join(args.out, MANIFEST), "wb") as f:
+        f.write(manifest)
+    print(f"wrote {len(files) + 1} files under {args.out}")
     return 0
 
 

@@ -29,11 +29,6 @@ std::string fail(const char* format, ...) {
   return line;
 }
 
-// A name field: NUL-terminated within its bytes, not empty, whole CP932.
-bool name_ok(const char* field, size_t bytes) {
-  size_t len = strnlen(field, bytes);
-  return len > 0 && len < bytes && cp932_valid(field, len);
-}
 
 std::string printable(const char* field, size_t bytes) {
   std::string out;
@@ -74,7 +69,7 @@ std::string check_univ_runner(int id) {
     return fail("university runner %d: university id %d outside 0..%d", id, r.univ_id, UNIV_COUNT - 1);
   if (r.tsuusan_id < 0 || r.tsuusan_id >= next_tsuusan_id)
     return fail("university runner %d: running id %d outside 0..%d", id, r.tsuusan_id, next_tsuusan_id - 1);
-  if (!name_ok(r.name, NAME_LEN))
+  if (!cp932_name_ok(r.name, NAME_LEN))
     return fail("university runner %d: name is not valid CP932 text (%s)", id, printable(r.name, NAME_LEN).c_str());
   if (!std::isfinite(r.curve_a) || !std::isfinite(r.curve_b))
     return fail("university runner %d: time curve not finite (a %g, b %g)", id, r.curve_a, r.curve_b);
@@ -113,7 +108,7 @@ std::string check_koukou_runner(int id) {
   if (r.grade < 1 || r.grade > 3) return fail("high-school runner %d: grade %d outside 1..3", id, r.grade);
   if (r.koukou_id < 0 || r.koukou_id >= KOUKOU_COUNT)
     return fail("high-school runner %d: school id %d outside 0..%d", id, r.koukou_id, KOUKOU_COUNT - 1);
-  if (!name_ok(r.name, NAME_LEN))
+  if (!cp932_name_ok(r.name, NAME_LEN))
     return fail("high-school runner %d: name is not valid CP932 text (%s)", id, printable(r.name, NAME_LEN).c_str());
   if (!std::isfinite(r.curve_a) || !std::isfinite(r.curve_b))
     return fail("high-school runner %d: time curve not finite (a %g, b %g)", id, r.curve_a, r.curve_b);
@@ -155,20 +150,32 @@ std::string check_history(const char* what, int id, const Team& t, int kinds) {
 // The last prefectural qualifiers: in every prefecture that ran, the places
 // are a permutation ordered by total, every total finite and positive, the
 // winner goes to the national meet and the first six to the regional meet.
-std::string check_koukou_qualifiers() {
-  static int32_t count[TODOUFUKEN_COUNT], six[TODOUFUKEN_COUNT], ran[TODOUFUKEN_COUNT];
+// A qualifier that could not run this year (a damaged course, say) sends
+// nobody on: a prefecture none of whose schools holds either flag skipped
+// its meet, and the places its schools hold are an earlier year's.
+// `qualified` counts the prefectures whose meet ran.
+std::string check_koukou_qualifiers(int* qualified) {
+  static int32_t count[TODOUFUKEN_COUNT], six[TODOUFUKEN_COUNT], ran[TODOUFUKEN_COUNT], flagged[TODOUFUKEN_COUNT];
   static int32_t by_place[TODOUFUKEN_COUNT][RACE_KOUKOU_SLOTS];
   std::memset(count, 0, sizeof count);
   std::memset(six, 0, sizeof six);
   std::memset(ran, 0, sizeof ran);
-  for (int k = 0; k < KOUKOU_COUNT; ++k) ++count[koukou_table[k].todoufuken_id];
-  for (int p = 0; p < TODOUFUKEN_COUNT; ++p)
+  std::memset(flagged, 0, sizeof flagged);
+  for (int k = 0; k < KOUKOU_COUNT; ++k) {
+    const koukou_rec& t = koukou_table[k];
+    ++count[t.todoufuken_id];
+    flagged[t.todoufuken_id] += t.in_ekidenkoukou == 1 || t.in_tikutaikai == 1;
+  }
+  *qualified = 0;
+  for (int p = 0; p < TODOUFUKEN_COUNT; ++p) {
+    *qualified += flagged[p] > 0;
     for (int i = 0; i < RACE_KOUKOU_SLOTS; ++i) by_place[p][i] = -1;
+  }
   for (int k = 0; k < KOUKOU_COUNT; ++k) {
     const koukou_rec& t = koukou_table[k];
     const int p = t.todoufuken_id;
     const int32_t place = t.race_place_history[KRELAY_YOSENKOUKOU].place[0];
-    if (place == NOT_RUN) continue;
+    if (place == NOT_RUN || flagged[p] == 0) continue;
     const double total = t.race_place_history[KRELAY_YOSENKOUKOU].total[0];
     if (place < 0 || place >= count[p] || place >= RACE_KOUKOU_SLOTS || by_place[p][place] >= 0)
       return fail("prefectural qualifier %d: place %d of school %d is out of range or taken twice", p, place, k);
@@ -195,19 +202,21 @@ std::string check_koukou_qualifiers() {
 }
 
 // The national and spring meets of the school year and the all-time top tens:
-// the national field is the prefectural winners and one representative a region,
-// every school of it placed; the spring field the 150 flagged schools; target
-// places drawn from the national order; every top ten fastest first.
-std::string check_koukou_meets() {
+// the national field is the winners of the `qualified` prefectural meets that
+// ran and one representative a region, every school of it placed; the spring
+// field the 150 flagged schools; target places drawn from the national order;
+// every top ten fastest first. With nobody qualified the national meet did not
+// run, and its places are an earlier year's.
+std::string check_koukou_meets(int qualified) {
   int national = 0, reps = 0, placed = 0, spring = 0, spring_placed = 0;
+  for (int k = 0; k < KOUKOU_COUNT; ++k) national += koukou_table[k].in_ekidenkoukou == 1;
   for (int k = 0; k < KOUKOU_COUNT; ++k) {
     const koukou_rec& t = koukou_table[k];
-    national += t.in_ekidenkoukou == 1;
     reps += t.tiku_representative == 1;
     if (t.tiku_representative == 1 && t.in_ekidenkoukou != 1)
       return fail("high school %d: regional representative without the national flag", k);
     const int32_t place = t.race_place_history[KRELAY_EKIDENKOUKOU].place[0];
-    if (place != NOT_RUN) {
+    if (place != NOT_RUN && national > 0) {
       ++placed;
       if (t.in_ekidenkoukou != 1) return fail("national meet: school %d placed without the flag", k);
       if (place <= 1 && t.target_place != 0) return fail("national meet: place %d has target %d", place + 1, t.target_place);
@@ -218,8 +227,8 @@ std::string check_koukou_meets() {
   }
   if (reps > TIKU_COUNT) return fail("%d regional representatives", reps);
   if (placed > 0 && placed != national) return fail("national meet: %d of %d schools placed", placed, national);
-  if (placed > 0 && national != TODOUFUKEN_COUNT + reps)
-    return fail("national meet: %d schools for %d prefectures and %d representatives", national, TODOUFUKEN_COUNT, reps);
+  if (placed > 0 && national != qualified + reps)
+    return fail("national meet: %d schools for %d prefectures and %d representatives", national, qualified, reps);
   if (spring_placed > 0 && (spring != 150 || spring_placed != 150))
     return fail("spring meet: %d flagged, %d placed (150 expected)", spring, spring_placed);
   for (int m = 0; m < 2; ++m)
@@ -245,7 +254,7 @@ std::string sim_check_world() {
 
   for (int u = 0; u < UNIV_COUNT; ++u) {
     const univ_rec& t = univ_table[u];
-    if (!name_ok(t.name, NAME_LEN))
+    if (!cp932_name_ok(t.name, NAME_LEN))
       return fail("university %d: name is not valid CP932 text (%s)", u, printable(t.name, NAME_LEN).c_str());
     if (t.meisei > meisei_ceiling) return fail("university %d: fame %d above the ceiling", u, t.meisei);
     std::string e = check_history("university", u, t, UNIV_PLACE_HISTORY_KINDS);
@@ -253,7 +262,7 @@ std::string sim_check_world() {
   }
   for (int k = 0; k < KOUKOU_COUNT; ++k) {
     const koukou_rec& t = koukou_table[k];
-    if (!name_ok(t.name, NAME_LEN))
+    if (!cp932_name_ok(t.name, NAME_LEN))
       return fail("high school %d: name is not valid CP932 text (%s)", k, printable(t.name, NAME_LEN).c_str());
     if (t.todoufuken_id < 0 || t.todoufuken_id >= TODOUFUKEN_COUNT)
       return fail("high school %d: prefecture id %d out of range", k, t.todoufuken_id);
@@ -261,14 +270,16 @@ std::string sim_check_world() {
     std::string e = check_history("high school", k, t, KRELAY_KINDS);
     if (!e.empty()) return e;
   }
-  for (auto check : {check_koukou_qualifiers, check_koukou_meets}) {
-    std::string e = check();
+  {
+    int qualified = 0;
+    std::string e = check_koukou_qualifiers(&qualified);
+    if (e.empty()) e = check_koukou_meets(qualified);
     if (!e.empty()) return e;
   }
   for (int p = 0; p < TODOUFUKEN_COUNT; ++p)
-    if (!name_ok(todoufuken_table[p].name, NAME_LEN)) return fail("prefecture %d: name is not valid CP932 text", p);
+    if (!cp932_name_ok(todoufuken_table[p].name, NAME_LEN)) return fail("prefecture %d: name is not valid CP932 text", p);
   for (int t = 0; t < TIKU_COUNT; ++t)
-    if (!name_ok(tiku_table[t].name, NAME_LEN)) return fail("region %d: name is not valid CP932 text", t);
+    if (!cp932_name_ok(tiku_table[t].name, NAME_LEN)) return fail("region %d: name is not valid CP932 text", t);
 
   // the league: four divisions of ten
   if (!league_divisions_valid()) return fail("league: the divisions are not four of ten universities");
@@ -323,7 +334,7 @@ std::string sim_check_world() {
     const senshu_koukou_rec& era = senshu_univ_koukou_era_table[id];
     if (era.koukou_id < -1 || era.koukou_id >= KOUKOU_COUNT)
       return fail("university runner %d: high-school era school id %d out of range", id, era.koukou_id);
-    if (era.koukou_id >= 0 && !name_ok(era.name, NAME_LEN))
+    if (era.koukou_id >= 0 && !cp932_name_ok(era.name, NAME_LEN))
       return fail("university runner %d: high-school era name is not valid CP932 text (%s)", id,
                   printable(era.name, NAME_LEN).c_str());
   }
