@@ -465,6 +465,25 @@ bool remove_file(const std::string& path) {
   return ::unlink(path.c_str()) == 0 || errno == ENOENT;
 }
 
+// A whole file's bytes; false when it cannot be opened or read.
+bool read_bytes(const std::string& path, std::vector<char>* data) {
+  const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  char buf[1 << 16];
+  bool ok = true;
+  for (;;) {
+    const ssize_t r = ::read(in, buf, sizeof buf);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) {
+      ok = r == 0;
+      break;
+    }
+    data->insert(data->end(), buf, buf + r);
+  }
+  ::close(in);
+  return ok;
+}
+
 bool exists(const std::string& path) {
   struct stat st;
   return ::lstat(path.c_str(), &st) == 0;
@@ -577,25 +596,11 @@ bool game_link_or_copy(const char* from, const char* to) {
   if (fault(GAME_FS_CREATE, dst)) return false;
   if (::link(src.c_str(), dst.c_str()) == 0) return true;
   if (errno == EEXIST) return false;
-  const int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return false;
   std::vector<char> data;
-  char buf[1 << 16];
-  bool ok = true;
-  for (;;) {
-    const ssize_t r = ::read(in, buf, sizeof buf);
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) {
-      ok = r == 0;
-      break;
-    }
-    data.insert(data.end(), buf, buf + r);
-  }
-  ::close(in);
-  const int out = ok ? create_file(dst) : -1;
+  const int out = read_bytes(src, &data) ? create_file(dst) : -1;
   if (out < 0) return false;
   game_block b{data.data(), data.size()};
-  ok = write_blocks(out, dst, &b, 1);
+  bool ok = write_blocks(out, dst, &b, 1);
   if (::close(out) != 0) ok = false;
   if (!ok) remove_file(dst);
   return ok;
@@ -914,23 +919,8 @@ bool game_read_exact(const char* relative, const game_block* blocks, size_t coun
 }
 
 bool game_copy_file(const char* from, const char* to) {
-  int in = ::open(file_path(from).c_str(), O_RDONLY);
-  if (in < 0) return false;
   std::vector<char> data;
-  char buf[1 << 16];
-  bool ok = true;
-  for (;;) {
-    ssize_t r = ::read(in, buf, sizeof buf);
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
-    }
-    if (r == 0) break;
-    data.insert(data.end(), buf, buf + r);
-  }
-  ::close(in);
-  if (!ok) return false;
+  if (!read_bytes(file_path(from), &data)) return false;
   game_block b{data.data(), data.size()};
   return game_write_atomic(to, &b, 1);
 }
