@@ -334,9 +334,15 @@ bool sync_dir(const std::string& dir) {
 void sync_parent_dir(const std::string& path) { sync_dir(parent_dir(path)); }
 
 // The steps of the writers, each open to the fault seam.
+// A new file, never an existing one opened and cut: a name left over from a
+// stop can be a hard link of a live file (a race file and its kept version),
+// and cutting it would cut them. A name in the way is unlinked first.
 int create_file(const std::string& path) {
   if (fault(GAME_FS_CREATE, path)) return -1;
-  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
+  int fd = ::open(path.c_str(), kFlags, 0644);
+  if (fd < 0 && errno == EEXIST && ::unlink(path.c_str()) == 0) fd = ::open(path.c_str(), kFlags, 0644);
+  return fd;
 }
 
 // Writes a run of blocks with as few calls as the system allows: a file made
@@ -472,6 +478,25 @@ bool remove_file(const std::string& path) {
   return ::unlink(path.c_str()) == 0 || errno == ENOENT;
 }
 
+// A whole file's bytes; false when it cannot be opened or read.
+bool read_bytes(const std::string& path, std::vector<char>* data) {
+  const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  char buf[1 << 16];
+  bool ok = true;
+  for (;;) {
+    const ssize_t r = ::read(in, buf, sizeof buf);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) {
+      ok = r == 0;
+      break;
+    }
+    data->insert(data->end(), buf, buf + r);
+  }
+  ::close(in);
+  return ok;
+}
+
 bool exists(const std::string& path) {
   struct stat st;
   return ::lstat(path.c_str(), &st) == 0;
@@ -521,7 +546,7 @@ constexpr const char* kRecordEnd = "end";
 
 namespace {
 
-void (*g_replacing_hook)(const char* relative) = nullptr;
+bool (*g_replacing_hook)(const char* relative) = nullptr;
 
 // A file of the open batch: written as `path`.tmp and left there; a rewrite
 // goes through a second temporary name, so that a failure keeps the earlier
@@ -566,12 +591,32 @@ bool write_batched(const std::string& path, const std::string& relative, const g
 
 }  // namespace
 
-void game_set_replacing_hook(void (*hook)(const char* relative)) { g_replacing_hook = hook; }
+void game_set_replacing_hook(bool (*hook)(const char* relative)) { g_replacing_hook = hook; }
 
 bool game_write_atomic(const char* relative, const game_block* blocks, size_t count) {
-  if (g_replacing_hook) g_replacing_hook(relative);  // the old version is still in place
+  // the old version is still in place; it stays when it cannot be kept
+  if (g_replacing_hook && !g_replacing_hook(relative)) return false;
   if (g_batch.depth > 0) return write_batched(game_path(relative), relative, blocks, count);
   return write_atomic_path(game_path(relative), blocks, count);
+}
+
+bool game_write_atomic_now(const char* relative, const game_block* blocks, size_t count) {
+  return write_atomic_path(game_path(relative), blocks, count);
+}
+
+bool game_link_or_copy(const char* from, const char* to) {
+  const std::string src = game_path(from), dst = game_path(to);
+  if (fault(GAME_FS_CREATE, dst)) return false;
+  if (::link(src.c_str(), dst.c_str()) == 0) return true;
+  if (errno == EEXIST) return false;
+  std::vector<char> data;
+  const int out = read_bytes(src, &data) ? create_file(dst) : -1;
+  if (out < 0) return false;
+  game_block b{data.data(), data.size()};
+  bool ok = write_blocks(out, dst, &b, 1);
+  if (::close(out) != 0) ok = false;
+  if (!ok) remove_file(dst);
+  return ok;
 }
 
 void game_batch_begin() { ++g_batch.depth; }
@@ -887,23 +932,8 @@ bool game_read_exact(const char* relative, const game_block* blocks, size_t coun
 }
 
 bool game_copy_file(const char* from, const char* to) {
-  int in = ::open(file_path(from).c_str(), O_RDONLY);
-  if (in < 0) return false;
   std::vector<char> data;
-  char buf[1 << 16];
-  bool ok = true;
-  for (;;) {
-    ssize_t r = ::read(in, buf, sizeof buf);
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
-    }
-    if (r == 0) break;
-    data.insert(data.end(), buf, buf + r);
-  }
-  ::close(in);
-  if (!ok) return false;
+  if (!read_bytes(file_path(from), &data)) return false;
   game_block b{data.data(), data.size()};
   return game_write_atomic(to, &b, 1);
 }

@@ -61,8 +61,17 @@ struct game_block {
 bool game_write_atomic(const char* relative, const game_block* blocks, size_t count);
 // Called by game_write_atomic with the file's relative path before it writes
 // the new version, while the old one is still in place (the game keeps the
-// saved version of a file there). nullptr for none.
-void game_set_replacing_hook(void (*hook)(const char* relative));
+// saved version of a file there). When it returns false the write fails and
+// the old file stays. nullptr for none.
+void game_set_replacing_hook(bool (*hook)(const char* relative));
+// As game_write_atomic, but in place when it returns even while a batch is
+// open, and without the replacing hook: for what must be on disk before the
+// batch's files replace theirs.
+bool game_write_atomic_now(const char* relative, const game_block* blocks, size_t count);
+// Gives the file `from` a second name `to` (a hard link; a copy where no link
+// can be made). An existing `to` is never overwritten: false then, and on any
+// failure (no `to` left).
+bool game_link_or_copy(const char* from, const char* to);
 // Appends a whole file to `out` (a std::string or a vector of bytes); false
 // when it cannot be opened or read.
 template <class Bytes>

@@ -8,10 +8,11 @@
 // high-school log).
 //
 // The name parts come from start-up (read once; they never change). Before
-// anything changes the grades are checked; a failure there, or a missing name
-// part, is reported and the turn goes back to the MENU with the world as it
-// was, so the game can still be saved. The allotment checks after the draws
-// cannot fail on a world that passed the grade check; should one fail, it is
+// anything changes the grades are checked and the saved parts of the logs to
+// be rewritten kept; a failure there (a missing name part, a full disk) is
+// reported and the turn goes back to the MENU with the world as it was, so
+// the game can still be saved. The allotment checks after the draws cannot
+// fail on a world that passed the grade check; should one fail, it is
 // reported and the turn goes back to the MENU as well, never quitting unsaved.
 #include <algorithm>
 #include <cstdio>
@@ -158,6 +159,25 @@ bool copy_log(const char* from, const char* to) {
   if (in) std::fclose(in);
   if (std::fclose(out) != 0) ok = false;
   return ok;
+}
+
+// What the last save holds of every log the turnover rewrites (those of the
+// graduates' slots, which the new runners take) is kept before anything
+// changes: a rewrite cannot be cut back, and a load of that save puts these
+// back. When they cannot be kept (a full disk) nothing is rewritten: the
+// turnover stops with the world as it was. False then, the page shown.
+bool keep_saved_logs() {
+  std::vector<std::string> rewritten;
+  for (int id = 0; id < SENSHU_UNIV_COUNT; ++id)
+    if (senshu_univ_table[id].grade == 4) rewritten.push_back("data/tenki/n_s_univ" + std::to_string(id) + ".dat");
+  for (int id = 0; id < SENSHU_KOUKOU_COUNT; ++id)
+    if (senshu_koukou_table[id].grade == 3) rewritten.push_back("data/tenki/n_s_koukou" + std::to_string(id) + ".dat");
+  if (history_keep_saved_parts(rewritten)) return true;
+  char message[200];
+  std::snprintf(message, sizeof message, "%sの書き込みに失敗しました(ディスクの空き容量を確認してください) Hit Any Key",
+                HISTORY_KEPT_DAT);
+  stop_with_message(message);
+  return false;
 }
 
 bool univ_check() {
@@ -438,18 +458,6 @@ bool turnover_runner_logs() {
   present_frame();
   if (!pump_ok()) return false;
   char path[64], from[64];
-  // What the last save holds of every log rewritten below is kept first: a
-  // rewrite cannot be cut back, and a load of that save puts these back.
-  {
-    std::vector<std::string> rewritten;
-    for (int id = 0; id < SENSHU_UNIV_COUNT; ++id)
-      if (senshu_univ_table[id].grade == 1) rewritten.push_back("data/tenki/n_s_univ" + std::to_string(id) + ".dat");
-    for (int id = 0; id < SENSHU_KOUKOU_COUNT; ++id)
-      if (senshu_koukou_table[id].grade == 1)
-        rewritten.push_back("data/tenki/n_s_koukou" + std::to_string(id) + ".dat");
-    if (!history_keep_saved_parts(rewritten)) note_file_failure(HISTORY_KEPT_DAT);
-    if (!pump_ok()) return false;
-  }
   // The university logs first: a graduate's high-school log lives under the
   // id that a new first-year takes over below.
   for (int id = 0; id < SENSHU_UNIV_COUNT; ++id) {
@@ -489,6 +497,8 @@ void school_year_turnover() {
     stop_with_message(message);
     return;
   }
+  // The grades checked, the graduates are the last grade of each side.
+  if (!keep_saved_logs() || !pump_ok()) return;
   // 1.
   saved_shown_univ = senshu_univ_table[std::clamp(shown_senshu_univ, 0, SENSHU_UNIV_COUNT - 1)].univ_id;
   saved_shown_koukou = senshu_koukou_table[std::clamp(shown_senshu_koukou, 0, SENSHU_KOUKOU_COUNT - 1)].koukou_id;

@@ -132,34 +132,37 @@ bool kept_for(const std::string& stamp) {
   return game_read_whole(stamp_path().c_str(), &got) && got == stamp + "\n";
 }
 
-// A copy where a hard link cannot be made (another file system, or none).
-bool link_or_copy(const std::string& from_rel, const std::string& to_rel) {
-  const std::string from = game_path(from_rel.c_str()), to = game_path(to_rel.c_str());
-  if (::link(from.c_str(), to.c_str()) == 0) return true;
-  std::string bytes;
-  if (!game_read_whole(from_rel.c_str(), &bytes)) return false;
-  FILE* f = game_fopen(to_rel.c_str(), "wb");
-  if (!f) return false;
-  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  return std::fclose(f) == 0 && ok;
+bool ends_with_tmp(const std::string& s) { return s.size() > 4 && s.compare(s.size() - 4, 4, ".tmp") == 0; }
+
+// The file at a path of the game folder, by its device and inode; false when missing.
+bool identity(const std::string& rel, dev_t* dev, ino_t* ino) {
+  struct stat st {};
+  if (::stat(game_path(rel.c_str()).c_str(), &st) != 0) return false;
+  *dev = st.st_dev;
+  *ino = st.st_ino;
+  return true;
 }
 
 }  // namespace
 
-// Every race file now present, in path order.
-std::vector<std::string> race_files_now() {
-  std::vector<std::string> out;
+race_tree race_tree_now() {
+  race_tree out;
   // names only: no look-up of the history files beside them, nor of the race files
-  for (const game_tree_file& f : game_list_files(kTree, true, is_race_file, false)) out.push_back(f.path);
-  std::sort(out.begin(), out.end());
+  auto wanted = [](const std::string& rel) { return ends_with_tmp(rel) || is_race_file(rel); };
+  for (game_tree_file& f : game_list_files(kTree, true, wanted, false))
+    (ends_with_tmp(f.path) ? out.leftovers : out.files).push_back(std::move(f.path));
+  std::sort(out.files.begin(), out.files.end());
+  std::sort(out.leftovers.begin(), out.leftovers.end());
   return out;
 }
+
+std::vector<std::string> race_files_now() { return race_tree_now().files; }
 
 bool is_race_file(const std::string& rel) {
   if (!starts_with(rel, "data/kako/")) return false;
   if (rel.find("..") != std::string::npos || rel.find('\n') != std::string::npos || rel.find('%') != std::string::npos)
     return false;
-  if (rel.size() > 4 && rel.compare(rel.size() - 4, 4, ".tmp") == 0) return false;
+  if (ends_with_tmp(rel)) return false;
   return !is_history_file(rel);
 }
 
@@ -174,22 +177,26 @@ void race_files_saved() {
   g_list = saved_list{};
 }
 
-void race_file_replacing(const char* relative) {
+bool race_file_replacing(const char* relative) {
   const std::string rel = relative;
-  if (!is_race_file(rel)) return;
+  if (!is_race_file(rel)) return true;
   const saved_list& list = current_list();
-  if (!list.present || list.paths.count(rel) == 0) return;  // no save, or a file the save never had
+  if (!list.present || list.paths.count(rel) == 0) return true;  // no save, or a file the save never had
   if (!kept_for(list.stamp)) {
-    // kept versions of another save (a stop after a commit): start afresh
+    // kept versions of another save (a stop after a commit): start afresh,
+    // the stamp in place before any file of a day's batch is
     discard_kept();
-    if (!game_make_dirs(RACE_KEPT_DIR)) return;
+    if (!game_make_dirs(RACE_KEPT_DIR)) return false;
     const std::string stamp = list.stamp + "\n";
     game_block b{const_cast<char*>(stamp.data()), stamp.size()};
-    if (!game_write_atomic(stamp_path().c_str(), &b, 1)) return;
+    if (!game_write_atomic_now(stamp_path().c_str(), &b, 1)) return false;
   }
   const std::string kept = kept_name(rel);
-  if (game_file_exists(kept.c_str()) || !game_file_exists(rel.c_str())) return;
-  link_or_copy(rel, kept);
+  dev_t dev;
+  ino_t ino;
+  // kept already, or gone since the save (nothing of it to keep)
+  if (identity(kept, &dev, &ino) || !identity(rel, &dev, &ino)) return true;
+  return game_link_or_copy(rel.c_str(), kept.c_str());
 }
 
 bool race_files_roll_back(std::string* failed, const std::vector<std::string>* listed) {
@@ -210,14 +217,21 @@ bool race_files_roll_back(std::string* failed, const std::vector<std::string>* l
     // put back through a temporary name; the kept version stays for a later load
     for (const std::string& rel : list.paths) {
       const std::string kept = kept_name(rel);
-      if (!game_file_exists(kept.c_str())) continue;
+      dev_t kept_dev, dev;
+      ino_t kept_ino, ino;
+      if (!identity(kept, &kept_dev, &kept_ino)) continue;
+      // the kept version itself (kept, then never replaced; or put back by an
+      // earlier load): a rename onto it would leave the temporary name behind
+      if (identity(rel, &dev, &ino) && dev == kept_dev && ino == kept_ino) continue;
       const std::string tmp = rel + ".tmp";
       const std::string dir = rel.substr(0, rel.rfind('/'));
       game_remove(tmp.c_str());
-      if (!game_make_dirs(dir.c_str()) || !link_or_copy(kept, tmp) ||
+      if (!game_make_dirs(dir.c_str()) || !game_link_or_copy(kept.c_str(), tmp.c_str()) ||
           std::rename(game_path(tmp.c_str()).c_str(), game_path(rel.c_str()).c_str()) != 0) {
         game_remove(tmp.c_str());
         fail(rel);
+      } else {
+        game_remove(tmp.c_str());  // still there only when the rename found one file under both names
       }
     }
   }

@@ -30,6 +30,14 @@ void race_files_saved();
 bool race_files_roll_back(std::string* failed, const std::vector<std::string>* listed = nullptr);
 // The race files present now, in path order.
 std::vector<std::string> race_files_now();
+// The same, with the temporary files under data/kako (a day's batch or a
+// roll-back cut short left them; outside a batch nothing reads them).
+struct race_tree {
+  std::vector<std::string> files;      // race_files_now()
+  std::vector<std::string> leftovers;  // every *.tmp, in path order
+};
+race_tree race_tree_now();
 // Keeps the saved version of a race file about to be replaced (installed as
-// the file layer's hook at program load).
-void race_file_replacing(const char* relative);
+// the file layer's hook at program load); false when it could not be kept,
+// and the file must then not be replaced.
+bool race_file_replacing(const char* relative);

@@ -521,10 +521,10 @@ void load_game() {
   // save read, while the save is checked and read (nothing changes them
   // before the cut-back and the roll-back below use them).
   std::future<history_cut_plan> history_plan;
-  std::future<std::vector<std::string>> race_listing;
+  std::future<race_tree> race_listing;
   try {
     history_plan = std::async(std::launch::async, history_cut_back_plan);
-    race_listing = std::async(std::launch::async, race_files_now);
+    race_listing = std::async(std::launch::async, race_tree_now);
   } catch (const std::system_error&) {  // no thread to be had: each lists for itself
   }
   std::string problem;
@@ -574,18 +574,22 @@ void load_game() {
   // (made here when no thread could: its recorded lengths name the short files)
   const history_cut_plan planned = history_plan.valid() ? history_plan.get() : history_cut_back_plan();
   const history_cut_plan* plan = &planned;
-  std::vector<std::string> race_listed;
-  const std::vector<std::string>* race_files = nullptr;
-  if (race_listing.valid()) race_files = &(race_listed = race_listing.get());
+  race_tree race_listed = race_listing.valid() ? race_listing.get() : race_tree_now();
   // History written after this save (a stop without saving) is cut away.
   std::vector<std::string> short_history;
   if (!history_cut_back(&short_history, plan))
     show_message_and_wait("履歴ファイルを元に戻せませんでした(save/history.dat) Hit any key");
   if (!short_history.empty()) show_short_history(short_history, planned.recorded);
-  // Race files replaced after this save go back to the saved versions.
+  // Temporary files a stopped race day left beside the race files go (one may
+  // be a second name of a race file: a later write must never meet it), then
+  // the race files replaced after this save go back to the saved versions.
+  // A leftover that cannot be removed is in no one's way: a write through
+  // that name starts a new file.
+  if (!game_batch_open())
+    for (const std::string& rel : race_listed.leftovers) game_remove(rel.c_str());
   {
     std::string failed_race;
-    if (!race_files_roll_back(&failed_race, race_files)) {
+    if (!race_files_roll_back(&failed_race, &race_listed.files)) {
       char text[320];
       std::snprintf(text, sizeof text, "レースのファイルを元に戻せませんでした(%s) Hit any key", failed_race.c_str());
       show_message_and_wait(text);

@@ -52,6 +52,25 @@ TEST(GameFolder, AtomicWriteReplacesWholeOrNotAtAll) {
   EXPECT_FALSE(game_write_atomic("save/save.dat", &other, 1));
   EXPECT_EQ(read_all("save/save.dat"), "hello world");
   EXPECT_FALSE(game_write_atomic("no/such/dir/x.dat", &other, 1));
+
+  // A .tmp left behind as a second name of the file and of its kept copy: the
+  // write starts a new file, and the kept copy keeps its bytes (also in a
+  // day's batch).
+  for (bool batched : {false, true}) {
+    SCOPED_TRACE(batched ? "in a batch" : "alone");
+    char saved[] = "saved", fresh[] = "new race";
+    game_block old_version{saved, 5}, new_version{fresh, 8};
+    ASSERT_TRUE(game_write_atomic("race.dat", &old_version, 1));
+    game_remove("kept.dat");
+    ASSERT_EQ(::link(game_path("race.dat").c_str(), game_path("kept.dat").c_str()), 0);
+    ASSERT_EQ(::link(game_path("race.dat").c_str(), game_path("race.dat.tmp").c_str()), 0);
+    if (batched) game_batch_begin();
+    EXPECT_TRUE(game_write_atomic("race.dat", &new_version, 1));
+    if (batched) EXPECT_TRUE(game_batch_end());
+    EXPECT_EQ(read_all("race.dat"), "new race");
+    EXPECT_EQ(read_all("kept.dat"), "saved");
+    EXPECT_FALSE(game_file_exists("race.dat.tmp"));
+  }
 }
 
 TEST(GameFolder, ZeroBlocksAreHolesThatReadBackAsZeros) {

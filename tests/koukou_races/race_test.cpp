@@ -24,6 +24,7 @@
 #include "kit/kit.h"
 #include "koukou_test_util.h"
 #include "univ_ekiden/relay.h"
+#include "world/race_files_kept.h"
 #include "world/world.h"
 
 namespace {
@@ -685,6 +686,41 @@ TEST_F(KoukouRaceFiles, DayAsOneBatchStoppedAtEachFileOperationLeavesEveryFileOl
     int32_t year = 0;
     EXPECT_TRUE(koukou_read_meet_summary(D, SMALL_PREF, &year));
     EXPECT_TRUE(koukou_read_top10(D, SMALL_PREF, &year));
+  }
+}
+
+// After a save, the saved version of each file a day replaces is kept first.
+// When it cannot be (every create under save/race_kept/ failing: the stamp, or
+// the copies), the file is not replaced: its write fails as any failed write
+// does, the page naming it, and every file of the save stays as it was.
+TEST_F(KoukouRaceFiles, FilesWhoseSavedVersionCannotBeKeptAreNotReplaced) {
+  const std::string kako = dir_->file("data/kako/yosenkoukou");
+  small_race(5, 1, false);
+  ASSERT_TRUE(game_make_dirs("save"));
+  const std::string list = race_files_text("");
+  game_block b{const_cast<char*>(list.data()), list.size()};
+  ASSERT_TRUE(game_write_atomic(RACE_FILES_DAT, &b, 1));
+  const auto saved = files_under(kako);
+  const struct {
+    const char* create;
+    int year;  // a day of its own: the page comes once a day
+  } cases[] = {{"save/race_kept/stamp", 2}, {"save/race_kept/data%kako%yosenkoukou%", 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.create);
+    std::filesystem::remove_all(dir_->file(RACE_KEPT_DIR));
+    koukou_kit_start();
+    game_fs_set_fault_hook([&](game_fs_op op, const std::string& path) {
+      return op == GAME_FS_CREATE && path.find(c.create) != std::string::npos;
+    });
+    small_race(6, c.year, true);
+    game_fs_set_fault_hook(nullptr);
+    ASSERT_EQ(yosenkoukou_computed[SMALL_PREF], 1);
+    for (const auto& [rel, bytes] : files_under(kako))
+      if (rel.rfind("rekidaiyuushou", 0) != 0 && saved.count(rel)) EXPECT_TRUE(bytes == saved.at(rel)) << rel;
+    std::string told;
+    for (const auto& f : kit_headless::frames())
+      if (const kit_headless::Text* t = f.find("の書き込みに失敗しました")) told = t->text;
+    EXPECT_EQ(told.rfind("data/kako/yosenkoukou/", 0), 0u) << told;
   }
 }
 

@@ -21,6 +21,7 @@
 #include "season/school_year.h"
 #include "season/season_settings.h"
 #include "season/turn.h"
+#include "world/history_lengths.h"
 #include "world/time_model.h"
 #include "world/world.h"
 
@@ -43,6 +44,21 @@ std::vector<int> expected_enrolled() {
   });
   ids.resize(400);
   return ids;
+}
+
+// The log of a graduating university runner, whose slot the turnover gives
+// to an entrant.
+constexpr const char* kGraduateLog = "data/tenki/n_s_univ0.dat";
+
+// A save that recorded that log: the turnover keeps its saved part first.
+void keep_a_saved_log() {
+  ASSERT_EQ(senshu_univ_table[0].grade, 4);
+  const std::string log = "a line of the graduate's log\n";
+  const std::string lengths = "history\n" + std::to_string(log.size()) + " " + kGraduateLog + "\nend\n";
+  game_block b[] = {{const_cast<char*>(log.data()), log.size()}, {const_cast<char*>(lengths.data()), lengths.size()}};
+  ASSERT_TRUE(game_make_dirs("data/tenki") && game_make_dirs("save"));
+  ASSERT_TRUE(game_write_atomic(kGraduateLog, &b[0], 1));
+  ASSERT_TRUE(game_write_atomic(HISTORY_LENGTHS_DAT, &b[1], 1));
 }
 
 }  // namespace
@@ -461,6 +477,24 @@ TEST_F(SchoolYear, FailedChecksStopTheTurnoverAndGoBackToTheMenu) {
          EXPECT_FALSE(new_game_read_name_parts(message, sizeof message));
        },
        "data/name/name_ato.datの読み込みに失敗"},
+      // the saved parts of the logs the turnover rewrites cannot be kept (a
+      // full disk): at the kept file's start, or at the parts themselves
+      {"saved logs not kept",
+       [](season_temp_folder&) {
+         keep_a_saved_log();
+         game_fs_set_fault_hook([](game_fs_op op, const std::string& path) {
+           return op == GAME_FS_CREATE && path.find(HISTORY_KEPT_DAT) != std::string::npos;
+         });
+       },
+       "save/history_kept.datの書き込みに失敗しました"},
+      {"saved logs cut short",
+       [](season_temp_folder&) {
+         keep_a_saved_log();
+         game_fs_set_fault_hook([](game_fs_op op, const std::string& path) {
+           return op == GAME_FS_WRITE && path == game_path(HISTORY_KEPT_DAT);
+         });
+       },
+       "save/history_kept.datの書き込みに失敗しました"},
   };
   for (const failure_case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -470,6 +504,8 @@ TEST_F(SchoolYear, FailedChecksStopTheTurnoverAndGoBackToTheMenu) {
     int univ_grades[5] = {};
     for (const senshu_univ_rec& r : senshu_univ_table) univ_grades[std::clamp(r.grade, 0, 4)]++;
     const int32_t tsuusan_before = next_tsuusan_id;
+    const long long archive_before = size(R_DAT);
+    const std::string log_before = read(kGraduateLog);
     vacation_active = 1;
     game_year = 2;
     game_month = 3;
@@ -486,6 +522,7 @@ TEST_F(SchoolYear, FailedChecksStopTheTurnoverAndGoBackToTheMenu) {
     idle();
     game_mode = MODE_PROCESS_TURN;
     process_turn();
+    game_fs_set_fault_hook(nullptr);
     EXPECT_EQ(game_mode, MODE_RUNNING);
     EXPECT_EQ(game_screen, SCREEN_MENU);
     EXPECT_EQ(vacation_active, 0);
@@ -496,6 +533,8 @@ TEST_F(SchoolYear, FailedChecksStopTheTurnoverAndGoBackToTheMenu) {
     for (const senshu_univ_rec& r : senshu_univ_table) after[std::clamp(r.grade, 0, 4)]++;
     for (int g = 0; g < 5; ++g) EXPECT_EQ(after[g], univ_grades[g]) << g;
     EXPECT_EQ(next_tsuusan_id, tsuusan_before);
+    EXPECT_EQ(size(R_DAT), archive_before);
+    EXPECT_EQ(read(kGraduateLog), log_before);
     EXPECT_EQ(game_month, 3);
     EXPECT_EQ(game_day, 25);
   }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "kit/gamefs.h"
 #include "kit/headless.h"
@@ -121,47 +122,84 @@ TEST_F(SeasonTurn, LogsRewrittenByTheTurnoverComeBackWithTheSave) {
   EXPECT_FALSE(exists(HISTORY_KEPT_DAT));
 }
 
+// Every race file and leftover temporary file under data/kako with its bytes.
+std::map<std::string, std::string> race_tree_bytes(const std::string& root) {
+  std::map<std::string, std::string> m;
+  if (!fs::exists(root + "/data/kako")) return m;
+  for (const auto& e : fs::recursive_directory_iterator(root + "/data/kako")) {
+    if (!e.is_regular_file()) continue;
+    std::string rel = fs::relative(e.path(), root).generic_string();
+    if (!is_history_file(rel)) m[rel] = read_file(e.path().string());
+  }
+  return m;
+}
+
 }  // namespace
 
 // Race files (previous editions, top tens, comparison records) are replaced
-// whole by each race: stopped without saving after a race, the load puts back
-// every one as the save had it and removes those the save never had, also
-// after a second run past the same save; the next save keeps its own.
+// whole by each race day, as one batch: stopped without saving after a race,
+// the load puts back every one as the save had it and removes those the save
+// never had, also after a second run past the same save; the next save keeps
+// its own.
 TEST_F(SeasonTurn, RaceFilesComeBackWithTheSave) {
-  auto write = [](const char* rel, const std::string& bytes) {
+  auto put = [](const char* rel, const std::string& bytes) {
     const std::string dir = std::string(rel).substr(0, std::string(rel).rfind('/'));
-    ASSERT_TRUE(game_make_dirs(dir.c_str()));
     game_block b{const_cast<char*>(bytes.data()), bytes.size()};
-    ASSERT_TRUE(game_write_atomic(rel, &b, 1));
+    return game_make_dirs(dir.c_str()) && game_write_atomic(rel, &b, 1);
   };
   const char* last = "data/kako/ekiden10/last.dat";
   const char* top = "data/kako/yosenkoukou/top10_3.dat";
   const char* added = "data/kako/ekiden11/last.dat";
-  write(last, "edition at the save");
-  write(top, "top ten at the save");
+  ASSERT_TRUE(put(last, "edition at the save"));
+  ASSERT_TRUE(put(top, "top ten at the save"));
   idle();
   ASSERT_TRUE(save_game());
+  const auto saved = race_tree_bytes(folder->path());
+  ASSERT_EQ(saved.size(), 2u);
 
   auto race = [&](const std::string& tag) {
-    write(last, "edition of " + tag);
-    write(added, "first edition of " + tag);
-    write(last, "edition of " + tag + ", written again");
+    game_batch_begin();
+    put(last, "edition of " + tag);
+    put(top, "top ten of " + tag);
+    put(added, "first edition of " + tag);
+    put(last, "edition of " + tag + ", written again");
+    game_batch_end();
   };
+  auto load_as_saved = [&](const std::string& when) {
+    idle();
+    load_game();
+    ASSERT_EQ(load_failed, 0) << when;
+    EXPECT_EQ(race_tree_bytes(folder->path()), saved) << when;
+  };
+  std::vector<game_fs_op> steps;
+  game_fs_set_fault_hook([&](game_fs_op op, const std::string&) {
+    steps.push_back(op);
+    return false;
+  });
   race("a dropped run");
+  game_fs_set_fault_hook(nullptr);
   EXPECT_EQ(read(last), "edition of a dropped run, written again");
-  idle();
-  load_game();
-  ASSERT_EQ(load_failed, 0);
-  EXPECT_EQ(read(last), "edition at the save");
-  EXPECT_EQ(read(top), "top ten at the save");
-  EXPECT_FALSE(fs::exists(folder->file(added)));
-
+  EXPECT_EQ(read(top), "top ten of a dropped run");
+  load_as_saved("a dropped run");
   race("a second dropped run");
-  idle();
-  load_game();
-  ASSERT_EQ(load_failed, 0);
-  EXPECT_EQ(read(last), "edition at the save");
-  EXPECT_FALSE(fs::exists(folder->file(added)));
+  load_as_saved("a second dropped run");
+
+  // The program stopped at each step of a race day that changes the folder
+  // (that step and every later one failing, nothing cleaned up): the load
+  // leaves every race file as saved and no temporary file behind; then the
+  // same day played again and dropped as well.
+  for (size_t k = 0; k < steps.size(); ++k) {
+    if (steps[k] == GAME_FS_SYNC) continue;  // the folder as at the step before
+    SCOPED_TRACE("stopped at step " + std::to_string(k));
+    fs::remove_all(folder->file(RACE_KEPT_DIR));  // nothing kept yet, as just after the save
+    size_t index = 0;
+    game_fs_set_fault_hook([&](game_fs_op, const std::string&) { return index++ >= k; });
+    race("a stopped run");
+    game_fs_set_fault_hook(nullptr);
+    load_as_saved("after the stop");
+    race("the day again");
+    load_as_saved("after the day again");
+  }
 
   race("a kept run");
   idle();
@@ -170,10 +208,10 @@ TEST_F(SeasonTurn, RaceFilesComeBackWithTheSave) {
   // the dropped versions are deleted in the background, and nothing else goes
   game_background_wait();
   EXPECT_FALSE(fs::exists(folder->file("save/race_kept_old")));
-  EXPECT_EQ(read(top), "top ten at the save");
+  EXPECT_EQ(read(top), "top ten of a kept run");
   race("the next dropped run");
   // a deletion the end of the program cut short is finished by the next load
-  write("save/race_kept_old/1-1/data%kako%ekiden10%last.dat", "an old edition");
+  ASSERT_TRUE(put("save/race_kept_old/1-1/data%kako%ekiden10%last.dat", "an old edition"));
   idle();
   load_game();
   ASSERT_EQ(load_failed, 0);
