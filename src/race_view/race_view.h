@@ -194,7 +194,7 @@ void order_by_view_keys();
 // One band per entrant, placed by the caller (walk_course over its row-time source).
 struct strip_team {
   int in_race;       // 1 = band drawn
-  int x;             // whole rows run x course_px_per_row; 0 when finished
+  int x;             // strip x of the figure: whole rows run x course_px_per_row (the scroll follows the largest)
   int finished;
   int place;         // place to show (0-based)
   double total;      // total time, shown for a finished team
