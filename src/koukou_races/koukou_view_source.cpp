@@ -113,9 +113,10 @@ relay_view_source koukou_field_view_source(const koukou_view_source& f, const ko
     v.place = *koukou_place_slot(r, d.krelay);
     v.time = *koukou_time_slot(r, d.krelay);
     v.rows = r.stage_times[r.grade - 1];
-    v.best[0] = whole_seconds(r.best_1500);
-    v.best[1] = whole_seconds(r.best_5000);
-    v.best[2] = whole_seconds(r.best_10000);
+    v.best_exact[0] = r.best_1500;
+    v.best_exact[1] = r.best_5000;
+    v.best_exact[2] = r.best_10000;
+    for (int b = 0; b < 3; ++b) v.best[b] = whole_seconds(v.best_exact[b]);
     v.best_rank[0] = entry_rank_1500[v.team][v.stage];
     v.best_rank[1] = entry_rank_5000[v.team][v.stage];
     v.best_rank[2] = entry_rank_10000[v.team][v.stage];

@@ -90,13 +90,15 @@ void put_time(int y, double t) {
   put_text_fmt(772, y, color_text(), font16, ".%03lld", whole(t * 1000.0) - w * 1000);
 }
 
-void put_gap(int y, double t, double before) {
+constexpr int GAP_X = 476;  // the gap column beside a runner column
+
+void put_gap(int x, int y, double t, double before) {
   const long long d = whole(t - before);
   const long long m = d / 60, sec = d - 60 * m;
   if (m == 0)
-    put_text_fmt(476, y, color_text(), font24, "%+02lld秒", sec);
+    put_text_fmt(x, y, color_text(), font24, "%+02lld秒", sec);
   else
-    put_text_fmt(476, y, color_text(), font24, "%+lld分%02lld秒", m, sec);
+    put_text_fmt(x, y, color_text(), font24, "%+lld分%02lld秒", m, sec);
 }
 
 void frame_row(int y) {
@@ -150,7 +152,7 @@ void draw_teams(const last_race_page_desc& d) {
       put_tags(d, x, y);
       break;
     }
-    if (j >= 1) put_gap(y, g_time[k], g_time[g_order[j - 1]]);
+    if (j >= 1) put_gap(d.team_gap_x > 0 ? d.team_gap_x : GAP_X, y, g_time[k], g_time[g_order[j - 1]]);
     put_time(y, g_time[k]);
     if (!d.page_number_always) put_page_number(page);
   }
@@ -163,7 +165,7 @@ void draw_runner_row(const last_race_page_desc& d, int j, int y) {
   put_text_fmt(40, y, color_text(), font24, "%2d位", j + 1);
   put_text_fmt(112, y, color_text(), font24, "%s(%d)", d.runner_name(x), d.runner_grade(x));
   if (team >= 0) put_text(306, y, d.team_name(team), color_text(), font24);
-  if (j >= 1) put_gap(y, g_time[x], g_time[g_order[j - 1]]);
+  if (j >= 1) put_gap(GAP_X, y, g_time[x], g_time[g_order[j - 1]]);
   put_time(y, g_time[x]);
   if (d.runner_tags && last_view_mode == 1) put_tags(d, x, y);
 }

@@ -45,6 +45,7 @@ struct last_race_page_desc {
   unsigned modes;          // bit m: mode m can be chosen (0: all three); another mode draws no list
   bool page_number_always; // "%d頁目" also over an empty page
   bool no_team_runners;    // mode 0 without the runner column and tags
+  int team_gap_x;          // x of mode 0's gap column (0: 476, beside the runner column)
   bool runner_tags;        // modes 1 tag the runner's state of the row before the point
   bool keep_replay;        // 戻る leaves replay_prepared as it is
   // mode 1 with one team: the team slot shown, -1 every team; nullptr = no choice

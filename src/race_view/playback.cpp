@@ -319,14 +319,11 @@ void race_playback_loop(const playback_relay& p) {
       camera_team = -1;
     }
     if (key_pressed(DIK_Y) == 1) {
+      // the player's team when it runs, else slot 0 when it runs, else place 1
       fixed_point_camera = 0;
-      if (relay_view_in_race(s, s.player_team)) {
-        camera_rank = -1;
-        camera_team = s.player_team;
-      } else {
-        camera_rank = 0;
-        camera_team = -1;
-      }
+      const int slot = relay_view_in_race(s, s.player_team) ? s.player_team : relay_view_in_race(s, 0) ? 0 : -1;
+      camera_rank = slot >= 0 ? -1 : 0;
+      camera_team = slot;
     }
     // 14-16. the pages
     if (key_pressed(DIK_R) == 1) {
@@ -357,10 +354,9 @@ void race_playback_loop(const playback_relay& p) {
     if (either_pressed(DIK_8, DIK_NUMPAD8) && view_3d == 1 && fixed_point_camera != 1) camera_previous_target(s);
     if (either_pressed(DIK_2, DIK_NUMPAD2) && view_3d == 1 && fixed_point_camera != 1) camera_next_target(s);
     if (window_gone()) return;
-    {
-      const int a = key_pressed(DIK_4), b = key_pressed(DIK_NUMPAD4), c = key_pressed(DIK_6), d = key_pressed(DIK_NUMPAD6);
-      if ((a == 1 || b == 1 || c == 1 || d == 1) && view_3d == 1) toggle(camera_facing);
-    }
+    // 4 and 6 each turn the camera round: both in one pass leave it as it was
+    if (either_pressed(DIK_4, DIK_NUMPAD4) && view_3d == 1) toggle(camera_facing);
+    if (either_pressed(DIK_6, DIK_NUMPAD6) && view_3d == 1) toggle(camera_facing);
     // 26-30. speed, pause, step and the advance
     race_speed_pause_keys();
     if (key_held(DIK_Q) == 1 && !replay_step_entry()) return;

@@ -61,7 +61,8 @@ struct view_runner {
   const double* rows;   // seconds of each row of his stage
   const char* name;
   int32_t grade;
-  int32_t best[3];       // 5000 m, 10000 m and half-marathon bests, seconds
+  int32_t best[3];       // 5000 m, 10000 m and half-marathon bests, whole seconds shown
+  double best_exact[3];  // the same bests as stored: the stage-entry page sorts by them
   int32_t best_rank[3];  // their ranks among the entrants of his stage (0-based)
   int32_t fatigue, condition, injured, limit_breaks, speed_rank, stamina_rank;
   double curve_b;        // his distance curve (the suited distance)
@@ -193,7 +194,7 @@ void order_by_view_keys();
 // One band per entrant, placed by the caller (walk_course over its row-time source).
 struct strip_team {
   int in_race;       // 1 = band drawn
-  int x;             // whole rows run x course_px_per_row; 0 when finished
+  int x;             // strip x of the figure: whole rows run x course_px_per_row (the scroll follows the largest)
   int finished;
   int place;         // place to show (0-based)
   double total;      // total time, shown for a finished team

@@ -121,7 +121,7 @@ void kukan_entry_draw(const relay_view_source& s) {
   for (int i = 0; i < s.runner_count; ++i) {
     const view_runner& r = s.runners[i];
     if (r.stage != k) continue;
-    g_runner_keys[i] = kukan_entry_sort == 0 ? r.team : r.best[kukan_entry_sort - 1];
+    g_runner_keys[i] = kukan_entry_sort == 0 ? r.team : r.best_exact[kukan_entry_sort - 1];
     ids[n++] = i;
   }
   std::stable_sort(ids, ids + n, [](int a, int b) { return g_runner_keys[a] < g_runner_keys[b]; });
@@ -223,6 +223,9 @@ void passing_order_draw(const relay_view_source& s) {
     p = static_cast<int>(d / 100.0);
   }
   clear_frame();
+  // the headings of both lists stand in every state, the stage ahead included
+  put_text(50, 125, s.team_list_heading, grey(), font16);
+  put_text(160, 125, "走破タイム", grey(), font16);
   put_text(550, 125, "氏名(学年)", grey(), font16);
   put_text(700, 125, s.team_heading, grey(), font16);
   put_text(810, 125, "走破タイム", grey(), font16);
@@ -313,8 +316,6 @@ void passing_order_draw(const relay_view_source& s) {
         put_text_fmt(810, 100, grey(), font16, "%02d分%02d秒", static_cast<int>(at) / 60, static_cast<int>(at) % 60);
       }
     }
-    put_text(50, 125, s.team_list_heading, grey(), font16);
-    put_text(160, 125, "走破タイム", grey(), font16);
     // universities by their time at the point
     static int32_t order[VIEW_TEAM_SLOTS];
     static double keys[VIEW_TEAM_SLOTS];

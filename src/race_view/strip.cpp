@@ -1,10 +1,27 @@
 // The 2D course strip: one band per team, scrolling with the leader.
+#include <cstdio>
+
 #include "kit/kit.h"
 #include "race_view/race_view.h"
 #include "world/world.h"
 
 const strip_style strip_relay = {32, &hito_image, &font24, 144, 24, 0, "%d区終点"};
 const strip_style strip_qualifier = {20, &hito16_image, &font16, 96, 16, 10, "ゴール"};
+
+namespace {
+
+constexpr int FRAME_WIDTH = 1024;
+
+// The label of a post at screen x `post_x`, `left` pixels before it, kept whole
+// inside the frame: moved in where it would run past the right edge, and left
+// out with a post beyond that edge.
+void post_label(int post_x, int left, int y, const char* text) {
+  if (post_x >= FRAME_WIDTH) return;
+  const int x = post_x - left, room = FRAME_WIDTH - text_width(text, font16);
+  put_text(x < room ? x : room, y, text, pack_color(200, 200, 200), font16);
+}
+
+}  // namespace
 
 int draw_course_strip(const strip_style& style, const strip_team* teams, int count, int stage_count,
                       const int32_t* rows, double t) {
@@ -37,7 +54,9 @@ int draw_course_strip(const strip_style& style, const strip_team* teams, int cou
       const int sx = pos + offset + 274;
       if (sx > 250) {
         paint_rect(sx, 100, sx + 2, 733, dim, 1);
-        put_text_fmt(sx - 16, 735, grey, font16, "%dkm", km);
+        char label[16];
+        std::snprintf(label, sizeof label, "%dkm", km);
+        post_label(sx, 16, 735, label);
       }
     }
     before += n;
@@ -45,7 +64,9 @@ int draw_course_strip(const strip_style& style, const strip_team* teams, int cou
     const int sx = stage_end_x[k] + offset + 274;
     if (sx > 250) {
       paint_rect(sx, 100, sx + 2, 733, pack_color(255, 255, 0), 1);
-      put_text_fmt(sx - 32, 80, grey, font16, style.stage_end, k + 1);
+      char label[32];
+      std::snprintf(label, sizeof label, style.stage_end, k + 1);
+      post_label(sx, 32, 80, label);
     }
   }
   // the teams

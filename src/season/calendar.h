@@ -4,6 +4,13 @@
 
 #include <cstdint>
 
+// A day of the calendar.
+struct calendar_date {
+  int month, day;
+};
+// The November relay's qualifier, a 10,000 m race whose records carry its day.
+constexpr calendar_date YOSEN11_DATE = {6, 15};
+
 // Weather class of month 1..12 for a draw r in 0..99.
 int32_t weather_for_draw(int month, int r);
 // Wind class for a draw r in 0..99 (the same in every month).

@@ -104,7 +104,8 @@ struct calendar_day {
 constexpr calendar_day kCalendar[] = {
     {4, 5, &kKoukou1500, nullptr},   {4, 15, &kKoukou5000, nullptr},   {4, 25, &kKoukou10000, nullptr},
     {5, 5, &kUniv5000, nullptr},     {5, 15, &kUniv10000, nullptr},    {5, 25, &kUnivHalf, nullptr},
-    {6, 5, &kKoukou1500, nullptr},   {6, 15, &kYosen11, nullptr},      {6, 25, &kKoukou5000, nullptr},
+    {6, 5, &kKoukou1500, nullptr},   {YOSEN11_DATE.month, YOSEN11_DATE.day, &kYosen11, nullptr},
+    {6, 25, &kKoukou5000, nullptr},
     {7, 5, &kUniv5000, nullptr},     {7, 15, &kUniv10000, nullptr},    {7, 25, &kUnivHalf, &kKoukou1500},
     {8, 5, &kCamp, &kKoukou5000},    {8, 15, &kUnivHalf, nullptr},     {8, 25, &kUniv10000, nullptr},
     {9, 5, &kUniv5000, nullptr},     {9, 15, &kKoukou10000, nullptr},  {9, 25, &kKoukou5000, nullptr},

@@ -97,6 +97,7 @@ relay_view_source make_source(univ_view_store& st, const univ_relay_desc& d, con
     v.best[0] = r.best_5000;
     v.best[1] = r.best_10000;
     v.best[2] = r.best_half;
+    for (int b = 0; b < 3; ++b) v.best_exact[b] = v.best[b];
     const bool ranked = v.team >= 0 && v.stage < MAX_STAGES;
     v.best_rank[0] = ranked ? stage_rank_5000[v.team][v.stage] : 0;
     v.best_rank[1] = ranked ? stage_rank_10000[v.team][v.stage] : 0;

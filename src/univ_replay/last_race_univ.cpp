@@ -14,6 +14,7 @@
 #include "race_tools/last_results.h"
 #include "race_view/last_race_page.h"
 #include "race_view/race_view.h"
+#include "season/calendar.h"
 #include "univ_ekiden/relay.h"
 #include "univ_ekiden/relay_results.h"
 #include "univ_ekiden/relay_view.h"
@@ -180,6 +181,7 @@ last_race_page_desc page() {
     d.summary = summary;
   } else {
     d.no_team_runners = true;
+    d.team_gap_x = 440;  // no runner column: the gap moves left
     d.runner_tags = true;
     d.keep_replay = true;
     d.chosen_team = chosen_team;
@@ -212,7 +214,7 @@ void last_race_draw(int index) {
 // from the qualifier's day of the edition's year.
 bool pb_in_edition(int, const senshu_univ_rec& r) {
   const int32_t* d = r.record_dates[1];
-  return d[0] == last_race_year && d[1] == 6 && d[2] == 25;
+  return d[0] == last_race_year && d[1] == YOSEN11_DATE.month && d[2] == YOSEN11_DATE.day;
 }
 
 }  // namespace

@@ -238,6 +238,13 @@ TEST_F(KoukouView, EntryPagesOfTheSpringMeet) {
   ekidenima_kukan_entry_view();
   EXPECT_EQ(kukan_entry_sort, 0);
   EXPECT_EQ(kukan_entry_page, 0);
+  // by the exact bests, not their whole seconds: 751.2 before 751.9
+  race.runner(148, 0).best_5000 = 751.9;
+  race.runner(149, 0).best_5000 = 751.2;
+  kukan_entry_sort = 2;
+  kukan_entry_draw(koukou_live_source(*race.d));
+  EXPECT_EQ(text_at(2, 150), "選手149_0(1)");
+  EXPECT_EQ(text_at(2, 175), "選手148_0(1)");
   // a page and a stage left by a bigger meet open page 1 and stage 1
   race.d = &koukou_relay_ekidenkoukou;
   race.make(58, 2, 2);
@@ -282,6 +289,9 @@ TEST_F(KoukouView, PassingOrderAtTheTailAndPaged) {
   koukou_race_view(*race.d, 0);
   passing_order_draw(koukou_live_source(*race.d));
   EXPECT_TRUE(has("まだ最後尾がたどり着いていない区間です"));
+  EXPECT_EQ(text_at(50, 125), "高校名");
+  EXPECT_EQ(text_at(160, 125), "走破タイム");
+  EXPECT_EQ(text_at(700, 125), "所属高校");
   // all finished: the orders at the stage end from the stored places
   replay_time = 10000.0;
   koukou_race_view(*race.d, 0);
@@ -335,7 +345,7 @@ TEST_F(KoukouPlayback, CameraRingOverPlacesThenSlots) {
   };
   for (const row& c : {row{4, -1, DIK_2, 5, -1}, row{5, -1, DIK_2, -1, 0}, row{-1, 3, DIK_2, -1, 4},
                        row{-1, 5, DIK_2, 0, -1}, row{0, -1, DIK_8, -1, 5}, row{-1, 0, DIK_8, 5, -1},
-                       row{2, -1, DIK_Y, 0, -1}}) {  // the player's school is not in the field
+                       row{2, -1, DIK_Y, -1, 0}}) {  // the player's school is not in the field: slot 0
     SCOPED_TRACE(testing::Message() << c.rank << " " << c.team << " key " << c.key);
     camera_rank = c.rank;
     camera_team = c.team;

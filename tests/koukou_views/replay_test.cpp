@@ -353,11 +353,11 @@ TEST_F(KoukouReplayLoop, CameraRingAndYWithoutThePlayersSchool) {
     call([] { EXPECT_EQ(camera_rank, 0); });
     key(DIK_2);
     wait_pumps(2);
-    key(DIK_Y);  // the player's school is not here: place 1
+    key(DIK_Y);  // the player's school is not here: slot 0, not place 1
     wait_pumps(2);
     call([] {
-      EXPECT_EQ(camera_rank, 0);
-      EXPECT_EQ(camera_team, -1);
+      EXPECT_EQ(camera_rank, -1);
+      EXPECT_EQ(camera_team, 0);
     });
   });
 }

@@ -1,12 +1,14 @@
 # Plays a university or high-school relay to its live view with qv-sim --watch
 # and checks what it recorded: the exit code, one JSON line and one PNG per step of the key
 # script, and what a few steps showed. The folders are removed afterwards.
-#   -DQV_SIM=path -DWORK=dir -DSTEM=ekiden10 -DYEAR=n -DSEED=n [-DMODE=orders|ai|analysis|replay]
+#   -DQV_SIM=path -DWORK=dir -DSTEM=ekiden10 -DYEAR=n -DSEED=n [-DMODE=orders|ai|analysis|replay|analysis+replay]
 include(${CMAKE_CURRENT_LIST_DIR}/shots.cmake)
+string(REPLACE "+" ";" modes "${MODE}")
 set(mode_flag)
-if(MODE)
-  set(mode_flag --${MODE})
-endif()
+foreach(m IN LISTS modes)
+  list(APPEND mode_flag --${m})
+  set(mode_${m} ON)
+endforeach()
 qv_sim_shots(watch --seed ${SEED} --watch ${STEM} --watch-year ${YEAR} ${mode_flag})
 set(koukou OFF)
 if(STEM MATCHES "^(yosenkoukou|tikutaikai|ekidenkoukou|ekidenima)$")
@@ -104,7 +106,7 @@ elseif(MODE STREQUAL "ai")
     "\"name\":\"forecast_stages\"[^\n]*1区\\([0-9.]+km\\)終了時点予想"
     "\"name\":\"forecast_stages_next\"[^\n]*2区\\([0-9.]+km\\)終了時点予想"
     "\"name\":\"orders_check\"[^\n]*の指示内容一覧")
-elseif(MODE STREQUAL "analysis")
+elseif(mode_analysis)
   # the analysis at view time 0 and after the finish, scrolled to its last
   # columns; both speed graphs, the legend and the rank graph
   list(APPEND wanted
@@ -119,23 +121,32 @@ elseif(MODE STREQUAL "analysis")
 endif()
 # the previous edition replayed from 前回大会: the same script without the event
 # end and without record lines; reopened where it stood, afresh after its page
-if(MODE STREQUAL "replay")
+if(mode_replay)
   list(APPEND wanted
     "\"name\":\"replay_start\",[^\n]*\"replay_time\":0.000000,[^\n]*\"text\":\"戻る　　　　＞＞\"[^\n]*\"text\":\"SPACEキーでスタート\""
     "\"name\":\"replay_3d_follow\"[^\n]*\"text\":\"現在順位\"[^\n]*\"text\":\"走者="
     "\"name\":\"replay_3d_fixed_point\"[^\n]*カメラ＝定点（2区5.0km地点）"
     "\"name\":\"replay_entry_page\"[^\n]*2区\\([0-9.]+km\\)区間エントリー"
     "\"name\":\"replay_entry_page_next\"[^\n]*3区\\([0-9.]+km\\)区間エントリー"
-    "\"name\":\"replay_passing_order\"[^\n]*チーム通過順位・個人区間順位"
+    # the passing order opened on a stage the last team has reached: its lists
+    "\"name\":\"replay_passing_order\"[^\n]*チーム通過順位・個人区間順位[^\n]*\"x\":502,\"y\":150,\"text\":\" 1位\""
     "\"name\":\"replay_strip\"[^\n]*区終点"
     "\"name\":\"replay_course\"[^\n]*\"text\":\"全[0-9]+区間　合計"
     "\"name\":\"replay_fresh\",[^\n]*\"replay_time\":0.000000,[^\n]*\"text\":\"SPACEキーでスタート\"")
   foreach(unwanted "\"name\":\"replay_[^\n]*と大会記録" "\"name\":\"replay_[^\n]*本当にイベントを終了"
-                   "\"name\":\"replay_passing_order\"[^\n]*\"text\":\"大会記録 ")
+                   "\"name\":\"replay_passing_order\"[^\n]*\"text\":\"大会記録 "
+                   "\"name\":\"replay_passing_order\"[^\n]*まだ最後尾がたどり着いていない区間です")
     if(out MATCHES "${unwanted}")
       message(FATAL_ERROR "a replay step matches ${unwanted}:\n${out}")
     endif()
   endforeach()
+  # with the analysis, the replay's own B and G
+  if(mode_analysis)
+    list(APPEND wanted
+      "\"name\":\"replay_analysis_unavailable\"[^\n]*分析画面は全員が走り終わった区間でないと表示できません"
+      "\"name\":\"replay_speed_graph\"[^\n]*スピード推移グラフ　"
+      "\"name\":\"replay_rank_graph\"[^\n]*\"text\":\"順位推移グラフ　[^\"]*大学\"")
+  endif()
   # reopened at the time the script left it, not at 0
   string(REGEX MATCH "\"name\":\"replay_course\",[^\n]*\"replay_time\":([0-9.]+)," left "${out}")
   set(left_at ${CMAKE_MATCH_1})

@@ -110,13 +110,48 @@ TEST_F(Playback, CameraTargets) {
       EXPECT_EQ(fixed_point_camera, 0);
     }
   }
-  // Y follows the player's university when it runs
-  reset();
-  game_mode = 0;
-  enter_team(3, 20.0, 5);
-  play([] { key(DIK_Y); });
-  EXPECT_EQ(camera_rank, -1);
-  EXPECT_EQ(camera_team, 3);
+  // without the player's university Y follows slot 0 when it runs, not place 1;
+  // the player's university when it runs
+  for (int u : {0, 3}) {
+    SCOPED_TRACE(u);
+    reset();
+    game_mode = 0;
+    enter_team(u, 20.0, 5);
+    camera_rank = 2;
+    camera_team = -1;
+    play([] { key(DIK_Y); });
+    EXPECT_EQ(camera_rank, -1);
+    EXPECT_EQ(camera_team, u);
+  }
+}
+
+// Digits 4 and 6 each turn the camera round, once a pass whichever row they
+// come from; both in one pass leave it as it was.
+TEST_F(Playback, FacingDigits) {
+  struct row {
+    const char* what;
+    std::initializer_list<int> down;  // pressed in this order, released in the same order
+    int want;
+  };
+  const row cases[] = {
+      {"4", {DIK_4}, 1},
+      {"numpad 6", {DIK_NUMPAD6}, 1},
+      {"4 and numpad 4", {DIK_4, DIK_NUMPAD4}, 1},
+      {"4 and 6", {DIK_4, DIK_6}, 0},
+      {"numpad 4 and numpad 6", {DIK_NUMPAD4, DIK_NUMPAD6}, 0},
+  };
+  for (const row& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset();
+    game_mode = 0;
+    view_3d = 1;
+    camera_facing = 0;
+    play([&] {
+      for (int k : c.down) key_down(k);
+      for (int k : c.down) key_up(k);
+    });
+    EXPECT_EQ(camera_facing, c.want);
+  }
 }
 
 TEST_F(Playback, CameraTargetsWithoutTeams) {

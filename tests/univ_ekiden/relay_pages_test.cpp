@@ -14,6 +14,11 @@ using namespace kit_headless;
 class RelayPages : public RaceViewTest {
  protected:
   static bool has(const char* cp932) { return find(cp932) != nullptr; }
+  static bool has_at(const char* cp932, int x, int y) {
+    for (const Text& t : page().texts)
+      if (t.text == cp932 && t.x == x && t.y == y) return true;
+    return false;
+  }
   // Opens a page over the script, then closes it with its key.
   static void run_page(void (*page)(), std::initializer_list<int> keys, int close_key) {
     reset();
@@ -101,9 +106,15 @@ TEST_F(PassingOrder, Cases) {
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->y, 148 + 2);
   EXPECT_TRUE(has(" 4分00秒"));
-  // stage 4 not entered yet
+  // stage 4 not entered yet: the notice under the headings of both lists, no rows
   at(837.0, 3);
-  EXPECT_TRUE(has("まだ最後尾がたどり着いていない区間です"));
+  EXPECT_TRUE(has("4区(3.0km)終了時点　チーム通過順位・個人区間順位"));
+  EXPECT_TRUE(has_at("まだ最後尾がたどり着いていない区間です", 2, 150));
+  const struct {
+    const char* text;
+    int x;
+  } headings[] = {{"大学名", 50}, {"走破タイム", 160}, {"氏名(学年)", 550}, {"所属大学", 700}, {"走破タイム", 810}};
+  for (const auto& h : headings) EXPECT_TRUE(has_at(h.text, h.x, 125)) << h.x;
   EXPECT_FALSE(has(" 1位"));
   // within the first 100 m of stage 3: every time 0, runners by id
   at(605.0, 2);
@@ -139,6 +150,8 @@ TEST_F(PassingOrder, RecordsWhenTheyExist) {
   EXPECT_TRUE(has(" 0時間14分00秒"));  // 120 rows of 7 s
   EXPECT_TRUE(has(" 0時間09分41秒"));  // 83 rows
   EXPECT_FALSE(has("区間記録"));
+  at(837.0, 3);  // a stage ahead of the rearmost shows no record lines
+  EXPECT_FALSE(has("大会記録"));
   game_year = 1;
   at(837.0, 2);
   EXPECT_FALSE(has("大会記録"));

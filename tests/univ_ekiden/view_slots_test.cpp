@@ -67,6 +67,7 @@ relay_view_source make_field(int n) {
       for (int j = 0; j < ROWS; ++j) f.stage_rows[i][j] = row;
       r.rows = f.stage_rows[i];
       r.best[0] = 840 + t, r.best[1] = 1740 + t, r.best[2] = 3700 + t;
+      for (int b = 0; b < 3; ++b) r.best_exact[b] = r.best[b];
       r.best_rank[0] = r.best_rank[1] = r.best_rank[2] = t;
       r.fatigue = 30;
       r.condition = 80;

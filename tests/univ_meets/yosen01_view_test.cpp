@@ -58,6 +58,16 @@ class Yosen01View : public RaceViewTest {
       if (t.text == name(u)) out.push_back(t);
     return out;
   }
+  // Whether the 16 px figure is drawn at (x, y): a pixel of its box differs
+  // from the band's ground beside it.
+  static bool figure_at(int x, int y) {
+    render();
+    const uint32_t ground = pixel(600, y + 8);
+    for (int dy = 0; dy < 16; ++dy)
+      for (int dx = 0; dx < 16; ++dx)
+        if (pixel(x + dx, y + dy) != ground) return true;
+    return false;
+  }
   // The place text of the row at y.
   static const Text* place_at(int y) {
     static Frame f;
@@ -135,6 +145,11 @@ TEST_F(Yosen01View, FramesAtChosenTimes) {
   replay_time = 500.0;
   yosen01_view();
   EXPECT_NE(find("01時間13分20秒"), nullptr);  // 4400 s
+  // its figure stands at the end of the 110 px course (screen x 110 + 590 + 250),
+  // not back at the start (590 + 250), though its team_x stays 0
+  EXPECT_EQ(team_x[2], 0);
+  EXPECT_TRUE(figure_at(950, ROW_Y[2]));
+  EXPECT_FALSE(figure_at(840, ROW_Y[2]));
   // kilometre posts and the stage ends of the 110 px strip (offset 700 - 110)
   EXPECT_EQ(km_mark_x[0][0], 50);
   EXPECT_EQ(km_mark_x[1][0], 110);
@@ -223,6 +238,25 @@ TEST_F(Yosen01View, Scroll) {
     const int label_x = names[0].x == 40 ? names[1].x : names[0].x;
     EXPECT_EQ(label_x + 8 * static_cast<int>(std::strlen(name(2))) + 16, c.leader_screen_x);
   }
+}
+
+// At the start of a 1,035 px strip the 14 km post of 2区 stands at screen x
+// 5 x 217 + 274 = 1009: its label is moved in to end at the frame's edge; the
+// posts beyond the edge get none.
+TEST_F(Yosen01View, PostLabelsStayInsideTheFrame) {
+  course_rows[0] = 7;
+  course_rows[1] = 200;
+  replay_time = 0.0;
+  yosen01_view();
+  const Text* last = find("14km");
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last->x, 1024 - 32);
+  for (const Text& t : page().texts) {
+    if (t.y == 735) {
+      EXPECT_LE(t.x + t.w, 1024) << t.utf8();
+    }
+  }
+  EXPECT_EQ(find("15km"), nullptr);
 }
 
 // The key loop, driven by a script that ends the event with Enter, Enter

@@ -321,6 +321,7 @@ TEST_F(UnivLastRace, OneUniversityListOfTheQualifier) {
   yosen01_last_race_draw();
   const Frame f = page();
   EXPECT_TRUE(text_at(f, "大学00", 100, 200, grey()));
+  EXPECT_TRUE(text_at(f, "+0秒", 440, 248, grey()));  // the gap column without a runner column
   EXPECT_FALSE(f.has("走者00-0(1)"));
   EXPECT_FALSE(f.has("VTR再生"));
   EXPECT_FALSE(f.has("大学名をクリックで概要表示"));
@@ -355,7 +356,9 @@ TEST_F(UnivLastRace, NovemberQualifierResultScreen) {
     h.place[0] = u < 8 ? NOT_RUN : u - 8;  // universities 0..7 seeded
     h.total[0] = 7200 + 60 * u + 0.5;
   }
-  // university 9: 24 runners, every second one a best of the edition's day
+  // university 9: 24 runners, every second one a best of the qualifier's day
+  // (15 June of the edition's year), the others of 25 June, 15 May or a year before
+  const int32_t other_days[3][3] = {{2, 6, 25}, {2, 5, 15}, {1, 6, 15}};
   for (int j = 0; j < 24; ++j) {
     senshu_univ_rec& x = last_senshu_univ_table[j];
     std::snprintf(x.name, NAME_LEN, "選手%02d", j);
@@ -364,8 +367,8 @@ TEST_F(UnivLastRace, NovemberQualifierResultScreen) {
     x.race_history[URACE_YOSEN11].stage_or_entry[0] = 0;
     x.race_history[URACE_YOSEN11].place[0] = 2 * j;
     x.race_history[URACE_YOSEN11].time[0] = 1800 + j;
-    const int32_t date[3] = {last_race_year, 6, j % 2 ? 15 : 25};
-    std::memcpy(x.record_dates[1], date, sizeof date);
+    const int32_t pb_day[3] = {last_race_year, 6, 15};
+    std::memcpy(x.record_dates[1], j % 2 ? other_days[j / 2 % 3] : pb_day, sizeof pb_day);
   }
   game_flags[GF_RESULT_PAGE2] = 0;
   yosen11_last_race_draw();
@@ -384,8 +387,7 @@ TEST_F(UnivLastRace, NovemberQualifierResultScreen) {
   EXPECT_TRUE(text_at(f, "   1位", 0, 80));
   EXPECT_TRUE(text_at(f, "選手00(1)", 70, 80));
   EXPECT_TRUE(text_at(f, "30分00秒", 200, 80));
-  EXPECT_TRUE(text_at(f, "※PB", 280, 80));
-  EXPECT_FALSE(text_at(f, "※PB", 280, 104));
+  for (int j = 0; j < 6; ++j) EXPECT_EQ(text_at(f, "※PB", 280, 80 + 24 * j), j % 2 == 0) << j;
   EXPECT_TRUE(text_at(f, "選手20(1)", 580, 80));  // the 21st heads the second column
 }
 

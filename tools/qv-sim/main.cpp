@@ -3,7 +3,7 @@
 //   qv-sim --dir DIR --seed N --years Y [--all-runner-logs] [--thorny]
 //          [--ai-placement PERCENT] [--visit-history] [--checksums FILE|-] [--data GAMEDATA]
 //          [--visit-records] [--visit-last-races] [--shots SHOTS]
-//   qv-sim --dir DIR --seed N --watch STEM [--watch-year Y] [--orders|--ai|--analysis|--replay] --shots SHOTS [--data GAMEDATA]
+//   qv-sim --dir DIR --seed N --watch STEM [--watch-year Y] [--orders|--ai|--analysis] [--replay] --shots SHOTS [--data GAMEDATA]
 //   qv-sim --dir DIR --seed N --review LIST [--vtr] --shots SHOTS [--data GAMEDATA]
 //   qv-sim --continue --dir DIR [--seed N] [--years Y | --turns N] [--visit-history] [--visit-records --shots SHOTS]
 //   qv-sim --help
@@ -37,7 +37,8 @@
 // standard output (see sim_watch.h). --analysis adds the time analysis (B) at
 // the start and after the finish, its speed graphs and legend, and the rank
 // graph (G) to the script. With --replay the relay's previous edition is then
-// opened from the 前回大会 menu and replayed with the same key script.
+// opened from the 前回大会 menu and replayed with the same key script (with
+// --analysis its B and G too).
 //
 // --review opens the high-school previous editions in LIST (yosenkoukou:P,
 // tikutaikai:R, ekidenkoukou, ekidenima) from the 前回大会 menu on the first
@@ -74,7 +75,7 @@ int usage(const char* why) {
                "usage: qv-sim --dir DIR --seed N --years Y [--all-runner-logs] [--thorny]\n"
                "              [--ai-placement PERCENT] [--visit-history] [--checksums FILE|-] [--data GAMEDATA]\n"
                "              [--visit-records] [--visit-last-races] [--shots SHOTS]\n"
-               "       qv-sim --dir DIR --seed N --watch STEM [--watch-year Y] [--orders|--ai|--analysis|--replay] --shots SHOTS [--data GAMEDATA]\n"
+               "       qv-sim --dir DIR --seed N --watch STEM [--watch-year Y] [--orders|--ai|--analysis] [--replay] --shots SHOTS [--data GAMEDATA]\n"
                "       qv-sim --dir DIR --seed N --review LIST [--vtr] --shots SHOTS [--data GAMEDATA]\n"
                "       qv-sim --continue --dir DIR [--seed N] [--years Y | --turns N] [--visit-history]\n"
                "              [--visit-records --shots SHOTS]\n"
@@ -209,9 +210,9 @@ int main(int argc, char** argv) {
     return usage("--orders or --ai goes with --watch ekiden01");
   if (watch.analysis && (watch.stem.empty() || watch.stem == "yosen01" || koukou_watch_stem(watch.stem) || watch.orders || watch.ai))
     return usage("--analysis goes with --watch ekiden10, ekiden11 or ekiden01, without --orders or --ai");
-  if (watch.replay && (watch.orders || watch.ai || watch.analysis || watch.stem.empty() || watch.stem == "yosen01" ||
+  if (watch.replay && (watch.orders || watch.ai || watch.stem.empty() || watch.stem == "yosen01" ||
                        koukou_watch_stem(watch.stem)))
-    return usage("--replay goes with --watch ekiden10, ekiden11 or ekiden01, without --orders, --ai or --analysis");
+    return usage("--replay goes with --watch ekiden10, ekiden11 or ekiden01, without --orders or --ai");
   const bool reviewing = !review.empty();
   if (reviewing && (watching || visit_records || visit_last_races || watch.shots.empty()))
     return usage("--review needs --shots and no --watch or --visit-records");

@@ -163,12 +163,13 @@ void course_page(const char* view_text) {
   wait_text(view_text);
 }
 
-void analysis_at_start();
+void analysis_at_start(const char* view_text);
 
-// The view reached: its start, a while of play, the pause and one hour on.
-void start_play_pause_hour_on() {
+// The view reached (a text of its header): its start, a while of play, the
+// pause and one hour on.
+void start_play_pause_hour_on(const char* view_text) {
   settle_and_shoot("start");
-  if (wopt->analysis) analysis_at_start();
+  if (wopt->analysis) analysis_at_start(view_text);
   key(DIK_SPACE);  // play
   wait_pumps(90);
   key(DIK_SPACE);  // pause
@@ -185,18 +186,18 @@ void press_at(int x, int y, int button) {
 }
 
 // --analysis at view time 0: the stage nobody has finished yet, then back.
-void analysis_at_start() {
+void analysis_at_start(const char* view_text) {
   key(DIK_B);
   wait_text("分析画面は全員が走り終わった区間でないと表示できません");
   settle_and_shoot("analysis_unavailable");
   key(DIK_B);
-  wait_text("イベント終了＞＞");
+  wait_text(view_text);
 }
 
 // --analysis after the finish: the table of the last stage, scrolled to its
 // end, the speed graph of row 0 alone and against row 1, the legend; then the
-// rank graph of the followed team.
-void analysis_after_finish() {
+// rank graph of the followed team; back on the view (a text of its header).
+void analysis_after_finish(const char* view_text) {
   key(DIK_B);
   wait_text("左スクロール");
   settle_and_shoot("analysis");
@@ -220,12 +221,12 @@ void analysis_after_finish() {
   click(20, 15);  // 戻る
   wait_text("左スクロール");
   key(DIK_B);
-  wait_text("イベント終了＞＞");
+  wait_text(view_text);
   key(DIK_G);
   wait_text("戻る(Gキー)");
   settle_and_shoot("rank_graph");
   key(DIK_G);
-  wait_text("イベント終了＞＞");
+  wait_text(view_text);
 }
 
 // The 3D steps of a relay view after the hour on: the lap times, the near
@@ -262,7 +263,7 @@ void view_3d_steps(const char* fixed_stage) {
 // The fixed key script over a relay view whose header shows `view_text` (its
 // end label), up to the course page and back.
 void view_key_steps(const char* view_text) {
-  start_play_pause_hour_on();
+  start_play_pause_hour_on(view_text);
   view_3d_steps("2\r");  // 2区 5.0km
   key(DIK_E);  // the stage entries
   wait_text("区間エントリー");
@@ -278,6 +279,10 @@ void view_key_steps(const char* view_text) {
   key(DIK_LEFT);
   wait_pumps(4);
   settle_and_shoot("passing_order_previous");
+  // back on the stage it opened on, where the next opening (the replay's) starts:
+  // a stage the last team has reached, with its lists
+  key(DIK_RIGHT);
+  wait_pumps(4);
   key(DIK_R);
   wait_text(view_text);
   key(DIK_BACK);  // the course strip
@@ -289,7 +294,7 @@ void view_key_steps(const char* view_text) {
   settle_and_shoot("strip_finish");
   key(DIK_BACK);
   settle_and_shoot("3d_finish");
-  if (wopt->analysis) analysis_after_finish();
+  if (wopt->analysis) analysis_after_finish(view_text);
   course_page(view_text);
 }
 
@@ -372,7 +377,7 @@ bool qualifier_arrived(const Frame& f) {
 
 void qualifier_script() {
   view_reached = true;
-  start_play_pause_hour_on();
+  start_play_pause_hour_on("正月予選");
   settle_and_shoot("hour");
   for (int i = 0; i < 4; ++i) hold_together({DIK_RIGHT});
   settle_and_shoot("finishing");
@@ -560,7 +565,7 @@ void watch_poll_until(std::function<bool(const Frame&)> arrived, std::function<v
 }
 void watch_start_play_pause_hour_on() {
   view_reached = true;
-  start_play_pause_hour_on();
+  start_play_pause_hour_on("イベント終了＞＞");
 }
 void watch_3d_steps(const char* fixed_stage) { view_3d_steps(fixed_stage); }
 void watch_hold(std::initializer_list<int> keys) { hold_together(keys); }

@@ -21,8 +21,9 @@ struct watch_options {
   // after the finish, with its graphs and legend, then the rank graph (G)
   bool analysis = false;
   // after the event end: 前回大会, the relay's previous edition, VTR再生, the key
-  // script again in the replay (steps replay_*), Enter; VTR再生 (replay_reopened),
-  // Enter, " 戻る "; the edition and VTR再生 again (replay_fresh), Enter, " 戻る "
+  // script again in the replay (steps replay_*, with analysis its B and G too),
+  // Enter; VTR再生 (replay_reopened), Enter, " 戻る "; the edition and VTR再生
+  // again (replay_fresh), Enter, " 戻る "
   bool replay = false;
 };
 
