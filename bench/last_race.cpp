@@ -17,7 +17,7 @@
 #include "world/world.h"
 
 // The seeded world and the temporary game folder of the relay tests.
-#include "../tests/univ_ekiden/relay_test_util.cpp"
+#include "../tests/support/relay_test_util.cpp"
 
 namespace {
 

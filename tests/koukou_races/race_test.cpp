@@ -8,10 +8,8 @@
 #include <sys/stat.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -19,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "golden.h"
 #include "kit/gamefs.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
@@ -556,15 +555,7 @@ TEST_F(KoukouRaceGolden, SeededPrefecturesGiveTheCommittedResults) {
   run_day(42, SMALL_PREF);
   for (int p : {BIG_PREF, SMALL_PREF}) {
     SCOPED_TRACE(p);
-    const std::string got = result_text(p);
-    const std::string fixture = std::string(QV_FIXTURES) + "/golden_yosenkoukou" + std::to_string(p) + ".txt";
-    if (std::getenv("QV_UPDATE_GOLDEN")) {
-      std::ofstream(fixture, std::ios::binary) << got;
-      continue;
-    }
-    const std::string want = qvtest::read_file(fixture);
-    ASSERT_FALSE(want.empty()) << "missing fixture " << fixture;
-    EXPECT_EQ(got, want);
+    qvtest::expect_golden(std::string(QV_FIXTURES) + "/golden_yosenkoukou" + std::to_string(p) + ".txt", result_text(p));
   }
 }
 

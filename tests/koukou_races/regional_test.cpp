@@ -4,13 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "golden.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "koukou_races/koukou_track.h"
@@ -297,28 +296,19 @@ std::string relay_text(const koukou_relay_desc& d, int region) {
   return o;
 }
 
-void compare_golden(const std::string& name, const std::string& got) {
-  const std::string fixture = std::string(QV_FIXTURES) + "/golden_" + name + ".txt";
-  if (std::getenv("QV_UPDATE_GOLDEN")) {
-    std::ofstream(fixture, std::ios::binary) << got;
-    return;
-  }
-  const std::string want = qvtest::read_file(fixture);
-  ASSERT_FALSE(want.empty()) << "missing fixture " << fixture;
-  EXPECT_EQ(got, want) << name;
-}
+std::string golden(const std::string& name) { return std::string(QV_FIXTURES) + "/golden_" + name + ".txt"; }
 
 TEST_F(KoukouRaceRegional, SeededMeetsGiveTheCommittedResults) {
   tikutaikai_entry();
   for (int t = 0; t < TIKU_COUNT; ++t) tikutaikai_race(t);
-  compare_golden("tikutaikai0", relay_text(koukou_relay_tikutaikai, 0));
-  compare_golden("tikutaikai1", relay_text(koukou_relay_tikutaikai, 1));
+  qvtest::expect_golden(golden("tikutaikai0"), relay_text(koukou_relay_tikutaikai, 0));
+  qvtest::expect_golden(golden("tikutaikai1"), relay_text(koukou_relay_tikutaikai, 1));
   game_month = 12;
   entry_screen_open = 0;
   event_computed = 0;
   ekidenkoukou_entry();
   ekidenkoukou_race();
-  compare_golden("ekidenkoukou", relay_text(koukou_relay_ekidenkoukou, -1));
+  qvtest::expect_golden(golden("ekidenkoukou"), relay_text(koukou_relay_ekidenkoukou, -1));
   game_year += 1;
   game_month = 3;
   game_day = 15;
@@ -326,7 +316,7 @@ TEST_F(KoukouRaceRegional, SeededMeetsGiveTheCommittedResults) {
   event_computed = 0;
   ekidenima_entry();
   ekidenima_race();
-  compare_golden("ekidenima", relay_text(koukou_relay_ekidenima, -1));
+  qvtest::expect_golden(golden("ekidenima"), relay_text(koukou_relay_ekidenima, -1));
   game_month = 8;
   game_day = 5;
   entry_screen_open = 0;
@@ -341,7 +331,7 @@ TEST_F(KoukouRaceRegional, SeededMeetsGiveTheCommittedResults) {
     std::snprintf(buf, sizeof buf, "place %d runner %d time %.17g\n", p + 1, koukou_sort_ids[p], r.meet_time);
     track += buf;
   }
-  compare_golden("zentai5000", track);
+  qvtest::expect_golden(golden("zentai5000"), track);
 }
 
 }  // namespace

@@ -3,12 +3,12 @@
 // pages and their files, the rankings and the stage top ten.
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "frame/frame.h"
+#include "golden.h"
 #include "kit/cp932.h"
 #include "kit/gamefs.h"
 #include "records/records_screen.h"
@@ -214,9 +214,7 @@ TEST_F(RecordsPages, EveryPageMatchesItsGoldenDump) {
       std::snprintf(head, sizeof head, "== side %d category %d\n", side, c);
       all += head + dump(body(side, c));
     }
-  const std::string path = std::string(QV_SOURCE_DIR) + "/tests/records/golden_pages.txt";
-  if (std::getenv("QV_UPDATE_GOLDEN")) qvtest::write_file(path, all);
-  EXPECT_EQ(all, qvtest::read_file(path));
+  qvtest::expect_golden(std::string(QV_SOURCE_DIR) + "/tests/records/golden_pages.txt", all);
 }
 
 TEST_F(RecordsPages, CurrentBestOrdersTiesByIdAndFiltersByGrade) {

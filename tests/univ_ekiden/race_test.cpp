@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <cstddef>
 #include <functional>
@@ -18,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "golden.h"
 #include "kit/cp932.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
@@ -726,14 +726,7 @@ TEST_F(RelayGolden, SeededRacesGiveTheCommittedResults) {
     run_race(*d, 42);
     ASSERT_EQ(event_computed, 1);
     const std::string got = result_text(*d);
-    const std::string fixture = std::string(QV_FIXTURES) + "/univ_ekiden/golden_" + d->stem + ".txt";
-    if (std::getenv("QV_UPDATE_GOLDEN")) {
-      std::ofstream(fixture, std::ios::binary) << got;
-      continue;
-    }
-    std::vector<char> want = read_file(fixture);
-    ASSERT_FALSE(want.empty()) << "missing fixture " << fixture;
-    EXPECT_EQ(got, std::string(want.begin(), want.end()));
+    qvtest::expect_golden(std::string(QV_FIXTURES) + "/univ_ekiden/golden_" + d->stem + ".txt", got);
   }
 }
 

@@ -3,11 +3,6 @@
 #include <cstring>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <fstream>
-
 #include "kit/cp932.h"
 #include "world/world.h"
 
@@ -56,13 +51,3 @@ std::string chronicle_text(const std::string& host_path) {
   return out;
 }
 
-void expect_golden(const char* name, const std::string& got) {
-  const std::string fixture = std::string(QV_FIXTURES) + "/univ_meets/" + name;
-  if (std::getenv("QV_UPDATE_GOLDEN")) {
-    std::ofstream(fixture, std::ios::binary) << got;
-    return;
-  }
-  const std::vector<char> want = read_file(fixture);
-  ASSERT_FALSE(want.empty()) << "missing fixture " << fixture;
-  EXPECT_EQ(got, std::string(want.begin(), want.end()));
-}

@@ -12,8 +12,5 @@
 // no team or freshman records, seeds for the November relay on every fifth
 // university, funds 100 and the date.
 void build_meet_world(uint64_t seed, int month, int day);
-// Compares `got` with the committed fixture univ_meets/<name>; with
-// QV_UPDATE_GOLDEN set, writes it instead.
-void expect_golden(const char* name, const std::string& got);
 // Chronicle lines of a file, one "tag|text" a line (CP932 text).
 std::string chronicle_text(const std::string& host_path);

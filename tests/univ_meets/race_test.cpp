@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "golden.h"
 #include "kit/cp932.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
@@ -105,7 +106,7 @@ TEST_F(MeetGolden, ASeasonOfMeetsGivesTheCommittedResults) {
       }
     }
   }
-  expect_golden("golden_meets.txt", o.str());
+  qvtest::expect_golden(std::string(QV_FIXTURES) + "/univ_meets/golden_meets.txt", o.str());
 }
 
 // ---- the qualifier ------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <vector>
 
+#include "golden.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "meet_test_util.h"
@@ -527,7 +528,7 @@ TEST_F(RoadRace, GoldenResultsOfBothRaces) {
                   r.race_history[URACE_HALF03].time[r.grade - 1], univ_table[r.univ_id].meisei - before[r.univ_id]);
     o << buf;
   }
-  expect_golden("golden_road.txt", o.str());
+  qvtest::expect_golden(std::string(QV_FIXTURES) + "/univ_meets/golden_road.txt", o.str());
 }
 
 }  // namespace
