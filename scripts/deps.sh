@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config clang
           libsdl2-dev libfreetype-dev libpng-dev libjpeg-dev zlib1g-dev
-          libgtest-dev libbenchmark-dev fonts-ipafont-gothic)
+          libgtest-dev libbenchmark-dev fonts-ipafont-gothic xvfb xauth)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

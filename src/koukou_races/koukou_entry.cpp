@@ -1,6 +1,7 @@
 // Entry routines of the high-school relays: the course, the computer schools'
 // stage orders by ranking passes over every runner of the country, and the
 // player's entry page.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -170,6 +171,38 @@ void koukou_entry_computer_assignment(const koukou_relay_desc& d) {
     sleep_ms(1);
     if (!pump_or_quit()) return;
   }
+}
+
+int koukou_entry_computer_choice(const koukou_relay_desc& d, int school, int32_t* ids, int32_t* stages) {
+  int n = 0;
+  for (int i = 0; i < SENSHU_KOUKOU_COUNT && n < ROWS; ++i) {
+    const senshu_koukou_rec& r = senshu_koukou_table[i];
+    if (r.koukou_id != school || school < 0 || r.grade < 1 || r.grade > 3) continue;
+    ids[n] = i;
+    stages[n++] = NOT_RUN;
+  }
+  // each pass ranks the school's runners as the country-wide ranking orders
+  // them: by key, ties in id order
+  int order[ROWS];
+  double keys[ROWS];
+  int count = 0;
+  for (int p = 0; p < d.pass_count; ++p) {
+    const koukou_entry_pass& pass = d.passes[p];
+    for (int j = 0; j < n; ++j) {
+      order[j] = j;
+      keys[j] = pass_key(d, senshu_koukou_table[ids[j]], pass.distance);
+    }
+    std::stable_sort(order, order + n, [&keys](int a, int b) { return keys[a] < keys[b]; });
+    for (int k = 0; k < n; ++k) {
+      const int j = order[k];
+      if (stages[j] != NOT_RUN) continue;
+      const int c = count - pass.first_count;
+      if (c < 0 || c >= pass.stage_count) continue;
+      if (takes_part(d, school)) stages[j] = pass.stages[c];
+      ++count;
+    }
+  }
+  return n;
 }
 
 void koukou_ekiden_entry(const koukou_relay_desc& d) {

@@ -313,6 +313,10 @@ void koukou_entry_draw(const koukou_relay_desc& d);
 void koukou_relay_race(const koukou_relay_desc& d, int index);
 // The computer stage assignment of every school in the meet.
 void koukou_entry_computer_assignment(const koukou_relay_desc& d);
+// The stages that assignment gives one school's runners (the holiday's entry
+// of the player's school): its runners in id order in `ids` (at most 15),
+// each one's stage or NOT_RUN in `stages`; returns how many. Nothing changes.
+int koukou_entry_computer_choice(const koukou_relay_desc& d, int school, int32_t* ids, int32_t* stages);
 
 // ---- the runner list page of the entries (relays and track meets) ---------------------------
 struct koukou_list_page_ops {

@@ -1,5 +1,7 @@
-// The window backend under SDL's dummy video driver: open, draw, present,
-// read the shown pixels back.
+// The window backend: open, draw, present, read the shown pixels back. It runs
+// under SDL's dummy video driver unless the run names one (the CI run opens it
+// on a virtual X display with SDL_VIDEODRIVER=x11); a named driver that does
+// not start fails the test instead of skipping it.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -12,14 +14,22 @@
 #include "kit/kit.h"
 
 TEST(SdlBackend, PresentsTheFramebufferIntoAWindow) {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  const bool driver_named = std::getenv("SDL_VIDEODRIVER") != nullptr;
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_RENDER_DRIVER", "software", 1);
+  // The window's pixels go to the display as images, not through a GL context:
+  // the GL driver library is unloaded at the end, before the leak check, and
+  // the blocks it keeps would be reported from an unknown module.
+  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
   kit_headless::use(false);
   set_screen_mode(1024, 768, 16, 60);
   set_window_title("Quorvantel");
   ChangeWindowMode(1);
   set_close_button_closes(0);  // as the game runs in a window
-  if (kit_start() != 0) GTEST_SKIP() << "no SDL video driver available";
+  if (kit_start() != 0) {
+    if (driver_named) FAIL() << "the video driver " << std::getenv("SDL_VIDEODRIVER") << " did not start";
+    GTEST_SKIP() << "no SDL video driver available";
+  }
   int font16 = CreateFontToHandle(nullptr, 16, -1);
   clear_frame();
   paint_rect(100, 100, 200, 150, pack_color(0, 50, 0), 1);

@@ -99,6 +99,31 @@ TEST_F(KoukouEntry, ComputerOrderTakesThePassesInTurnWithHealthyRunnersFirst) {
   EXPECT_EQ(count_frames_with("大会へ進む＞＞"), 0);
 }
 
+// One school's computer choice (what a script enters for the player's school)
+// is the stage order the holiday's entry gives it: injured runners share one
+// key, so their ties must fall in id order as in the country-wide ranking.
+TEST_F(KoukouEntry, OneSchoolsComputerChoiceIsTheHolidaysEntry) {
+  const int sick = first_school_of(3);
+  for (int j = 0; j < 15; ++j) senshu_koukou_table[sick * 15 + j].injured = j % 3 != 2 ? 1 : 0;
+  vacation_active = 1;
+  kit_headless::wait_pumps(50);
+  yosenkoukou_entry();
+  ASSERT_EQ(entry_screen_open, 1);
+  for (int school : {player_koukou, sick, first_school_of(SMALL_PREF) + 1, first_school_of(3) + 2}) {
+    SCOPED_TRACE(school);
+    int32_t ids[15], stages[15];
+    ASSERT_EQ(koukou_entry_computer_choice(D, school, ids, stages), 15);
+    int entered = 0;
+    for (int j = 0; j < 15; ++j) {
+      EXPECT_EQ(ids[j], school * 15 + j);
+      EXPECT_EQ(stages[j], koukou_entry(senshu_koukou_table[ids[j]], D.krelay)) << j;
+      entered += stages[j] != NOT_RUN;
+    }
+    EXPECT_EQ(entered, D.stages);
+  }
+  vacation_active = 0;
+}
+
 TEST_F(KoukouEntry, PlayerPageStepsWrapsChecksLeavesAndComesBack) {
   const int y0 = 50;
   kit_headless::wait_text("次の画面で出場選手を決定してください");

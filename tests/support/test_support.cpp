@@ -55,7 +55,12 @@ game_dir::game_dir(const char* prefix, std::initializer_list<const char*> shippe
   game_set_root(path());
 }
 
-game_dir::~game_dir() { game_set_root(""); }
+// Only while the game still works in this folder: a game_dir replaced by
+// another (built before this one goes) leaves the new one in place, not the
+// working directory, which may be the source tree.
+game_dir::~game_dir() {
+  if (game_root() == path()) game_set_root("");
+}
 
 void script_easy_new_game() {
   using namespace kit_headless;

@@ -16,12 +16,14 @@
 #include "kit/headless.h"
 #include "kit/keys.h"
 #include "kit/kit.h"
+#include "koukou_races/koukou_relay.h"
 #include "season/turn.h"
 #include "sim_checks.h"
 #include "sim_files.h"
 #include "sim_history.h"
 #include "sim_univ_history.h"
 #include "world/game_state.h"
+#include "world/world.h"
 
 using namespace kit_headless;
 
@@ -262,6 +264,17 @@ std::string page_text(const Frame& f) {
   return out;
 }
 
+// The script cannot go on: it says why and on which page, and closes the
+// window; the run then ends with status 2 whatever the program returns.
+std::string stuck_on;  // the page the script gave up on ("" while it goes on)
+
+void give_up(const char* why, const std::string& shown) {
+  std::fprintf(stderr, "qv-sim: %s at %d/%d/%d; the page shows: %s\n", why, game_year, game_month, game_day,
+               shown.c_str());
+  stuck_on = shown.empty() ? std::string("(an empty page)") : shown;
+  close_window();
+}
+
 // ---- back to a top-bar page --------------------------------------------------------
 // A holiday that ends on the date of a meet or relay (reached, or stopped with
 // Escape inside a turn) goes on with that event: its opening panel, then its
@@ -281,6 +294,7 @@ constexpr int kMaxWalkActions = 200;
 struct walk_state {
   bool through_entry = false;  // play the open entry's event, not leave it
   bool refused = false;        // the entry as it stood was refused once
+  bool filled = false;         // a high-school relay's entry filled as the holiday's and confirmed
   std::function<void()> then;
   std::string shown;
   uint64_t shown_since = 0;
@@ -296,9 +310,50 @@ bool walk_done(const Frame& f) {
   return !walk.through_entry || entry_screen_open == 0;
 }
 
+// The high-school relay whose entry page is shown, by the page's title.
+const koukou_relay_desc* koukou_relay_shown(const Frame& f) {
+  for (const Text& t : f.texts) {
+    if (t.x != 0 || t.y != 30) continue;
+    auto ends_with = [&t](const char* tail) {
+      const std::string s = tail;
+      return t.text.size() >= s.size() && t.text.compare(t.text.size() - s.size(), s.size(), s) == 0;
+    };
+    if (t.text == "全国高校") return &koukou_relay_ekidenkoukou;
+    if (t.text == "居間駅伝") return &koukou_relay_ekidenima;
+    if (ends_with("予選")) return &koukou_relay_yosenkoukou;
+    if (ends_with("大会")) return &koukou_relay_tikutaikai;
+  }
+  return nullptr;
+}
+
+// The player's school's entry of a high-school relay made as the holiday makes
+// it (the computer's order): one runner's cell stepped a stage on, as a
+// player's click; false when every runner stands where that order puts him.
+bool koukou_entry_fill_step(const koukou_relay_desc& d) {
+  int32_t ids[15], stages[15];
+  const int n = koukou_entry_computer_choice(d, player_koukou, ids, stages);
+  for (int k = 0; k < 15; ++k) {
+    for (int j = 0; j < n; ++j) {
+      if (ids[j] != list_row_ids[k] || koukou_entry(senshu_koukou_table[ids[j]], d.krelay) == stages[j]) continue;
+      click(20, 50 + 30 * k + 8);  // the row's stage cell, one stage on
+      return true;
+    }
+  }
+  return false;
+}
+
 void walk_act(const Frame& f) {
+  const koukou_relay_desc* koukou_relay = koukou_relay_shown(f);
   if (f.has("次の画面で出場選手を決定してください")) {
     key(DIK_SPACE);
+  } else if (walk.through_entry && walk.refused && f.has("高校の出場選手選択画面です") && koukou_relay) {
+    // a relay needs one runner a stage: the holiday's entry, then 大会へ進む＞＞
+    if (walk.filled) {
+      give_up("the script cannot make an entry the meet accepts", page_text(f));
+    } else if (!koukou_entry_fill_step(*koukou_relay)) {
+      walk.filled = true;
+      click(950, 8);
+    }
   } else if (f.has("大会へ進む＞＞")) {  // an entry page
     if (!walk.through_entry) {
       click(16, 8);  // MENU
@@ -311,10 +366,13 @@ void walk_act(const Frame& f) {
   } else if (walk.through_entry && on_news_page(f)) {
     key(DIK_RETURN);  // 進む: the entry page again
   } else {
-    if (f.has("資金残高不足です。") || f.has("の選手が選択されています")) walk.refused = true;
+    // the entry refused: money, a university meet's runners, a high-school
+    // relay's runners of a stage ("1区の選手が現在0名選択されています")
+    if (f.has("資金残高不足です。") || f.has("の選手が選択されています") || f.has("名選択されています"))
+      walk.refused = true;
     std::fprintf(stderr, "qv-sim: answered a page at %d/%d/%d: %s\n", game_year, game_month, game_day,
                  page_text(f).c_str());
-    key(DIK_RETURN);  // a message page, or a result page
+    key(DIK_RETURN);  // a refusal, a message page or a result page
   }
 }
 
@@ -332,12 +390,11 @@ void walk_poll() {
     walk.shown_since = pumps;
   } else if (pumps - walk.shown_since > kSettledPumps) {
     if (++walk.actions > kMaxWalkActions) {
-      std::fprintf(stderr, "qv-sim: no way back to the news page at %d/%d/%d; the page shows: %s\n", game_year,
-                   game_month, game_day, shown.c_str());
-      close_window();
+      give_up("no way back to the news page", shown);
       return;
     }
     walk_act(f);
+    if (!stuck_on.empty()) return;
     walk.shown_since = pumps;
   }
   call(walk_poll);
@@ -407,9 +464,7 @@ void holiday_poll() {
   } else if (pumps - holiday.pumps_at_present > kWaitingPumps) {
     std::string shown = page_text(page());
     if (holiday.answered) {
-      std::fprintf(stderr, "qv-sim: the game stopped on a page at %d/%d/%d that no key moves on: %s\n", game_year,
-                   game_month, game_day, shown.c_str());
-      close_window();
+      give_up("the game stopped on a page that no key moves on", shown);
       return;
     }
     std::fprintf(stderr, "qv-sim: answered a message at %d/%d/%d during the holiday: %s\n", game_year, game_month,
@@ -579,8 +634,7 @@ void continue_poll() {
   } else if (pumps - cont.pumps_at_present > kWaitingPumps) {
     const Frame f = page();
     if (cont.answered_in_a_row >= 3) {
-      std::fprintf(stderr, "qv-sim: the game stopped on a page that no key moves on: %s\n", page_text(f).c_str());
-      close_window();
+      give_up("the game stopped on a page that no key moves on", page_text(f));
       return;
     }
     if (!f.has("※このゲームに登場する人物")) print_message(f);  // the title page is no message
@@ -656,6 +710,7 @@ int sim_run(const sim_options& options, FILE* out) {
   real_save_game = season_routines.save_game;
   season_routines.save_game = save_and_close_year;
 
+  stuck_on.clear();
   if (options.continue_game) {
     cont = continue_poll_state{};
     continue_loaded = false;
@@ -670,17 +725,19 @@ int sim_run(const sim_options& options, FILE* out) {
   int rc = game_start();
   season_routines.save_game = real_save_game;
 
-  const bool refused = options.continue_game && !continue_loaded;
-  const bool all_played = refused ? true
-                          : options.continue_game && options.turns > 0
-                              ? turn_index() - cont.turn_at_load >= options.turns
-                              : sum.years == options.years;
-  if (rc != 0 || guard_tripped() || steps_left() != 0 || !all_played) {
+  // a load the game refused ends the run as asked; a script that gave up does not
+  const bool refused = options.continue_game && !continue_loaded && stuck_on.empty();
+  const bool by_turns = options.continue_game && options.turns > 0;
+  const int played = by_turns ? (continue_loaded ? turn_index() - cont.turn_at_load : 0) : sum.years;
+  const int asked = by_turns ? options.turns : options.years;
+  const bool all_played = refused || played >= asked;
+  if (!stuck_on.empty() || rc != 0 || guard_tripped() || steps_left() != 0 || !all_played) {
     std::fprintf(stderr,
-                 "qv-sim: the program ended after %d of %d school years (exit %d, %zu script steps left)%s%s\n"
+                 "qv-sim: the run stopped after %d of %d %s (program exit %d, %zu script steps left)%s%s\n"
                  "last page:\n%s",
-                 sum.years, options.years, rc, steps_left(), guard_tripped() ? ": " : "",
-                 guard_tripped() ? guard_message().c_str() : "", last_page().c_str());
+                 played, asked, by_turns ? "turns" : "school years", rc, steps_left(),
+                 guard_tripped() ? ": " : "", guard_tripped() ? guard_message().c_str() : "", last_page().c_str());
+    if (!stuck_on.empty()) std::fprintf(stderr, "qv-sim: stopped on the page: %s\n", stuck_on.c_str());
     return 2;
   }
   sim_sequential_write_clear(".");

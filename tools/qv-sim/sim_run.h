@@ -32,7 +32,10 @@ struct sim_options {
 // Prints one JSON line per simulated school year and a totals line to `out`;
 // returns the exit code: 0 when every year ran and every invariant held, 3
 // after the first broken invariant (named on stderr), 2 when the program
-// ended early or the script got stuck.
+// ended early or the script cannot go on (stderr names the page it stopped
+// on). A continued game saved with an entry open plays that event first; a
+// high-school relay's entry that the meet refuses as it stands is made as the
+// holiday's entry makes it (the computer's order for the player's school).
 int sim_run(const sim_options& options, FILE* out);
 
 // Script pieces shared with the watch mode: the title page and a new game as
