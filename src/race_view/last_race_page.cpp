@@ -322,7 +322,7 @@ void last_race_page_draw(const last_race_page_desc& d) {
   for (int m = 0; m < 3; ++m)
     if (mode_open(d, m)) put_text(10 + 100 * m, 170, labels[m], m == last_view_mode ? color_text() : green(), font16);
   if (last_view_mode == 2) put_text(310, 170, "表示定点変更", green(), font16);
-  if (last_view_mode == 1 && d.choose_team) put_text(310, 170, "表示大学設定", green(), font16);
+  if (last_view_mode == 1 && d.choose_team) put_text(310, 170, d.choose_label, green(), font16);
   for (int i = 0; i < 10; ++i) d.row_ids[i] = -1;
   if (!mode_open(d, last_view_mode)) {
     // a mode this page has not: no list until one is chosen

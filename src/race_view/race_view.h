@@ -343,6 +343,13 @@ void race_playback_setup(int player_slot);
 void relay_playback_setup(const relay_view_source& s);
 
 // ---- course pages --------------------------------------------------------------------------
+// The course table of a course given by its stage count, rows and slopes: the
+// length, an explanation line under the header (nullptr: none), and each
+// stage's length, height difference and elevation profile; presented.
+void course_table_draw(int32_t stage_count, const int32_t* rows_of, const double (*slopes)[MAX_ROWS],
+                       const char* explanation);
+// Waits on a presented course page until 戻る is clicked or the game must end.
+void course_page_wait_back();
 // Course page of the loaded course: the entry screens and the live views.
 void course_info_ekiden();
 void course_info_ekiden_draw();
@@ -350,16 +357,7 @@ void course_info_ekiden_draw();
 // copies), with its 戻る loop.
 void course_info_last_ekiden();
 void course_info_last_ekiden_draw();
-// The previous edition's course of the qualifier and the student half, with
-// their line under the header; the page and its back wait.
-void course_info_last_yosen01_draw();
-void course_info_last_half03_draw();
-void course_info_last_yosen01();
-void course_info_last_half03();
-void course_info_yosen01();
-void course_info_yosen01_draw();
-void course_info_half03();
-void course_info_half03_draw();
+// The one-line pages of the track meets.
 void course_info_track1500();
 void course_info_track5000();
 void course_info_track10000();

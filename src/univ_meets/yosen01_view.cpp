@@ -7,6 +7,7 @@
 #include "kit/keys.h"
 #include "kit/kit.h"
 #include "race_view/race_view.h"
+#include "univ_meets/meets.h"
 #include "univ_meets/road_race.h"
 #include "world/world.h"
 

@@ -186,6 +186,7 @@ last_race_page_desc page() {
     d.keep_replay = true;
     d.chosen_team = chosen_team;
     d.choose_team = choose_team;
+    d.choose_label = "表示大学設定";
   }
   return d;
 }
