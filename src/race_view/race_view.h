@@ -348,8 +348,8 @@ void relay_playback_setup(const relay_view_source& s);
 // stage's length, height difference and elevation profile; presented.
 void course_table_draw(int32_t stage_count, const int32_t* rows_of, const double (*slopes)[MAX_ROWS],
                        const char* explanation);
-// Waits on a presented course page until 戻る is clicked or the game must end.
-void course_page_wait_back();
+// A course page of one line of text at (x, 100) until "戻る".
+void text_course_page(int x, const char* text);
 // Course page of the loaded course: the entry screens and the live views.
 void course_info_ekiden();
 void course_info_ekiden_draw();

@@ -8,13 +8,6 @@
 #include "univ_meets/meets.h"
 #include "world/world.h"
 
-void text_course_page(int x, const char* text) {
-  clear_frame();
-  draw_back_button();
-  put_text(x, 100, text, color_text(), font16);
-  run_back_page();
-}
-
 void course_info_half_meet() { text_course_page(400, "ハーフマラソン大会です。コースは平坦です。"); }
 void course_info_yosen11() {
   text_course_page(200, "トラック10000mです。8人の合計タイムで競い、上位7チームが本選に出場できます。");
@@ -37,17 +30,17 @@ void course_info_last_half03_draw() {
 }
 void course_info_yosen01() {
   course_info_yosen01_draw();
-  course_page_wait_back();
+  wait_back_button();
 }
 void course_info_half03() {
   course_info_half03_draw();
-  course_page_wait_back();
+  wait_back_button();
 }
 void course_info_last_yosen01() {
   course_info_last_yosen01_draw();
-  course_page_wait_back();
+  wait_back_button();
 }
 void course_info_last_half03() {
   course_info_last_half03_draw();
-  course_page_wait_back();
+  wait_back_button();
 }

@@ -129,8 +129,6 @@ bool yosen11_check_entries(char* msg, int msg_size);
 // funds cover it, else the refusal page (refusal_fmt with the funds and the
 // count) and false.
 bool entry_fee_confirmation(int count, const char* refusal_fmt);
-// A course page of one line of text at (x, 100) until "戻る".
-void text_course_page(int x, const char* text);
 
 // The result pages.
 void univ_5000m_result_draw();
