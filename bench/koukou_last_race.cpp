@@ -10,7 +10,7 @@
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "koukou_races/koukou_relay.h"
-#include "koukou_views/koukou_last_race.h"
+#include "koukou_replay/koukou_last_race.h"
 #include "race_view/last_race_page.h"
 #include "world/world.h"
 

@@ -128,6 +128,10 @@ bool back_button_clicked() { return click_in_rect(0, 18, 50, 34) == 1; }
 
 void run_back_page() {
   present_frame();
+  wait_back_button();
+}
+
+void wait_back_button() {
   screen_entry_handshake();
   for (;;) {
     if (game_mode == MODE_QUIT || game_mode == MODE_WINDOW_GONE) return;

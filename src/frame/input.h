@@ -47,8 +47,10 @@ int label_clicked(int x, int y, const char* text);
 // The green "戻る" at (0, 18), box (0, 18)-(50, 34).
 void draw_back_button();
 bool back_button_clicked();
-// A page drawn with its back button: presents it, runs the entry handshake and
-// waits until 戻る is clicked or the game must end.
+// On a presented page with its back button: runs the entry handshake and waits
+// until 戻る is clicked or the game must end.
+void wait_back_button();
+// A page drawn with its back button: presents it, then wait_back_button.
 void run_back_page();
 
 // ---- messages ----------------------------------------------------------------------

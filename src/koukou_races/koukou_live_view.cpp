@@ -7,7 +7,7 @@
 
 int32_t koukou_view_area = 0;
 
-void koukou_race_view(const koukou_relay_desc& d, int area) { univ_race_view(koukou_live_source(d, area)); }
+void koukou_race_view(const koukou_relay_desc& d, int area) { relay_view_frame(koukou_live_source(d, area)); }
 void koukou_kukan_entry_view(const koukou_relay_desc& d, int area) { kukan_entry_view(koukou_live_source(d, area)); }
 void koukou_kukan_entry_draw(const koukou_relay_desc& d, int area) { kukan_entry_draw(koukou_live_source(d, area)); }
 void koukou_passing_order_view(const koukou_relay_desc& d, int area) {

@@ -53,7 +53,7 @@ template <const koukou_relay_desc& D>
 playback_relay replay_row() {
   playback_relay p{};
   p.race_code = D.koukou_ekiden_kind;
-  p.view = [] { univ_race_view(koukou_last_source(D, koukou_replay_area)); };
+  p.view = [] { relay_view_frame(koukou_last_source(D, koukou_replay_area)); };
   p.source = [] { return koukou_last_source(D, koukou_replay_area); };
   p.entry_page = [] { kukan_entry_view(koukou_last_source(D, koukou_replay_area)); };
   p.passing_page = [] { passing_order_view(koukou_last_source(D, koukou_replay_area)); };
@@ -82,10 +82,10 @@ void yosenkoukou_replay_setup(int32_t p) { koukou_replay_play(koukou_relay_yosen
 void tikutaikai_replay_setup(int32_t t) { koukou_replay_play(koukou_relay_tikutaikai, t); }
 void ekidenkoukou_replay_setup() { koukou_replay_play(koukou_relay_ekidenkoukou, 0); }
 void ekidenima_replay_setup() { koukou_replay_play(koukou_relay_ekidenima, 0); }
-void yosenkoukou_replay(int32_t p) { univ_race_view(koukou_last_source(koukou_relay_yosenkoukou, p)); }
-void tikutaikai_replay(int32_t t) { univ_race_view(koukou_last_source(koukou_relay_tikutaikai, t)); }
-void ekidenkoukou_replay() { univ_race_view(koukou_last_source(koukou_relay_ekidenkoukou, 0)); }
-void ekidenima_replay() { univ_race_view(koukou_last_source(koukou_relay_ekidenima, 0)); }
+void yosenkoukou_replay(int32_t p) { relay_view_frame(koukou_last_source(koukou_relay_yosenkoukou, p)); }
+void tikutaikai_replay(int32_t t) { relay_view_frame(koukou_last_source(koukou_relay_tikutaikai, t)); }
+void ekidenkoukou_replay() { relay_view_frame(koukou_last_source(koukou_relay_ekidenkoukou, 0)); }
+void ekidenima_replay() { relay_view_frame(koukou_last_source(koukou_relay_ekidenima, 0)); }
 void yosenkoukou_replay_kukan_entry_view(int32_t p) { kukan_entry_view(koukou_last_source(koukou_relay_yosenkoukou, p)); }
 void tikutaikai_replay_kukan_entry_view(int32_t t) { kukan_entry_view(koukou_last_source(koukou_relay_tikutaikai, t)); }
 void ekidenkoukou_replay_kukan_entry_view() { kukan_entry_view(koukou_last_source(koukou_relay_ekidenkoukou, 0)); }

@@ -1,28 +1,13 @@
-// The course pages: the course table of the loaded course with an elevation
-// profile of every stage (the relays, the qualifier and the half marathon) and
-// the one-line pages of the track meets. None loads a file.
+// The course pages: the course table of a course with an elevation profile of
+// every stage (the loaded course, the previous edition's, a family's own with
+// its line) and the pages of one line of text (the track meets'). None loads a
+// file.
 #include "frame/input.h"
 #include "kit/kit.h"
 #include "race_view/race_view.h"
 #include "world/world.h"
 
-namespace {
-
-void wait_back() {
-  screen_entry_handshake();
-  for (;;) {
-    if (game_mode == MODE_QUIT || game_mode == MODE_WINDOW_GONE) return;
-    if (click_in_rect(0, 18, 50, 34) == 1) return;
-    sleep_ms(1);
-    if (pump_messages() == -1) {
-      game_mode = MODE_QUIT;
-      return;
-    }
-  }
-}
-
-// The course table of a course given by its stage count, rows and slopes.
-void course_table(int32_t stage_count, const int32_t* rows_of, const double (*slopes)[MAX_ROWS], const char* explanation) {
+void course_table_draw(int32_t stage_count, const int32_t* rows_of, const double (*slopes)[MAX_ROWS], const char* explanation) {
   const int grey = pack_color(200, 200, 200), dim = pack_color(100, 100, 100), green = pack_color(0, 200, 0);
   clear_frame();
   put_text(0, 18, "戻る", green, font16);
@@ -68,56 +53,25 @@ void course_table(int32_t stage_count, const int32_t* rows_of, const double (*sl
   present_frame();
 }
 
-void track_page(const char* text) {
+void text_course_page(int x, const char* text) {
   clear_frame();
-  put_text(0, 18, "戻る", pack_color(0, 200, 0), font16);
-  put_text(400, 100, text, pack_color(200, 200, 200), font16);
-  present_frame();
-  wait_back();
+  draw_back_button();
+  put_text(x, 100, text, color_text(), font16);
+  run_back_page();
 }
 
-}  // namespace
-
-void course_info_ekiden_draw() { course_table(race_stage_count, course_rows, course_elevation, nullptr); }
-const char* const kYosen01Line = "およそハーフマラソンの距離(21.1km)を走り、各チーム上位10名の合計タイムで競います(ハーフの記録として残ります)";
-const char* const kHalf03Line = "学生ハーフマラソン大会です。およそハーフマラソンの距離(21.1km)を走ります(ハーフの記録として残ります)";
-void course_info_yosen01_draw() { course_table(race_stage_count, course_rows, course_elevation, kYosen01Line); }
-void course_info_half03_draw() { course_table(race_stage_count, course_rows, course_elevation, kHalf03Line); }
-void course_info_last_yosen01_draw() {
-  course_table(last_race_stage_count, last_course_rows, last_course_elevation, kYosen01Line);
+void course_info_ekiden_draw() { course_table_draw(race_stage_count, course_rows, course_elevation, nullptr); }
+void course_info_ekiden() {
+  course_info_ekiden_draw();
+  wait_back_button();
 }
-void course_info_last_half03_draw() {
-  course_table(last_race_stage_count, last_course_rows, last_course_elevation, kHalf03Line);
-}
-void course_info_last_yosen01() {
-  course_info_last_yosen01_draw();
-  wait_back();
-}
-void course_info_last_half03() {
-  course_info_last_half03_draw();
-  wait_back();
-}
-
 void course_info_last_ekiden_draw() {
-  course_table(last_race_stage_count, last_course_rows, last_course_elevation, nullptr);
+  course_table_draw(last_race_stage_count, last_course_rows, last_course_elevation, nullptr);
 }
 void course_info_last_ekiden() {
   course_info_last_ekiden_draw();
-  wait_back();
+  wait_back_button();
 }
-
-void course_info_ekiden() {
-  course_info_ekiden_draw();
-  wait_back();
-}
-void course_info_yosen01() {
-  course_info_yosen01_draw();
-  wait_back();
-}
-void course_info_half03() {
-  course_info_half03_draw();
-  wait_back();
-}
-void course_info_track1500() { track_page("トラック1500mです"); }
-void course_info_track5000() { track_page("トラック5000mです"); }
-void course_info_track10000() { track_page("トラック10000mです"); }
+void course_info_track1500() { text_course_page(400, "トラック1500mです"); }
+void course_info_track5000() { text_course_page(400, "トラック5000mです"); }
+void course_info_track10000() { text_course_page(400, "トラック10000mです"); }

@@ -201,25 +201,6 @@ void draw_runners(const last_race_page_desc& d) {
   }
 }
 
-const char* weather_text(int32_t w) {
-  switch (w) {
-    case 1: return "小暑";
-    case 2: return "中暑";
-    case 3: return "酷暑";
-    case 4: return "極寒";
-    default: return "適温";
-  }
-}
-const char* wind_text(int32_t w) {
-  switch (w) {
-    case 1: return "弱風";
-    case 2: return "中風";
-    case 3: return "強風";
-    case 4: return "暴風";
-    default: return "無風";
-  }
-}
-
 // The span entry: two questions; Escape or a failed entry at either keeps the span.
 void span_entry() {
   const int R = rows_of(last_view_stage);
@@ -314,15 +295,15 @@ void last_race_page_draw(const last_race_page_desc& d) {
   put_text(210, 0, " 戻る ", green(), font16);
   if (d.results) put_text(400, 0, "全体概要表示", green(), font16);
   if (d.replay) put_text(600, 0, "VTR再生", green(), font16);
-  put_text(128, 30, weather_text(last_race_weather), color_text(), font16);
-  put_text(180, 30, wind_text(last_race_wind), color_text(), font16);
+  put_text(128, 30, weather_label(last_race_weather), color_text(), font16);
+  put_text(180, 30, wind_label(last_race_wind), color_text(), font16);
   course_header();
   put_text(800, 30, "コース紹介", green(), font16);
   const char* labels[3] = {d.team_order_label, "個人順表示", "定点間個人"};
   for (int m = 0; m < 3; ++m)
     if (mode_open(d, m)) put_text(10 + 100 * m, 170, labels[m], m == last_view_mode ? color_text() : green(), font16);
   if (last_view_mode == 2) put_text(310, 170, "表示定点変更", green(), font16);
-  if (last_view_mode == 1 && d.choose_team) put_text(310, 170, "表示大学設定", green(), font16);
+  if (last_view_mode == 1 && d.choose_team) put_text(310, 170, d.choose_label, green(), font16);
   for (int i = 0; i < 10; ++i) d.row_ids[i] = -1;
   if (!mode_open(d, last_view_mode)) {
     // a mode this page has not: no list until one is chosen

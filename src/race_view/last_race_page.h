@@ -50,7 +50,8 @@ struct last_race_page_desc {
   bool keep_replay;        // 戻る leaves replay_prepared as it is
   // mode 1 with one team: the team slot shown, -1 every team; nullptr = no choice
   int (*chosen_team)();
-  void (*choose_team)();   // "表示大学設定" of mode 1
+  void (*choose_team)();        // the team choice of mode 1
+  const char* choose_label;     // its label at (310, 170), e.g. "表示大学設定"
 };
 
 // Keeps the saved page state valid for the loaded course: the display point (a

@@ -1,4 +1,4 @@
-// The lists, panels and overlays of the 3D page of a university relay view:
+// The lists, panels and overlays of the 3D page of the relay view:
 // the place list in its three modes, the side panel (stage list or lap
 // times), the gap and record lines and the runner panel of the followed team.
 #include <algorithm>

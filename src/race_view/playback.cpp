@@ -312,7 +312,7 @@ void race_playback_loop(const playback_relay& p) {
       p.analysis(p.race_code);
       wait_ms(200);
     }
-    // 12-13. follow place 1 or the player's university
+    // 12-13. follow place 1 or the player's team
     if (key_pressed(DIK_T) == 1) {
       fixed_point_camera = 0;
       camera_rank = 0;

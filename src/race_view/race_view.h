@@ -1,7 +1,7 @@
 // The live race view every race and replay shares: the playback state
-// (race_view), the data source of a university relay view, the view-time
-// state, the course strip, the 3D scene with its cameras, labels and
-// captions, the playback loop with its key routines and the event-end
+// (race_view), the source by slot that a family fills, the view-time state,
+// the course strip, the 3D scene with its cameras, labels and captions, the
+// view's frame, the playback loop with its key routines and the event-end
 // confirmation, and the course pages.
 #pragma once
 
@@ -30,11 +30,6 @@ extern float topdown_height;         // 0 .. 9500
 extern int32_t topdown_direction;    // 1: W moves on toward the finish
 extern int32_t topdown_side;         // lateral offset of the top-down camera (high-school views)
 extern int32_t side_panel_toggle;    // 3D side panel: 0 stage list, 1 lap times
-
-// ---- view-time arrays of the university views (with those saved in world_tables.h) -----
-extern double team_altitude[UNIV_COUNT];
-extern double team_row_climb[UNIV_COUNT];
-extern float univ_runner_anim_time[UNIV_COUNT];
 
 // ---- the source of a view: a table by slot that any family fills ------------------------------
 // Room for the largest field: 179 team slots and their runner slots.
@@ -93,9 +88,8 @@ void view_runner_card_fields(view_runner& v, const R& r) {
 }
 
 // The view-time state of a source, by team slot: the tables relay_view_state
-// fills and the drawers read. The university views use the saved 40-entry
-// tables (team_distance, team_place_now, ...); a larger field uses the
-// 179-slot tables of the view.
+// fills and the drawers read. A family may give tables of its own (at least
+// its team count); view_slots_wide serves any field.
 struct view_slots {
   int capacity;  // slots each table holds
   int32_t* x;
@@ -109,7 +103,6 @@ struct view_slots {
   double* row_climb;
   int32_t* finished_count;
 };
-extern const view_slots view_slots_univ;  // the university tables (40 slots)
 extern const view_slots view_slots_wide;  // VIEW_TEAM_SLOTS slots
 
 // The live race or a previous edition of any family, as the views see it.
@@ -186,9 +179,9 @@ struct course_walk {
 // the sum of ten runners: divisor 10).
 course_walk walk_course(const double (*row_times)[MAX_ROWS], int stage_count, const int32_t* rows,
                         const double (*elevation)[MAX_ROWS], double t, double divisor = 1.0);
-// univ_finish_order by univ_team_sort_keys, largest first; equal keys keep
-// ascending university ids.
-void order_by_view_keys();
+// Slots 0..n-1 into `order` by `keys`, largest first; equal keys keep
+// ascending slots.
+void order_by_keys(int32_t* order, const double* keys, int n);
 
 // ---- the 2D course strip ---------------------------------------------------------------
 // One band per entrant, placed by the caller (walk_course over its row-time source).
@@ -257,9 +250,9 @@ void advance_scene_clocks(const scene_teams& teams);
 // Altitude text: metres cut toward zero to tenths ("12.3", "-0.5").
 void altitude_text(double metres, char* out, int size);
 
-// ---- the university relay view -------------------------------------------------------------
-// One whole frame of the relay view at replay_time, presented.
-void univ_race_view(const relay_view_source& s);
+// ---- the view's frame ------------------------------------------------------------------------
+// One whole frame of the relay view of any family at replay_time, presented.
+void relay_view_frame(const relay_view_source& s);
 // The followed team of the relay view (index camera_rank of the order, else
 // camera_team); -1 when it is not in the race.
 int relay_view_followed(const relay_view_source& s);
@@ -283,7 +276,7 @@ int start_fatigue(const relay_view_source& s, const view_runner& r);
 
 // ---- the stage-entry and passing-order pages ----------------------------------------------
 extern int32_t kukan_entry_stage;   // stage shown, shared by every stage-entry page
-extern int32_t kukan_entry_sort;    // 0 university, 1 5000 m, 2 10000 m, 3 half-marathon best
+extern int32_t kukan_entry_sort;    // 0 team, 1 5000 m, 2 10000 m, 3 half-marathon best
 extern int32_t passing_order_stage;  // stage shown, shared by every passing-order page
 extern int32_t kukan_entry_page;     // page shown (0-based), shared by every paged stage-entry page
 extern int32_t passing_order_page;   // page shown (0-based), shared by every paged passing-order page
@@ -350,6 +343,13 @@ void race_playback_setup(int player_slot);
 void relay_playback_setup(const relay_view_source& s);
 
 // ---- course pages --------------------------------------------------------------------------
+// The course table of a course given by its stage count, rows and slopes: the
+// length, an explanation line under the header (nullptr: none), and each
+// stage's length, height difference and elevation profile; presented.
+void course_table_draw(int32_t stage_count, const int32_t* rows_of, const double (*slopes)[MAX_ROWS],
+                       const char* explanation);
+// A course page of one line of text at (x, 100) until "戻る".
+void text_course_page(int x, const char* text);
 // Course page of the loaded course: the entry screens and the live views.
 void course_info_ekiden();
 void course_info_ekiden_draw();
@@ -357,16 +357,7 @@ void course_info_ekiden_draw();
 // copies), with its 戻る loop.
 void course_info_last_ekiden();
 void course_info_last_ekiden_draw();
-// The previous edition's course of the qualifier and the student half, with
-// their line under the header; the page and its back wait.
-void course_info_last_yosen01_draw();
-void course_info_last_half03_draw();
-void course_info_last_yosen01();
-void course_info_last_half03();
-void course_info_yosen01();
-void course_info_yosen01_draw();
-void course_info_half03();
-void course_info_half03_draw();
+// The one-line pages of the track meets.
 void course_info_track1500();
 void course_info_track5000();
 void course_info_track10000();

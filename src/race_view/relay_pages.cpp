@@ -1,5 +1,5 @@
-// The stage-entry page (E) and the passing-order page (R) of the university
-// relay views: one page each for the family, over a relay_view_source.
+// The stage-entry page (E) and the passing-order page (R) of the relay
+// views: one page each for every family, over a relay_view_source.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -316,7 +316,7 @@ void passing_order_draw(const relay_view_source& s) {
         put_text_fmt(810, 100, grey(), font16, "%02d分%02d秒", static_cast<int>(at) / 60, static_cast<int>(at) % 60);
       }
     }
-    // universities by their time at the point
+    // teams by their time at the point
     static int32_t order[VIEW_TEAM_SLOTS];
     static double keys[VIEW_TEAM_SLOTS];
     for (int u = 0; u < s.team_count; ++u) {

@@ -25,10 +25,6 @@ int32_t topdown_direction = 1;
 int32_t topdown_side = 0;
 int32_t side_panel_toggle = 0;
 
-double team_altitude[UNIV_COUNT];
-double team_row_climb[UNIV_COUNT];
-float univ_runner_anim_time[UNIV_COUNT];
-
 namespace {
 
 int32_t g_wide_x[VIEW_TEAM_SLOTS], g_wide_place_now[VIEW_TEAM_SLOTS], g_wide_finished[VIEW_TEAM_SLOTS];
@@ -38,9 +34,6 @@ double g_wide_altitude[VIEW_TEAM_SLOTS], g_wide_row_climb[VIEW_TEAM_SLOTS];
 
 }  // namespace
 
-const view_slots view_slots_univ = {UNIV_COUNT,          team_x,         team_distance,       team_place_now,
-                                    team_finished,       team_stage_now, univ_finish_order,   univ_team_sort_keys,
-                                    team_altitude,       team_row_climb, &finished_count};
 const view_slots view_slots_wide = {VIEW_TEAM_SLOTS,   g_wide_x,          g_wide_distance,  g_wide_place_now,
                                     g_wide_finished,   g_wide_stage_now,  g_wide_order,     g_wide_sort_keys,
                                     g_wide_altitude,   g_wide_row_climb,  &g_wide_finished_count};
@@ -61,18 +54,10 @@ double relay_view_course_metres(const relay_view_source& s) {
   return rows * 100.0;
 }
 
-namespace {
-
-// The order by the sort keys, largest first; equal keys keep ascending slots.
-void order_by_keys(const view_slots& v, int n) {
-  for (int t = 0; t < n; ++t) v.order[t] = t;
-  const double* keys = v.sort_keys;
-  std::stable_sort(v.order, v.order + n, [keys](int a, int b) { return keys[a] > keys[b]; });
+void order_by_keys(int32_t* order, const double* keys, int n) {
+  for (int t = 0; t < n; ++t) order[t] = t;
+  std::stable_sort(order, order + n, [keys](int a, int b) { return keys[a] > keys[b]; });
 }
-
-}  // namespace
-
-void order_by_view_keys() { order_by_keys(view_slots_univ, UNIV_COUNT); }
 
 course_walk walk_course(const double (*row_times)[MAX_ROWS], int stage_count, const int32_t* rows,
                         const double (*elevation)[MAX_ROWS], double t, double divisor) {
@@ -121,7 +106,7 @@ void relay_view_state(const relay_view_source& s, double t, bool three_d) {
     }
     v.sort_keys[u] = running ? v.distance[u] : -10.0;
   }
-  order_by_keys(v, n);
+  order_by_keys(v.order, v.sort_keys, n);
   for (int u = 0; u < n; ++u) v.place_now[u] = -1;
   for (int p = 0; p < n; ++p)
     if (relay_view_in_race(s, v.order[p])) v.place_now[v.order[p]] = p;
@@ -152,5 +137,5 @@ void relay_view_state(const relay_view_source& s, double t, bool three_d) {
       v.sort_keys[u] = v.distance[u];
     }
   }
-  order_by_keys(v, n);
+  order_by_keys(v.order, v.sort_keys, n);
 }

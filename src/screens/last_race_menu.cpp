@@ -5,7 +5,7 @@
 
 #include "frame/input.h"
 #include "kit/kit.h"
-#include "koukou_views/koukou_last_race.h"
+#include "koukou_replay/koukou_last_race.h"
 #include "records/text_line_viewer.h"
 #include "screens/hub_extras.h"
 #include "screens/news.h"

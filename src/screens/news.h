@@ -28,10 +28,6 @@ void news_intro_lines();
 // read. False when the window went away during the search (game_mode 1).
 bool race_day_weather_line(int32_t year, int32_t month, int32_t day);
 
-// View of the New-Year ekiden results on 15 January (0, 1, 2); also the page
-// switch of the previous-edition result list of that relay. Not saved.
-extern int32_t ekiden01_result_view;
-
 // The page keys a date has: 0 none, 1 Up/Down toggle result_page2 (game_flags[2]),
 // 2 Up/Down cycle ekiden01_result_view.
 int news_page_keys(int32_t month, int32_t day);

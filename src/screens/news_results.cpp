@@ -15,6 +15,7 @@
 #include "screens/news.h"
 #include "univ_ekiden/relay.h"
 #include "univ_meets/meets.h"
+#include "univ_replay/last_results.h"
 #include "world/game_state.h"
 #include "world/world_tables.h"
 

@@ -6,9 +6,8 @@
 #include "screens/hub_extras.h"
 #include "screens/news.h"
 #include "screens/news_results.h"
+#include "univ_replay/last_results.h"
 #include "world/world_tables.h"
-
-int32_t ekiden01_result_view = 0;
 
 namespace {
 

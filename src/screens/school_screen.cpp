@@ -9,7 +9,6 @@
 #include "kit/gamefs.h"
 #include "kit/kit.h"
 #include "koukou_views/koukou_history.h"
-#include "race_tools/last_results.h"
 #include "records/text_line_viewer.h"
 #include "screens/roster.h"
 #include "screens/runner_screen.h"
@@ -18,6 +17,7 @@
 #include "season/growth.h"
 #include "season/school_year.h"
 #include "univ_ekiden/relay.h"
+#include "univ_replay/last_results.h"
 #include "world/world_tables.h"
 
 using namespace runner_screen_detail;

@@ -16,6 +16,14 @@
 
 // ---- the sources of the relay views ----------------------------------------------------------
 
+double team_altitude[UNIV_COUNT];
+double team_row_climb[UNIV_COUNT];
+float univ_runner_anim_time[UNIV_COUNT];
+
+const view_slots view_slots_univ = {UNIV_COUNT,          team_x,         team_distance,       team_place_now,
+                                    team_finished,       team_stage_now, univ_finish_order,   univ_team_sort_keys,
+                                    team_altitude,       team_row_climb, &finished_count};
+
 namespace {
 
 // The table by slot of one university source: the live race and the previous
@@ -223,7 +231,7 @@ void ekiden01_passing_order_view() { passing_order_view(relay_live_source(relay_
 
 // ---- the relays' views ------------------------------------------------------------------------
 
-void ekiden10_view() { univ_race_view(relay_live_source(relay_ekiden10)); }
-void ekiden11_view() { univ_race_view(relay_live_source(relay_ekiden11)); }
-void ekiden01_view() { univ_race_view(relay_live_source(relay_ekiden01)); }
+void ekiden10_view() { relay_view_frame(relay_live_source(relay_ekiden10)); }
+void ekiden11_view() { relay_view_frame(relay_live_source(relay_ekiden11)); }
+void ekiden01_view() { relay_view_frame(relay_live_source(relay_ekiden01)); }
 

@@ -5,6 +5,16 @@
 #include "race_view/race_view.h"
 #include "univ_ekiden/relay.h"
 
+// The view-time tables of the university views beside the saved ones
+// (team_distance, team_place_now, ... in world_tables.h): the altitude and row
+// climb of each university's runner and its figure's animation clock, by
+// university id.
+extern double team_altitude[UNIV_COUNT];
+extern double team_row_climb[UNIV_COUNT];
+extern float univ_runner_anim_time[UNIV_COUNT];
+// The slot tables of the university sources: those 40-entry tables.
+extern const view_slots view_slots_univ;
+
 relay_view_source relay_live_source(const univ_relay_desc& d);
 // The previous edition as load_last_race_univ left it.
 relay_view_source relay_last_source(const univ_relay_desc& d);

@@ -280,17 +280,3 @@ void univ_half_entry_draw() { entry_list_draw(member_of(meet_half)); }
 void yosen11_entry_draw() { entry_list_draw(member_of(meet_yosen11)); }
 void yosen01_entry_draw() { entry_list_draw(member_of(entry_yosen01)); }
 void half03_entry_draw() { entry_list_draw(member_of(entry_half03)); }
-
-// ---- course pages ------------------------------------------------------------------------
-
-void text_course_page(int x, const char* text) {
-  clear_frame();
-  draw_back_button();
-  put_text(x, 100, text, color_text(), font16);
-  run_back_page();
-}
-
-void course_info_half_meet() { text_course_page(400, "ハーフマラソン大会です。コースは平坦です。"); }
-void course_info_yosen11() {
-  text_course_page(200, "トラック10000mです。8人の合計タイムで競い、上位7チームが本選に出場できます。");
-}

@@ -13,6 +13,7 @@
 #include "kit/gamefs.h"
 #include "kit/kit.h"
 #include "race/race.h"
+#include "race_view/race_view.h"
 #include "univ_meets/meets.h"
 #include "world/world.h"
 

@@ -129,8 +129,6 @@ bool yosen11_check_entries(char* msg, int msg_size);
 // funds cover it, else the refusal page (refusal_fmt with the funds and the
 // count) and false.
 bool entry_fee_confirmation(int count, const char* refusal_fmt);
-// A course page of one line of text at (x, 100) until "戻る".
-void text_course_page(int x, const char* text);
 
 // The result pages.
 void univ_5000m_result_draw();
@@ -154,13 +152,20 @@ void yosen11_entry_draw();
 // On failure: the message, game_mode 1, false.
 bool road_course_load(const char* stem);
 
-// Course pages.
-void course_info_track5000();
-void course_info_track10000();
+// Course pages (the track meets' are the view's: race_view/race_view.h).
 void course_info_half_meet();
 void course_info_yosen11();
+// The course tables of the road races, of the loaded course and of the previous
+// edition loaded, each with the race's line under the header; the page and its
+// back wait, or the page alone (presented).
 void course_info_yosen01();
+void course_info_yosen01_draw();
 void course_info_half03();
+void course_info_half03_draw();
+void course_info_last_yosen01();
+void course_info_last_yosen01_draw();
+void course_info_last_half03();
+void course_info_last_half03_draw();
 
 // The entry routines and lists of the road races.
 void yosen01_entry_draw();

@@ -7,6 +7,7 @@
 #include "kit/keys.h"
 #include "kit/kit.h"
 #include "race_view/race_view.h"
+#include "univ_meets/meets.h"
 #include "univ_meets/road_race.h"
 #include "world/world.h"
 
@@ -59,7 +60,7 @@ void yosen01_view_state(double t) {
     }
     univ_team_sort_keys[u] = team_distance[u];
   }
-  order_by_view_keys();
+  order_by_keys(univ_finish_order, univ_team_sort_keys, UNIV_COUNT);
   for (int p = 0; p < UNIV_COUNT; ++p) {
     const int u = univ_finish_order[p];
     team_place_now[u] = in_race(u) ? p : -1;

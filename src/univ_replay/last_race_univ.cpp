@@ -11,7 +11,6 @@
 #include "kit/keys.h"
 #include "kit/kit.h"
 #include "race/race.h"
-#include "race_tools/last_results.h"
 #include "race_view/last_race_page.h"
 #include "race_view/race_view.h"
 #include "season/calendar.h"
@@ -19,6 +18,7 @@
 #include "univ_ekiden/relay_results.h"
 #include "univ_ekiden/relay_view.h"
 #include "univ_meets/meets.h"
+#include "univ_replay/last_results.h"
 #include "univ_replay/relay_replay.h"
 #include "world/world.h"
 
@@ -186,6 +186,7 @@ last_race_page_desc page() {
     d.keep_replay = true;
     d.chosen_team = chosen_team;
     d.choose_team = choose_team;
+    d.choose_label = "表示大学設定";
   }
   return d;
 }

@@ -38,9 +38,9 @@ void ekiden10_replay_setup() { race_playback_loop(replay_ekiden10); }
 void ekiden11_replay_setup() { race_playback_loop(replay_ekiden11); }
 void ekiden01_replay_setup() { race_playback_loop(replay_ekiden01); }
 
-void ekiden10_replay() { univ_race_view(relay_last_source(relay_ekiden10)); }
-void ekiden11_replay() { univ_race_view(relay_last_source(relay_ekiden11)); }
-void ekiden01_replay() { univ_race_view(relay_last_source(relay_ekiden01)); }
+void ekiden10_replay() { relay_view_frame(relay_last_source(relay_ekiden10)); }
+void ekiden11_replay() { relay_view_frame(relay_last_source(relay_ekiden11)); }
+void ekiden01_replay() { relay_view_frame(relay_last_source(relay_ekiden01)); }
 
 void ekiden10_replay_kukan_entry_view() { kukan_entry_view(relay_last_source(relay_ekiden10)); }
 void ekiden10_replay_kukan_entry_draw() { kukan_entry_draw(relay_last_source(relay_ekiden10)); }

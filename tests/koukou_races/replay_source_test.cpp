@@ -92,14 +92,14 @@ std::vector<picture> pictures(relay_view_source (*source)()) {
     figure_scale = c.zoomed ? 3.0 : 1.0;
     camera_rank = c.follow_player && s.player_team >= 0 ? -1 : 2;
     camera_team = c.follow_player && s.player_team >= 0 ? s.player_team : -1;
-    univ_race_view(source());
-    univ_race_view(source());  // the km labels use the camera of the frame before
+    relay_view_frame(source());
+    relay_view_frame(source());  // the km labels use the camera of the frame before
     out.push_back(last_picture(s.team_count));
   }
   for (double t : {1800.0, 360000.0}) {
     replay_time = t;
     fixed_point_camera = 0;
-    univ_race_view(source());
+    relay_view_frame(source());
     for (int k = 0; k < s.stage_count; ++k) {
       kukan_entry_stage = passing_order_stage = k;
       kukan_entry_draw(source());

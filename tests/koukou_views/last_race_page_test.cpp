@@ -10,7 +10,7 @@
 #include "kit/keys.h"
 #include "kit/kit.h"
 #include "koukou_races/koukou_relay.h"
-#include "koukou_views/koukou_last_race.h"
+#include "koukou_replay/koukou_last_race.h"
 #include "race_view/last_race_page.h"
 #include "world/world.h"
 
@@ -194,6 +194,26 @@ TEST_F(LastRacePage, StartOfTheCourseListsEverySchoolAtZeroInSlotOrderAndFramesT
   EXPECT_EQ(last_view_row_schools[1], school(11));
   EXPECT_EQ(last_view_row_schools[2], -1);
   EXPECT_TRUE(text_at(g, "2頁目", 900, 170, grey()));
+}
+
+TEST_F(LastRacePage, HeaderNamesTheEditionsWeatherAndWindAClassOutOfRangeAsTheFirst) {
+  edition_in_tables(3);
+  last_view_stage = last_view_row = last_view_mode = 0;
+  last_race_page_enter();
+  struct name_case {
+    int32_t weather, wind;
+    const char *weather_name, *wind_name;
+  } cases[] = {{0, 4, "適温", "暴風"}, {1, 3, "小暑", "強風"}, {2, 2, "中暑", "中風"}, {3, 1, "酷暑", "弱風"},
+               {4, 0, "極寒", "無風"}, {5, -1, "適温", "無風"}, {-3, 9, "適温", "無風"}};
+  for (const name_case& c : cases) {
+    SCOPED_TRACE(c.weather_name);
+    last_race_weather = c.weather;
+    last_race_wind = c.wind;
+    yosenkoukou_last_race_draw(PREF);
+    const Frame f = page();
+    EXPECT_TRUE(text_at(f, c.weather_name, 128, 30, grey()));
+    EXPECT_TRUE(text_at(f, c.wind_name, 180, 30, grey()));
+  }
 }
 
 TEST_F(LastRacePage, RunnerListsAtThePointAndBetweenTwoPoints) {

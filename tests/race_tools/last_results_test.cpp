@@ -13,8 +13,8 @@
 #include "kit/kit.h"
 #include "page_text.h"
 #include "race_kit.h"
-#include "race_tools/last_results.h"
 #include "screens/news.h"
+#include "univ_replay/last_results.h"
 #include "world/game_state.h"
 #include "world/world_tables.h"
 

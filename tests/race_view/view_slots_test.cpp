@@ -173,14 +173,14 @@ TEST_F(ViewSlots, AnyFieldSizeStaysWithinItsSlots) {
     for (int three_d : {1, 0}) {
       view_3d = three_d;
       mark_wide(n);
-      univ_race_view(s);
+      relay_view_frame(s);
       EXPECT_TRUE(wide_untouched(n));
       EXPECT_TRUE(kit_headless::page().has(three_d ? "現在順位" : "チーム000"));
     }
     char last[32];
     std::snprintf(last, sizeof last, "%2d位 チーム%03d", running, n - 1);
     view_3d = 1;
-    univ_race_view(s);
+    relay_view_frame(s);
     EXPECT_NE(find(last), nullptr) << "place list";
     camera_rank = -1;
     camera_team = n - 1;
@@ -189,13 +189,13 @@ TEST_F(ViewSlots, AnyFieldSizeStaysWithinItsSlots) {
       fixed_point_stage = 1;
       fixed_point_row = 1;
       fixed_point_order = order;
-      univ_race_view(s);
+      relay_view_frame(s);
       EXPECT_TRUE(kit_headless::page().has(order ? "定点個人順位" : "定点通過順位"));
     }
     fixed_point_camera = 0;
     for (int toggle : {0, 1}) {
       side_panel_toggle = toggle;
-      univ_race_view(s);
+      relay_view_frame(s);
       if (toggle == 0) {
         char head[40];
         std::snprintf(head, sizeof head, "チーム%03d", n - 1);

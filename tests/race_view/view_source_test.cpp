@@ -125,7 +125,7 @@ TEST_F(RaceViewTest, LiveAndPreviousEditionAgree) {
     kit_matrix view;
   };
   auto take = [&](const relay_view_source& s) {
-    univ_race_view(s);
+    relay_view_frame(s);
     shot out;
     for (const kit_headless::Text& t : page().texts)
       if (!(t.x == 0 && t.y == 30) && !(t.x == 890 && t.y == 0))  // the title and the end label
@@ -162,7 +162,7 @@ TEST_F(RaceViewTest, LiveAndPreviousEditionAgree) {
       EXPECT_EQ(live.figures, last.figures);
       EXPECT_EQ(std::memcmp(&live.view, &last.view, sizeof live.view), 0);
       if (three_d && t == 1800.0) {
-        univ_race_view(relay_live_source(d));
+        relay_view_frame(relay_live_source(d));
         EXPECT_TRUE(page().has("現在順位"));
         EXPECT_TRUE(page().has("走者="));
       }

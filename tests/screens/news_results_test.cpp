@@ -17,6 +17,7 @@
 #include "screens/news_results.h"
 #include "screens_fixture.h"
 #include "univ_ekiden/relay.h"
+#include "univ_replay/last_results.h"
 #include "world/game_state.h"
 #include "world/world_tables.h"
 

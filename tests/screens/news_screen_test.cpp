@@ -11,6 +11,7 @@
 #include "screens/news.h"
 #include "screens_fixture.h"
 #include "turn_fixture.h"
+#include "univ_replay/last_results.h"
 #include "world/game_state.h"
 #include "world/world_tables.h"
 

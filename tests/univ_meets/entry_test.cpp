@@ -9,6 +9,7 @@
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "meet_test_util.h"
+#include "race_view/race_view.h"
 #include "season/event_routines.h"
 #include "univ_meets/road_race.h"
 #include "world/world.h"
@@ -362,4 +363,46 @@ TEST_F(RoadEntry, EscapeDuringTheRowsEndsTheHolidayAndTheResultPagesTurn) {
   EXPECT_EQ(game_screen, SCREEN_NEWS);
   EXPECT_EQ(game_flags[GF_RESULT_PAGE2], 1);
   EXPECT_TRUE(kit_headless::saw_text("※学生ハーフでは、4年生には名声ポイントは与えられませんm(__)m"));
+}
+
+// The course pages of one line of text that the meets open: the line at its
+// place in grey under a green 戻る, a key that does not leave, and the page
+// left by 戻る (not by the window, which the script closes after it).
+TEST(TextCoursePage, EachLineStandsInPlaceAndTheBackLabelLeaves) {
+  struct page_case {
+    void (*page)();
+    int x;
+    const char* line;
+  } cases[] = {
+      {course_info_track1500, 400, "トラック1500mです"},
+      {course_info_track5000, 400, "トラック5000mです"},
+      {course_info_track10000, 400, "トラック10000mです"},
+      {course_info_half_meet, 400, "ハーフマラソン大会です。コースは平坦です。"},
+      {course_info_yosen11, 200, "トラック10000mです。8人の合計タイムで競い、上位7チームが本選に出場できます。"},
+  };
+  for (const page_case& c : cases) {
+    SCOPED_TRACE(c.line);
+    relay_kit_start(0);
+    kit_headless::key(DIK_RETURN);
+    kit_headless::click(10, 20);
+    kit_headless::wait_pumps(5);
+    kit_headless::close_window();
+    game_mode = MODE_RUNNING;
+    c.page();
+    EXPECT_EQ(game_mode, MODE_RUNNING);
+    ASSERT_FALSE(kit_headless::frames().empty());
+    const kit_headless::Frame& f = kit_headless::frames().back();
+    ASSERT_EQ(f.texts.size(), 2u);
+    const kit_headless::Text* back = f.find("戻る");
+    const kit_headless::Text* line = f.find(c.line);
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(back->x, 0);
+    EXPECT_EQ(back->y, 18);
+    EXPECT_EQ(back->color, pack_color(0, 200, 0));
+    EXPECT_EQ(line->x, c.x);
+    EXPECT_EQ(line->y, 100);
+    EXPECT_EQ(line->color, pack_color(200, 200, 200));
+    relay_kit_stop();
+  }
 }

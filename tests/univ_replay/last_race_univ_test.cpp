@@ -17,6 +17,7 @@
 #include "race_view/race_view.h"
 #include "test_support.h"
 #include "univ_ekiden/relay.h"
+#include "univ_meets/meets.h"
 #include "univ_replay/last_race_univ.h"
 #include "world/world.h"
 

@@ -114,7 +114,7 @@ int relay_view_followed(const relay_view_source& s) {
   return relay_view_in_race(s, f) ? f : -1;
 }
 
-void univ_race_view(const relay_view_source& s) {
+void relay_view_frame(const relay_view_source& s) {
   if (!s.strip_toggle) view_3d = 1;
   clear_frame();
   draw_header(s);

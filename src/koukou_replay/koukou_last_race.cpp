@@ -1,7 +1,7 @@
 // The previous editions of the four high-school relays over the one
 // previous-edition page: the members differ in their descriptor, title, kind
 // and area argument only.
-#include "koukou_views/koukou_last_race.h"
+#include "koukou_replay/koukou_last_race.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,6 +1,6 @@
 // The previous-edition pages of the university races that the school screen
 // opens: summary of one university, result list, relay record book.
-#include "race_tools/last_results.h"
+#include "univ_replay/last_results.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,12 +9,12 @@
 #include "frame/input.h"
 #include "kit/keys.h"
 #include "kit/kit.h"
+#include "race/race.h"
 #include "race_tools/result_summary.h"
-#include "screens/news.h"
-#include "univ_ekiden/relay.h"
-#include "univ_ekiden/relay_results.h"
 #include "world/game_state.h"
 #include "world/world_tables.h"
+
+int32_t ekiden01_result_view = 0;
 
 namespace {
 

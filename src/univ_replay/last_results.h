@@ -7,6 +7,10 @@
 
 #include <cstdint>
 
+// The page of the New-Year relay's results: on the news screen of 15 January
+// (0, 1, 2) and in the previous-edition result list (0, 1). Not saved.
+extern int32_t ekiden01_result_view;
+
 // The result summary of university `univ` in the loaded previous edition of
 // the race with univ_race_code 10, 11, 1 (relays) or 101, 111 (qualifiers).
 // A university that did not run that race gets "前回大会は出場していません"
