@@ -11,7 +11,6 @@
 #include "kit/gamefs.h"
 #include "kit/kit.h"
 #include "race/race.h"
-#include "season/turn.h"
 #include "world/world.h"
 
 void eikyou_reset_all() {
