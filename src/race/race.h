@@ -131,11 +131,6 @@ void add_fame(int32_t& meisei, int32_t points);
 // A chronicle line of the current date (text cut to 100 bytes).
 nenpyou_line relay_line(int32_t tag, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 // Names of the turn's weather and wind ("" outside 0..4).
-// The page that ends the holiday early ("ルンルン休暇を中断して復帰しました！"
-// until a key), shown by the main loop, the turn's log page and the races:
-// the holiday ends and screen_after (>= 0) is the screen to show next. A window
-// closed on it ends the game (game_mode MODE_QUIT, false).
-bool holiday_interrupt_page(int32_t screen_after);
 // On the holiday, a held Escape ends it after that page.
 void relay_holiday_escape(int32_t screen_after);
 // A race that cannot be run this time: a cleared page with the message at

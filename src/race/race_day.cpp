@@ -7,6 +7,7 @@
 #include <cstring>
 #include <numeric>
 
+#include "frame/frame.h"
 #include "frame/input.h"
 #include "kit/gamefs.h"
 #include "kit/kit.h"
@@ -157,20 +158,6 @@ bool wait_key_release(int code) {
     }
     sleep_ms(1);
   }
-  return true;
-}
-
-bool holiday_interrupt_page(int32_t screen_after) {
-  clear_frame();
-  put_text(140, 200, "ルンルン休暇を中断して復帰しました！", color_text(), font16);
-  put_text(140, 240, "Hit Any Key", color_text(), font16);
-  present_frame();
-  if (wait_for_press() == 0) {
-    game_mode = MODE_QUIT;
-    return false;
-  }
-  if (screen_after >= 0) game_screen = screen_after;
-  vacation_active = 0;
   return true;
 }
 
