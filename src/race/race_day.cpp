@@ -229,17 +229,3 @@ bool relay_runner_log(const char* path, const char* result, int count, const cha
   }
   return true;
 }
-
-void relay_result_page(void (*draw)(const void*), const void* ctx) {
-  draw(ctx);
-  screen_entry_handshake();
-  for (;;) {
-    if (game_mode == MODE_QUIT || game_mode == MODE_WINDOW_GONE) return;
-    draw(ctx);
-    if (click_in_rect(890, 0, 1023, 16) == 1 || key_pressed(DIK_RETURN) == 1) {
-      click_pause();
-      return;
-    }
-    if (!screen_idle()) return;
-  }
-}
