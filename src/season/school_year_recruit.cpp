@@ -12,13 +12,12 @@
 #include <cstring>
 
 #include "frame/input.h"
+#include "frame/school_search.h"
 #include "frame/settings.h"
 #include "kit/cp932.h"
 #include "kit/keys.h"
 #include "kit/kit.h"
-#include "koukou_views/koukou_history.h"
-#include "frame/school_search.h"
-#include "screens/hub_extras.h"
+#include "season/event_routines.h"
 #include "season/growth.h"
 #include "season/runner_creation.h"
 #include "season/school_year.h"

@@ -21,9 +21,9 @@
 #include <vector>
 
 #include "frame/input.h"
+#include "frame/name_lists.h"
 #include "kit/gamefs.h"
 #include "kit/kit.h"
-#include "frame/name_lists.h"
 #include "season/event_routines.h"
 #include "season/runner_creation.h"
 #include "season/school_year.h"
