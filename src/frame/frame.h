@@ -29,6 +29,11 @@ extern int32_t region_entrant_count[11];  // entrants of each regional high-scho
 // ---- main loop and quit ---------------------------------------------------------
 void game_main_root();
 void holiday_progress_display();  // one pass of game_screen 999
+// The page that ends the holiday early ("ルンルン休暇を中断して復帰しました！"
+// until a key), shown by the main loop, the turn's log page and the races:
+// the holiday ends and screen_after (>= 0) is the screen to show next. A window
+// closed on it ends the game (game_mode MODE_QUIT, false).
+bool holiday_interrupt_page(int32_t screen_after);
 void quit_screen();
 
 // ---- MENU ---------------------------------------------------------------------------

@@ -2,7 +2,6 @@
 #include "frame/input.h"
 #include "records/records_screen.h"
 #include "kit/kit.h"
-#include "race/race.h"
 #include "screens/hub_extras.h"
 #include "screens/news.h"
 #include "screens/runner_screen.h"
@@ -65,6 +64,20 @@ void game_main_root() {
       return;
     }
   }
+}
+
+bool holiday_interrupt_page(int32_t screen_after) {
+  clear_frame();
+  put_text(140, 200, "ルンルン休暇を中断して復帰しました！", color_text(), font16);
+  put_text(140, 240, "Hit Any Key", color_text(), font16);
+  present_frame();
+  if (wait_for_press() == 0) {
+    game_mode = MODE_QUIT;
+    return false;
+  }
+  if (screen_after >= 0) game_screen = screen_after;
+  vacation_active = 0;
+  return true;
 }
 
 void holiday_progress_display() {

@@ -9,6 +9,7 @@
 #include "world/world_tables.h"
 
 int32_t schools_per_todoufuken[47];
+name_parts_table name_parts;
 
 bool read_game_file(const char* relative, std::string* bytes) {
   FILE* f = game_fopen(relative, "rb");
@@ -105,3 +106,67 @@ bool load_tiku_ids(std::string* failure) {
 
 const name_list_load name_list_steps[6] = {load_univ_names,       load_koukou_names, load_todoufuken_ids,
                                            load_todoufuken_names, load_tiku_ids,     load_tiku_names};
+
+// ---- the name parts ----------------------------------------------------------------
+
+namespace {
+
+// Ends a record at its 13th byte whatever the file holds; a first byte of a
+// character left without its second one goes with it. The name's length.
+size_t end_name_part(char* r) {
+  r[NAME_PART_BYTES - 1] = '\0';
+  size_t len = strnlen(r, NAME_PART_BYTES - 1), keep = 0;
+  while (keep < len) {
+    size_t n = cp932_is_lead(static_cast<unsigned char>(r[keep])) ? 2 : 1;
+    if (keep + n > len) break;
+    keep += n;
+  }
+  std::memset(r + keep, 0, NAME_PART_BYTES - keep);
+  return keep;
+}
+
+bool read_name_part_file(const char* path, char (*records)[NAME_PART_BYTES], int count, char* message,
+                     size_t message_size) {
+  std::string bytes;
+  if (!read_game_file(path, &bytes) || bytes.size() < static_cast<size_t>(count) * NAME_PART_BYTES) {
+    std::snprintf(message, message_size, "%sの読み込みに失敗", path);
+    return false;
+  }
+  for (int k = 0; k < count; ++k) {
+    char* r = records[k];
+    std::memcpy(r, bytes.data() + static_cast<size_t>(k) * NAME_PART_BYTES, NAME_PART_BYTES);
+    const size_t len = end_name_part(r);
+    if (len == 0) {
+      // a zero-filled or damaged file would name runners with nothing
+      std::snprintf(message, message_size, "%sが壊れています(%d件目が空)", path, k + 1);
+      return false;
+    }
+    if (!cp932_valid(r, len)) {  // bytes that are no characters (0xFF, a cut character)
+      std::snprintf(message, message_size, "%sが壊れています(%d件目の文字が不正)", path, k + 1);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool parts_ready = false;
+
+}  // namespace
+
+bool read_name_parts(char* message, size_t message_size) {
+  parts_ready = read_name_part_file(NAME_MAE_DAT, name_parts.mae, NAME_MAE_RECORDS, message, message_size) &&
+                read_name_part_file(NAME_ATO_DAT, name_parts.ato, NAME_ATO_RECORDS, message, message_size);
+  return parts_ready;
+}
+
+bool name_parts_ready() { return parts_ready; }
+
+int first_bad_name_part(const std::string& bytes, int count) {
+  for (int k = 0; k < count && static_cast<size_t>(k + 1) * NAME_PART_BYTES <= bytes.size(); ++k) {
+    char r[NAME_PART_BYTES];
+    std::memcpy(r, bytes.data() + static_cast<size_t>(k) * NAME_PART_BYTES, NAME_PART_BYTES);
+    const size_t len = end_name_part(r);
+    if (len == 0 || !cp932_valid(r, len)) return k;
+  }
+  return -1;
+}

@@ -9,7 +9,6 @@
 #include "frame/text_grammar.h"
 #include "kit/gamefs.h"
 #include "kit/kit.h"
-#include "new_game/new_game.h"
 #include "world/world_tables.h"
 
 namespace {
@@ -81,7 +80,7 @@ struct checker {
     if (bytes.size() < static_cast<size_t>(count) * NAME_PART_BYTES) {
       std::snprintf(what, sizeof what, "(%d/%d件)", static_cast<int>(bytes.size() / NAME_PART_BYTES), count);
       note(path, what);
-    } else if (const int bad = new_game_bad_name_part(bytes, count); bad >= 0) {
+    } else if (const int bad = first_bad_name_part(bytes, count); bad >= 0) {
       std::snprintf(what, sizeof what, "(%d件目の名前が空か壊れています)", bad + 1);
       note(path, what);
     }

@@ -3,6 +3,7 @@
 // started, not found in the middle of a season.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,12 @@ constexpr const char* SHIPPED_MANIFEST = "data/manifest.txt";
 // The shipped files already named as differing from the manifest, with the
 // size and CRC-32 they had then: an edit of the player's is named once.
 constexpr const char* SHIPPED_TOLD = "settei/manifest_told.txt";
+
+// The ranges of the new game's start tables' values: fame as the school pages
+// let it be typed (up to 100000), coaching power within the scale of the
+// shipped tables.
+constexpr int32_t START_MEISEI_MAX = 100000;
+constexpr int32_t START_IKUSEIRYOKU_MAX = 1000;
 
 // One line per missing, short or damaged file, and per file that differs
 // from the manifest and was not named before as it is now: its path and what

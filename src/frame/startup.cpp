@@ -11,7 +11,6 @@
 #include "race_view/race_view.h"
 #include "records/change_history.h"
 #include "univ_ekiden/newyear.h"
-#include "new_game/new_game.h"
 #include "world/save_load.h"
 #include "world/unicolor.h"
 #include "world/world_tables.h"
@@ -157,7 +156,7 @@ int game_start() {
   // once here, so that no game starts or goes on without them.
   {
     char message[160];
-    if (!new_game_read_name_parts(message, sizeof message)) {
+    if (!read_name_parts(message, sizeof message)) {
       clear_frame();
       put_text_fmt(100, 100, color_text(), font16, "%s", message);
       present_frame();

@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "frame/input.h"
+#include "frame/runner_list.h"
 #include "kit/kit.h"
 #include "koukou_races/koukou_relay.h"
-#include "screens/roster.h"
 #include "season/growth.h"
 #include "race/race.h"
 #include "race_view/race_view.h"

@@ -6,6 +6,7 @@
 
 #include "frame/frame.h"
 #include "frame/input.h"
+#include "frame/school_search.h"
 #include "frame/name_lists.h"
 #include "kit/cp932.h"
 #include "kit/keys.h"

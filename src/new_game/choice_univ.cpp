@@ -13,7 +13,6 @@
 #include "kit/kit_3d.h"
 #include "new_game/new_game.h"
 #include "screens/roster.h"
-#include "season/season_settings.h"
 #include "world/unicolor.h"
 #include "world/world_tables.h"
 

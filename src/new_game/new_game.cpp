@@ -10,6 +10,7 @@
 #include "frame/frame.h"
 #include "frame/input.h"
 #include "frame/name_lists.h"
+#include "frame/shipped_files.h"
 #include "frame/text_grammar.h"
 #include "kit/cp932.h"
 #include "kit/gamefs.h"
@@ -21,56 +22,11 @@
 #include "world/save_load.h"
 #include "world/world_tables.h"
 
-int32_t recruit_koukou_meisei[KOUKOU_COUNT];
-int32_t koukou_allot_count[KOUKOU_COUNT];
-int32_t koukou_allot_weight[KOUKOU_COUNT];
-int32_t koukou_entrant_count[KOUKOU_COUNT];
-char search_text[NAME_LEN];
 new_game_inputs new_game_input;
 
 // ---- shipped inputs -------------------------------------------------------------
 
 namespace {
-
-// Ends a record at its 13th byte whatever the file holds; a first byte of a
-// character left without its second one goes with it. The name's length.
-size_t end_name_part(char* r) {
-  r[NAME_PART_BYTES - 1] = '\0';
-  size_t len = strnlen(r, NAME_PART_BYTES - 1), keep = 0;
-  while (keep < len) {
-    size_t n = cp932_is_lead(static_cast<unsigned char>(r[keep])) ? 2 : 1;
-    if (keep + n > len) break;
-    keep += n;
-  }
-  std::memset(r + keep, 0, NAME_PART_BYTES - keep);
-  return keep;
-}
-
-bool read_name_parts(const char* path, char (*records)[NAME_PART_BYTES], int count, char* message,
-                     size_t message_size) {
-  std::string bytes;
-  if (!read_game_file(path, &bytes) || bytes.size() < static_cast<size_t>(count) * NAME_PART_BYTES) {
-    std::snprintf(message, message_size, "%sの読み込みに失敗", path);
-    return false;
-  }
-  for (int k = 0; k < count; ++k) {
-    char* r = records[k];
-    std::memcpy(r, bytes.data() + static_cast<size_t>(k) * NAME_PART_BYTES, NAME_PART_BYTES);
-    const size_t len = end_name_part(r);
-    if (len == 0) {
-      // a zero-filled or damaged file would name runners with nothing
-      std::snprintf(message, message_size, "%sが壊れています(%d件目が空)", path, k + 1);
-      return false;
-    }
-    if (!cp932_valid(r, len)) {  // bytes that are no characters (0xFF, a cut character)
-      std::snprintf(message, message_size, "%sが壊れています(%d件目の文字が不正)", path, k + 1);
-      return false;
-    }
-  }
-  return true;
-}
-
-bool name_parts_ready = false;
 
 bool read_start_table(const char* path, int32_t* values, unsigned char* seen, int count, int32_t max,
                       char* message, size_t message_size) {
@@ -99,7 +55,7 @@ bool read_start_table(const char* path, int32_t* values, unsigned char* seen, in
 
 bool new_game_read_inputs(char* message, size_t message_size) {
   new_game_inputs& in = new_game_input;
-  return new_game_read_name_parts(message, message_size) &&
+  return read_name_parts(message, message_size) &&
          read_start_table("data/meisei/shokiti.txt", in.univ_meisei, in.univ_meisei_seen, UNIV_COUNT,
                           START_MEISEI_MAX, message,
                           message_size) &&
@@ -109,36 +65,6 @@ bool new_game_read_inputs(char* message, size_t message_size) {
                           START_MEISEI_MAX, message, message_size) &&
          read_start_table("data/ikuseiryoku/shokiti_koukou.txt", in.koukou_ikuseiryoku, in.koukou_ikuseiryoku_seen,
                           KOUKOU_COUNT, START_IKUSEIRYOKU_MAX, message, message_size);
-}
-
-bool new_game_read_name_parts(char* message, size_t message_size) {
-  new_game_inputs& in = new_game_input;
-  name_parts_ready = read_name_parts(NAME_MAE_DAT, in.mae, NAME_MAE_RECORDS, message, message_size) &&
-                     read_name_parts(NAME_ATO_DAT, in.ato, NAME_ATO_RECORDS, message, message_size);
-  return name_parts_ready;
-}
-
-bool new_game_name_parts_ready() { return name_parts_ready; }
-
-int new_game_bad_name_part(const std::string& bytes, int count) {
-  for (int k = 0; k < count && static_cast<size_t>(k + 1) * NAME_PART_BYTES <= bytes.size(); ++k) {
-    char r[NAME_PART_BYTES];
-    std::memcpy(r, bytes.data() + static_cast<size_t>(k) * NAME_PART_BYTES, NAME_PART_BYTES);
-    const size_t len = end_name_part(r);
-    if (len == 0 || !cp932_valid(r, len)) return k;
-  }
-  return -1;
-}
-
-void new_game_join_name(char (&name)[NAME_LEN], const char* family, const char* given) {
-  char joined[2 * NAME_PART_BYTES + 2];
-  size_t f = strnlen(family, NAME_PART_BYTES - 1);
-  size_t g = strnlen(given, NAME_PART_BYTES - 1);
-  std::memcpy(joined, family, f);
-  joined[f] = ' ';
-  std::memcpy(joined + f + 1, given, g);
-  joined[f + 1 + g] = '\0';
-  cp932_copy(name, NAME_LEN, joined);
 }
 
 // ---- facilities -----------------------------------------------------------------
@@ -372,14 +298,14 @@ void new_game_setup_world() {
 
   // Names, grades, schools and running ids.
   for (int i = 0; i < SENSHU_UNIV_COUNT; ++i) {
-    const char* family = in.mae[rand_upto(NAME_MAE_RECORDS - 1)];
-    const char* given = in.ato[rand_upto(NAME_ATO_RECORDS - 1)];
-    new_game_join_name(senshu_univ_table[i].name, family, given);
+    const char* family = name_parts.mae[rand_upto(NAME_MAE_RECORDS - 1)];
+    const char* given = name_parts.ato[rand_upto(NAME_ATO_RECORDS - 1)];
+    join_runner_name(senshu_univ_table[i].name, family, given);
   }
   for (int i = 0; i < SENSHU_KOUKOU_COUNT; ++i) {
-    const char* family = in.mae[rand_upto(NAME_MAE_RECORDS - 1)];
-    const char* given = in.ato[rand_upto(NAME_ATO_RECORDS - 1)];
-    new_game_join_name(senshu_koukou_table[i].name, family, given);
+    const char* family = name_parts.mae[rand_upto(NAME_MAE_RECORDS - 1)];
+    const char* given = name_parts.ato[rand_upto(NAME_ATO_RECORDS - 1)];
+    join_runner_name(senshu_koukou_table[i].name, family, given);
   }
   for (int i = 0; i < SENSHU_UNIV_COUNT; ++i) {
     senshu_univ_rec& r = senshu_univ_table[i];
@@ -420,17 +346,6 @@ void new_game_setup_world() {
 
 namespace {
 
-// Uniform 0..max for a max that may pass the int range. Like rand_upto, a
-// max of 0 (or below) still takes one output of the generator, so a lottery
-// draw costs the same whatever its total.
-int64_t draw_upto(int64_t max) {
-  if (max <= 0) return rand_upto(0);
-  if (max <= 0x7fffffff) return rand_upto(static_cast<int>(max));
-  uint64_t hi = static_cast<uint64_t>(rand_upto(0x7fffffff));
-  uint64_t lo = static_cast<uint64_t>(rand_upto(0x7fffffff));
-  return static_cast<int64_t>(((hi << 31) | lo) % static_cast<uint64_t>(max + 1));
-}
-
 void show_failure(const char* message) {
   clear_frame();
   put_text(0, 150, message, color_text(), font16);
@@ -450,70 +365,6 @@ void sort_univ_runners(const double* key_by_id) {
 int64_t fame_or_zero(int32_t m) { return m < 0 ? 0 : m; }
 
 }  // namespace
-
-int64_t new_game_draw_upto(int64_t max) { return draw_upto(max); }
-
-int new_game_allot_draw(const int64_t* weight, const unsigned char* open, int n, int64_t total) {
-  if (total > 0) {
-    int64_t r = draw_upto(total - 1);
-    int64_t sum = 0;
-    for (int t = 0; t < n; ++t) {
-      if (!open[t]) continue;
-      sum += weight[t];
-      if (sum > r) return t;
-    }
-    return -1;
-  }
-  int count = 0;
-  for (int t = 0; t < n; ++t) count += open[t] ? 1 : 0;
-  if (count == 0) return -1;
-  int k = rand_upto(count - 1);
-  for (int t = 0; t < n; ++t)
-    if (open[t] && k-- == 0) return t;
-  return -1;
-}
-
-bool new_game_univ_allot_check(char* message, size_t message_size) {
-  int count[UNIV_COUNT] = {};
-  int total = 0;
-  for (const senshu_univ_rec& r : senshu_univ_table) {
-    if (r.grade != 1) continue;
-    if (r.univ_id >= 0 && r.univ_id < UNIV_COUNT) ++count[r.univ_id];
-    ++total;
-  }
-  if (total != 400) {
-    std::snprintf(message, message_size, "新入生の割振りに失敗、合計人数%d Hit Any Key", total);
-    return false;
-  }
-  for (int u = 0; u < UNIV_COUNT; ++u)
-    if (count[u] != 10) {
-      std::snprintf(message, message_size, "新入生の割振りに失敗、%.12s大学割振り人数%d Hit Any Key",
-                    univ_table[u].name, count[u]);
-      return false;
-    }
-  return true;
-}
-
-bool new_game_koukou_allot_check(char* message, size_t message_size) {
-  std::fill(koukou_entrant_count, koukou_entrant_count + KOUKOU_COUNT, 0);
-  int total = 0;
-  for (const senshu_koukou_rec& r : senshu_koukou_table) {
-    if (r.grade != 1) continue;
-    if (r.koukou_id >= 0 && r.koukou_id < KOUKOU_COUNT) ++koukou_entrant_count[r.koukou_id];
-    ++total;
-  }
-  if (total != 8705) {
-    std::snprintf(message, message_size, "高校新入生の割振りに失敗、合計人数%d Hit Any Key", total);
-    return false;
-  }
-  for (int s = 0; s < KOUKOU_COUNT; ++s)
-    if (koukou_entrant_count[s] != 5) {
-      std::snprintf(message, message_size, "高校新入生の割振りに失敗、%.12s高校割振り人数%d Hit Any Key",
-                    koukou_table[s].name, koukou_entrant_count[s]);
-      return false;
-    }
-  return true;
-}
 
 bool new_game_univ_runners() {
   for (int i = 0; i < SENSHU_UNIV_COUNT; ++i) senshu_univ_init(i);
@@ -543,7 +394,7 @@ bool new_game_univ_runners() {
   for (int k = 0; k < SENSHU_UNIV_COUNT; ++k) {
     senshu_univ_rec& r = senshu_univ_table[univ_sort_ids[k]];
     if (r.grade != 1) continue;
-    int u = new_game_allot_draw(w, open, UNIV_COUNT, total);
+    int u = entrant_allot_draw(w, open, UNIV_COUNT, total);
     if (u < 0) continue;
     r.univ_id = u;
     if (++count[u] >= 10) {
@@ -553,7 +404,7 @@ bool new_game_univ_runners() {
     }
   }
   char message[160];
-  if (!new_game_univ_allot_check(message, sizeof message)) {
+  if (!univ_entrant_allot_check(message, sizeof message)) {
     show_failure(message);
     return false;
   }
@@ -589,7 +440,7 @@ bool new_game_koukou_runners() {
   for (int k = 0; k < SENSHU_KOUKOU_COUNT; ++k) {
     senshu_koukou_rec& r = senshu_koukou_table[koukou_sort_ids[k]];
     if (r.grade != 1) continue;
-    int s = new_game_allot_draw(w, open, KOUKOU_COUNT, total);
+    int s = entrant_allot_draw(w, open, KOUKOU_COUNT, total);
     if (s < 0) continue;
     r.koukou_id = s;
     if (++koukou_allot_count[s] >= 5) {
@@ -600,7 +451,7 @@ bool new_game_koukou_runners() {
     }
   }
   char message[160];
-  if (!new_game_koukou_allot_check(message, sizeof message)) {
+  if (!koukou_entrant_allot_check(message, sizeof message)) {
     show_failure(message);
     return false;
   }

@@ -11,7 +11,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 #include "world/records.h"
 #include "world/world_setup.h"
@@ -27,15 +26,6 @@ void choose_university_draw();
 void choose_koukou();
 void choose_koukou_draw();
 
-
-// The school-name search of the school lists: the first school in id order
-// whose name holds the text starting at a character boundary; -1 when none.
-int koukou_name_search(const char* text);
-// The school-name search panel at the bottom of the page, its field starting
-// empty or with the last search text. 1: entered (search_text holds it and
-// the Enter that ended it was let go); 0: cancelled; -1: the window went away
-// (game_mode 1).
-int koukou_search_prompt(bool from_last);
 // The number prompt of both choice pages on a cleared page (two lines of
 // text above it); false when nothing is to be stored (Escape, or the window
 // went away: game_mode 1).
@@ -44,26 +34,11 @@ bool choice_ask_number(const char* line1, const char* line2, int min, int max, i
 // Enter stores it (cut at a character boundary), Escape keeps it.
 void choice_rename(char (&name)[NAME_LEN], const char* school_kind_note, const char* list_file_note);
 
-// ---- shared with the school-year turnover --------------------------------------
-// The high-school entrant lottery's work arrays.
-extern int32_t recruit_koukou_meisei[KOUKOU_COUNT];
-extern int32_t koukou_allot_count[KOUKOU_COUNT];
-extern int32_t koukou_allot_weight[KOUKOU_COUNT];
-extern int32_t koukou_entrant_count[KOUKOU_COUNT];
-// The last school-name search text of the school lists (12 bytes + NUL).
-extern char search_text[NAME_LEN];
-
 // ---- the pieces of the new game (exposed for tests and the benchmark) ----------
 
-// Shipped inputs, read whole before anything is changed.
-constexpr int NAME_MAE_RECORDS = 2000;
-constexpr int NAME_ATO_RECORDS = 2232;
-constexpr int NAME_PART_BYTES = 13;
-constexpr const char* NAME_MAE_DAT = "data/name/name_mae.dat";
-constexpr const char* NAME_ATO_DAT = "data/name/name_ato.dat";
+// Shipped inputs, read whole before anything is changed: the start tables
+// (their ranges in frame/shipped_files.h; the name parts in frame/name_lists.h).
 struct new_game_inputs {
-  char mae[NAME_MAE_RECORDS][NAME_PART_BYTES];  // every 13th byte NUL
-  char ato[NAME_ATO_RECORDS][NAME_PART_BYTES];
   int32_t univ_meisei[UNIV_COUNT];
   int32_t univ_ikuseiryoku[UNIV_COUNT];
   int32_t koukou_meisei[KOUKOU_COUNT];
@@ -73,31 +48,10 @@ struct new_game_inputs {
   unsigned char koukou_meisei_seen[KOUKOU_COUNT], koukou_ikuseiryoku_seen[KOUKOU_COUNT];
 };
 extern new_game_inputs new_game_input;
-// The ranges of the start tables' values: fame as the school pages let it be
-// typed (up to 100000), coaching power within the scale of the shipped tables.
-constexpr int32_t START_MEISEI_MAX = 100000;
-constexpr int32_t START_IKUSEIRYOKU_MAX = 1000;
-// The first of `count` name-part records at the head of `bytes` that gives no
-// name (empty, or not whole CP932 once ended at its 12th byte); -1 when every
-// one does (a short file is not judged here).
-int new_game_bad_name_part(const std::string& bytes, int count);
-
-// Reads the name parts and the four start tables into new_game_input. On
-// failure returns false and writes the message to show into `message`
-// (naming the file); nothing of the world is changed either way.
+// Reads the name parts (into name_parts) and the four start tables into
+// new_game_input. On failure returns false and writes the message to show into
+// `message` (naming the file); nothing of the world is changed either way.
 bool new_game_read_inputs(char* message, size_t message_size);
-
-// Reads only the two name-part files into new_game_input.mae / .ato (start-up
-// reads them once; the school-year turnover names its first-years from them);
-// the same checks and message as new_game_read_inputs. An empty name part
-// (a zero-filled file) is refused.
-bool new_game_read_name_parts(char* message, size_t message_size);
-// True once the name parts were read whole (the last read succeeded).
-bool new_game_name_parts_ready();
-
-// Joins a family and a given name part into a runner's name: family, one
-// space, given, cut at a character boundary within 12 bytes, NUL-padded.
-void new_game_join_name(char (&name)[NAME_LEN], const char* family, const char* given);
 
 // The world set-up from the inputs already read: scroll positions and
 // lifetime totals, the facility table with every university's facilities and
@@ -108,24 +62,10 @@ void new_game_facilities();  // the facility table and the universities' budgets
 // Starting money of university u from the facility rows it owns.
 void new_game_budget(int univ);
 
-// One lottery draw among n teams: weight[t] >= 0, open[t] != 0 where the team
-// still has a free place (a closed team must have weight 0). Draws in
-// proportion to the weights; when every open weight is 0, uniformly among the
-// open teams. Returns the team, or -1 when no team is open.
-int new_game_allot_draw(const int64_t* weight, const unsigned char* open, int n, int64_t total);
-
-// Uniform 0..max for a max that may pass the int range (0 for max <= 0);
-// like rand_upto it always takes an output of the generator.
-int64_t new_game_draw_upto(int64_t max);
-
 // Phases of the runners: each returns false after showing the failed check's
 // message (game_mode is then 1).
 bool new_game_univ_runners();
 bool new_game_koukou_runners();
-// The allotment checks alone: false (and the message) when a count is wrong.
-bool new_game_univ_allot_check(char* message, size_t message_size);
-bool new_game_koukou_allot_check(char* message, size_t message_size);
-
 // The first date, weather and screen state.
 void new_game_date_and_state();
 // The luxury dormitory for university u (rows 0..2 lost).

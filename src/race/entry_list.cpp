@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "frame/input.h"
+#include "frame/runner_list.h"
 #include "kit/kit.h"
-#include "screens/roster.h"
 #include "race/entry_internal.h"
 #include "world/world.h"
 

@@ -130,13 +130,8 @@ void relay_rank_ids(int n, const double* keys, int32_t* ids_out, double* keys_ou
 void add_fame(int32_t& meisei, int32_t points);
 // A chronicle line of the current date (text cut to 100 bytes).
 nenpyou_line relay_line(int32_t tag, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
-// Names of the turn's weather and wind ("" outside 0..4).
-// The page that ends the holiday early ("ルンルン休暇を中断して復帰しました！"
-// until a key), shown by the main loop, the turn's log page and the races:
-// the holiday ends and screen_after (>= 0) is the screen to show next. A window
-// closed on it ends the game (game_mode MODE_QUIT, false).
-bool holiday_interrupt_page(int32_t screen_after);
-// On the holiday, a held Escape ends it after that page.
+// On the holiday, a held Escape ends it after the holiday's interrupt page
+// (holiday_interrupt_page, frame/frame.h).
 void relay_holiday_escape(int32_t screen_after);
 // A race that cannot be run this time: a cleared page with the message at
 // (100, 100) and a key; the caller returns without writing anything and the
@@ -172,8 +167,6 @@ bool relay_runner_log(const char* path, const char* result, int count, const cha
 // false (game_mode 1) when the window went away.
 bool relay_chronicle_blocks(int player, int count, const char* path_fmt,
                             const std::function<void(int, std::vector<nenpyou_line>&)>& block);
-// The plain result page: draw() each pass until "進む(ENTER)＞＞" or Enter.
-void relay_result_page(void (*draw)(const void*), const void* ctx);
 // A time into an all-time top ten (ten entries, best first): it goes before
 // the first strictly slower entry, the later ones move down and entry 9 drops;
 // the entry is dated today (month and day only where the list keeps them:

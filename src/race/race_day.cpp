@@ -7,11 +7,11 @@
 #include <cstring>
 #include <numeric>
 
+#include "frame/frame.h"
 #include "frame/input.h"
 #include "kit/gamefs.h"
 #include "kit/kit.h"
 #include "race/race.h"
-#include "season/turn.h"
 #include "world/world.h"
 
 void eikyou_reset_all() {
@@ -161,20 +161,6 @@ bool wait_key_release(int code) {
   return true;
 }
 
-bool holiday_interrupt_page(int32_t screen_after) {
-  clear_frame();
-  put_text(140, 200, "ルンルン休暇を中断して復帰しました！", color_text(), font16);
-  put_text(140, 240, "Hit Any Key", color_text(), font16);
-  present_frame();
-  if (wait_for_press() == 0) {
-    game_mode = MODE_QUIT;
-    return false;
-  }
-  if (screen_after >= 0) game_screen = screen_after;
-  vacation_active = 0;
-  return true;
-}
-
 void relay_holiday_escape(int32_t screen_after) {
   if (vacation_active == 1 && key_held(DIK_ESCAPE)) holiday_interrupt_page(screen_after);
 }
@@ -242,18 +228,4 @@ bool relay_runner_log(const char* path, const char* result, int count, const cha
     return pump_or_quit();
   }
   return true;
-}
-
-void relay_result_page(void (*draw)(const void*), const void* ctx) {
-  draw(ctx);
-  screen_entry_handshake();
-  for (;;) {
-    if (game_mode == MODE_QUIT || game_mode == MODE_WINDOW_GONE) return;
-    draw(ctx);
-    if (click_in_rect(890, 0, 1023, 16) == 1 || key_pressed(DIK_RETURN) == 1) {
-      click_pause();
-      return;
-    }
-    if (!screen_idle()) return;
-  }
 }

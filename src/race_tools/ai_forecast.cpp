@@ -9,7 +9,6 @@
 #include "race_tools/ai_forecast.h"
 #include "race_tools/stage_net.h"
 #include "univ_ekiden/relay.h"
-#include "univ_ekiden/relay_results.h"
 #include "world/world.h"
 
 int32_t ai_prediction_page = 0;

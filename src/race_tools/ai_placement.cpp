@@ -9,7 +9,6 @@
 #include "kit/kit.h"
 #include "race_tools/stage_net.h"
 #include "univ_ekiden/relay.h"
-#include "univ_ekiden/relay_results.h"
 #include "world/world.h"
 
 double ai_stage_times[AI_MAX_STAGES][SENSHU_UNIV_COUNT];

@@ -10,9 +10,8 @@
 #include "kit/keys.h"
 #include "kit/kit.h"
 #include "koukou_races/koukou_relay.h"
+#include "race/race.h"
 #include "season/event_routines.h"
-#include "univ_ekiden/relay.h"
-#include "univ_ekiden/relay_results.h"
 #include "world/game_state.h"
 #include "world/world_tables.h"
 

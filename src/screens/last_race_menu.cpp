@@ -9,6 +9,7 @@
 #include "records/text_line_viewer.h"
 #include "screens/hub_extras.h"
 #include "screens/news.h"
+#include "season/event_routines.h"
 #include "univ_replay/last_race_univ.h"
 #include "world/world_tables.h"
 

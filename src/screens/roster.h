@@ -1,12 +1,9 @@
 // The roster lists (所属選手タイム一覧): every runner of one university or one
 // high school with his state, traits and best or latest times, sortable by the
-// shared sort key. The list state (roster_sort_key, best_or_latest,
-// roster_twenty_rows, roster_page, list_row_ids) is shared with every other
-// runner list and never reset by a list.
+// shared sort key. They draw with the runner list (frame/runner_list.h).
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 // Draws the university roster page of `univ` (clear first, present last);
 // leaves univ_sort_ids / univ_sort_keys in the order of the current key and
@@ -20,67 +17,3 @@ void koukou_roster_draw(int32_t koukou);
 // The high-school roster list of shown_koukou until "戻る", a runner opened
 // (game_screen 1, runner_screen_tab 0) or the end of the game.
 void koukou_roster_view();
-
-// ---- pieces both lists draw with ----------------------------------------------
-namespace roster_detail {
-
-// The sort key of one runner under roster_sort_key, or under the given key
-// 0..20 (smaller comes first). The relays' entry lists sort by it as well.
-double univ_roster_key(int32_t univ_runner);
-double univ_roster_key(int32_t univ_runner, int32_t key);
-double koukou_roster_key(int32_t koukou_runner);
-// Keys 8..20, alike on both lists: limit breaks, fatigue, condition and the
-// ten traits, the stronger first; 0 for any other key.
-template <class Runner>
-double state_trait_key(const Runner& r, int32_t key) {
-  switch (key) {
-    case 8: return -r.limit_breaks;
-    case 9: return r.fatigue;
-    case 10: return -r.condition;
-    case 11: return -r.uphill;
-    case 12: return -r.downhill;
-    case 13: return -r.solo;
-    case 14: return -r.temper;
-    case 15: return -r.charisma;
-    case 16: return -r.wind_res;
-    case 17: return -r.heat_res;
-    case 18: return -r.cold_res;
-    case 19: return -r.stability;
-    case 20: return -r.recovery;
-    default: return 0.0;
-  }
-}
-// Sorts ids[0..n) with their parallel keys ascending; equal keys keep their
-// order (the callers pass ids ascending). A NaN key counts as the largest.
-// n is at most 1600.
-void sort_ids_by_keys(int32_t* ids, double* keys, int n);
-// `count` row bands from y 49 at `pitch`: even bands dark green, all outlined.
-void draw_row_bands(int count, int pitch);
-// Fatigue, condition and the injury box of a row at y.
-void draw_state_cells(int y, int32_t fatigue, int32_t condition, int32_t injured);
-// The ten trait letters (uphill .. recovery) at x 340, 360 .. 520.
-void draw_trait_cells(int y, const int32_t (&traits)[10]);
-// "%3d分%02d秒" of a time in seconds, cut toward zero; nothing for no time.
-void draw_time_cell(int x, int y, double seconds);
-// One high-school runner's row at y from the name on (x 70): name, ranks, state,
-// traits, limit breaks, best 10000 m, 5000 m and 1500 m, and the "突破" head.
-void draw_koukou_row(int32_t koukou_runner, int y);
-// A head label: grey when it is the current sort key, green otherwise.
-void draw_sort_head(int key, int x, int y, const char* text, int font);
-
-// The university list of `univ` as its roster page shows it, for the pages
-// that list the same runners (the roster page, the summer camp): the heads,
-// the row bands, the rows of the page shown in the order of roster_sort_key,
-// the rows toggle and the page line; list_row_ids holds the listed runners
-// by their position in the whole list. Draws on the frame as it stands.
-void univ_list_draw(int32_t univ);
-// The list's controls: best/latest, the 21 sort heads, the rows toggle and,
-// with 20 rows, the page keys. The one that acts calls `redraw`, pauses and
-// returns true.
-bool univ_list_controls(const std::function<void()>& redraw);
-// Rows on the page shown (20 or 40), the y of row r and its runner (-1 none).
-int univ_list_rows_on_page();
-int univ_list_row_y(int r);
-int32_t univ_list_row_runner(int r);
-
-}  // namespace roster_detail

@@ -3,48 +3,12 @@
 #include <cstdio>
 
 #include "frame/input.h"
+#include "frame/runner_list.h"
 #include "kit/kit.h"
 #include "screens/roster.h"
-#include "screens/runner_screen_internal.h"
-#include "world/time_model.h"
 #include "world/world_tables.h"
 
 using namespace roster_detail;
-using runner_screen_detail::text_of;
-
-namespace roster_detail {
-
-double koukou_roster_key(int32_t id) {
-  const senshu_koukou_rec& r = senshu_koukou_table[id];
-  switch (roster_sort_key) {
-    case 0: return r.best_10000;
-    case 1: return r.best_5000;
-    case 2: return r.best_1500;
-    case 5: return 3 - r.grade;
-    case 6: return koukou_model_time(id, 1500.0);
-    case 7: return koukou_model_time(id, 10000.0);
-    default: return state_trait_key(r, roster_sort_key);  // 0 for 3 and 4
-  }
-}
-
-void draw_koukou_row(int32_t id, int y) {
-  const senshu_koukou_rec& r = senshu_koukou_table[id];
-  const int grey = color_text();
-  put_text_fmt(70, y, color_link(), font16, "%s(%d)", text_of(r.name).s, r.grade);
-  put_text(202, y, rank_letter(r.speed_rank), grey, font16);
-  put_text(212, y, rank_letter(r.stamina_rank), grey, font16);
-  draw_state_cells(y, r.fatigue, r.condition, r.injured);
-  const int32_t traits[10] = {r.uphill,   r.downhill, r.solo,    r.temper,    r.charisma,
-                              r.wind_res, r.heat_res, r.cold_res, r.stability, r.recovery};
-  draw_trait_cells(y, traits);
-  put_text_fmt(540, y, grey, font16, "%d", r.limit_breaks);
-  draw_time_cell(580, y, r.best_10000);
-  draw_time_cell(670, y, r.best_5000);
-  draw_time_cell(760, y, r.best_1500);
-  draw_sort_head(8, 536, 34, "突破", font12);
-}
-
-}  // namespace roster_detail
 
 namespace {
 

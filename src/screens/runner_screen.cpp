@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "frame/input.h"
+#include "frame/school_search.h"
 #include "kit/cp932.h"
 #include "kit/kit.h"
-#include "new_game/new_game.h"
 #include "records/text_line_viewer.h"
 #include "screens/hub_extras.h"
 #include "screens/roster.h"

@@ -2,26 +2,16 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 
+#include "frame/runner_list.h"
 #include "world/records.h"
 
 namespace runner_screen_detail {
 
-// A NUL-terminated copy of a fixed name or memo field (a full field without
-// its NUL is cut at its last byte).
-template <size_t N>
-struct field_text {
-  char s[N];
-  explicit field_text(const char (&f)[N]) {
-    std::memcpy(s, f, N);
-    s[N - 1] = '\0';
-  }
-};
-template <size_t N>
-field_text<N> text_of(const char (&f)[N]) {
-  return field_text<N>(f);
-}
+// The field copy and the no-time test are the runner list's.
+using roster_detail::field_text;
+using roster_detail::no_time;
+using roster_detail::text_of;
 
 // Ids kept within the tables (a damaged value shows runner or school 0).
 inline int32_t koukou_runner_safe(int32_t id) { return (id >= 0 && id < SENSHU_KOUKOU_COUNT) ? id : 0; }
@@ -31,10 +21,6 @@ inline int32_t univ_safe(int32_t id) { return (id >= 0 && id < UNIV_COUNT) ? id 
 inline bool koukou_runner_ok(int32_t id) { return id >= 0 && id < SENSHU_KOUKOU_COUNT; }
 inline bool koukou_ok(int32_t id) { return id >= 0 && id < KOUKOU_COUNT; }
 
-// A stored time that is no result: a no-time mark (59940 for bests, 360001
-// for race times, in either field type), a negative or a non-finite value.
-// The hub screens draw such a cell empty and keep its label.
-inline bool no_time(double seconds) { return !(seconds >= 0.0 && seconds < NO_BEST_TIME_F); }
 // A date (year, month, day) nobody has set: year 0, as a new runner's dates.
 inline bool no_date(const int32_t (&date)[3]) { return date[0] == 0; }
 // A place or stage (0-based) or a league result stored as not run (-1).

@@ -7,9 +7,9 @@
 
 #include "frame/frame.h"
 #include "frame/input.h"
+#include "frame/school_search.h"
 #include "kit/cp932.h"
 #include "kit/kit.h"
-#include "new_game/new_game.h"
 #include "screens/runner_screen_internal.h"
 #include "screens/school_screen.h"
 #include "season/turn_logs.h"

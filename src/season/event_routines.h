@@ -17,7 +17,11 @@
 //   race whose input (course, fame table, entries, folders) fails shows its
 //   message and returns with nothing written and its flag left at 0: the turn
 //   goes on and the date moves past it, so it is skipped for this edition.
+//
+// And the hub pages the recruiting page opens (last below).
 #pragma once
+
+#include <cstdint>
 
 // University ekidens.
 void ekiden10_entry();
@@ -68,3 +72,15 @@ void yosen01_prediction();
 void school_year_turnover();
 void year_end_finances();
 void summer_camp();
+
+// ---- pages of the hub the university recruiting page opens ---------------------------
+// The previous-races menu (screens/hub_extras.h): scouting_return 1 while the
+// recruiting page has it open, so that it offers the way back.
+extern int32_t scouting_return;
+void last_race_menu();
+// A high school's history pages of one relay by koukou_ekiden_kind
+// (koukou_views/koukou_history.h).
+void koukou_school_records_view(int32_t kind);
+void koukou_last_summary_view(int32_t koukou, int32_t kind);
+void koukou_last_results_view(int32_t koukou, int32_t kind);
+void koukou_meet_records_view(int32_t kind);

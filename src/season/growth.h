@@ -4,11 +4,6 @@
 
 #include <cstdint>
 
-// Training targets of a university runner.
-constexpr int32_t training_target_track5000 = 1500;
-constexpr int32_t training_target_track10000 = 1565;
-constexpr int32_t training_target_road23 = 1650;
-
 // Special trainings (tokkun_type).
 enum tokkun_kind : int32_t {
   tokkun_none = 0,

@@ -1,8 +1,10 @@
 #include "season/runner_creation.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
+#include "frame/name_lists.h"
 #include "kit/cp932.h"
 #include "kit/kit.h"
 #include "season/season_settings.h"
@@ -203,4 +205,101 @@ void senshu_univ_from_koukou(int p, int h) {
   u.uphill = k.uphill;
   u.downhill = k.downhill;
   u.solo = k.solo;
+}
+
+// ---- names and the entrant allotment ------------------------------------------------
+
+void join_runner_name(char (&name)[NAME_LEN], const char* family, const char* given) {
+  char joined[2 * NAME_PART_BYTES + 2];
+  size_t f = strnlen(family, NAME_PART_BYTES - 1);
+  size_t g = strnlen(given, NAME_PART_BYTES - 1);
+  std::memcpy(joined, family, f);
+  joined[f] = ' ';
+  std::memcpy(joined + f + 1, given, g);
+  joined[f + 1 + g] = '\0';
+  cp932_copy(name, NAME_LEN, joined);
+}
+
+int32_t recruit_koukou_meisei[KOUKOU_COUNT];
+int32_t koukou_allot_count[KOUKOU_COUNT];
+int32_t koukou_allot_weight[KOUKOU_COUNT];
+int32_t koukou_entrant_count[KOUKOU_COUNT];
+
+namespace {
+
+// Uniform 0..max for a max that may pass the int range. Like rand_upto, a
+// max of 0 (or below) still takes one output of the generator, so a lottery
+// draw costs the same whatever its total.
+int64_t draw_upto(int64_t max) {
+  if (max <= 0) return rand_upto(0);
+  if (max <= 0x7fffffff) return rand_upto(static_cast<int>(max));
+  uint64_t hi = static_cast<uint64_t>(rand_upto(0x7fffffff));
+  uint64_t lo = static_cast<uint64_t>(rand_upto(0x7fffffff));
+  return static_cast<int64_t>(((hi << 31) | lo) % static_cast<uint64_t>(max + 1));
+}
+
+}  // namespace
+
+int64_t lottery_draw_upto(int64_t max) { return draw_upto(max); }
+
+int entrant_allot_draw(const int64_t* weight, const unsigned char* open, int n, int64_t total) {
+  if (total > 0) {
+    int64_t r = draw_upto(total - 1);
+    int64_t sum = 0;
+    for (int t = 0; t < n; ++t) {
+      if (!open[t]) continue;
+      sum += weight[t];
+      if (sum > r) return t;
+    }
+    return -1;
+  }
+  int count = 0;
+  for (int t = 0; t < n; ++t) count += open[t] ? 1 : 0;
+  if (count == 0) return -1;
+  int k = rand_upto(count - 1);
+  for (int t = 0; t < n; ++t)
+    if (open[t] && k-- == 0) return t;
+  return -1;
+}
+
+bool univ_entrant_allot_check(char* message, size_t message_size) {
+  int count[UNIV_COUNT] = {};
+  int total = 0;
+  for (const senshu_univ_rec& r : senshu_univ_table) {
+    if (r.grade != 1) continue;
+    if (r.univ_id >= 0 && r.univ_id < UNIV_COUNT) ++count[r.univ_id];
+    ++total;
+  }
+  if (total != 400) {
+    std::snprintf(message, message_size, "新入生の割振りに失敗、合計人数%d Hit Any Key", total);
+    return false;
+  }
+  for (int u = 0; u < UNIV_COUNT; ++u)
+    if (count[u] != 10) {
+      std::snprintf(message, message_size, "新入生の割振りに失敗、%.12s大学割振り人数%d Hit Any Key",
+                    univ_table[u].name, count[u]);
+      return false;
+    }
+  return true;
+}
+
+bool koukou_entrant_allot_check(char* message, size_t message_size) {
+  std::fill(koukou_entrant_count, koukou_entrant_count + KOUKOU_COUNT, 0);
+  int total = 0;
+  for (const senshu_koukou_rec& r : senshu_koukou_table) {
+    if (r.grade != 1) continue;
+    if (r.koukou_id >= 0 && r.koukou_id < KOUKOU_COUNT) ++koukou_entrant_count[r.koukou_id];
+    ++total;
+  }
+  if (total != 8705) {
+    std::snprintf(message, message_size, "高校新入生の割振りに失敗、合計人数%d Hit Any Key", total);
+    return false;
+  }
+  for (int s = 0; s < KOUKOU_COUNT; ++s)
+    if (koukou_entrant_count[s] != 5) {
+      std::snprintf(message, message_size, "高校新入生の割振りに失敗、%.12s高校割振り人数%d Hit Any Key",
+                    koukou_table[s].name, koukou_entrant_count[s]);
+      return false;
+    }
+  return true;
 }

@@ -41,7 +41,7 @@ void turnover_univ_entrants();
 void turnover_entrant_abilities();
 // New high-school first-years and their school lottery.
 void turnover_koukou_entrants();
-// Names of the new first-years from new_game_input's name parts.
+// Names of the new first-years from the name parts.
 void turnover_koukou_names();
 // Restarts the logs of every new runner; false when the window went away.
 bool turnover_runner_logs();

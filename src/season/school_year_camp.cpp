@@ -6,9 +6,9 @@
 #include <cstdio>
 
 #include "frame/input.h"
+#include "frame/runner_list.h"
 #include "kit/keys.h"
 #include "kit/kit.h"
-#include "screens/roster.h"
 #include "season/event_routines.h"
 #include "season/school_year.h"
 #include "world/time_model.h"

@@ -12,13 +12,12 @@
 #include <cstring>
 
 #include "frame/input.h"
+#include "frame/school_search.h"
 #include "frame/settings.h"
 #include "kit/cp932.h"
 #include "kit/keys.h"
 #include "kit/kit.h"
-#include "koukou_views/koukou_history.h"
-#include "new_game/new_game.h"
-#include "screens/hub_extras.h"
+#include "season/event_routines.h"
 #include "season/growth.h"
 #include "season/runner_creation.h"
 #include "season/school_year.h"
@@ -50,7 +49,7 @@ bool recruit_chance::draw() const {
   // Every negotiation takes its draw, a certain one and an empty range
   // included, so that the later draws do not depend on the chance.
   const int64_t total = own + other;
-  const int64_t drawn = new_game_draw_upto(total - 1);
+  const int64_t drawn = lottery_draw_upto(total - 1);
   if (certain) return true;
   if (total <= 0) return false;
   return drawn >= other;

@@ -21,9 +21,9 @@
 #include <vector>
 
 #include "frame/input.h"
+#include "frame/name_lists.h"
 #include "kit/gamefs.h"
 #include "kit/kit.h"
-#include "new_game/new_game.h"
 #include "season/event_routines.h"
 #include "season/runner_creation.h"
 #include "season/school_year.h"
@@ -123,7 +123,7 @@ int32_t clamp_i32(int64_t v, int64_t lo, int64_t hi) { return static_cast<int32_
 // One draw of a lottery whose teams close once they hold `cap` places: the
 // team drawn (its count raised), or -1 when none is open.
 int lottery_place(int64_t* weight, unsigned char* open, int32_t* count, int n, int cap, int64_t& total) {
-  const int t = new_game_allot_draw(weight, open, n, total);
+  const int t = entrant_allot_draw(weight, open, n, total);
   if (t >= 0 && ++count[t] >= cap) {
     open[t] = 0;
     total -= weight[t];
@@ -182,14 +182,14 @@ bool keep_saved_logs() {
 
 bool univ_check() {
   char message[160];
-  if (new_game_univ_allot_check(message, sizeof message)) return true;
+  if (univ_entrant_allot_check(message, sizeof message)) return true;
   stop_with_message(message);
   return false;
 }
 
 bool koukou_check() {
   char message[160];
-  if (new_game_koukou_allot_check(message, sizeof message)) return true;
+  if (koukou_entrant_allot_check(message, sizeof message)) return true;
   stop_with_message(message);
   return false;
 }
@@ -443,12 +443,12 @@ void turnover_koukou_entrants() {
 }
 
 void turnover_koukou_names() {
-  const new_game_inputs& in = new_game_input;
+  const name_parts_table& in = name_parts;
   for (senshu_koukou_rec& r : senshu_koukou_table) {
     if (r.grade != 1) continue;
     const char* family = in.mae[rand_upto(NAME_MAE_RECORDS - 1)];
     const char* given = in.ato[rand_upto(NAME_ATO_RECORDS - 1)];
-    new_game_join_name(r.name, family, given);
+    join_runner_name(r.name, family, given);
   }
 }
 
@@ -492,7 +492,7 @@ void school_year_turnover() {
   first_failed_file[0] = '\0';
   // The name parts (read at start-up) and the grades, before anything changes.
   char message[160];
-  if ((!new_game_name_parts_ready() && !new_game_read_name_parts(message, sizeof message)) ||
+  if ((!name_parts_ready() && !read_name_parts(message, sizeof message)) ||
       !grades_check(message, sizeof message)) {
     stop_with_message(message);
     return;

@@ -11,9 +11,6 @@
 enum tokkun_kouka_value : int32_t { tokkun_kouka_max = 0, tokkun_kouka_a = 1, tokkun_kouka_b = 2 };
 
 // ---- shared flags -------------------------------------------------------------------
-// 1 while a new game ages its runners and shows its choice pages: the growth
-// routines show no limit-break messages then.
-extern int32_t new_game_setup;
 // The training-together hand-shake with senshu_koukou_growth.
 extern uint8_t train_together_active;
 extern uint8_t train_together_grew;

@@ -2,7 +2,6 @@
 // and the new game.
 #include "season/season_settings.h"
 
-int32_t new_game_setup = 0;
 uint8_t train_together_active = 0;
 uint8_t train_together_grew = 0;
 int32_t koukou_finish_order[1741];

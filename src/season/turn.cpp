@@ -4,10 +4,10 @@
 #include <vector>
 
 
+#include "frame/frame.h"
 #include "frame/input.h"
 #include "kit/gamefs.h"
 #include "kit/kit.h"
-#include "race/race.h"
 #include "season/auto_mode.h"
 #include "season/calendar.h"
 #include "season/condition.h"

@@ -11,7 +11,6 @@
 #include "frame/input.h"
 #include "kit/gamefs.h"
 #include "kit/kit.h"
-#include "season/turn.h"
 #include "univ_ekiden/relay_files.h"
 #include "world/world.h"
 

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "kit/kit.h"
-#include "screens/news_results.h"
 #include "race/race.h"
 #include "univ_meets/meets.h"
 #include "world/world.h"

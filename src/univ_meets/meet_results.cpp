@@ -5,7 +5,6 @@
 
 #include "frame/input.h"
 #include "kit/kit.h"
-#include "screens/news_results.h"
 #include "race/race.h"
 #include "univ_meets/meets.h"
 #include "world/world.h"

@@ -15,6 +15,10 @@ extern int32_t wind_class;     // 0 無風 .. 4 暴風
 // Counts the dates the game has moved on in this run (not saved): what one
 // turn has told the player is told apart from what the next one tells.
 extern uint64_t turn_serial;
+// 1 while a new game ages its runners and shows its choice pages: the growth
+// routines show no limit-break messages then, and the runner lists grey the
+// names (not saved).
+extern int32_t new_game_setup;
 
 enum game_mode_value : int32_t {
   MODE_TITLE = 0,

@@ -99,6 +99,11 @@ struct taikousen_entry {
 };
 static_assert(sizeof(taikousen_entry) == 48);
 
+// Training targets of a university runner (senshu_univ_rec.training_target).
+constexpr int32_t training_target_track5000 = 1500;
+constexpr int32_t training_target_track10000 = 1565;
+constexpr int32_t training_target_road23 = 1650;
+
 struct senshu_univ_rec {
   int32_t tsuusan_id;
   char name[NAME_LEN];

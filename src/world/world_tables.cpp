@@ -101,6 +101,7 @@ int32_t game_day;
 int32_t weather_class;
 int32_t wind_class;
 uint64_t turn_serial;
+int32_t new_game_setup = 0;
 int32_t game_mode;
 int32_t game_screen;
 int32_t player_univ;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "frame/name_lists.h"
+#include "frame/school_search.h"
 #include "kit/cp932.h"
 #include "new_game/new_game.h"
 #include "new_game_fixture.h"
@@ -36,7 +38,7 @@ TEST(NewGameNames, FamilySpaceGivenCutAtACharacterBoundary) {
   for (const join_case& c : cases) {
     char name[NAME_LEN];
     std::memset(name, 'x', sizeof name);
-    new_game_join_name(name, c.family, c.given);
+    join_runner_name(name, c.family, c.given);
     EXPECT_EQ(name_of(name), c.name) << cp932_to_utf8(c.name);
     EXPECT_EQ(name[NAME_LEN - 1], '\0');
     EXPECT_TRUE(cp932_valid(name, strnlen(name, NAME_LEN)));
@@ -56,9 +58,9 @@ TEST(NewGameNames, RecordsEndAtTheirThirteenthByte) {
   write_file(folder.file("data/name/name_ato.dat"), ato);
   char message[160] = "";
   ASSERT_TRUE(new_game_read_inputs(message, sizeof message)) << message;
-  EXPECT_EQ(std::string(new_game_input.mae[1]), full);
-  EXPECT_EQ(std::string(new_game_input.mae[0]), "一二三四五a");
-  EXPECT_EQ(std::string(new_game_input.ato[7]), "七");
+  EXPECT_EQ(std::string(name_parts.mae[1]), full);
+  EXPECT_EQ(std::string(name_parts.mae[0]), "一二三四五a");
+  EXPECT_EQ(std::string(name_parts.ato[7]), "七");
 
   // a record that is no text is refused, naming the file and the record
   struct bad_case {
@@ -75,7 +77,7 @@ TEST(NewGameNames, RecordsEndAtTheirThirteenthByte) {
     write_file(folder.file("data/name/name_ato.dat"), damaged);
     EXPECT_FALSE(new_game_read_inputs(message, sizeof message));
     EXPECT_EQ(cp932_to_utf8(message), cp932_to_utf8(c.message));
-    EXPECT_EQ(new_game_bad_name_part(damaged, NAME_ATO_RECORDS), 5);
+    EXPECT_EQ(first_bad_name_part(damaged, NAME_ATO_RECORDS), 5);
   }
 }
 
@@ -104,7 +106,7 @@ TEST(NewGameLottery, DrawsByWeightOrUniformlyAmongOpenTeams) {
     std::vector<int> hits(c.weight.size(), 0);
     const int draws = 20000;
     for (int k = 0; k < draws; ++k) {
-      int t = new_game_allot_draw(c.weight.data(), c.open.data(), n, total);
+      int t = entrant_allot_draw(c.weight.data(), c.open.data(), n, total);
       ASSERT_TRUE(t >= 0 && t < n);
       ++hits[t];
     }
@@ -112,7 +114,7 @@ TEST(NewGameLottery, DrawsByWeightOrUniformlyAmongOpenTeams) {
   }
   const int64_t none[2] = {0, 0};
   const unsigned char closed[2] = {0, 0};
-  EXPECT_EQ(new_game_allot_draw(none, closed, 2, 0), -1);
+  EXPECT_EQ(entrant_allot_draw(none, closed, 2, 0), -1);
 }
 
 // Every first-year's draw takes exactly one output of the generator, a total
@@ -138,7 +140,7 @@ TEST(NewGameLottery, EachDrawTakesOneOutputWhateverTheTotal) {
     rand_upto(0);
     const int expected_next = rand_upto(1000000);
     rand_seed(99);
-    int team = new_game_allot_draw(c.weight.data(), c.open.data(), static_cast<int>(c.weight.size()), total);
+    int team = entrant_allot_draw(c.weight.data(), c.open.data(), static_cast<int>(c.weight.size()), total);
     ASSERT_GE(team, 0);
     EXPECT_TRUE(c.open[team]);
     EXPECT_EQ(rand_upto(1000000), expected_next);
@@ -148,7 +150,7 @@ TEST(NewGameLottery, EachDrawTakesOneOutputWhateverTheTotal) {
   rand_upto(0);
   const int expected_next = rand_upto(1000000);
   rand_seed(5);
-  EXPECT_EQ(new_game_draw_upto(0), 0);
+  EXPECT_EQ(lottery_draw_upto(0), 0);
   EXPECT_EQ(rand_upto(1000000), expected_next);
 }
 
@@ -193,7 +195,7 @@ TEST(NewGameLottery, EveryTeamGetsItsFirstYearsWhateverTheFames) {
       r.univ_id = 3;
       break;
     }
-  ASSERT_FALSE(new_game_univ_allot_check(message, sizeof message));
+  ASSERT_FALSE(univ_entrant_allot_check(message, sizeof message));
   EXPECT_EQ(std::string(message), "新入生の割振りに失敗、" + name_of(univ_table[2].name) + "大学割振り人数9 Hit Any Key");
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "frame/runner_list.h"
 #include "kit/headless.h"
 #include "kit/keys.h"
 #include "kit/kit.h"

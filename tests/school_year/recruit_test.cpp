@@ -6,12 +6,13 @@
 #include <set>
 #include <vector>
 
+#include "frame/school_search.h"
 #include "frame/settings.h"
 #include "kit/headless.h"
 #include "kit/keys.h"
 #include "kit/kit.h"
-#include "new_game/new_game.h"
 #include "school_year_fixture.h"
+#include "season/runner_creation.h"
 #include "season/school_year.h"
 #include "world/time_model.h"
 #include "world/world.h"
@@ -347,7 +348,7 @@ TEST_F(SchoolYear, HighSchoolRecruitingSwapKeepsFivePerSchool) {
   EXPECT_EQ(senshu_koukou_table[w].koukou_id, player_koukou);
   EXPECT_EQ(senshu_koukou_table[own[0]].koukou_id, from);
   char message[160];
-  EXPECT_TRUE(new_game_koukou_allot_check(message, sizeof message)) << message;
+  EXPECT_TRUE(koukou_entrant_allot_check(message, sizeof message)) << message;
   kakutoku_max = 25;
 }
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "frame/name_lists.h"
 #include "kit/cp932.h"
 #include "kit/gamefs.h"
 #include "kit/headless.h"
 #include "kit/keys.h"
 #include "kit/kit.h"
-#include "new_game/new_game.h"
 #include "school_year_fixture.h"
 #include "season/event_routines.h"
 #include "season/runner_creation.h"
@@ -474,7 +474,7 @@ TEST_F(SchoolYear, FailedChecksStopTheTurnoverAndGoBackToTheMenu) {
        [](season_temp_folder& f) {
          std::remove(f.file("data/name/name_ato.dat").c_str());
          char message[160];
-         EXPECT_FALSE(new_game_read_name_parts(message, sizeof message));
+         EXPECT_FALSE(read_name_parts(message, sizeof message));
        },
        "data/name/name_ato.datの読み込みに失敗"},
       // the saved parts of the logs the turnover rewrites cannot be kept (a
@@ -541,15 +541,15 @@ TEST_F(SchoolYear, FailedChecksStopTheTurnoverAndGoBackToTheMenu) {
   TearDown();
   SetUp();
   char message[160];
-  EXPECT_TRUE(new_game_read_name_parts(message, sizeof message));
+  EXPECT_TRUE(read_name_parts(message, sizeof message));
 }
 
 // A name part file of the right size but zero-filled is refused, naming it.
 TEST_F(SchoolYear, ZeroFilledNamePartsAreRefused) {
   write("data/name/name_mae.dat", std::string(static_cast<size_t>(NAME_MAE_RECORDS) * NAME_PART_BYTES, '\0'));
   char message[160];
-  EXPECT_FALSE(new_game_read_name_parts(message, sizeof message));
-  EXPECT_FALSE(new_game_name_parts_ready());
+  EXPECT_FALSE(read_name_parts(message, sizeof message));
+  EXPECT_FALSE(name_parts_ready());
   EXPECT_NE(std::string(message).find("data/name/name_mae.dat"), std::string::npos);
 }
 
@@ -621,8 +621,8 @@ TEST_F(SchoolYear, SchoolDayTurnoverRunsBothRecruitingEvents) {
 TEST_F(SchoolYear, FirstYearNamesAreCutOnACharacterBoundary) {
   // A 10-byte family name, a space and a full-width given name would pass 12
   // bytes in the middle of a character.
-  for (auto& part : new_game_input.mae) cp932_copy(part, NAME_PART_BYTES, "ＡＢＣＤＥ");
-  for (auto& part : new_game_input.ato) cp932_copy(part, NAME_PART_BYTES, "ＧＨ");
+  for (auto& part : name_parts.mae) cp932_copy(part, NAME_PART_BYTES, "ＡＢＣＤＥ");
+  for (auto& part : name_parts.ato) cp932_copy(part, NAME_PART_BYTES, "ＧＨ");
   for (senshu_koukou_rec& r : senshu_koukou_table) std::memset(r.name, 'x', NAME_LEN);
   turnover_koukou_names();
   for (const senshu_koukou_rec& r : senshu_koukou_table) {
