@@ -1,5 +1,4 @@
 // The orders check page and the help pages of the New-Year relay's orders.
-#include "race_tools/orders_view.h"
 
 #include "frame/input.h"
 #include "kit/kit.h"

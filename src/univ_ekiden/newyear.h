@@ -53,6 +53,14 @@ constexpr double NO_WAVE_FADE = 2.0;    // and without it
 constexpr double TRANCE_FADE = 0.7;     // fade per second dashed, in the trance
 constexpr double NO_TRANCE_FADE = 3.0;  // and without it
 
+// ---- pages the relay opens that live with the race tools (race_tools/orders_view.cpp) ----
+// The orders check page (指示内容一覧) of one university and the two help
+// pages of the pre-race pages. Modal: each draws once and returns when its
+// "戻る" is clicked (or the window goes: game_mode 1).
+void ekiden_orders_view(int univ);
+void ekiden_orders_help();
+void head_coach_call_help();
+
 // ---- the pages' decisions -------------------------------------------------------------------
 enum ekiden01_page : int { EKIDEN01_CALL_PAGE, EKIDEN01_ORDERS_PAGE, EKIDEN01_START_DASH_PAGE };
 // Runs one page for the player's university; false when the program must end.

@@ -7,7 +7,6 @@
 #include "frame/input.h"
 #include "frame/settings.h"
 #include "kit/kit.h"
-#include "race_tools/orders_view.h"
 #include "race_view/race_view.h"
 #include "univ_ekiden/newyear.h"
 #include "univ_ekiden/relay_view.h"

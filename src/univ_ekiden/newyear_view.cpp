@@ -2,7 +2,6 @@
 // head coach's call as the followed runner comes up to it.
 #include "frame/input.h"
 #include "kit/kit.h"
-#include "race_tools/orders_view.h"
 #include "univ_ekiden/newyear.h"
 #include "world/world.h"
 

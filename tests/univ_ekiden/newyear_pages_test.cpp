@@ -11,7 +11,6 @@
 #include "kit/headless.h"
 #include "kit/keys.h"
 #include "kit/kit.h"
-#include "race_tools/orders_view.h"
 #include "race_view/race_view.h"
 #include "relay_test_util.h"
 #include "univ_ekiden/newyear.h"
