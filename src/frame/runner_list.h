@@ -34,6 +34,14 @@ field_text<N> text_of(const char (&f)[N]) {
 // The hub screens draw such a cell empty and keep its label.
 inline bool no_time(double seconds) { return !(seconds >= 0.0 && seconds < NO_BEST_TIME_F); }
 
+// True when a high school's stored top-seven average counts at least one
+// runner without a time: such a runner adds 59940 s, so the sum of the seven
+// reaches 59940 and the average 59940 / 7, far above any run time. The
+// standings count those runners until the next recount (new game, the spring
+// relay's entry, the recount labels), so right after a new game every school
+// has the 5000 m and 10000 m averages of no time at all.
+inline bool koukou_top7_counts_no_time(int32_t average) { return average >= NO_BEST_TIME / 7 || average < 0; }
+
 // The sort key of one runner under roster_sort_key, or under the given key
 // 0..20 (smaller comes first). The relays' entry lists sort by it as well.
 double univ_roster_key(int32_t univ_runner);

@@ -11,6 +11,7 @@ namespace runner_screen_detail {
 // The field copy and the no-time test are the runner list's.
 using roster_detail::field_text;
 using roster_detail::no_time;
+using roster_detail::koukou_top7_counts_no_time;
 using roster_detail::text_of;
 
 // Ids kept within the tables (a damaged value shows runner or school 0).

@@ -44,10 +44,3 @@ struct univ_top10_result {
 };
 univ_top10_result univ_top10_average(int field, int32_t univ);
 
-// True when a high school's stored top-seven average counts at least one
-// runner without a time: such a runner adds 59940 s, so the sum of the seven
-// reaches 59940 and the average 59940 / 7, far above any run time. The
-// standings count those runners until the next recount (new game, the spring
-// relay's entry, the recount labels), so right after a new game every school
-// has the 5000 m and 10000 m averages of no time at all.
-bool koukou_top7_counts_no_time(int32_t average);

@@ -413,4 +413,3 @@ void school_screen_draw() {
   present_frame();
 }
 
-bool koukou_top7_counts_no_time(int32_t average) { return average >= NO_BEST_TIME / 7 || average < 0; }

@@ -1,8 +1,9 @@
 // Values nobody has set yet (no time, a race not run, no date, a record never
 // set, an average over runners without a time) draw empty cells on the runner
-// screen, its high-school card and the school screen; the labels and headings
-// stay. Each table is drawn twice: with a runner or school as a new game
-// leaves it, and with real values, which are drawn in full.
+// screen, its high-school card, the school screen and the recruiting page's
+// school card; the labels and headings stay. Each table is drawn twice: with
+// a runner or school as a new game leaves it, and with real values, which are
+// drawn in full.
 #include <cstring>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "screens/views.h"
 #include "screens_fixture.h"
 #include "season/runner_creation.h"
+#include "season/school_year.h"
 #include "world/game_state.h"
 #include "world/world_tables.h"
 
@@ -268,6 +270,8 @@ TEST_F(EmptyCells, SchoolScreenHighSchoolView) {
   k.top7_rank_todoufuken[2] = 3;
   school_screen_draw();
   expect_cells(page(), cells, false);
+  univ_recruit_koukou_card_draw();  // the recruiting page's card of the school draws the same cells
+  expect_cells(page(), cells, false);
 
   k.ekiden_totals[KRELAY_YOSENKOUKOU] = {0, 2, 2};
   k.race_place_history[KRELAY_YOSENKOUKOU].place[0] = 2;
@@ -278,5 +282,7 @@ TEST_F(EmptyCells, SchoolScreenHighSchoolView) {
   k.top7_rank_national[2] = 7;
   k.top7_rank_todoufuken[2] = 1;
   school_screen_draw();
+  expect_cells(page(), cells, true);
+  univ_recruit_koukou_card_draw();
   expect_cells(page(), cells, true);
 }
