@@ -145,6 +145,22 @@ class game_commit {
 
   // Writes `relative`.tmp; false (the .tmp removed) on any failure.
   bool add(const char* relative, const game_block* blocks, size_t count);
+  // One file of add_all.
+  struct file {
+    const char* relative;
+    const game_block* blocks;
+    size_t count;
+  };
+  // Writes every file's .tmp as add() does, side by side on the worker lanes
+  // (the largest first), and returns when all are written: the bytes the
+  // blocks point to are read until then and must not change meanwhile. The
+  // files join the commit in the order given. False when any failed:
+  // failed_file() names the first of that order to fail, as add() one after
+  // another would have; its .tmp is removed, and abandon() removes the
+  // others. While the fault seam has a hook, the files are written one after
+  // another in this thread, in the order given, up to the first failure, so
+  // that a test meets the steps in that order, on one thread.
+  bool add_all(const std::vector<file>& files);
   // Outcome of commit().
   enum result : int {
     COMMITTED = 0,     // every file in place

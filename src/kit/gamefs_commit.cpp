@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -28,26 +30,77 @@ bool exists(const std::string& path) {
 
 game_commit::~game_commit() { abandon(); }
 
+namespace {
+
+// Writes `relative`.tmp and leaves it open: its descriptor, or -1 (the .tmp
+// removed) on any failure.
 // The files go through the page cache and are synced together at the commit.
 // They were once written around the cache (direct writes), against the cost
 // of fresh cache pages on a virtual machine; measured again on a disk of such
 // a machine, the save took 1.7 to 2.2 s that way and 0.95 to 1.03 s through
 // the cache, against 1.05 to 1.6 s for a plain write and sync of its bytes.
-bool game_commit::add(const char* relative, const game_block* blocks, size_t count) {
+// Synced in commit(), all at the end: starting each file's writeback here
+// (sync_file_range) blocked the writer and cost more than it saved.
+int write_tmp(const char* relative, const game_block* blocks, size_t count) {
   std::string tmp = game_path(relative) + ".tmp";
   int fd = create_file(tmp);
-  bool ok = fd >= 0 && write_blocks(fd, tmp, blocks, count);
-  if (ok) {
-    // Synced in commit(), all at the end: starting each file's writeback here
-    // (sync_file_range) blocked the writer and cost more than it saved.
-    files_.push_back(relative);
-    fds_.push_back(fd);
-    return true;
-  }
+  if (fd >= 0 && write_blocks(fd, tmp, blocks, count)) return fd;
   if (fd >= 0) ::close(fd);
   remove_file(tmp);
-  failed_ = relative;
-  return false;
+  return -1;
+}
+
+}  // namespace
+
+bool game_commit::add(const char* relative, const game_block* blocks, size_t count) {
+  const int fd = write_tmp(relative, blocks, count);
+  if (fd < 0) {
+    failed_ = relative;
+    return false;
+  }
+  files_.push_back(relative);
+  fds_.push_back(fd);
+  return true;
+}
+
+// Side by side, a save's files are written in about the time of the largest
+// (a save of 0.85 GB, 0.49 GB of it one file): the copying into the file
+// pages, most of a write's time, goes on in each file at once.
+bool game_commit::add_all(const std::vector<file>& files) {
+  if (fault_hook_set()) {
+    for (const file& f : files)
+      if (!add(f.relative, f.blocks, f.count)) return false;
+    return true;
+  }
+  // each part of game_in_parts takes the next file of the list, largest first,
+  // until none is left
+  std::vector<size_t> order(files.size());
+  std::vector<size_t> bytes(files.size(), 0);
+  for (size_t i = 0; i < files.size(); ++i) {
+    order[i] = i;
+    for (size_t b = 0; b < files[i].count; ++b) bytes[i] += files[i].blocks[b].size;
+  }
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return bytes[a] > bytes[b]; });
+  std::vector<int> fds(files.size(), -1);
+  std::atomic<size_t> next{0};
+  game_in_parts(static_cast<int>(files.size()), 1, [&](int, int) {
+    for (size_t k = next++; k < order.size(); k = next++) {
+      const file& f = files[order[k]];
+      fds[order[k]] = write_tmp(f.relative, f.blocks, f.count);
+    }
+    return true;
+  });
+  bool all = true;
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (fds[i] >= 0) {
+      files_.push_back(files[i].relative);
+      fds_.push_back(fds[i]);
+    } else if (all) {
+      failed_ = files[i].relative;
+      all = false;
+    }
+  }
+  return all;
 }
 
 void game_commit::abandon() {

@@ -23,6 +23,8 @@ bool pending(const std::string& path);
 // ---- the writers' steps (gamefs_steps.cpp) -------------------------------------------
 // Whether the test's fault hook fails this step.
 bool fault(game_fs_op op, const std::string& path);
+// Whether a test has a fault hook in place.
+bool fault_hook_set();
 std::string parent_dir(const std::string& path);
 bool sync_dir(const std::string& dir);
 int create_file(const std::string& path);

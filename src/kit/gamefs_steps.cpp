@@ -30,6 +30,8 @@ namespace gamefs_detail {
 
 bool fault(game_fs_op op, const std::string& path) { return g_fault && g_fault(op, path); }
 
+bool fault_hook_set() { return static_cast<bool>(g_fault); }
+
 std::string parent_dir(const std::string& path) {
   size_t slash = path.rfind('/');
   return slash == std::string::npos ? "." : path.substr(0, slash);

@@ -264,21 +264,29 @@ void build(int file, block_list& b) {
   }
 }
 
+// The buffers zero blocks are written from and blocks not restored are read
+// into, grown to the largest such block of the lists given.
+std::vector<char> g_zeros, g_discard;
+
+void size_spare(const std::vector<save_block_info>& blocks) {
+  for (const save_block_info& b : blocks)
+    if (b.use != BLOCK_LIVE && b.size > g_zeros.size()) {
+      g_zeros.assign(b.size, 0);
+      g_discard.resize(b.size);
+    }
+}
+
 // A file's blocks as game_block entries for writing (zero blocks from a
 // zero buffer) or for reading (blocks not restored go to a discard buffer).
+// Entries made earlier stay valid only while the buffers need not grow.
 std::vector<game_block> io_blocks(const std::vector<save_block_info>& blocks, bool reading) {
-  static std::vector<char> zeros, discard;  // as large as the largest such block
-  for (const save_block_info& b : blocks)
-    if (b.use != BLOCK_LIVE && b.size > zeros.size()) {
-      zeros.assign(b.size, 0);
-      discard.resize(b.size);
-    }
+  size_spare(blocks);
   std::vector<game_block> io;
   io.reserve(blocks.size());
   for (const save_block_info& b : blocks) {
     void* p = b.data;
-    if (b.use == BLOCK_ZERO) p = reading ? discard.data() : zeros.data();
-    else if (b.use == BLOCK_KEEP && reading) p = discard.data();
+    if (b.use == BLOCK_ZERO) p = reading ? g_discard.data() : g_zeros.data();
+    else if (b.use == BLOCK_KEEP && reading) p = g_discard.data();
     io.push_back(game_block{p, b.size});
   }
   return io;
@@ -431,30 +439,46 @@ bool save_game() {
   const char* failed = nullptr;
   if (!save_recover()) failed = kCommitRecord;
 
-  // Every file, in write order: the scroll positions, the history lengths,
-  // then save5, save4, save3, save2 and save; each written once as .tmp.
+  // Every file, in commit order: the scroll positions, the history lengths,
+  // the list of race files, then save5, save4, save3, save2 and save; each
+  // written once as .tmp, side by side, straight from the tables (nothing
+  // changes them until the writes are done).
   game_commit commit(kCommitRecord);
+  bool complete = false;
   bool gone = false;
-  for (int f = 0; !failed && f < SETTEI_FILE_COUNT; ++f) {
-    std::vector<game_block> io = io_blocks(settei_blocks(f), false);
-    if (!commit.add(settei_file_path(f), io.data(), io.size())) failed = settei_file_path(f);
-  }
   if (!failed) {
-    std::string lengths = history_lengths_text();
-    game_block b{lengths.data(), lengths.size()};
-    if (!commit.add(HISTORY_LENGTHS_DAT, &b, 1)) failed = HISTORY_LENGTHS_DAT;
-    std::string races = race_files_text(lengths);
-    game_block rb{races.data(), races.size()};
-    if (!failed && !commit.add(RACE_FILES_DAT, &rb, 1)) failed = RACE_FILES_DAT;
+    std::vector<std::vector<save_block_info>> lists;
+    std::vector<const char*> paths;
+    for (int f = 0; f < SETTEI_FILE_COUNT; ++f) {
+      lists.push_back(settei_blocks(f));
+      paths.push_back(settei_file_path(f));
+    }
+    const std::string lengths = history_lengths_text();
+    const std::string races = race_files_text(lengths);
+    for (int f = 0; f < SAVE_FILE_COUNT; ++f) {
+      lists.push_back(save_blocks(f));
+      paths.push_back(save_file_path(f));
+    }
+    for (const auto& l : lists) size_spare(l);  // no buffer moves under an entry made
+    std::vector<std::vector<game_block>> io;
+    for (const auto& l : lists) io.push_back(io_blocks(l, false));
+    game_block texts[] = {{const_cast<char*>(lengths.data()), lengths.size()},
+                          {const_cast<char*>(races.data()), races.size()}};
+    std::vector<game_commit::file> files;
+    for (int f = 0; f < SETTEI_FILE_COUNT; ++f) files.push_back({paths[f], io[f].data(), io[f].size()});
+    files.push_back({HISTORY_LENGTHS_DAT, &texts[0], 1});
+    files.push_back({RACE_FILES_DAT, &texts[1], 1});
+    for (int f = SETTEI_FILE_COUNT; f < static_cast<int>(io.size()); ++f)
+      files.push_back({paths[f], io[f].data(), io[f].size()});
+    if (!commit.add_all(files)) failed = "save";  // the file is commit.failed_file()
+    // The window is asked after each save file's turn, as when they were
+    // written one after another: closed before the last one's, the save is
+    // not complete and the old one stays; closed after it, the complete save
+    // is put in place like any other, and the game then ends.
+    int asked = 0;
+    for (; !failed && !gone && asked < SAVE_FILE_COUNT; ++asked) gone = pump_messages() == -1;
+    complete = !failed && asked == SAVE_FILE_COUNT && commit.file_count() == all_save_paths().size();
   }
-  for (int f = 0; !failed && !gone && f < SAVE_FILE_COUNT; ++f) {
-    std::vector<game_block> io = io_blocks(save_blocks(f), false);
-    if (!commit.add(save_file_path(f), io.data(), io.size())) failed = save_file_path(f);
-    else if (pump_messages() == -1) gone = true;
-  }
-  // A window closed after the last file was written leaves a complete save:
-  // it is put in place like any other, and the game then ends.
-  const bool complete = !failed && commit.file_count() == all_save_paths().size();
   if (gone) game_mode = MODE_QUIT;
   game_commit::result r = game_commit::NOT_COMMITTED;
   if (complete) {

@@ -295,6 +295,80 @@ TEST(GameFolder, LargeCommitFilesReadBackExactlyInMemoryAndOnDisk) {
   }
 }
 
+// Files added together are written side by side but join the commit in the
+// order given: the record lists them so, a failure names the first of that
+// order to fail (not the first to be written, largest first), and under the
+// fault seam they are written one after another in that order, stopping at
+// the first failure.
+TEST(GameFolder, FilesAddedTogetherKeepTheirOrder) {
+  TempGame g;
+  ASSERT_TRUE(game_make_dirs("save"));
+  const std::vector<char> big = random_bytes(size_t{3} << 20, 5);
+  char small[] = "small";
+  std::vector<game_block> blocks = {{small, 5}, {const_cast<char*>(big.data()), big.size() / 2},
+                                    {const_cast<char*>(big.data()), big.size()}, {small, 2}};
+  const char* names[] = {"save/a.dat", "save/b.dat", "save/c.dat", "save/d.dat"};
+  auto files = [&] {
+    std::vector<game_commit::file> v;
+    for (size_t i = 0; i < 4; ++i) v.push_back({names[i], &blocks[i], 1});
+    return v;
+  };
+  auto tmps = [&] {
+    std::string s;
+    for (const char* n : names) s += game_file_exists((std::string(n) + ".tmp").c_str()) ? "1" : "0";
+    return s;
+  };
+  {
+    SCOPED_TRACE("a rename in the way leaves the record, in the order given");
+    ASSERT_TRUE(game_make_dirs("save/d.dat/in_the_way"));
+    game_commit c("save/commit.dat");
+    ASSERT_TRUE(c.add_all(files()));
+    EXPECT_EQ(c.commit(), game_commit::PENDING);
+    EXPECT_EQ(c.failed_file(), "save/d.dat");
+    EXPECT_EQ(read_all("save/commit.dat"), "commit\nsave/a.dat\nsave/b.dat\nsave/c.dat\nsave/d.dat\nend\n");
+    EXPECT_EQ(read_all("save/a.dat"), "small");
+    EXPECT_EQ(read_all("save/c.dat"), std::string(big.begin(), big.end()));
+    EXPECT_EQ(read_all("save/b.dat"), std::string(big.begin(), big.begin() + big.size() / 2));
+    std::filesystem::remove_all(g.path() + "/save/d.dat");
+    ASSERT_TRUE(game_commit_recover("save/commit.dat", {names, names + 4}));
+    EXPECT_EQ(read_all("save/d.dat"), "sm");
+  }
+  {
+    SCOPED_TRACE("two files that cannot be made: the first of the order is named");
+    ASSERT_TRUE(game_make_dirs("save/b.dat.tmp/x"));
+    ASSERT_TRUE(game_make_dirs("save/c.dat.tmp/x"));
+    game_commit c("save/commit.dat");
+    EXPECT_FALSE(c.add_all(files()));
+    EXPECT_EQ(c.failed_file(), "save/b.dat");
+    EXPECT_EQ(tmps(), "1111");  // a and d written, b and c still the folders in the way
+    c.abandon();
+    std::filesystem::remove_all(g.path() + "/save/b.dat.tmp");
+    std::filesystem::remove_all(g.path() + "/save/c.dat.tmp");
+    EXPECT_EQ(tmps(), "0000");
+    EXPECT_EQ(read_all("save/a.dat"), "small");
+  }
+  {
+    SCOPED_TRACE("under the fault seam: in order, up to the first failure");
+    std::vector<std::string> steps;
+    game_fs_set_fault_hook([&](game_fs_op op, const std::string& path) {
+      steps.push_back(std::to_string(op) + path.substr(path.rfind('/') + 1));
+      return op == GAME_FS_WRITE && path.find("/c.dat") != std::string::npos;
+    });
+    game_commit c("save/commit.dat");
+    EXPECT_FALSE(c.add_all(files()));
+    game_fs_set_fault_hook(nullptr);
+    EXPECT_EQ(c.failed_file(), "save/c.dat");
+    const std::string create = std::to_string(GAME_FS_CREATE), write = std::to_string(GAME_FS_WRITE),
+                      remove = std::to_string(GAME_FS_REMOVE);
+    EXPECT_EQ(steps, (std::vector<std::string>{create + "a.dat.tmp", write + "a.dat.tmp", create + "b.dat.tmp",
+                                               write + "b.dat.tmp", create + "c.dat.tmp", write + "c.dat.tmp",
+                                               remove + "c.dat.tmp"}));
+    EXPECT_EQ(tmps(), "1100");
+  }
+  EXPECT_EQ(tmps(), "0000");  // the commit's end removes what it wrote
+  EXPECT_EQ(read_all("save/d.dat"), "sm");
+}
+
 // Fields read from a file on the disk whose pages are not cached (the window),
 // cached (read as they are) and in memory-backed storage (plain reads) give
 // the file's bytes: scattered in increasing order, across a window's end, back
