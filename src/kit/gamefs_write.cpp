@@ -63,21 +63,21 @@ struct batch_state {
 batch_state g_batch;
 
 // Waits for the file's writes on the lanes. A write a lane could not make is
-// noted (named at the batch's end), and the file's version before it in the
-// batch stands again, if there is one; the next entry otherwise.
+// noted (named at the batch's end); the file's last version that was made
+// stands, the one before the batch's writes if none was. Gives the next entry.
 std::map<std::string, pending_file>::iterator settle(std::map<std::string, pending_file>::iterator it) {
-  while (it->second.job) {
-    std::shared_ptr<lane_write> j = it->second.job;
-    wait_until(writer_lane(j->lane), j->done);
-    if (j->ok) {
-      it->second.job = nullptr;
-      break;
-    }
-    g_batch.lane_failed.push_back({it->first, it->second.relative, j->out});
-    if (!j->again) return g_batch.pending.erase(it);
-    it->second.job = j->before;
+  std::vector<std::shared_ptr<lane_write>> chain;  // newest first
+  for (std::shared_ptr<lane_write> j = it->second.job; j; j = j->before) chain.push_back(j);
+  if (chain.empty()) return std::next(it);
+  it->second.job = nullptr;
+  bool made = chain.back()->again;  // a version of the batch before these
+  for (auto j = chain.rbegin(); j != chain.rend(); ++j) {
+    wait_until(writer_lane((*j)->lane), (*j)->done);
+    if ((*j)->ok) made = true;
+    else g_batch.lane_failed.push_back({it->first, it->second.relative, (*j)->out});
+    (*j)->before = nullptr;
   }
-  return std::next(it);
+  return made ? std::next(it) : g_batch.pending.erase(it);
 }
 
 void run_lane_write(lane_write& j) {
