@@ -80,11 +80,23 @@ std::map<std::string, pending_file>::iterator settle(std::map<std::string, pendi
   return made ? std::next(it) : g_batch.pending.erase(it);
 }
 
+// Starting the writeback can wait for the disk's queue, hence the flush lane:
+// a writer lane that waited there would hold up the next files, and with them
+// the game once the copies reach their bound.
+void flush_early(int fd) {
+  const int early = ::dup(fd);
+  if (early < 0) return;
+  run_in(lane(kFlushLane), [early] {
+    ::sync_file_range(early, 0, 0, SYNC_FILE_RANGE_WRITE);
+    ::close(early);
+  });
+}
+
 void run_lane_write(lane_write& j) {
   const bool stop = j.hook && j.hook(j.out);
   const int fd = open_new(j.out);
   bool ok = fd >= 0 && write_blocks_or_half(fd, j.blocks.data(), j.blocks.size(), stop);
-  if (ok && j.flush) ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  if (ok && j.flush) flush_early(fd);
   if (fd >= 0 && ::close(fd) != 0) ok = false;
   if (ok && j.again) ok = ::rename(j.out.c_str(), j.tmp.c_str()) == 0;
   // a failed write is left as it stands: the batch's end removes it
@@ -141,17 +153,6 @@ bool batch_on_disk(const std::string& path) {
                       fs.f_type != RAMFS_MAGIC;
   }
   return g_batch.on_disk == 1;
-}
-
-// Starting the writeback can wait for the disk's queue: on the flush lane for a
-// file written here, on its own lane for one written there.
-void flush_early(int fd) {
-  const int early = ::dup(fd);
-  if (early < 0) return;
-  run_in(lane(kFlushLane), [early] {
-    ::sync_file_range(early, 0, 0, SYNC_FILE_RANGE_WRITE);
-    ::close(early);
-  });
 }
 
 // A file of the open batch: written as `path`.tmp and left there; a rewrite
