@@ -201,7 +201,6 @@ bool game_batch_lost(const char* relative);
 // bytes; past it the writer waits for a lane. The number of lanes comes from
 // QV_WRITE_LANES (0 to 8, default 4; 0 writes each file in the caller).
 void game_set_write_lanes(int n);  // between batches
-int game_write_lanes();
 void game_lanes_drain();
 
 // ---- fault seam ------------------------------------------------------------------

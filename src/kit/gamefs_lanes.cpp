@@ -221,8 +221,6 @@ void game_set_write_lanes(int n) {
   g_writer_lanes = std::clamp(n, 0, kMostWriterLanes);
 }
 
-int game_write_lanes() { return g_writer_lanes; }
-
 void game_lanes_drain() { drain_writer_lanes(); }
 
 void game_background_wait() {
