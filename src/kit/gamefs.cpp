@@ -147,6 +147,7 @@ void list_folder(int fd, const std::string& rel, const list_request& how, std::v
 std::vector<game_tree_file> game_list_files(const char* relative_dir, bool recursive,
                                             const std::function<bool(const std::string& path)>& wanted, bool sizes) {
   std::vector<game_tree_file> out;
+  drain_writer_lanes();  // the folder as the writes given so far leave it
   int fd = ::open(game_path(relative_dir).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd >= 0) list_folder(fd, relative_dir, {recursive, wanted, sizes}, &out);
   return out;

@@ -198,11 +198,26 @@ bool game_commit_recover(const char* record_relative, const std::vector<std::str
 void game_batch_begin();
 // The files whose sync or rename failed (left as they were before the batch)
 // are added to `failed`; false when there are any.
+// Every file of the batch written on the writer lanes (see below) is done
+// before it is synced; one a lane could not write is left as it was before
+// the batch and named in `failed` as well.
 bool game_batch_end(std::vector<std::string>* failed = nullptr);
 bool game_batch_open();
 // Whether the last batch to end could not put this file in place (it was left
 // as it was before the batch), until the next batch ends.
 bool game_batch_lost(const char* relative);
+
+// ---- the writer lanes ------------------------------------------------------------
+// While a batch is open, game_write_atomic copies the file's bytes and hands the
+// copy to a writer lane (a thread of its own), which writes the .tmp; it
+// returns as soon as the copy is made. A file's writes stay in the order given
+// (one lane each); a read, size, append, cut or removal of a file of the batch
+// first waits for that file's writes; the batch's end, a listing and
+// game_lanes_drain() wait for them all. The copies hold a bounded number of
+// bytes; past it the writer waits for a lane. The number of lanes comes from
+// QV_WRITE_LANES (0 to 8, default 4; 0 writes each file in the caller).
+void game_set_write_lanes(int n);  // between batches
+void game_lanes_drain();
 
 // ---- fault seam ------------------------------------------------------------------
 // Tests stand in for a failing disk or a stopped program: the hook is asked
@@ -210,3 +225,9 @@ bool game_batch_lost(const char* relative);
 // (a failed write writes half of its bytes first).
 enum game_fs_op : int { GAME_FS_CREATE, GAME_FS_WRITE, GAME_FS_SYNC, GAME_FS_RENAME, GAME_FS_REMOVE, GAME_FS_TRUNCATE };
 void game_fs_set_fault_hook(std::function<bool(game_fs_op, const std::string& path)> hook);
+// Asked on a writer lane before it writes `path` (a .tmp), with the hook in
+// place when the write was handed over: it may take its time (a slow disk),
+// and when it returns true the write stops half-way and is left as it stands
+// (a lane that failed, or a program stopped mid-write); the file is then not
+// put in place. The fault hook above is only ever asked on the game's thread.
+void game_fs_set_lane_hook(std::function<bool(const std::string& path)> hook);

@@ -53,6 +53,7 @@ int write_tmp(const char* relative, const game_block* blocks, size_t count) {
 }  // namespace
 
 bool game_commit::add(const char* relative, const game_block* blocks, size_t count) {
+  game_lanes_drain();  // no race-day write of the game's still under way beside the commit
   const int fd = write_tmp(relative, blocks, count);
   if (fd < 0) {
     failed_ = relative;
@@ -67,6 +68,7 @@ bool game_commit::add(const char* relative, const game_block* blocks, size_t cou
 // (a save of 0.85 GB, 0.49 GB of it one file): the copying into the file
 // pages, most of a write's time, goes on in each file at once.
 bool game_commit::add_all(const std::vector<file>& files) {
+  game_lanes_drain();
   if (fault_hook_set()) {
     for (const file& f : files)
       if (!add(f.relative, f.blocks, f.count)) return false;

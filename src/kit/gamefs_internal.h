@@ -3,8 +3,10 @@
 // Nothing outside src/kit includes this file.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,10 +27,16 @@ bool pending(const std::string& path);
 bool fault(game_fs_op op, const std::string& path);
 // Whether a test has a fault hook in place.
 bool fault_hook_set();
+// The hook a writer lane asks before a write (see game_fs_set_lane_hook).
+const std::function<bool(const std::string&)>& lane_hook();
 std::string parent_dir(const std::string& path);
 bool sync_dir(const std::string& dir);
 int create_file(const std::string& path);
+// The same steps with the fault seam already asked (on a writer lane): a new
+// file, and the blocks written whole or, when `half`, half of them and false.
+int open_new(const std::string& path);
 bool write_blocks(int fd, const std::string& path, const game_block* blocks, size_t count);
+bool write_blocks_or_half(int fd, const game_block* blocks, size_t count, bool half);
 bool sync_file(int fd, const std::string& path);
 
 // The files a run of renames replaced, held open until the release lane
@@ -57,5 +65,24 @@ constexpr int kReleaseLane = 0, kFlushLane = 1, kPartsQueue = 2;
 void run_in(job_queue& w, std::function<void()> job);
 // Waits until the lane has done every job given to it.
 void wait_for(job_queue& w);
+// Waits until a job given to the lane sets `done` (it is set before the job returns).
+void wait_until(job_queue& w, const std::atomic<bool>& done);
+
+// The writer lanes: a day's files are written on them while the game goes on.
+// How many (0: each file written by the caller); a file's writes all go to one
+// lane, so that they are done in the order given.
+int writer_lanes();
+job_queue& writer_lane(int k);
+void drain_writer_lanes();
+// The bytes of a file handed to a lane: a copy the lane owns until its write is
+// done. The copies hold at most this many bytes together (a single larger
+// file is still taken alone); past that the producer waits for a write to end.
+constexpr size_t kLaneCopyBytes = size_t{128} << 20;
+struct lane_buffer {
+  std::unique_ptr<char[]> data;
+  size_t capacity = 0;
+};
+lane_buffer take_buffer(size_t n);
+void give_back(lane_buffer b);
 
 }  // namespace gamefs_detail

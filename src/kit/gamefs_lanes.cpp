@@ -1,8 +1,11 @@
 // The worker lanes: queues of jobs done in order by threads of their own. The
 // release lane frees replaced files, the flush lane starts the writeback of a
-// day's files, and the parts queue runs the parts of game_in_parts.
+// day's files, the writer lanes write a day's files, and the parts queue runs
+// the parts of game_in_parts.
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -87,6 +90,94 @@ void wait_for(job_queue& w) {
   w.cv.wait(lock, [&] { return w.jobs.empty() && w.running == 0; });
 }
 
+void wait_until(job_queue& w, const std::atomic<bool>& done) {
+  if (done.load(std::memory_order_acquire)) return;
+  std::unique_lock<std::mutex> lock(w.m);
+  w.cv.wait(lock, [&] { return done.load(std::memory_order_acquire); });
+}
+
+// ---- the writer lanes ------------------------------------------------------------------
+
+namespace {
+constexpr int kMostWriterLanes = 8;
+int g_writer_lanes = [] {
+  const char* v = std::getenv("QV_WRITE_LANES");
+  return v && *v ? std::clamp(std::atoi(v), 0, kMostWriterLanes) : 4;
+}();
+
+// The bytes the lanes' copies hold, with the copies kept for reuse (a fresh
+// buffer of a snapshot's size costs a page fault per page first touched).
+struct copy_store {
+  std::mutex m;
+  std::condition_variable cv;  // a copy given back
+  size_t held = 0;             // the capacity of every buffer, in use or kept
+  size_t in_use = 0;           // buffers in use
+  std::vector<lane_buffer> kept;
+};
+copy_store& copies() {
+  static copy_store* c = new copy_store;
+  return *c;
+}
+// Copies under this size are not kept: an allocation costs less than a search.
+constexpr size_t kKeptFrom = size_t{1} << 16;
+}  // namespace
+
+int writer_lanes() { return g_writer_lanes; }
+
+job_queue& writer_lane(int k) {
+  static job_queue* lanes = new job_queue[kMostWriterLanes];
+  return lanes[k];
+}
+
+lane_buffer take_buffer(size_t n) {
+  copy_store& c = copies();
+  std::unique_lock<std::mutex> lock(c.m);
+  for (;;) {
+    if (n >= kKeptFrom) {  // the smallest kept buffer that holds n bytes
+      auto best = c.kept.end();
+      for (auto it = c.kept.begin(); it != c.kept.end(); ++it)
+        if (it->capacity >= n && (best == c.kept.end() || it->capacity < best->capacity)) best = it;
+      if (best != c.kept.end()) {
+        lane_buffer b = std::move(*best);
+        c.kept.erase(best);
+        ++c.in_use;
+        return b;
+      }
+    }
+    // room for a new one, the kept ones given up first, largest first
+    std::sort(c.kept.begin(), c.kept.end(),
+              [](const lane_buffer& a, const lane_buffer& b) { return a.capacity < b.capacity; });
+    while (c.held + n > kLaneCopyBytes && !c.kept.empty()) {
+      c.held -= c.kept.back().capacity;
+      c.kept.pop_back();
+    }
+    // past the bound the producer waits for a write to finish (a file larger
+    // than the bound alone is still taken)
+    if (c.held + n <= kLaneCopyBytes || c.in_use == 0) break;
+    c.cv.wait(lock);
+  }
+  c.held += n;
+  ++c.in_use;
+  lock.unlock();
+  lane_buffer b;
+  b.data.reset(new char[n > 0 ? n : 1]);
+  b.capacity = n;
+  return b;
+}
+
+void give_back(lane_buffer b) {
+  copy_store& c = copies();
+  std::lock_guard<std::mutex> lock(c.m);
+  --c.in_use;
+  if (b.capacity >= kKeptFrom) c.kept.push_back(std::move(b));
+  else c.held -= b.capacity;
+  c.cv.notify_all();
+}
+
+void drain_writer_lanes() {
+  for (int k = 0; k < kMostWriterLanes; ++k) wait_for(writer_lane(k));
+}
+
 }  // namespace gamefs_detail
 
 bool game_in_parts(int n, int min_part, const std::function<bool(int from, int to)>& slice) {
@@ -125,7 +216,15 @@ bool game_in_parts(int n, int min_part, const std::function<bool(int from, int t
 
 void game_background(std::function<void()> job) { run_in(lane(kReleaseLane), std::move(job)); }
 
+void game_set_write_lanes(int n) {
+  drain_writer_lanes();
+  g_writer_lanes = std::clamp(n, 0, kMostWriterLanes);
+}
+
+void game_lanes_drain() { drain_writer_lanes(); }
+
 void game_background_wait() {
+  drain_writer_lanes();
   wait_for(lane(kFlushLane));
   wait_for(lane(kReleaseLane));
 }

@@ -26,6 +26,16 @@ void game_fs_set_fault_hook(std::function<bool(game_fs_op, const std::string& pa
   g_fault = std::move(hook);
 }
 
+namespace {
+std::function<bool(const std::string&)> g_lane_hook;
+}  // namespace
+
+void game_fs_set_lane_hook(std::function<bool(const std::string& path)> hook) { g_lane_hook = std::move(hook); }
+
+namespace gamefs_detail {
+const std::function<bool(const std::string&)>& lane_hook() { return g_lane_hook; }
+}  // namespace gamefs_detail
+
 namespace gamefs_detail {
 
 bool fault(game_fs_op op, const std::string& path) { return g_fault && g_fault(op, path); }
@@ -56,6 +66,10 @@ void sync_parent_dir(const std::string& path) { sync_dir(parent_dir(path)); }
 // and cutting it would cut them. A name in the way is unlinked first.
 int create_file(const std::string& path) {
   if (fault(GAME_FS_CREATE, path)) return -1;
+  return open_new(path);
+}
+
+int open_new(const std::string& path) {
   constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
   int fd = ::open(path.c_str(), kFlags, 0644);
   if (fd < 0 && errno == EEXIST && ::unlink(path.c_str()) == 0) fd = ::open(path.c_str(), kFlags, 0644);
@@ -100,8 +114,11 @@ bool write_gathered(int fd, const game_block* blocks, size_t count) {
 }  // namespace
 
 bool write_blocks(int fd, const std::string& path, const game_block* blocks, size_t count) {
+  return write_blocks_or_half(fd, blocks, count, fault(GAME_FS_WRITE, path));
+}
+
+bool write_blocks_or_half(int fd, const game_block* blocks, size_t count, bool failing) {
   size_t limit = static_cast<size_t>(-1);
-  bool failing = fault(GAME_FS_WRITE, path);
   if (failing) {  // a write that stops half-way
     size_t total = 0;
     for (size_t i = 0; i < count; ++i) total += blocks[i].size;

@@ -132,8 +132,11 @@ int lottery_place(int64_t* weight, unsigned char* open, int32_t* count, int n, i
   return t;
 }
 
-// Starts a runner log afresh as an empty file; false when it failed.
+// Starts a runner log afresh as an empty file; false when it failed. Most
+// high-school runners' logs never get a line: one still empty is left alone
+// (a look-up instead of an open, a cut and a close each year).
 bool empty_log(const char* path) {
+  if (game_file_size(path) == 0) return true;
   FILE* f = game_fopen(path, "wb");
   return f && std::fclose(f) == 0;
 }

@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "kit/cp932.h"
@@ -541,5 +543,74 @@ TEST(GameFolder, ReplacedFilesAreAllReleased) {
       EXPECT_EQ(read_all(rel.c_str()), std::string(5000, 'd'));
     }
     EXPECT_FALSE(game_file_exists("day/f0.dat.tmp"));
+  }
+}
+
+// A day's writes on slow writer lanes: the caller's bytes may change as soon as
+// a write returns, a read of a file of the day sees its last version, a write a
+// lane cannot make leaves the file as it was (or as the day's earlier version
+// of it) and is named once at the day's end, and nothing temporary is left.
+TEST(GameFolder, WritesOnSlowLanesStayInOrderAndNameTheirFailures) {
+  struct lost_write {
+    const char* file;
+    int version;  // the write of the day that the lane fails (0: none, -1: each)
+    const char* after;  // what the file holds after the day
+  };
+  const lost_write cases[] = {
+      {"d/f3.dat", 0, "3c"},
+      {"d/f5.dat", 1, "5c"},  // its rewrite is made: the day's last version
+      {"d/f7.dat", 3, "7b"},  // the day's earlier version stands
+      {"d/f9.dat", 2, "9c"},  // the middle one: the last still made
+      {"d/f4.dat", -1, "4old"},  // none made: the file stays as before the day
+  };
+  for (int lanes : {1, 4}) {
+    for (const lost_write& c : cases) {
+      SCOPED_TRACE(std::to_string(lanes) + " lanes, " + c.file + " version " + std::to_string(c.version));
+      TempGame g;
+      game_set_write_lanes(lanes);
+      ASSERT_TRUE(game_make_dirs("d"));
+      auto name = [](int i) { return "d/f" + std::to_string(i) + ".dat"; };
+      for (int i = 0; i < 12; ++i) {
+        std::string old = std::to_string(i) + "old";
+        game_block b{old.data(), old.size()};
+        ASSERT_TRUE(game_write_atomic(name(i).c_str(), &b, 1));
+      }
+      std::atomic<int> asked{0};
+      std::mutex m;
+      std::map<std::string, int> seen;  // writes of each .tmp a lane made
+      game_fs_set_lane_hook([&](const std::string& path) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        ++asked;
+        std::lock_guard<std::mutex> lock(m);
+        const std::string file = path.substr(path.find("/d/") + 1, path.find(".dat") + 4 - path.find("/d/") - 1);
+        return file == c.file && (c.version < 0 || ++seen[file] == c.version);
+      });
+      game_batch_begin();
+      std::string bytes;
+      for (char version : {'a', 'b', 'c'}) {
+        for (int i = 0; i < 12; ++i) {
+          bytes = std::to_string(i) + version;
+          game_block b{bytes.data(), bytes.size()};
+          if (version != 'c' || i % 2 == 1) ASSERT_TRUE(game_write_atomic(name(i).c_str(), &b, 1));
+          bytes.assign(bytes.size(), '#');  // the caller's buffer changes at once
+        }
+        if (version == 'b') EXPECT_EQ(read_all("d/f0.dat"), "0b");  // waits for its writes
+      }
+      std::vector<std::string> failed;
+      EXPECT_EQ(game_batch_end(&failed), c.version == 0);
+      game_fs_set_lane_hook(nullptr);
+      EXPECT_EQ(asked.load(), 12 * 2 + 6);
+      if (c.version == 0) EXPECT_TRUE(failed.empty());
+      else EXPECT_EQ(failed, std::vector<std::string>{c.file});
+      EXPECT_EQ(game_batch_lost(c.file), c.version < 0);
+      for (int i = 0; i < 12; ++i) {
+        const std::string want = name(i) == c.file ? c.after : std::to_string(i) + (i % 2 ? 'c' : 'b');
+        EXPECT_EQ(read_all(name(i).c_str()), want) << name(i);
+      }
+      game_background_wait();
+      for (const auto& e : std::filesystem::directory_iterator(game_path("d")))
+        EXPECT_EQ(e.path().extension(), ".dat") << e.path();
+      game_set_write_lanes(4);
+    }
   }
 }

@@ -3,9 +3,11 @@
 // and replaying them writes the same bytes as a run that never stopped.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "kit/gamefs.h"
@@ -187,19 +189,32 @@ TEST_F(SeasonTurn, RaceFilesComeBackWithTheSave) {
   // The program stopped at each step of a race day that changes the folder
   // (that step and every later one failing, nothing cleaned up): the load
   // leaves every race file as saved and no temporary file behind; then the
-  // same day played again and dropped as well.
-  for (size_t k = 0; k < steps.size(); ++k) {
-    if (steps[k] == GAME_FS_SYNC) continue;  // the folder as at the step before
-    SCOPED_TRACE("stopped at step " + std::to_string(k));
-    fs::remove_all(folder->file(RACE_KEPT_DIR));  // nothing kept yet, as just after the save
-    size_t index = 0;
-    game_fs_set_fault_hook([&](game_fs_op, const std::string&) { return index++ >= k; });
-    race("a stopped run");
-    game_fs_set_fault_hook(nullptr);
-    load_as_saved("after the stop");
-    race("the day again");
-    load_as_saved("after the day again");
-  }
+  // same day played again and dropped as well. Also with the day's writes
+  // slow on their lanes, each lane stopping half-way through any write it
+  // starts after the stop.
+  for (bool slow_lanes : {false, true})
+    for (size_t k = 0; k < steps.size(); ++k) {
+      if (steps[k] == GAME_FS_SYNC) continue;  // the folder as at the step before
+      SCOPED_TRACE(std::string(slow_lanes ? "slow lanes, " : "") + "stopped at step " + std::to_string(k));
+      fs::remove_all(folder->file(RACE_KEPT_DIR));  // nothing kept yet, as just after the save
+      size_t index = 0;
+      std::atomic<bool> stopped{false};
+      game_fs_set_fault_hook([&](game_fs_op, const std::string&) {
+        if (index++ >= k) stopped = true;
+        return stopped.load();
+      });
+      if (slow_lanes)
+        game_fs_set_lane_hook([&](const std::string&) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(3));
+          return stopped.load();
+        });
+      race("a stopped run");
+      game_fs_set_fault_hook(nullptr);
+      game_fs_set_lane_hook(nullptr);
+      load_as_saved("after the stop");
+      race("the day again");
+      load_as_saved("after the day again");
+    }
 
   race("a kept run");
   idle();
