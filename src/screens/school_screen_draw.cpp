@@ -7,6 +7,7 @@
 
 #include "frame/frame.h"
 #include "frame/input.h"
+#include "frame/school_cells.h"
 #include "kit/kit.h"
 #include "kit/kit_3d.h"
 #include "screens/runner_screen.h"
@@ -38,36 +39,6 @@ void draw_frame() {
   put_text(0, 70, "所属選手タイム一覧", green(), font16);
 }
 
-// The five latest editions of a race; an edition the school did not run has
-// its label alone.
-void draw_history_lines(int x, const race_place_history_entry& h) {
-  for (int k = 0; k < 5; ++k) {
-    put_text_fmt(x, 200 + 24 * k, color_text(), font16, "%2d回前", k + 1);
-    if (!not_run(h.place[k])) put_text_fmt(x + 64, 200 + 24 * k, color_text(), font16, "%2d位", h.place[k] + 1);
-  }
-}
-
-// Wins, best place and (with `appearances`) appearances of a relay; a relay
-// never run has no best place yet.
-void draw_relay_totals(int x, const ekiden_totals_entry& t, bool appearances) {
-  put_text_fmt(x, 132, color_text(), font16, "優勝回数%2d回", t.wins);
-  if (t.appearances > 0 && !not_run(t.best_place))
-    put_text_fmt(x, 152, color_text(), font16, "最高順位%2d位", t.best_place + 1);
-  else
-    put_text(x, 152, "最高順位", color_text(), font16);
-  if (appearances) put_text_fmt(x, 172, color_text(), font16, "出場回数%2d回", t.appearances);
-}
-
-// A school record line: the label, then time, holder and date once someone
-// has set the record.
-void draw_record_line(int y, const char* label, int32_t seconds, const char* runner, int32_t grade,
-                      int32_t year, int32_t month, int32_t day) {
-  put_text(150, y, label, color_text(), font16);
-  if (record_never_set(year, seconds)) return;
-  put_text_fmt(400, y, color_text(), font16, "%2d分%02d秒", seconds / 60, seconds % 60);
-  put_text_fmt(500, y, color_text(), font16, "%s(%d)", runner, grade);
-  put_text_fmt(660, y, color_text(), font16, "%d年%d月%d日記録", year, month, day);
-}
 
 // ---- university view ---------------------------------------------------------------
 
@@ -269,21 +240,6 @@ const char* region_name(const koukou_rec& k) {
   return tiku_table[t].name;
 }
 
-void draw_koukou_record(int y, const char* label, const koukou_team_record& t) {
-  draw_record_line(y, label, no_time(t.time) ? NO_BEST_TIME : trunc_i32(t.time), text_of(t.runner).s, t.grade,
-                   t.year, t.month, t.day);
-}
-
-// The stored top-seven average and its ranks; nothing but the label while it
-// counts a runner without a time (see koukou_top7_counts_no_time).
-void draw_koukou_average(int y, const char* label, const koukou_rec& k, int i) {
-  put_text(150, y, label, color_text(), font16);
-  if (koukou_top7_counts_no_time(k.top7_average[i])) return;
-  print_time(370, y, k.top7_average[i]);
-  put_text_fmt(450, y, color_text(), font16, "(全国%d位 都道府県内%d位)", k.top7_rank_national[i] + 1,
-               k.top7_rank_todoufuken[i] + 1);
-}
-
 void draw_koukou_view() {
   const int s = koukou_safe(shown_koukou);
   const koukou_rec& k = koukou_table[s];
@@ -361,12 +317,7 @@ void draw_koukou_view() {
     draw_relay_totals(c.x, k.ekiden_totals[c.block], c.appearances);
     draw_history_lines(c.x, k.race_place_history[c.block]);
   }
-  draw_koukou_record(350, "1500m校内記録", k.team_records[KTRACK_1500]);
-  draw_koukou_average(380, "1500mbest上位7名平均", k, 0);
-  draw_koukou_record(410, "5000m校内記録", k.team_records[KTRACK_5000]);
-  draw_koukou_average(440, "5000mbest上位7名平均", k, 1);
-  draw_koukou_record(470, "10000m校内記録", k.team_records[KTRACK_10000]);
-  draw_koukou_average(500, "10000mbest上位7名平均", k, 2);
+  draw_koukou_records(k);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include <cstring>
 
 #include "frame/input.h"
-#include "frame/runner_list.h"
+#include "frame/school_cells.h"
 #include "frame/school_search.h"
 #include "frame/settings.h"
 #include "kit/cp932.h"
@@ -759,48 +759,11 @@ void univ_recruit_koukou_card_draw() {
                  {450, KRELAY_EKIDENKOUKOU, "年末駅伝"},
                  {600, KRELAY_EKIDENIMA, "居間駅伝"}};
   for (const column& c : columns) {
-    const ekiden_totals_entry& tot = k.ekiden_totals[c.relay];
     put_text(c.x, 112, c.title, color_link(), font16);
-    put_text_fmt(c.x, 132, grey, font16, "優勝回数%2d回", tot.wins);
-    if (tot.appearances > 0 && tot.best_place >= 0)
-      put_text_fmt(c.x, 152, grey, font16, "最高順位%2d位", tot.best_place + 1);
-    else
-      put_text(c.x, 152, "最高順位", grey, font16);
-    if (c.relay != KRELAY_YOSENKOUKOU) put_text_fmt(c.x, 172, grey, font16, "出場回数%2d回", tot.appearances);
-    for (int e = 1; e <= 5; ++e) {
-      const int y = 200 + 24 * (e - 1);
-      put_text_fmt(c.x, y, grey, font16, "%2d回前", e);
-      const int32_t place = k.race_place_history[c.relay].place[e - 1];
-      if (place >= 0) put_text_fmt(c.x + 64, y, grey, font16, "%2d位", place + 1);
-    }
+    draw_relay_totals(c.x, k.ekiden_totals[c.relay], c.relay != KRELAY_YOSENKOUKOU);
+    draw_history_lines(c.x, k.race_place_history[c.relay]);
   }
-  struct record_row {
-    const char* title;
-    const char* average_title;
-    int track, top7, y;
-  } records[] = {{"1500m校内記録", "1500mbest上位7名平均", KTRACK_1500, 0, 350},
-                 {"5000m校内記録", "5000mbest上位7名平均", KTRACK_5000, 1, 410},
-                 {"10000m校内記録", "10000mbest上位7名平均", KTRACK_10000, 2, 470}};
-  for (const record_row& rr : records) {
-    const koukou_team_record& tr = k.team_records[rr.track];
-    put_text(150, rr.y, rr.title, grey, font16);
-    put_text(150, rr.y + 30, rr.average_title, grey, font16);
-    // A record never set and an average over runners without a time keep
-    // their labels alone, as on the school screen.
-    const int32_t seconds = roster_detail::no_time(tr.time) ? NO_BEST_TIME : trunc_i32(tr.time);
-    if (!record_never_set(tr.year, seconds)) {
-      min_sec_text(400, rr.y, "%2d分%02d秒", tr.time);
-      char holder[NAME_LEN];
-      std::memcpy(holder, tr.runner, NAME_LEN);
-      holder[NAME_LEN - 1] = '\0';
-      put_text_fmt(500, rr.y, grey, font16, "%s(%d)", holder, tr.grade);
-      put_text_fmt(660, rr.y, grey, font16, "%d年%d月%d日記録", tr.year, tr.month, tr.day);
-    }
-    if (roster_detail::koukou_top7_counts_no_time(k.top7_average[rr.top7])) continue;
-    min_sec_text(370, rr.y + 30, "%2d分%02d秒", k.top7_average[rr.top7]);
-    put_text_fmt(450, rr.y + 30, grey, font16, "(全国%d位 都道府県内%d位)", k.top7_rank_national[rr.top7] + 1,
-                 k.top7_rank_todoufuken[rr.top7] + 1);
-  }
+  draw_koukou_records(k);
   present_frame();
 }
 
