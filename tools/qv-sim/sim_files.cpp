@@ -176,6 +176,15 @@ double sim_sequential_write_seconds(const std::string& dir, uint64_t bytes) {
   return ok ? seconds : -1;
 }
 
+double sim_plain_write_seconds(const std::string& dir, uint64_t bytes) {
+  const std::string tmp = (fs::path(dir) / SIM_SEQ_TMP).string();
+  double start = sim_wall_seconds();
+  bool ok = write_pattern(tmp, bytes);
+  double seconds = sim_wall_seconds() - start;
+  ::unlink(tmp.c_str());
+  return ok ? seconds : -1;
+}
+
 void sim_sequential_write_clear(const std::string& dir) {
   ::unlink((fs::path(dir) / SIM_SEQ_FILE).c_str());
   ::unlink((fs::path(dir) / SIM_SEQ_TMP).c_str());

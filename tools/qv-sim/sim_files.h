@@ -38,6 +38,10 @@ std::string sim_checksum_list(const std::string& dir);
 // flush it to disk and rename it over the previous copy (made untimed when
 // there is none yet). Negative on failure.
 double sim_sequential_write_seconds(const std::string& dir, uint64_t bytes);
+// Seconds to write `bytes` bytes in large blocks to a new file in `dir` and
+// flush it to disk; the file is then removed (untimed), so that nothing of it
+// stays to weigh on what is measured next. Negative on failure.
+double sim_plain_write_seconds(const std::string& dir, uint64_t bytes);
 // Removes the reference's copy.
 void sim_sequential_write_clear(const std::string& dir);
 

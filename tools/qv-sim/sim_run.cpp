@@ -89,24 +89,45 @@ mark now() {
 // The turns the budgets name, timed from one change of the date to the next
 // (a turn runs its date's events, then moves the date on): 25 October (the
 // prefectural relays), 25 November and 25 March (the turnover; the yearly
-// save that ends its turn is timed on its own).
+// save that ends its turn is timed on its own). Each keeps the bytes it wrote,
+// so that it can be set beside a plain write of as many.
+struct named_turn {
+  double s = 0;
+  int64_t bytes = 0;
+};
 struct turn_clock {
   int month = 0, day = 0;
   double start = 0;
-  double oct25 = 0, nov25 = 0, mar25 = 0, save = 0;
+  int64_t written = 0;
+  named_turn oct25, nov25, mar25, save;
 } tclock;
 
 void clock_turns() {
   if (game_month == tclock.month && game_day == tclock.day) return;
   const double t = sim_wall_seconds();
-  double* slot = tclock.month == 10 && tclock.day == 25   ? &tclock.oct25
-                 : tclock.month == 11 && tclock.day == 25 ? &tclock.nov25
-                 : tclock.month == 3 && tclock.day == 25  ? &tclock.mar25
-                                                          : nullptr;
-  if (slot && tclock.start > 0) *slot = t - tclock.start;
+  const int64_t w = sim_bytes_written();
+  named_turn* slot = tclock.month == 10 && tclock.day == 25   ? &tclock.oct25
+                     : tclock.month == 11 && tclock.day == 25 ? &tclock.nov25
+                     : tclock.month == 3 && tclock.day == 25  ? &tclock.mar25
+                                                              : nullptr;
+  if (slot && tclock.start > 0) *slot = {t - tclock.start, w >= 0 && tclock.written >= 0 ? w - tclock.written : 0};
   tclock.month = game_month;
   tclock.day = game_day;
   tclock.start = t;
+  tclock.written = w;
+}
+
+// A named turn's time over a plain write and sync of as many bytes to a new
+// file, taken now in the game's folder ("ratio" 0 when either is missing).
+struct day_figure {
+  double ref_s = 0, ratio = 0;
+};
+day_figure against_plain_write(const named_turn& turn) {
+  day_figure f;
+  if (turn.bytes <= 0) return f;
+  f.ref_s = sim_plain_write_seconds(".", static_cast<uint64_t>(turn.bytes));
+  if (f.ref_s > 0) f.ratio = turn.s / f.ref_s;
+  return f;
 }
 
 // Starts a measured span: the holiday begins with the next turn.
@@ -126,7 +147,7 @@ bool save_and_close_year() {
   const double save_start = sim_wall_seconds();
   bool saved = real_save_game();
   mark end = now();
-  tclock.save = end.wall - save_start;
+  tclock.save = {end.wall - save_start, end.written >= 0 && tclock.written >= 0 ? end.written - tclock.written : 0};
   int year = game_year - 1;
   int turns = end.turn_index - since.turn_index;
   double wall = end.wall - since.wall, cpu = end.cpu - since.cpu;
@@ -143,13 +164,24 @@ bool save_and_close_year() {
   if (!broken.empty()) stop_broken(("after school year " + std::to_string(year)).c_str(), broken);
 
   double seq = written > 0 ? sim_sequential_write_seconds(".", static_cast<uint64_t>(written)) : 0;
+  const day_figure oct = against_plain_write(tclock.oct25);
+  const day_figure nov = against_plain_write(tclock.nov25);
+  const named_turn march{tclock.mar25.s + tclock.save.s, tclock.mar25.bytes + tclock.save.bytes};
+  const day_figure mar = against_plain_write(march);
   std::fprintf(json,
                "{\"year\":%d,\"turns\":%d,\"wall_s\":%.3f,\"cpu_s\":%.3f,\"bytes_written\":%" PRId64
                ",\"files_written\":%d,\"peak_rss_kb\":%" PRId64
                ",\"seq_write_s\":%.3f,\"ratio_to_seq\":%.2f,\"turn_10_25_s\":%.3f,\"turn_11_25_s\":%.3f"
-               ",\"turn_3_25_s\":%.3f,\"save_s\":%.3f,\"messages\":%d}\n",
+               ",\"turn_3_25_s\":%.3f,\"save_s\":%.3f,\"messages\":%d",
                year, turns, wall, cpu, written, files, sim_peak_rss_kb(), seq, seq > 0 ? wall / seq : 0.0,
-               tclock.oct25, tclock.nov25, tclock.mar25, tclock.save, messages_this_year);
+               tclock.oct25.s, tclock.nov25.s, tclock.mar25.s, tclock.save.s, messages_this_year);
+  // each named day beside a plain write and sync of its own bytes
+  std::fprintf(json,
+               ",\"turn_10_25_bytes\":%" PRId64 ",\"turn_10_25_plain_s\":%.3f,\"turn_10_25_ratio\":%.2f"
+               ",\"turn_11_25_bytes\":%" PRId64 ",\"turn_11_25_plain_s\":%.3f,\"turn_11_25_ratio\":%.2f"
+               ",\"turn_3_25_save_bytes\":%" PRId64 ",\"turn_3_25_save_plain_s\":%.3f,\"turn_3_25_save_ratio\":%.2f}\n",
+               tclock.oct25.bytes, oct.ref_s, oct.ratio, tclock.nov25.bytes, nov.ref_s, nov.ratio, march.bytes,
+               mar.ref_s, mar.ratio);
   std::fflush(json);
   ++sum.years;
   sum.turns += turns;
@@ -163,6 +195,7 @@ bool save_and_close_year() {
   messages_this_year = 0;
   since = now();  // the next year starts here, after the tool's own work
   tclock.start = since.wall;
+  tclock.written = since.written;
   return saved;
 }
 
