@@ -95,12 +95,16 @@ bool parse_list(const std::string& text, std::set<std::string>* paths) {
   return false;
 }
 
-// The save's list as last read, known by the file's path, size and time.
+// The save's list as last read, known by the file's path, size and time, and
+// what has been seen of its kept versions since: a race file is looked up once
+// while the list stands, not at each of its writes.
 struct saved_list {
   bool present = false;
   std::string key;
   std::set<std::string> paths;
   std::string stamp;
+  bool stamp_in_place = false;  // the kept folder holds this list's stamp (seen or written)
+  std::set<std::string> kept;   // files of the list whose saved version is kept
 };
 saved_list g_list;
 
@@ -112,7 +116,7 @@ std::string list_key() {
          std::to_string(st.st_mtim.tv_nsec) + " " + std::to_string(st.st_ino);
 }
 
-const saved_list& current_list() {
+saved_list& current_list() {
   const std::string key = list_key();
   if (key == g_list.key) return g_list;
   g_list = saved_list{};
@@ -180,23 +184,32 @@ void race_files_saved() {
 bool race_file_replacing(const char* relative) {
   const std::string rel = relative;
   if (!is_race_file(rel)) return true;
-  const saved_list& list = current_list();
+  saved_list& list = current_list();
   if (!list.present || list.paths.count(rel) == 0) return true;  // no save, or a file the save never had
-  if (!kept_for(list.stamp)) {
-    // kept versions of another save (a stop after a commit): start afresh,
-    // the stamp in place before any file of a day's batch is
-    discard_kept();
-    if (!game_make_dirs(RACE_KEPT_DIR)) return false;
-    const std::string stamp = list.stamp + "\n";
-    game_block b{const_cast<char*>(stamp.data()), stamp.size()};
-    if (!game_write_atomic_now(stamp_path().c_str(), &b, 1)) return false;
+  if (list.kept.count(rel) > 0) return true;
+  if (!list.stamp_in_place) {
+    if (!kept_for(list.stamp)) {
+      // kept versions of another save (a stop after a commit): start afresh,
+      // the stamp in place before any file of a day's batch is
+      discard_kept();
+      if (!game_make_dirs(RACE_KEPT_DIR)) return false;
+      const std::string stamp = list.stamp + "\n";
+      game_block b{const_cast<char*>(stamp.data()), stamp.size()};
+      if (!game_write_atomic_now(stamp_path().c_str(), &b, 1)) return false;
+    }
+    list.stamp_in_place = true;
   }
   const std::string kept = kept_name(rel);
   dev_t dev;
   ino_t ino;
-  // kept already, or gone since the save (nothing of it to keep)
-  if (identity(kept, &dev, &ino) || !identity(rel, &dev, &ino)) return true;
-  return game_link_or_copy(rel.c_str(), kept.c_str());
+  if (identity(kept, &dev, &ino)) {  // kept already
+    list.kept.insert(rel);
+    return true;
+  }
+  if (!identity(rel, &dev, &ino)) return true;  // gone since the save: nothing of it to keep
+  if (!game_link_or_copy(rel.c_str(), kept.c_str())) return false;
+  list.kept.insert(rel);
+  return true;
 }
 
 bool race_files_roll_back(std::string* failed, const std::vector<std::string>* listed) {
