@@ -42,6 +42,7 @@ namespace {
 // Synced in commit(), all at the end: starting each file's writeback here
 // (sync_file_range) blocked the writer and cost more than it saved.
 int write_tmp(const char* relative, const game_block* blocks, size_t count) {
+  drop_cached(game_path(relative));  // the pages of the version it replaces first (nothing to give in memory)
   std::string tmp = game_path(relative) + ".tmp";
   int fd = create_file(tmp);
   if (fd >= 0 && write_blocks(fd, tmp, blocks, count)) return fd;

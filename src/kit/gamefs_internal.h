@@ -38,6 +38,8 @@ int open_new(const std::string& path);
 bool write_blocks(int fd, const std::string& path, const game_block* blocks, size_t count);
 bool write_blocks_or_half(int fd, const game_block* blocks, size_t count, bool half);
 bool sync_file(int fd, const std::string& path);
+// Gives back the cached pages of the file at `path`, about to be replaced.
+void drop_cached(const std::string& path);
 
 // The files a run of renames replaced, held open until the release lane
 // closes them (see gamefs_steps.cpp).

@@ -150,6 +150,20 @@ bool write_blocks_or_half(int fd, const game_block* blocks, size_t count, bool f
   return !failing;
 }
 
+// The file's pages are given back to the system before a new version replaces
+// it (its bytes stay on disk; only clean pages go, a dirty one is left to its
+// writeback): the new version then takes pages just freed. Fresh pages cost
+// far more on a virtual machine that hands free memory back to its host (a
+// fault to the host on each first touch): on this machine's disk, with the
+// old versions of a year's race files and save left in the cache, the save
+// alone took 1.3 s against 0.13 s.
+void drop_cached(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+  ::close(fd);
+}
+
 bool sync_file(int fd, const std::string& path) { return !fault(GAME_FS_SYNC, path) && ::fsync(fd) == 0; }
 
 namespace {

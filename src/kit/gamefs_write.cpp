@@ -26,10 +26,11 @@ namespace {
 // A file handed to a writer lane: its bytes (a copy the lane owns), where they
 // go, and how the write ended.
 struct lane_write {
-  std::string out;  // the file written: the .tmp, or a second temporary name for a rewrite
+  std::string path;  // the file the batch replaces
+  std::string out;   // the file written: the .tmp, or a second temporary name for a rewrite
   std::string tmp;  // the .tmp
   bool again = false;  // a rewrite: `out` is renamed over the .tmp once written
-  bool flush = false;  // its writeback started as soon as it is written (a disk)
+  bool flush = false;  // a disk: the old version's pages given back first, the writeback started once written
   int lane = 0;
   std::vector<game_block> blocks;  // into `copy`; holes as they were given
   lane_buffer copy;
@@ -94,6 +95,7 @@ void flush_early(int fd) {
 
 void run_lane_write(lane_write& j) {
   const bool stop = j.hook && j.hook(j.out);
+  if (j.flush) drop_cached(j.path);
   const int fd = open_new(j.out);
   bool ok = fd >= 0 && write_blocks_or_half(fd, j.blocks.data(), j.blocks.size(), stop);
   if (ok && j.flush) flush_early(fd);
@@ -141,11 +143,13 @@ bool read_bytes(const std::string& path, std::vector<char>* data) {
 
 bool (*g_replacing_hook)(const char* relative) = nullptr;
 
-// On a disk, a file of the batch starts on its way there as soon as it is
-// written (writeback started, no sync and no journal commit of its own) while
-// the day goes on: the day's one sync at its end then finds the files mostly
-// written. An error of that writeback is still reported by the day's sync,
-// which is the first to look. In memory there is nothing to start.
+// On a disk, the version a file of the batch replaces first gives back its
+// cached pages (see drop_cached), and the file starts on its way to the disk
+// as soon as it is written (writeback started, no sync and no journal commit
+// of its own) while the day goes on: the day's one sync at its end then finds
+// the files mostly written. An error of that writeback is still reported by
+// the day's sync, which is the first to look. In memory there is nothing to
+// give back or start.
 bool batch_on_disk(const std::string& path) {
   if (g_batch.on_disk < 0) {
     struct statfs fs;
@@ -172,6 +176,7 @@ bool write_batched(const std::string& path, const std::string& relative, const g
   const int lanes = writer_lanes();
   if (lanes > 0 && !half && !unrenamed) {
     auto j = std::make_shared<lane_write>();
+    j->path = path;
     j->out = out;
     j->tmp = tmp;
     j->again = again;
@@ -200,6 +205,7 @@ bool write_batched(const std::string& path, const std::string& relative, const g
     return true;
   }
   if (again) settle(it);  // its earlier write done first
+  if (flush) drop_cached(path);
   const int fd = open_new(out);
   if (fd < 0) return false;
   bool ok = write_blocks_or_half(fd, blocks, count, half);
