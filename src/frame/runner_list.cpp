@@ -130,9 +130,6 @@ using namespace roster_detail;
 
 namespace {
 
-// The heads of the ten trait columns, also the signs of the special trainings 1..10.
-const char* const kTraitHeads[10] = {"登", "下", "単", "気", "カ", "風", "暑", "寒", "安", "回"};
-
 struct sort_box {
   int key, x1, y1, x2, y2;
 };
@@ -168,7 +165,7 @@ void draw_univ_heads() {
   draw_sort_head(7, 183, 17, souryoku_hyoji != 0 ? "距離" : "スタ", font12);
   draw_sort_head(9, 220, 17, "疲労", font12);
   draw_sort_head(10, 260, 17, "調子", font12);
-  for (int i = 0; i < 10; ++i) draw_sort_head(11 + i, 336 + 20 * i, 30, kTraitHeads[i], font16);
+  for (int i = 0; i < 10; ++i) draw_sort_head(11 + i, 336 + 20 * i, 30, trait_heads[i], font16);
 }
 
 const char* training_sign(const senshu_univ_rec& r, int32_t tokkun) {
@@ -177,7 +174,7 @@ const char* training_sign(const senshu_univ_rec& r, int32_t tokkun) {
     if (r.training_target == training_target_track10000) return "1万";
     return "23k";
   }
-  if (tokkun >= 1 && tokkun <= 10) return kTraitHeads[tokkun - 1];
+  if (tokkun >= 1 && tokkun <= 10) return trait_heads[tokkun - 1];
   return nullptr;
 }
 
@@ -209,9 +206,38 @@ void draw_univ_row(int32_t id, int y) {
   draw_sort_head(8, 536, 34, "突破", font12);
 }
 
+// In the order a pass tests them.
+const sort_box kKoukouSortBoxes[] = {
+    {6, 147, 17, 183, 32},  {7, 183, 17, 219, 32},  {5, 235, 30, 283, 46},  {0, 580, 30, 664, 46},
+    {1, 670, 30, 754, 46},  {2, 760, 30, 844, 46},  {9, 220, 17, 244, 29},  {10, 260, 17, 284, 29},
+    {11, 336, 30, 352, 46}, {12, 356, 30, 372, 46}, {13, 376, 30, 392, 46}, {14, 396, 30, 412, 46},
+    {15, 416, 30, 432, 46}, {16, 436, 30, 452, 46}, {17, 456, 30, 472, 46}, {18, 476, 30, 492, 46},
+    {19, 496, 30, 512, 46}, {20, 516, 30, 532, 46}, {8, 536, 30, 572, 46},
+};
+
 }  // namespace
 
 namespace roster_detail {
+
+const char* const trait_heads[10] = {"登", "下", "単", "気", "カ", "風", "暑", "寒", "安", "回"};
+
+void koukou_list_heads_draw() {
+  draw_sort_head(6, 147, 17, "スピ", font12);
+  draw_sort_head(7, 183, 17, "スタ", font12);
+  draw_sort_head(9, 220, 17, "疲労", font12);
+  draw_sort_head(10, 260, 17, "調子", font12);
+  for (int i = 0; i < 10; ++i) draw_sort_head(11 + i, 336 + 20 * i, 30, trait_heads[i], font16);
+  draw_sort_head(5, 235, 30, "学年順", font16);
+  draw_sort_head(0, 580, 30, "best1万順", font12);
+  draw_sort_head(1, 670, 30, "best5千順", font12);
+  draw_sort_head(2, 760, 30, "best1500順", font12);
+}
+
+int koukou_list_head_clicked() {
+  for (const sort_box& b : kKoukouSortBoxes)
+    if (click_in_rect(b.x1, b.y1, b.x2, b.y2) == 1) return b.key;
+  return -1;
+}
 
 int univ_list_rows_on_page() { return rows_on_page(); }
 int univ_list_row_y(int r) { return row_y(r); }

@@ -85,6 +85,15 @@ void draw_time_cell(int x, int y, double seconds);
 void draw_koukou_row(int32_t koukou_runner, int y);
 // A head label: grey when it is the current sort key, green otherwise.
 void draw_sort_head(int key, int x, int y, const char* text, int font);
+// The heads of the ten trait columns, uphill .. recovery (also the signs of
+// the special trainings 1..10).
+extern const char* const trait_heads[10];
+// The sort heads of a high-school list (the roster page, the relays' entry
+// lists): speed, stamina, fatigue, condition, the traits, grade and the bests.
+void koukou_list_heads_draw();
+// The sort key of the high-school list's head under a click (the rows' "突破"
+// head included), or -1.
+int koukou_list_head_clicked();
 
 // The university list of `univ` as its roster page shows it, for the pages
 // that list the same runners (the roster page, the summer camp): the heads,

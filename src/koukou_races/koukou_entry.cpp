@@ -19,7 +19,6 @@ namespace {
 
 constexpr int ROWS = 15;
 constexpr double THIRD_YEAR_KEY = 9360001.0;
-const char* const TRAIT_HEADS[10] = {"登", "下", "単", "気", "カ", "風", "暑", "寒", "安", "回"};
 
 bool takes_part(const koukou_relay_desc& d, int school) {
   if (school < 0 || school >= KOUKOU_COUNT) return false;
@@ -68,17 +67,6 @@ bool stage_check(const koukou_relay_desc& d) {
   return true;
 }
 
-struct sort_box {
-  int key, x1, y1, x2, y2;
-};
-const sort_box SORT_BOXES[] = {{6, 147, 17, 183, 32},  {7, 183, 17, 219, 32},  {5, 235, 30, 283, 46},
-                               {0, 580, 30, 664, 46},  {1, 670, 30, 754, 46},  {2, 760, 30, 844, 46},
-                               {9, 220, 17, 244, 29},  {10, 260, 17, 284, 29}, {11, 336, 30, 352, 46},
-                               {12, 356, 30, 372, 46}, {13, 376, 30, 392, 46}, {14, 396, 30, 412, 46},
-                               {15, 416, 30, 432, 46}, {16, 436, 30, 452, 46}, {17, 456, 30, 472, 46},
-                               {18, 476, 30, 492, 46}, {19, 496, 30, 512, 46}, {20, 516, 30, 532, 46},
-                               {8, 536, 30, 572, 46}};
-
 // The relay's hooks of the list page.
 struct relay_page {
   const koukou_relay_desc* d;
@@ -116,10 +104,8 @@ void koukou_list_page(const koukou_list_page_ops& ops) {
       click_pause();
       handled = true;
     }
-    for (const sort_box& b : SORT_BOXES) {
-      if (handled) break;
-      if (click_in_rect(b.x1, b.y1, b.x2, b.y2) != 1) continue;
-      roster_sort_key = b.key;
+    if (const int key = handled ? -1 : roster_detail::koukou_list_head_clicked(); key >= 0) {
+      roster_sort_key = key;
       ops.draw(ops.ctx);
       click_pause();
       handled = true;
@@ -251,15 +237,7 @@ void koukou_list_draw(const char* title, void (*cell)(const void*, senshu_koukou
   put_text(0, 30, title, grey, font16);
       put_text(150, 30, weather_label(weather_class), grey, font16);
   put_text(200, 30, wind_label(wind_class), grey, font16);
-  draw_sort_head(6, 147, 17, "スピ", font12);
-  draw_sort_head(7, 183, 17, "スタ", font12);
-  draw_sort_head(9, 220, 17, "疲労", font12);
-  draw_sort_head(10, 260, 17, "調子", font12);
-  for (int j = 0; j < 10; ++j) draw_sort_head(11 + j, 336 + 20 * j, 30, TRAIT_HEADS[j], font16);
-  draw_sort_head(5, 235, 30, "学年順", font16);
-  draw_sort_head(0, 580, 30, "best1万順", font12);
-  draw_sort_head(1, 670, 30, "best5千順", font12);
-  draw_sort_head(2, 760, 30, "best1500順", font12);
+  koukou_list_heads_draw();
 
   int32_t ids[ROWS];
   const int n = player_runners(ids);

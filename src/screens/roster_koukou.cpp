@@ -13,28 +13,9 @@ using namespace roster_detail;
 namespace {
 
 constexpr int kRows = 15;
-const char* const kTraitHeads[10] = {"登", "下", "単", "気", "カ", "風", "暑", "寒", "安", "回"};
-
-struct sort_box {
-  int key, x1, y1, x2, y2;
-};
-// In the order a pass tests them (the trait heads follow key 10, "突破" comes last).
-const sort_box kKoukouSortBoxes[] = {
-    {6, 147, 17, 183, 32}, {7, 183, 17, 219, 32}, {5, 235, 30, 283, 46}, {0, 580, 30, 664, 46},
-    {1, 670, 30, 754, 46}, {2, 760, 30, 844, 46}, {9, 220, 17, 244, 29}, {10, 260, 17, 284, 29},
-};
-
 
 bool heads_clicked(int32_t koukou) {
-  int key = -1;
-  for (const sort_box& b : kKoukouSortBoxes)
-    if (click_in_rect(b.x1, b.y1, b.x2, b.y2) == 1) {
-      key = b.key;
-      break;
-    }
-  for (int i = 0; key < 0 && i < 10; ++i)
-    if (click_in_rect(336 + 20 * i, 30, 352 + 20 * i, 46) == 1) key = 11 + i;
-  if (key < 0 && click_in_rect(536, 30, 572, 46) == 1) key = 8;
+  const int key = koukou_list_head_clicked();
   if (key < 0) return false;
   roster_sort_key = key;
   koukou_roster_draw(koukou);
@@ -68,15 +49,7 @@ void koukou_roster_draw(int32_t koukou) {
   std::snprintf(caption, sizeof caption, "%.12s高校の選手一覧画面です", known ? koukou_table[koukou].name : "");
   put_text(10, 550, caption, color_text(), font24);
   draw_back_button();
-  draw_sort_head(0, 580, 30, "best1万順", font12);
-  draw_sort_head(1, 670, 30, "best5千順", font12);
-  draw_sort_head(2, 760, 30, "best1500順", font12);
-  draw_sort_head(5, 235, 30, "学年順", font16);
-  draw_sort_head(6, 147, 17, "スピ", font12);
-  draw_sort_head(7, 183, 17, "スタ", font12);
-  draw_sort_head(9, 220, 17, "疲労", font12);
-  draw_sort_head(10, 260, 17, "調子", font12);
-  for (int i = 0; i < 10; ++i) draw_sort_head(11 + i, 336 + 20 * i, 30, kTraitHeads[i], font16);
+  koukou_list_heads_draw();
 
   // The school's runners in id order (a damaged table gives at most 15).
   int n = 0;
