@@ -27,8 +27,7 @@ namespace {
 // go, and how the write ended.
 struct lane_write {
   std::string path;  // the file the batch replaces
-  std::string out;   // the file written: the .tmp, or a second temporary name for a rewrite
-  std::string tmp;  // the .tmp
+  std::string out;   // the file written: its .tmp, or a second temporary name for a rewrite
   bool again = false;  // a rewrite: `out` is renamed over the .tmp once written
   bool flush = false;  // a disk: the old version's pages given back first, the writeback started once written
   int lane = 0;
@@ -100,7 +99,7 @@ void run_lane_write(lane_write& j) {
   bool ok = fd >= 0 && write_blocks_or_half(fd, j.blocks.data(), j.blocks.size(), stop);
   if (ok && j.flush) flush_early(fd);
   if (fd >= 0 && ::close(fd) != 0) ok = false;
-  if (ok && j.again) ok = ::rename(j.out.c_str(), j.tmp.c_str()) == 0;
+  if (ok && j.again) ok = ::rename(j.out.c_str(), (j.path + ".tmp").c_str()) == 0;
   // a failed write is left as it stands: the batch's end removes it
   j.blocks.clear();
   give_back(std::move(j.copy));
@@ -178,7 +177,6 @@ bool write_batched(const std::string& path, const std::string& relative, const g
     auto j = std::make_shared<lane_write>();
     j->path = path;
     j->out = out;
-    j->tmp = tmp;
     j->again = again;
     j->flush = flush;
     j->lane = static_cast<int>(std::hash<std::string>{}(path) % static_cast<size_t>(lanes));

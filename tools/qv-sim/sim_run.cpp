@@ -102,6 +102,9 @@ struct turn_clock {
   named_turn oct25, nov25, mar25, save;
 } tclock;
 
+// Bytes written from one reading of the counter to another (0 when either is missing).
+int64_t written_between(int64_t from, int64_t to) { return from >= 0 && to >= 0 ? to - from : 0; }
+
 void clock_turns() {
   if (game_month == tclock.month && game_day == tclock.day) return;
   const double t = sim_wall_seconds();
@@ -110,7 +113,7 @@ void clock_turns() {
                      : tclock.month == 11 && tclock.day == 25 ? &tclock.nov25
                      : tclock.month == 3 && tclock.day == 25  ? &tclock.mar25
                                                               : nullptr;
-  if (slot && tclock.start > 0) *slot = {t - tclock.start, w >= 0 && tclock.written >= 0 ? w - tclock.written : 0};
+  if (slot && tclock.start > 0) *slot = {t - tclock.start, written_between(tclock.written, w)};
   tclock.month = game_month;
   tclock.day = game_day;
   tclock.start = t;
@@ -147,7 +150,7 @@ bool save_and_close_year() {
   const double save_start = sim_wall_seconds();
   bool saved = real_save_game();
   mark end = now();
-  tclock.save = {end.wall - save_start, end.written >= 0 && tclock.written >= 0 ? end.written - tclock.written : 0};
+  tclock.save = {end.wall - save_start, written_between(tclock.written, end.written)};
   int year = game_year - 1;
   int turns = end.turn_index - since.turn_index;
   double wall = end.wall - since.wall, cpu = end.cpu - since.cpu;
