@@ -312,6 +312,10 @@ struct playback_relay {
   // 1: a finished team's graph takes the whole course on the 3D page too
   // (0: its distance past the finish)
   int graph_course_when_finished;
+  // 1: digit 4 and digit 6 (main row or pad) each turn camera_facing round, so
+  // both in one pass leave it as it was; 0: the four keys are one test, and any
+  // of them in a pass turns it round once
+  int facing_keys_each;
 };
 
 // Plays the race of the row until its end (confirmed when the row asks) or
