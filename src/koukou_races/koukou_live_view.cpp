@@ -44,7 +44,7 @@ namespace {
 
 // One playback row over a meet: the area from koukou_view_area; G gets the
 // whole course for a finished school; B the high-school time analysis; Z
-// straightens the top-down camera too.
+// straightens the top-down camera too; 4 and 6 each turn the camera round.
 template <const koukou_relay_desc& D>
 playback_relay meet_playback_row() {
   return {.race_code = D.koukou_ekiden_kind,
@@ -59,7 +59,8 @@ playback_relay meet_playback_row() {
           .course_page = course_info_ekiden,
           .setup = nullptr,
           .z_resets_side = 1,
-          .graph_course_when_finished = 1};
+          .graph_course_when_finished = 1,
+          .facing_keys_each = 1};
 }
 
 }  // namespace

@@ -48,7 +48,8 @@ namespace {
 
 // The replay's row of the playback loop: Enter or the end label leave without
 // a question, the set-up only on a fresh replay, Z straightens the top-down
-// camera too, G and B over the edition, the edition's course page.
+// camera too, G and B over the edition, the edition's course page, 4 and 6
+// each turning the camera round.
 template <const koukou_relay_desc& D>
 playback_relay replay_row() {
   playback_relay p{};
@@ -64,6 +65,7 @@ playback_relay replay_row() {
   p.setup = koukou_replay_prepare;
   p.z_resets_side = 1;
   p.graph_course_when_finished = 1;
+  p.facing_keys_each = 1;
   return p;
 }
 const playback_relay kReplayRows[4] = {replay_row<koukou_relay_yosenkoukou>(), replay_row<koukou_relay_ekidenkoukou>(),
@@ -71,9 +73,11 @@ const playback_relay kReplayRows[4] = {replay_row<koukou_relay_yosenkoukou>(), r
 
 }  // namespace
 
+const playback_relay& koukou_replay_row(const koukou_relay_desc& d) { return kReplayRows[d.koukou_ekiden_kind]; }
+
 void koukou_replay_play(const koukou_relay_desc& d, int area) {
   koukou_replay_area = area;
-  race_playback_loop(kReplayRows[d.koukou_ekiden_kind]);
+  race_playback_loop(koukou_replay_row(d));
 }
 
 // ---- the members -----------------------------------------------------------------------------

@@ -23,6 +23,8 @@ extern int32_t koukou_replay_area;
 // (place 1 when his school is not in the edition), the figures of slots
 // 0..N-1 in their schools' colours.
 void koukou_replay_prepare(const relay_view_source& s);
+// The playback loop's row of the meet's replay.
+const playback_relay& koukou_replay_row(const koukou_relay_desc& d);
 // Plays the loaded edition of area `area` until the player ends it: a fresh
 // replay while replay_prepared is 0, else where it stood.
 void koukou_replay_play(const koukou_relay_desc& d, int area);

@@ -354,9 +354,13 @@ void race_playback_loop(const playback_relay& p) {
     if (either_pressed(DIK_8, DIK_NUMPAD8) && view_3d == 1 && fixed_point_camera != 1) camera_previous_target(s);
     if (either_pressed(DIK_2, DIK_NUMPAD2) && view_3d == 1 && fixed_point_camera != 1) camera_next_target(s);
     if (window_gone()) return;
-    // 4 and 6 each turn the camera round: both in one pass leave it as it was
-    if (either_pressed(DIK_4, DIK_NUMPAD4) && view_3d == 1) toggle(camera_facing);
-    if (either_pressed(DIK_6, DIK_NUMPAD6) && view_3d == 1) toggle(camera_facing);
+    // 4 and 6: the camera turned round by each of them, or once by either
+    {
+      const bool four = either_pressed(DIK_4, DIK_NUMPAD4), six = either_pressed(DIK_6, DIK_NUMPAD6);
+      const int turns = p.facing_keys_each ? four + six : four || six ? 1 : 0;
+      if (view_3d == 1)
+        for (int i = 0; i < turns; ++i) toggle(camera_facing);
+    }
     // 26-30. speed, pause, step and the advance
     race_speed_pause_keys();
     if (key_held(DIK_Q) == 1 && !replay_step_entry()) return;

@@ -187,8 +187,8 @@ void order_by_keys(int32_t* order, const double* keys, int n);
 // One band per entrant, placed by the caller (walk_course over its row-time source).
 struct strip_team {
   int in_race;       // 1 = band drawn
-  int x;             // strip x of the figure: whole rows run x course_px_per_row (the scroll follows the largest)
-  int finished;
+  int x;             // whole rows run x course_px_per_row; 0 when finished
+  int finished;      // 1: the figure stands at the end of the course
   int place;         // place to show (0-based)
   double total;      // total time, shown for a finished team
   const char* name;  // team name
@@ -209,7 +209,9 @@ extern const strip_style strip_relay;      // relays: 32 px bands, "%d区終点"
 extern const strip_style strip_qualifier;  // New-Year qualifier: 20 px bands, "ゴール"
 // Draws the strip over `count` teams in band order: bands, scroll (leader at
 // x 700, course end at x 974 at most), km ticks and stage ends into km_mark_x and
-// stage_end_x, sprites, names and places. Returns the scroll offset.
+// stage_end_x, sprites, names and places. A finished team's figure stands at
+// the end of the course, and the scroll follows the figures as drawn, so once
+// the field is home the strip shows the finish. Returns the scroll offset.
 int draw_course_strip(const strip_style& style, const strip_team* teams, int count, int stage_count,
                       const int32_t* rows, double t);
 
@@ -310,6 +312,10 @@ struct playback_relay {
   // 1: a finished team's graph takes the whole course on the 3D page too
   // (0: its distance past the finish)
   int graph_course_when_finished;
+  // 1: digit 4 and digit 6 (main row or pad) each turn camera_facing round, so
+  // both in one pass leave it as it was; 0: the four keys are one test, and any
+  // of them in a pass turns it round once
+  int facing_keys_each;
 };
 
 // Plays the race of the row until its end (confirmed when the row asks) or

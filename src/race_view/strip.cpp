@@ -1,4 +1,5 @@
 // The 2D course strip: one band per team, scrolling with the leader.
+#include <algorithm>
 #include <cstdio>
 
 #include "kit/kit.h"
@@ -21,6 +22,10 @@ void post_label(int post_x, int left, int y, const char* text) {
   put_text(x < room ? x : room, y, text, pack_color(200, 200, 200), font16);
 }
 
+// Where the figure of a band stands on the strip: a finished team (its x kept
+// at 0 for the sort and the places) stands at the end of the course.
+int strip_figure_x(const strip_team& m, int course_pixels) { return m.finished ? course_pixels : m.x; }
+
 }  // namespace
 
 int draw_course_strip(const strip_style& style, const strip_team* teams, int count, int stage_count,
@@ -34,13 +39,13 @@ int draw_course_strip(const strip_style& style, const strip_team* teams, int cou
     if (bands % 2 == 0) paint_rect(0, 100 + h * bands, 1024, 100 + h * (bands + 1), pack_color(0, 50, 0), 1);
     ++bands;
   }
-  // scroll: the leader at x 700 until the course end reaches x 974
+  // scroll: the leading figure at x 700 until the course end reaches x 974
   int total_rows = 0;
   for (int k = 0; k < stage_count; ++k) total_rows += rows[k] > 0 ? rows[k] : 0;
   const int pixels = total_rows * course_px_per_row;
   int lead = 0;
   for (int i = 0; i < count; ++i)
-    if (teams[i].in_race && teams[i].x > lead) lead = teams[i].x;
+    if (teams[i].in_race) lead = std::max(lead, strip_figure_x(teams[i], pixels));
   const int offset = lead > pixels - 700 ? 700 - pixels : lead <= 450 ? 0 : 450 - lead;
   // km ticks and stage ends
   int before = 0;
@@ -75,7 +80,7 @@ int draw_course_strip(const strip_style& style, const strip_team* teams, int cou
     const strip_team& m = teams[i];
     if (!m.in_race) continue;
     const int y = 100 + h * band++;
-    const int x = m.x + offset + 250;
+    const int x = strip_figure_x(m, pixels) + offset + 250;
     if (t > 0.1 && !m.finished && m.label) {
       paint_rect(x - m.label_width, y, x, y + 18, black, 1);
       put_text(x - m.label_width, y, m.label, grey, font16);

@@ -204,18 +204,21 @@ const playback_relay playback_ekiden10 = {
     .race_code = 10, .view = ekiden10_view, .source = [] { return relay_live_source(relay_ekiden10); },
     .entry_page = ekiden10_kukan_entry_view, .passing_page = ekiden10_passing_order_view, .confirm_end = 1,
     .orders_click = nullptr, .analysis = univ_time_analysis_view, .rank_graph = live_rank_graph,
-    .course_page = course_info_ekiden, .setup = nullptr, .z_resets_side = 0};
+    .course_page = course_info_ekiden, .setup = nullptr, .z_resets_side = 0,
+    .graph_course_when_finished = 0, .facing_keys_each = 0};
 const playback_relay playback_ekiden11 = {
     .race_code = 11, .view = ekiden11_view, .source = [] { return relay_live_source(relay_ekiden11); },
     .entry_page = ekiden11_kukan_entry_view, .passing_page = ekiden11_passing_order_view, .confirm_end = 1,
     .orders_click = nullptr, .analysis = univ_time_analysis_view, .rank_graph = live_rank_graph,
-    .course_page = course_info_ekiden, .setup = nullptr, .z_resets_side = 0};
+    .course_page = course_info_ekiden, .setup = nullptr, .z_resets_side = 0,
+    .graph_course_when_finished = 0, .facing_keys_each = 0};
 const playback_relay playback_ekiden01 = {
     .race_code = 1, .view = ekiden01_view, .source = [] { return relay_live_source(relay_ekiden01); },
     .entry_page = [] { ekiden01_kukan_entry_view(0); }, .passing_page = ekiden01_passing_order_view,
     .confirm_end = 1, .orders_click = ekiden01_orders_button_clicked,
     .analysis = univ_time_analysis_view, .rank_graph = live_rank_graph,
-    .course_page = course_info_ekiden, .setup = nullptr, .z_resets_side = 0};
+    .course_page = course_info_ekiden, .setup = nullptr, .z_resets_side = 0,
+    .graph_course_when_finished = 0, .facing_keys_each = 0};
 
 // ---- the relays' pages --------------------------------------------------------------------------
 void ekiden10_kukan_entry_view() { kukan_entry_view(relay_live_source(relay_ekiden10)); }

@@ -79,18 +79,13 @@ void yosen01_view() {
   clear_frame();
   draw_fixed_texts();
   yosen01_view_state(replay_time);
-  // a finished university keeps team_x 0 for the places, and its figure stands
-  // at the end of the course
-  int course_end = 0;
-  for (int k = 0; k < stage_count(); ++k) course_end += course_rows[k] > 0 ? course_rows[k] : 0;
-  course_end *= course_px_per_row;
   for (int u = 0; u < UNIV_COUNT; ++u) {
     strip_team& b = bands[u];
     b = strip_team{};
     b.in_race = in_race(u) ? 1 : 0;
     if (!b.in_race) continue;
+    b.x = team_x[u];  // 0 once finished: the strip stands the figure at the goal
     b.finished = team_finished[u];
-    b.x = b.finished ? course_end : team_x[u];
     b.place = b.finished ? result_of(u).place[0] : team_place_now[u];
     b.total = result_of(u).total[0];
     b.name = univ_table[u].name;

@@ -20,19 +20,19 @@ const playback_relay replay_ekiden10 = {
     .entry_page = ekiden10_replay_kukan_entry_view, .passing_page = ekiden10_replay_passing_order_view,
     .confirm_end = 0, .orders_click = nullptr, .analysis = univ_replay_time_analysis_view,
     .rank_graph = replay_rank_graph, .course_page = course_info_last_ekiden, .setup = relay_playback_setup,
-    .z_resets_side = 1};
+    .z_resets_side = 1, .graph_course_when_finished = 0, .facing_keys_each = 0};
 const playback_relay replay_ekiden11 = {
     .race_code = 11, .view = ekiden11_replay, .source = [] { return relay_last_source(relay_ekiden11); },
     .entry_page = ekiden11_replay_kukan_entry_view, .passing_page = ekiden11_replay_passing_order_view,
     .confirm_end = 0, .orders_click = nullptr, .analysis = univ_replay_time_analysis_view,
     .rank_graph = replay_rank_graph, .course_page = course_info_last_ekiden, .setup = relay_playback_setup,
-    .z_resets_side = 1};
+    .z_resets_side = 1, .graph_course_when_finished = 0, .facing_keys_each = 0};
 const playback_relay replay_ekiden01 = {
     .race_code = 1, .view = ekiden01_replay, .source = [] { return relay_last_source(relay_ekiden01); },
     .entry_page = ekiden01_replay_kukan_entry_view, .passing_page = ekiden01_replay_passing_order_view,
     .confirm_end = 0, .orders_click = nullptr, .analysis = univ_replay_time_analysis_view,
     .rank_graph = replay_rank_graph, .course_page = course_info_last_ekiden, .setup = relay_playback_setup,
-    .z_resets_side = 1};
+    .z_resets_side = 1, .graph_course_when_finished = 0, .facing_keys_each = 0};
 
 void ekiden10_replay_setup() { race_playback_loop(replay_ekiden10); }
 void ekiden11_replay_setup() { race_playback_loop(replay_ekiden11); }

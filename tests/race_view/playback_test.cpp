@@ -5,6 +5,9 @@
 
 #include "kit/keys.h"
 #include "kit/kit.h"
+#include "koukou_races/koukou_relay.h"
+#include "koukou_replay/koukou_replay.h"
+#include "univ_replay/relay_replay.h"
 #include "view_fixture.h"
 #include "world/world.h"
 
@@ -22,14 +25,14 @@ class Playback : public RaceViewTest {
   }
   // Runs the November loop over the script, then ends the event with Enter,
   // Enter; true when the script's own keys ended it.
-  bool play(const std::function<void()>& script) {
+  bool play(const std::function<void()>& script, const playback_relay& row = playback_ekiden11) {
     bool ended_by_script = true;
     script();
     call([&] { ended_by_script = false; });
     enter_held();
     wait_text("本当にイベントを終了してよろしいですか？");
     key(DIK_RETURN);
-    race_playback_loop(playback_ekiden11);
+    race_playback_loop(row);
     EXPECT_NE(game_mode, MODE_QUIT) << guard_message() << page().dump();
     return ended_by_script;
   }
@@ -125,31 +128,57 @@ TEST_F(Playback, CameraTargets) {
   }
 }
 
-// Digits 4 and 6 each turn the camera round, once a pass whichever row they
-// come from; both in one pass leave it as it was.
+// Digits 4 and 6, on the main row or the pad, turn the camera round on the 3D
+// page. In the university relays and their replays the four keys are one test:
+// a pass turns it once whichever of them are down. In the high-school relays
+// and their replays 4 and 6 each turn it, so both in one pass leave it as it was.
 TEST_F(Playback, FacingDigits) {
+  for (const playback_relay* row : {&playback_ekiden10, &playback_ekiden11, &playback_ekiden01, &replay_ekiden10,
+                                    &replay_ekiden11, &replay_ekiden01})
+    EXPECT_EQ(row->facing_keys_each, 0) << "university row " << row->race_code;
+  for (const koukou_relay_desc* d : {&koukou_relay_yosenkoukou, &koukou_relay_tikutaikai, &koukou_relay_ekidenkoukou,
+                                     &koukou_relay_ekidenima}) {
+    EXPECT_EQ(d->playback->facing_keys_each, 1) << "high-school row " << d->koukou_ekiden_kind;
+    EXPECT_EQ(koukou_replay_row(*d).facing_keys_each, 1) << "high-school replay " << d->koukou_ekiden_kind;
+  }
+  // the loop over the November relay's row, as it is and with the
+  // high-school setting
   struct row {
     const char* what;
+    int each;
+    int three_d;
     std::initializer_list<int> down;  // pressed in this order, released in the same order
     int want;
   };
   const row cases[] = {
-      {"4", {DIK_4}, 1},
-      {"numpad 6", {DIK_NUMPAD6}, 1},
-      {"4 and numpad 4", {DIK_4, DIK_NUMPAD4}, 1},
-      {"4 and 6", {DIK_4, DIK_6}, 0},
-      {"numpad 4 and numpad 6", {DIK_NUMPAD4, DIK_NUMPAD6}, 0},
+      {"university: 4", 0, 1, {DIK_4}, 1},
+      {"university: numpad 6", 0, 1, {DIK_NUMPAD6}, 1},
+      {"university: 4 and numpad 4", 0, 1, {DIK_4, DIK_NUMPAD4}, 1},
+      {"university: 4 and 6", 0, 1, {DIK_4, DIK_6}, 1},
+      {"university: numpad 4 and numpad 6", 0, 1, {DIK_NUMPAD4, DIK_NUMPAD6}, 1},
+      {"university: all four", 0, 1, {DIK_4, DIK_NUMPAD4, DIK_6, DIK_NUMPAD6}, 1},
+      {"university on the strip: 4", 0, 0, {DIK_4}, 0},
+      {"high school: 6", 1, 1, {DIK_6}, 1},
+      {"high school: numpad 4", 1, 1, {DIK_NUMPAD4}, 1},
+      {"high school: 4 and numpad 4", 1, 1, {DIK_4, DIK_NUMPAD4}, 1},
+      {"high school: 4 and 6", 1, 1, {DIK_4, DIK_6}, 0},
+      {"high school: numpad 4 and 6", 1, 1, {DIK_NUMPAD4, DIK_6}, 0},
+      {"high school on the strip: 4 and 6", 1, 0, {DIK_4, DIK_6}, 0},
   };
   for (const row& c : cases) {
     SCOPED_TRACE(c.what);
     reset();
     game_mode = 0;
-    view_3d = 1;
+    view_3d = c.three_d;
     camera_facing = 0;
-    play([&] {
-      for (int k : c.down) key_down(k);
-      for (int k : c.down) key_up(k);
-    });
+    playback_relay p = playback_ekiden11;
+    p.facing_keys_each = c.each;
+    play(
+        [&] {
+          for (int k : c.down) key_down(k);
+          for (int k : c.down) key_up(k);
+        },
+        p);
     EXPECT_EQ(camera_facing, c.want);
   }
 }

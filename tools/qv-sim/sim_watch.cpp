@@ -295,6 +295,12 @@ void view_key_steps(const char* view_text) {
   key(DIK_BACK);
   settle_and_shoot("3d_finish");
   if (wopt->analysis) analysis_after_finish(view_text);
+  // the strip once every team is home (eight hours on): the finished teams at
+  // the goal with their places and totals, the strip at the course end
+  key(DIK_BACK);
+  for (int i = 0; i < 8; ++i) hold_together({DIK_LCONTROL, DIK_RIGHT});
+  settle_and_shoot("strip_after_finish");
+  key(DIK_BACK);
   course_page(view_text);
 }
 
