@@ -217,6 +217,9 @@ bool game_batch_lost(const char* relative);
 // bytes; past it the writer waits for a lane. The number of lanes comes from
 // QV_WRITE_LANES (0 to 8, default 4; 0 writes each file in the caller).
 void game_set_write_lanes(int n);  // between batches
+// The bound on the bytes of the copies (128 MB; 0 puts it back), between
+// batches: a test sets a small one to see a write wait for a lane.
+void game_set_lane_copy_bytes(size_t bytes);
 void game_lanes_drain();
 
 // ---- fault seam ------------------------------------------------------------------

@@ -120,6 +120,7 @@ copy_store& copies() {
 }
 // Copies under this size are not kept: an allocation costs less than a search.
 constexpr size_t kKeptFrom = size_t{1} << 16;
+std::atomic<size_t> g_copy_bound{kLaneCopyBytes};  // kLaneCopyBytes unless a test set another
 }  // namespace
 
 int writer_lanes() { return g_writer_lanes; }
@@ -132,6 +133,7 @@ job_queue& writer_lane(int k) {
 lane_buffer take_buffer(size_t n) {
   copy_store& c = copies();
   std::unique_lock<std::mutex> lock(c.m);
+  const size_t bound = g_copy_bound.load(std::memory_order_relaxed);
   for (;;) {
     if (n >= kKeptFrom) {  // the smallest kept buffer that holds n bytes
       auto best = c.kept.end();
@@ -147,13 +149,13 @@ lane_buffer take_buffer(size_t n) {
     // room for a new one, the kept ones given up first, largest first
     std::sort(c.kept.begin(), c.kept.end(),
               [](const lane_buffer& a, const lane_buffer& b) { return a.capacity < b.capacity; });
-    while (c.held + n > kLaneCopyBytes && !c.kept.empty()) {
+    while (c.held + n > bound && !c.kept.empty()) {
       c.held -= c.kept.back().capacity;
       c.kept.pop_back();
     }
     // past the bound the producer waits for a write to finish (a file larger
     // than the bound alone is still taken)
-    if (c.held + n <= kLaneCopyBytes || c.in_use == 0) break;
+    if (c.held + n <= bound || c.in_use == 0) break;
     c.cv.wait(lock);
   }
   c.held += n;
@@ -222,6 +224,11 @@ void game_set_write_lanes(int n) {
 }
 
 void game_lanes_drain() { drain_writer_lanes(); }
+
+void game_set_lane_copy_bytes(size_t bytes) {
+  drain_writer_lanes();
+  g_copy_bound.store(bytes > 0 ? bytes : kLaneCopyBytes, std::memory_order_relaxed);
+}
 
 void game_background_wait() {
   drain_writer_lanes();

@@ -137,18 +137,24 @@ TEST_F(StartupTest, DamagedShippedFilesAreNamedTogetherBeforeTheMenu) {
   for (const damage_case& c : cases) EXPECT_NE(report->find(c.file), nullptr) << c.file;
 }
 
-// A shipped file the player changed (it still reads) is named once and used
-// as it is; changed again it is named again, and put back it is forgotten.
+// Shipped files the player changed (they still read) are named once and used
+// as they are, each file told whichever line of the told list holds it;
+// changed again a file is named again, and put back it is forgotten.
 TEST_F(StartupTest, ChangedShippedFileIsNamedOnceAndUsed) {
   const std::string slope = "data/hyoukousa/ekiden01/02.txt";
+  const std::string fame = "data/meisei/ekiden01.txt";  // after the slope in the manifest
   const std::string shipped = read_file(folder->file(slope));
   write_file(folder->file(slope), first_lines(shipped, 20));
+  write_file(folder->file(fame), with_line(read_file(folder->file(fame)), 1, "10"));
   answer_shipped_files_report(slope.c_str());
   wait_text("※このゲームに登場する人物");  // the title page: the game goes on
   EXPECT_EQ(run_game(), 0);
   EXPECT_TRUE(saw_text("配布時と内容が違うファイルはそのまま使います(次からは表示しません)"));
+  EXPECT_TRUE(saw_text(fame.c_str()));
   EXPECT_TRUE(shipped_files_check().empty());  // said once
-  EXPECT_NE(read_file(folder->file(SHIPPED_TOLD)).find(slope), std::string::npos);
+  const std::string told = read_file(folder->file(SHIPPED_TOLD));
+  EXPECT_LT(told.find(slope), told.find(fame));
+  EXPECT_NE(told.find(fame), std::string::npos);
   EXPECT_EQ(read_file(folder->file(SHIPPED_MANIFEST)), read_file(std::string(QV_SOURCE_DIR) + "/gamedata/" +
                                                                  SHIPPED_MANIFEST));  // never written
 
@@ -165,6 +171,16 @@ TEST_F(StartupTest, ChangedShippedFileIsNamedOnceAndUsed) {
   EXPECT_EQ(run_game(), 0);
   EXPECT_FALSE(saw_text("ゲームのファイルが見つからないか壊れています"));
   EXPECT_EQ(file_size(folder->file(SHIPPED_TOLD)), -1);
+}
+
+// A file of the manifest that is missing where no other check looks (the slopes
+// of a course whose stage count is gone) is named once, as missing.
+TEST_F(StartupTest, MissingManifestFileIsNamedOnce) {
+  const std::string count = "data/kukansuu/ekiden11/kukansuu.txt", slope = "data/hyoukousa/ekiden11/02.txt";
+  write_file(folder->file(count), "");
+  std::filesystem::remove(folder->file(slope));
+  const std::vector<std::string> lines = shipped_files_check();
+  EXPECT_EQ(lines, (std::vector<std::string>{count + "　(空です)", slope + "　(ありません)"}));
 }
 
 // The name parts the school-year turnover names its first-years from are read

@@ -547,7 +547,8 @@ TEST(GameFolder, ReplacedFilesAreAllReleased) {
 }
 
 // A day's writes on slow writer lanes: the caller's bytes may change as soon as
-// a write returns, a read of a file of the day sees its last version, a write a
+// a write returns, a read of a file of the day sees its last version (and a
+// write after that read is the day's version), a write a
 // lane cannot make leaves the file as it was (or as the day's earlier version
 // of it) and is named once at the day's end, and nothing temporary is left.
 TEST(GameFolder, WritesOnSlowLanesStayInOrderAndNameTheirFailures) {
@@ -562,6 +563,7 @@ TEST(GameFolder, WritesOnSlowLanesStayInOrderAndNameTheirFailures) {
       {"d/f7.dat", 3, "7b"},  // the day's earlier version stands
       {"d/f9.dat", 2, "9c"},  // the middle one: the last still made
       {"d/f4.dat", -1, "4old"},  // none made: the file stays as before the day
+      {"d/f1.dat", 3, "1b"},  // read back after its second version: that one stands
   };
   for (int lanes : {1, 4}) {
     for (const lost_write& c : cases) {
@@ -594,7 +596,10 @@ TEST(GameFolder, WritesOnSlowLanesStayInOrderAndNameTheirFailures) {
           if (version != 'c' || i % 2 == 1) ASSERT_TRUE(game_write_atomic(name(i).c_str(), &b, 1));
           bytes.assign(bytes.size(), '#');  // the caller's buffer changes at once
         }
-        if (version == 'b') EXPECT_EQ(read_all("d/f0.dat"), "0b");  // waits for its writes
+        if (version == 'b') {  // each waits for its writes; f1 is written again after
+          EXPECT_EQ(read_all("d/f0.dat"), "0b");
+          EXPECT_EQ(read_all("d/f1.dat"), "1b");
+        }
       }
       std::vector<std::string> failed;
       EXPECT_EQ(game_batch_end(&failed), c.version == 0);
@@ -612,5 +617,74 @@ TEST(GameFolder, WritesOnSlowLanesStayInOrderAndNameTheirFailures) {
         EXPECT_EQ(e.path().extension(), ".dat") << e.path();
       game_set_write_lanes(4);
     }
+  }
+}
+
+// The copies on the lanes hold a bounded number of bytes: a write that would
+// pass the bound waits until a lane has finished one, and writes within it
+// return at once.
+TEST(GameFolder, LaneCopiesPastTheirBoundWaitForALane) {
+  TempGame g;
+  ASSERT_TRUE(game_make_dirs("d"));
+  game_set_write_lanes(4);
+  game_set_lane_copy_bytes(1000);
+  std::atomic<bool> released{false};
+  game_fs_set_lane_hook([&](const std::string& path) {
+    if (path.find("/a.dat") != std::string::npos)  // held on its lane (at most 5 s)
+      for (int i = 0; i < 500 && !released; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return false;
+  });
+  auto write = [](const char* rel, size_t n, char c) {
+    std::string bytes(n, c);
+    game_block b{bytes.data(), bytes.size()};
+    return game_write_atomic(rel, &b, 1);
+  };
+  game_batch_begin();
+  ASSERT_TRUE(write("d/a.dat", 600, 'a'));
+  ASSERT_TRUE(write("d/c.dat", 300, 'c'));  // 900 bytes held: within the bound
+  EXPECT_FALSE(released.load());
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    released = true;
+  });
+  ASSERT_TRUE(write("d/b.dat", 600, 'b'));  // 1,500: waits for a's write
+  EXPECT_TRUE(released.load());
+  release.join();
+  EXPECT_TRUE(game_batch_end());
+  game_fs_set_lane_hook(nullptr);
+  game_set_lane_copy_bytes(0);
+  EXPECT_EQ(read_all("d/a.dat"), std::string(600, 'a'));
+  EXPECT_EQ(read_all("d/b.dat"), std::string(600, 'b'));
+  EXPECT_EQ(read_all("d/c.dat"), std::string(300, 'c'));
+}
+
+// A commit's first step waits for the day's writes still on the lanes, whether
+// its files are added one by one or together.
+TEST(GameFolder, CommitWaitsForTheWritesOnTheLanes) {
+  for (bool together : {false, true}) {
+    SCOPED_TRACE(together ? "add_all" : "add");
+    TempGame g;
+    ASSERT_TRUE(game_make_dirs("d"));
+    ASSERT_TRUE(game_make_dirs("save"));
+    game_set_write_lanes(4);
+    game_fs_set_lane_hook([](const std::string&) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      return false;
+    });
+    char day[] = "the day's", save[] = "the save's";
+    game_block d{day, sizeof day - 1}, s{save, sizeof save - 1};
+    game_batch_begin();
+    ASSERT_TRUE(game_write_atomic("d/x.dat", &d, 1));
+    game_commit c("save/commit.dat");
+    if (together) ASSERT_TRUE(c.add_all({{"save/a.dat", &s, 1}}));
+    else ASSERT_TRUE(c.add("save/a.dat", &s, 1));
+    // the lane's write made (looked at past the batch, which would wait for it)
+    std::error_code ec;
+    EXPECT_EQ(std::filesystem::file_size(g.path() + "/d/x.dat.tmp", ec), sizeof day - 1);
+    EXPECT_EQ(c.commit(), game_commit::COMMITTED);
+    EXPECT_TRUE(game_batch_end());
+    game_fs_set_lane_hook(nullptr);
+    EXPECT_EQ(read_all("save/a.dat"), "the save's");
+    EXPECT_EQ(read_all("d/x.dat"), "the day's");
   }
 }

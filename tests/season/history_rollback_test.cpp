@@ -136,6 +136,19 @@ std::map<std::string, std::string> race_tree_bytes(const std::string& root) {
   return m;
 }
 
+// Writes a race file (its folder made first) as a race day does.
+bool put_race_file(const char* rel, const std::string& bytes) {
+  const std::string dir = std::string(rel).substr(0, std::string(rel).rfind('/'));
+  game_block b{const_cast<char*>(bytes.data()), bytes.size()};
+  return game_make_dirs(dir.c_str()) && game_write_atomic(rel, &b, 1);
+}
+
+// A file of the game folder as the game reads it (during a day, the day's version).
+std::string game_read(const char* rel) {
+  std::string bytes;
+  return game_read_whole(rel, &bytes) ? bytes : "<missing>";
+}
+
 }  // namespace
 
 // Race files (previous editions, top tens, comparison records) are replaced
@@ -144,11 +157,7 @@ std::map<std::string, std::string> race_tree_bytes(const std::string& root) {
 // never had, also after a second run past the same save; the next save keeps
 // its own.
 TEST_F(SeasonTurn, RaceFilesComeBackWithTheSave) {
-  auto put = [](const char* rel, const std::string& bytes) {
-    const std::string dir = std::string(rel).substr(0, std::string(rel).rfind('/'));
-    game_block b{const_cast<char*>(bytes.data()), bytes.size()};
-    return game_make_dirs(dir.c_str()) && game_write_atomic(rel, &b, 1);
-  };
+  auto put = put_race_file;
   const char* last = "data/kako/ekiden10/last.dat";
   const char* top = "data/kako/yosenkoukou/top10_3.dat";
   const char* added = "data/kako/ekiden11/last.dat";
@@ -159,9 +168,11 @@ TEST_F(SeasonTurn, RaceFilesComeBackWithTheSave) {
   const auto saved = race_tree_bytes(folder->path());
   ASSERT_EQ(saved.size(), 2u);
 
+  std::string read_back;  // the day's first edition, read back before it is written again
   auto race = [&](const std::string& tag) {
     game_batch_begin();
     put(last, "edition of " + tag);
+    read_back = game_read(last);
     put(top, "top ten of " + tag);
     put(added, "first edition of " + tag);
     put(last, "edition of " + tag + ", written again");
@@ -180,11 +191,24 @@ TEST_F(SeasonTurn, RaceFilesComeBackWithTheSave) {
   });
   race("a dropped run");
   game_fs_set_fault_hook(nullptr);
+  EXPECT_EQ(read_back, "edition of a dropped run");
   EXPECT_EQ(read(last), "edition of a dropped run, written again");
   EXPECT_EQ(read(top), "top ten of a dropped run");
   load_as_saved("a dropped run");
   race("a second dropped run");
   load_as_saved("a second dropped run");
+  {
+    // Each race file is now its kept version again (put back by the load):
+    // a later load gives it no new name, so that a disk that takes no new
+    // name then (full) does not stop the roll-back.
+    game_fs_set_fault_hook([](game_fs_op op, const std::string& path) {
+      return op == GAME_FS_CREATE && path.find("/data/kako/") != std::string::npos;
+    });
+    std::string failed;
+    EXPECT_TRUE(race_files_roll_back(&failed)) << failed;
+    game_fs_set_fault_hook(nullptr);
+    EXPECT_EQ(race_tree_bytes(folder->path()), saved);
+  }
 
   // The program stopped at each step of a race day that changes the folder
   // (that step and every later one failing, nothing cleaned up): the load
@@ -234,6 +258,43 @@ TEST_F(SeasonTurn, RaceFilesComeBackWithTheSave) {
   EXPECT_EQ(read(added), "first edition of a kept run");
   game_background_wait();
   EXPECT_FALSE(fs::exists(folder->file("save/race_kept_old")));
+}
+
+// A save stopped between its commit and the dropping of the versions kept for
+// the save before it leaves that folder and its stamp behind: they are never
+// put back, neither by a load of the new save nor after a race day past it.
+TEST_F(SeasonTurn, RaceFilesKeptForAnotherSaveAreNeverPutBack) {
+  const char* last = "data/kako/ekiden10/last.dat";
+  auto race = [&](const std::string& edition) {
+    tenki_rec weather{};  // the day's turn adds to the history: the next save's list has another stamp
+    game_block w{&weather, sizeof weather};
+    ASSERT_TRUE(game_append("data/tenki/tenki.dat", &w, 1, sizeof weather));
+    game_batch_begin();
+    ASSERT_TRUE(put_race_file(last, edition));
+    ASSERT_TRUE(game_batch_end());
+  };
+  ASSERT_TRUE(game_make_dirs("data/tenki"));
+  ASSERT_TRUE(put_race_file(last, "edition at the first save"));
+  idle();
+  ASSERT_TRUE(save_game());
+  race("edition of the first day");  // the first save's edition kept
+  const std::string left = folder->file("left_kept");
+  fs::copy(folder->file(RACE_KEPT_DIR), left, fs::copy_options::recursive);
+  idle();
+  ASSERT_TRUE(save_game());
+  game_background_wait();
+  ASSERT_FALSE(fs::exists(folder->file(RACE_KEPT_DIR)));
+  fs::rename(left, folder->file(RACE_KEPT_DIR));  // as the stop left it
+
+  idle();
+  load_game();
+  ASSERT_EQ(load_failed, 0);
+  EXPECT_EQ(read(last), "edition of the first day");
+  race("edition of the second day");
+  idle();
+  load_game();
+  ASSERT_EQ(load_failed, 0);
+  EXPECT_EQ(read(last), "edition of the first day");
 }
 
 // History files shorter than the save recorded (cut inside a record, or
