@@ -5,6 +5,7 @@
 // stay. Each table is drawn twice: with a runner or school as a new game
 // leaves it, and with real values, which are drawn in full.
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -251,6 +252,16 @@ TEST_F(EmptyCells, UniversityEntryLists) {
   player_univ = 0;
   roster_sort_key = 5;
   roster_twenty_rows = 0;
+  // The league's half marathon in late May, over the runners as a new game made
+  // them; with QV_ENTRY_MAY_PNG set the page is also written there as a picture.
+  game_month = 5;
+  game_day = 25;
+  best_or_latest = 0;
+  univ_half_entry_draw();
+  EXPECT_EQ(no_value_mark(page()), "");
+  if (const char* out = std::getenv("QV_ENTRY_MAY_PNG")) {
+    EXPECT_TRUE(save_png(out));
+  }
   for (int32_t id = 0; id < SENSHU_UNIV_COUNT; ++id)
     if (senshu_univ_table[id].univ_id == 0) fresh_univ_runner(id);
   for (const list& l : lists)
