@@ -64,11 +64,22 @@ void draw_trait_cells(int y, const int32_t (&traits)[10]) {
     put_text(340 + 20 * i, y, rank_letter(ability_rank(traits[i])), color_text(), font16);
 }
 
-void draw_time_cell(int x, int y, double seconds) {
-  if (no_time(seconds)) return;
+bool time_text(char* out, size_t size, double seconds, const char* format) {
+  if (size == 0) return false;
+  out[0] = '\0';
+  if (no_time(seconds)) return false;
   const int32_t t = trunc_i32(seconds);
   const int32_t m = t / 60;
-  put_text_fmt(x, y, color_text(), font16, "%3d分%02d秒", m, t - 60 * m);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+  std::snprintf(out, size, format, m, t - 60 * m);
+#pragma GCC diagnostic pop
+  return true;
+}
+
+void draw_time_cell(int x, int y, double seconds, const char* format) {
+  char text[32];
+  if (time_text(text, seconds, format)) put_text(x, y, text, color_text(), font16);
 }
 
 void draw_sort_head(int key, int x, int y, const char* text, int font) {

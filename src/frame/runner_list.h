@@ -78,8 +78,17 @@ void draw_row_bands(int count, int pitch);
 void draw_state_cells(int y, int32_t fatigue, int32_t condition, int32_t injured);
 // The ten trait letters (uphill .. recovery) at x 340, 360 .. 520.
 void draw_trait_cells(int y, const int32_t (&traits)[10]);
-// "%3d分%02d秒" of a time in seconds, cut toward zero; nothing for no time.
-void draw_time_cell(int x, int y, double seconds);
+// The one place that decides what a stored time shows: its minutes and
+// seconds (cut toward zero) in `format` into out, or an empty text and false
+// for no time (see no_time). `format` takes the minutes and the seconds.
+bool time_text(char* out, size_t size, double seconds, const char* format = "%3d分%02d秒");
+template <size_t N>
+bool time_text(char (&out)[N], double seconds, const char* format = "%3d分%02d秒") {
+  return time_text(out, N, seconds, format);
+}
+// The cell of a stored time at (x, y) in time_text's format; nothing for no
+// time, so the label beside it stands alone.
+void draw_time_cell(int x, int y, double seconds, const char* format = "%3d分%02d秒");
 // One high-school runner's row at y from the name on (x 70): name, ranks, state,
 // traits, limit breaks, best 10000 m, 5000 m and 1500 m, and the "突破" head.
 void draw_koukou_row(int32_t koukou_runner, int y);

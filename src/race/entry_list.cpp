@@ -206,7 +206,7 @@ void entry_list_draw(const entry_list_member& m) {
     const int32_t times[3] = {best_or_latest == 1 ? r.latest_half : r.best_half,
                               best_or_latest == 1 ? r.latest_10000 : r.best_10000,
                               best_or_latest == 1 ? r.latest_5000 : r.best_5000};
-    for (int i = 0; i < 3; ++i) put_text_fmt(580 + 90 * i, y, grey, font16, "%3d分%02d秒", times[i] / 60, times[i] % 60);
+    for (int i = 0; i < 3; ++i) roster_detail::draw_time_cell(580 + 90 * i, y, times[i]);
     put_text(858, y, letter(ability_rank(r.tenacity)), grey, font16);
     put_text(898, y, letter(ability_rank(r.spurt)), grey, font16);
   }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "frame/input.h"
+#include "frame/runner_list.h"
 #include "frame/settings.h"
 #include "kit/keys.h"
 #include "kit/kit.h"
@@ -140,7 +141,7 @@ void kukan_entry_draw(const relay_view_source& s) {
     }
     put_text_fmt(2, y, grey(), font16, "%s(%d)", r.name, r.grade);
     if (r.team >= 0 && r.team < s.team_count) put_text_fmt(150, y, grey(), font16, "%s", s.teams[r.team].name);
-    for (int b = 0; b < 3; ++b) put_text_fmt(260 + 100 * b, y, grey(), font16, "%2d分%02d秒", r.best[b] / 60, r.best[b] % 60);
+    for (int b = 0; b < 3; ++b) roster_detail::draw_time_cell(260 + 100 * b, y, r.best[b], "%2d分%02d秒");
     if (souryoku_hyoji == 0 || !s.entry_power_switch) {
       put_text(560, y, rank_letter(r.speed_rank), grey(), font16);
       put_text(580, y, rank_letter(r.stamina_rank), grey(), font16);

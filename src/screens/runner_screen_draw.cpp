@@ -25,45 +25,6 @@ int dim() { return color_dim(); }
 
 const char* grade_letter(int32_t value) { return rank_letter(ability_rank(value)); }
 
-// Minutes and seconds of a time in seconds (a double is cut toward zero).
-struct min_sec {
-  int m, s;
-};
-min_sec split_time(int32_t t) { return {t / 60, t - 60 * (t / 60)}; }
-min_sec split_time(double t) { return split_time(trunc_i32(t)); }
-
-// One time line: the label, then the time and its date when there are ones.
-// A time never run leaves the label alone; a date never set (the entrance
-// time a best starts from) leaves the time without its date. `date` nullptr:
-// a line without a date.
-void draw_time_line(int x, int y, const char* label, double time, const int32_t (*date)[3]) {
-  char text[96];
-  if (no_time(time)) {
-    put_text(x, y, label, color_text(), font16);
-    return;
-  }
-  const min_sec t = split_time(time);
-  if (date && !no_date(*date))
-    std::snprintf(text, sizeof text, "%s%3d分%02d秒(%d年%d月%d日)", label, t.m, t.s, (*date)[0], (*date)[1], (*date)[2]);
-  else
-    std::snprintf(text, sizeof text, "%s%3d分%02d秒", label, t.m, t.s);
-  put_text(x, y, text, color_text(), font16);
-}
-
-// A results row's stage, place and time cells; a race not run leaves them empty.
-void draw_result_cells(const int (&col)[4], int y, const char* place_format, int32_t stage, int32_t place,
-                       double time) {
-  if (col[1] >= 0 && !not_run(stage)) put_text_fmt(col[1], y, color_text(), font16, "%2d区", stage + 1);
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-  if (!not_run(place)) put_text_fmt(col[2], y, color_text(), font16, place_format, place + 1);
-#pragma GCC diagnostic pop
-  if (!no_time(time)) {
-    const min_sec t = split_time(time);
-    put_text_fmt(col[3], y, color_text(), font16, "%02d分%02d秒", t.m, t.s);
-  }
-}
-
 template <typename R>
 void draw_state_line(const R& r, int limit_x, int limit_y) {
   if (r.injured != 0) put_text(550, 60, "怪我あり", color_error(), font16);
@@ -87,23 +48,6 @@ void draw_memo(const R& r) {
 }
 
 // ---- high-school layout ------------------------------------------------------------
-
-struct koukou_block {
-  const char* heading;  // nullptr: the region's meet
-  int hx, hy, col[4];   // year, stage, place, time (stage -1: none)
-  const char* place_format;
-};
-
-void draw_koukou_relay_block(const koukou_block& b, const char* heading, const int32_t* place, const double* time,
-                             const int32_t* stage) {
-  put_text(b.hx, b.hy, heading, color_text(), font16);
-  for (int row = 0; row < 3; ++row) {
-    const int year = 3 - row, i = year - 1, y = b.hy + 24 + 24 * row;
-    put_text_fmt(b.col[0], y, color_text(), font16, "%d年", year);
-    draw_result_cells(b.col, y, b.place_format, stage ? stage[i] : NOT_RUN, place[i], time[i]);
-  }
-}
-
 
 void draw_mode_line() {
   const bool no_train = game_flags[GF_NO_TRAIN_TOGETHER] == 1, no_recruit = game_flags[GF_NO_RECRUITING] == 1;
@@ -259,10 +203,7 @@ void draw_league_block(const char* heading, int x, const taikousen_entry& e, int
     put_text_fmt(x, y, color_text(), font16, "%d年", year);
     const int32_t v = e.taikousen_result[i];
     if (!not_run(v)) put_text_fmt(x + 30, y, color_text(), font16, "%d部 %d位", v / 10000, v % 10000 + 1);
-    if (!no_time(e.taikousen_time[i])) {
-      const min_sec t = split_time(e.taikousen_time[i]);
-      put_text_fmt(time_x, y, color_text(), font16, "%02d分%02d秒", t.m, t.s);
-    }
+    draw_time_cell(time_x, y, e.taikousen_time[i], "%02d分%02d秒");
   }
 }
 
@@ -343,14 +284,6 @@ void draw_univ_layout() {
 
 namespace runner_screen_detail {
 
-void draw_koukou_bests(const senshu_koukou_rec& r) {
-  // record_dates: best 5000, best 1500, best 10000.
-  draw_time_line(300, 84, "入学時1500", r.entrance_1500, nullptr);
-  draw_time_line(300, 108, "best1500", r.best_1500, &r.record_dates[1]);
-  draw_time_line(650, 108, "best5千", r.best_5000, &r.record_dates[0]);
-  draw_time_line(650, 132, "best1万", r.best_10000, &r.record_dates[2]);
-}
-
 const char* target_label(int32_t target) {
   if (target == training_target_track5000) return "練習目標 トラック5千m";
   if (target == training_target_track10000) return "練習目標 トラック1万m";
@@ -389,31 +322,6 @@ void draw_univ_results(const senshu_univ_rec& u) {
   draw_league_block("対校戦5000", 300, u.taikousen[0], 430);
   draw_league_block("対校戦10000", 559, u.taikousen[1], 689);
   draw_league_block("対校戦ハーフ", 818, u.taikousen[2], 948);
-}
-
-void draw_koukou_results(const senshu_koukou_rec& r) {
-  static const koukou_block yosen = {"年末駅伝予選", 300, 250, {300, 332, 372, 430}, "%3d位"};
-  static const koukou_block zenkoku = {"年末駅伝", 559, 250, {559, 591, 631, 673}, "%2d位"};
-  static const koukou_block tiku = {nullptr, 300, 400, {300, 332, 372, 430}, "%3d位"};
-  static const koukou_block ima = {"居間駅伝", 559, 400, {559, 591, 631, 689}, "%3d位"};
-  static const koukou_block z1500 = {"全体1500", 300, 550, {300, -1, 356, 430}, "%5d位"};
-  static const koukou_block z5000 = {"全体5000", 559, 550, {559, -1, 615, 689}, "%5d位"};
-  draw_koukou_relay_block(yosen, yosen.heading, r.yosenkoukou_place, r.yosenkoukou_time, r.yosenkoukou_stage);
-  draw_koukou_relay_block(zenkoku, zenkoku.heading, r.ekidenkoukou_place, r.ekidenkoukou_time, r.ekidenkoukou_stage);
-  char region[64];
-  const char* region_name = "";
-  if (koukou_ok(r.koukou_id)) {
-    int32_t p = koukou_table[r.koukou_id].todoufuken_id;
-    if (p >= 0 && p < TODOUFUKEN_COUNT) {
-      int32_t t = todoufuken_table[p].tiku_id;
-      if (t >= 0 && t < TIKU_COUNT) region_name = tiku_table[t].name;
-    }
-  }
-  std::snprintf(region, sizeof region, "%.12s地区大会", region_name);
-  draw_koukou_relay_block(tiku, region, r.tikutaikai_place, r.tikutaikai_time, r.tikutaikai_stage);
-  draw_koukou_relay_block(ima, ima.heading, r.ekidenima_place, r.ekidenima_time, r.ekidenima_stage);
-  draw_koukou_relay_block(z1500, z1500.heading, r.zentai_1500_place, r.zentai_1500_time, nullptr);
-  draw_koukou_relay_block(z5000, z5000.heading, r.zentai_5000_place, r.zentai_5000_time, nullptr);
 }
 
 }  // namespace runner_screen_detail

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "frame/runner_cards.h"
 #include "frame/runner_list.h"
 #include "world/records.h"
 
@@ -22,16 +23,16 @@ inline int32_t univ_safe(int32_t id) { return (id >= 0 && id < UNIV_COUNT) ? id 
 inline bool koukou_runner_ok(int32_t id) { return id >= 0 && id < SENSHU_KOUKOU_COUNT; }
 inline bool koukou_ok(int32_t id) { return id >= 0 && id < KOUKOU_COUNT; }
 
-// A date (year, month, day) nobody has set: year 0, as a new runner's dates.
-inline bool no_date(const int32_t (&date)[3]) { return date[0] == 0; }
-// A place or stage (0-based) or a league result stored as not run (-1).
-inline bool not_run(int32_t v) { return v < 0; }
-
-// The high-school card's blocks, shared by the runner screen and the card of a
-// runner's high-school years: the 1500 m at entrance and the three bests, and
-// the results of the relays and the all-school meets by school year.
-void draw_koukou_bests(const senshu_koukou_rec& r);
-void draw_koukou_results(const senshu_koukou_rec& r);
+// The card cells are the runner list's (frame/runner_cards.h), shared with the
+// recruiting page's runner card: no date, not run, the time lines, the results
+// rows and the high-school card's blocks.
+using roster_detail::draw_koukou_bests;
+using roster_detail::draw_koukou_results;
+using roster_detail::draw_result_cells;
+using roster_detail::draw_time_cell;
+using roster_detail::draw_time_line;
+using roster_detail::no_date;
+using roster_detail::not_run;
 // The university card's blocks, shared with the graduates browser: the
 // training target's label, the 5000 m at entrance with the latest and best
 // times, and the results of the relays, races and league meets by year.

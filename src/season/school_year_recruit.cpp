@@ -12,6 +12,8 @@
 #include <cstring>
 
 #include "frame/input.h"
+#include "frame/runner_cards.h"
+#include "frame/runner_list.h"
 #include "frame/school_cells.h"
 #include "frame/school_search.h"
 #include "frame/settings.h"
@@ -26,6 +28,10 @@
 #include "season/season_settings.h"
 #include "world/time_model.h"
 #include "world/world_tables.h"
+
+using roster_detail::draw_koukou_bests;
+using roster_detail::draw_koukou_results;
+using roster_detail::draw_time_cell;
 
 int32_t recruit_sort_key = 0;
 int32_t recruit_page = 0;
@@ -217,11 +223,6 @@ void preparing_notice() {
   present_frame();
 }
 
-void min_sec_text(int x, int y, const char* format, double seconds) {
-  const int64_t t = static_cast<int64_t>(seconds);
-  put_text_fmt(x, y, color_text(), font16, format, static_cast<int>(t / 60), static_cast<int>(t % 60));
-}
-
 void draw_letters(int y, const senshu_koukou_rec& r) {
   put_text(470, y, rank_letter(r.speed_rank), color_text(), font16);
   put_text(490, y, rank_letter(r.stamina_rank), color_text(), font16);
@@ -244,9 +245,9 @@ void univ_row(int r, int h, bool offers) {
   const int y = 150 + 25 * r;
   put_text(2, y, s.name, color_link(), font16);
   if (s.koukou_id >= 0 && s.koukou_id < KOUKOU_COUNT) put_text(110, y, koukou_table[s.koukou_id].name, color_link(), font16);
-  min_sec_text(220, y, "%2d分%02d秒", s.best_5000);
-  min_sec_text(310, y, "%d分%02d秒", s.best_1500);
-  min_sec_text(390, y, "%2d分%02d秒", s.best_10000);
+  draw_time_cell(220, y, s.best_5000, "%2d分%02d秒");
+  draw_time_cell(310, y, s.best_1500, "%d分%02d秒");
+  draw_time_cell(390, y, s.best_10000, "%2d分%02d秒");
   draw_letters(y, s);
   if (s.allotted_univ >= 0 && s.allotted_univ < UNIV_COUNT)
     put_text(870, y, univ_table[s.allotted_univ].name, color_text(), font16);
@@ -626,12 +627,6 @@ namespace {
 
 bool card_back_clicked() { return click_in_rect(10, 30, 90, 46) == 1; }
 
-void card_time(int x, int y, const char* format, double seconds, const int32_t* date) {
-  const int64_t t = static_cast<int64_t>(seconds);
-  put_text_fmt(x, y, color_text(), font16, format, static_cast<int>(t / 60), static_cast<int>(t % 60), date[0],
-               date[1], date[2]);
-}
-
 const char* region_name(int school) {
   if (school < 0 || school >= KOUKOU_COUNT) return "";
   const int pref = koukou_table[school].todoufuken_id;
@@ -675,42 +670,8 @@ void univ_recruit_senshu_card_draw() {
     put_text_fmt(400, 150, grey, font16, "一緒に練習成長回数%d回", r.train_together_growth);
   else
     put_text_fmt(380, 150, grey, font16, "仲良し度 %d", r.friendship);
-  const int64_t e = static_cast<int64_t>(r.entrance_1500);
-  put_text_fmt(300, 84, grey, font16, "入学時1500%3d分%02d秒", static_cast<int>(e / 60), static_cast<int>(e % 60));
-  card_time(300, 108, "best1500%3d分%02d秒(%d年%d月%d日)", r.best_1500, r.record_dates[1]);
-  card_time(650, 108, "best5千%3d分%02d秒(%d年%d月%d日)", r.best_5000, r.record_dates[0]);
-  card_time(650, 132, "best1万%3d分%02d秒(%d年%d月%d日)", r.best_10000, r.record_dates[2]);
-
-  struct block {
-    const char* title;
-    int x, y;
-    const int32_t* place;
-    const double* time;
-    const int32_t* stage;  // nullptr: an all-schools meet
-    int place_x, time_x;
-    const char* place_format;
-  };
-  char region_title[64];
-  std::snprintf(region_title, sizeof region_title, "%s地区大会", has_school ? region_name(r.koukou_id) : "");
-  const block blocks[] = {
-      {"年末駅伝予選", 300, 250, r.yosenkoukou_place, r.yosenkoukou_time, r.yosenkoukou_stage, 372, 430, "%3d位"},
-      {"年末駅伝", 559, 250, r.ekidenkoukou_place, r.ekidenkoukou_time, r.ekidenkoukou_stage, 631, 673, "%2d位"},
-      {region_title, 300, 400, r.tikutaikai_place, r.tikutaikai_time, r.tikutaikai_stage, 372, 430, "%3d位"},
-      {"居間駅伝", 559, 400, r.ekidenima_place, r.ekidenima_time, r.ekidenima_stage, 631, 689, "%3d位"},
-      {"全体1500", 300, 550, r.zentai_1500_place, r.zentai_1500_time, nullptr, 356, 430, "%5d位"},
-      {"全体5000", 559, 550, r.zentai_5000_place, r.zentai_5000_time, nullptr, 615, 689, "%5d位"},
-  };
-  for (const block& b : blocks) {
-    put_text(b.x, b.y, b.title, grey, font16);
-    for (int k = 0; k < 3; ++k) {
-      const int year = 3 - k, y = b.y + 24 * (k + 1);
-      put_text_fmt(b.x, y, grey, font16, "%d年", year);
-      if (b.stage) put_text_fmt(b.x + 32, y, grey, font16, "%2d区", b.stage[year - 1] + 1);
-      put_text_fmt(b.place_x, y, grey, font16, b.place_format, b.place[year - 1] + 1);
-      const int64_t t = static_cast<int64_t>(b.time[year - 1]);
-      put_text_fmt(b.time_x, y, grey, font16, "%02d分%02d秒", static_cast<int>(t / 60), static_cast<int>(t % 60));
-    }
-  }
+  draw_koukou_bests(r);
+  draw_koukou_results(r);
   present_frame();
 }
 
@@ -826,7 +787,7 @@ void koukou_recruit_negotiation() {
     const senshu_koukou_rec& s = senshu_koukou_table[h];
     stripe(n, y);
     put_text(2, y, s.name, grey, font16);
-    min_sec_text(310, y, "%d分%02d秒", s.best_1500);
+    draw_time_cell(310, y, s.best_1500, "%d分%02d秒");
     draw_letters(y, s);
     if (s.koukou_id >= 0 && s.koukou_id < KOUKOU_COUNT) put_text(870, y, koukou_table[s.koukou_id].name, grey, font16);
     draw_chance(y, koukou_recruit_chance(h, true));
@@ -865,7 +826,7 @@ void koukou_recruit_cancel_offer() {
     const senshu_koukou_rec& s = senshu_koukou_table[h];
     stripe(i, y);
     put_text(2, y, s.name, grey, font16);
-    min_sec_text(310, y, "%d分%02d秒", s.best_1500);
+    draw_time_cell(310, y, s.best_1500, "%d分%02d秒");
     draw_letters(y, s);
     put_text(870, y, koukou_table[player_koukou].name, grey, font16);
     put_text(770, y, "内定取消", color_link(), font16);

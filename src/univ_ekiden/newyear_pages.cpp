@@ -5,6 +5,7 @@
 
 #include "frame/frame.h"
 #include "frame/input.h"
+#include "frame/runner_list.h"
 #include "frame/settings.h"
 #include "kit/kit.h"
 #include "race_view/race_view.h"
@@ -139,9 +140,11 @@ void runner_stat_row(int u, int s, int y, bool with_stage, int tenacity_y) {
   const int32_t senshu_univ_rec::*bests[3] = {&senshu_univ_rec::best_5000, &senshu_univ_rec::best_10000,
                                              &senshu_univ_rec::best_half};
   for (int b = 0; b < 3; ++b) {
+    // A best nobody has run leaves its cell empty, rank and all.
     const int32_t t = r.*bests[b];
-    put_text_fmt(200 + 140 * b, y, grey, font16, "%d分%02d秒(%d位)", t / 60, t % 60,
-                 best_rank(u, s, bests[b], t));
+    char time[32];
+    if (roster_detail::time_text(time, t, "%d分%02d秒"))
+      put_text_fmt(200 + 140 * b, y, grey, font16, "%s(%d位)", time, best_rank(u, s, bests[b], t));
   }
   if (souryoku_hyoji == 1) {
     put_text_fmt(620, y, grey, font16, "走力%s", rank_letter(base_power_rank(id)));

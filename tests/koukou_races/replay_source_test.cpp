@@ -195,7 +195,7 @@ TEST_F(KoukouRaceReplay, SpringEditionPagesAsTheReplayShowsThem) {
   ekidenima_replay_kukan_entry_draw();
   EXPECT_TRUE(page().has("8/8頁"));
   EXPECT_EQ(rows_with(page(), 150), 10);
-  // a stage runner without a 5000 m time: last by 5千best, as 999 minutes
+  // a stage runner without a 5000 m time: last by 5千best, his cell empty
   int slow = -1;
   for (int j = 0; j < 15 * 150 && slow < 0; ++j)
     if (koukou_entry(race_senshu_koukou_table[j], d.krelay) == 0) slow = j;
@@ -206,9 +206,13 @@ TEST_F(KoukouRaceReplay, SpringEditionPagesAsTheReplayShowsThem) {
   const kit_headless::Frame sorted = page();
   const kit_headless::Text* last = nullptr;
   for (const kit_headless::Text& t : sorted.texts)
-    if (t.x == 360 && t.y >= 148 && (!last || t.y > last->y)) last = &t;
+    if (t.x == 2 && t.y >= 148 && (!last || t.y > last->y)) last = &t;
   ASSERT_NE(last, nullptr);
-  EXPECT_EQ(last->text, std::string("999分00秒"));
+  const char* name = race_senshu_koukou_table[slow].name;
+  EXPECT_EQ(last->text.rfind(std::string(name, strnlen(name, NAME_LEN)) + "(", 0), 0u) << last->utf8();
+  int cells = 0;
+  for (const kit_headless::Text& t : sorted.texts) cells += t.y == last->y && (t.x == 260 || t.x == 360) ? 1 : 0;
+  EXPECT_EQ(cells, 1);  // the 1500 m best alone
 
   // R at the start: stage 1 at its start, every time 0 in slot order
   replay_time = 0.0;

@@ -220,13 +220,14 @@ TEST_F(KoukouView, EntryPagesOfTheSpringMeet) {
   kukan_entry_draw(s);
   EXPECT_EQ(count_rows_at(2), 10);
   EXPECT_EQ(find("選手140_0(1)")->y, 150);
-  // by the 5000 m best (falling with the slot) the never-run best comes last
+  // by the 5000 m best (falling with the slot) the never-run best comes last, its cell empty
   kukan_entry_sort = 2;
   kukan_entry_draw(s);
   const Text* last = find("選手37_0(1)");
   ASSERT_NE(last, nullptr);
   EXPECT_EQ(last->y, 150 + 25 * 9);
-  EXPECT_EQ(text_at(360, last->y), "999分00秒");
+  EXPECT_EQ(text_at(360, last->y), "");  // no time: an empty cell
+  EXPECT_NE(text_at(260, last->y), "");
   EXPECT_EQ(text_at(2, 150), "選手8_0(1)") << "the others by their bests, 900 - slot";
   // Down on the last page shows page 1; a heading click sorts from page 1
   run_page(ekidenima_kukan_entry_view, {DIK_DOWN}, DIK_E);

@@ -45,7 +45,14 @@ TEST_F(RelayPages, EntryPage) {
     ASSERT_NE(t, nullptr) << i;
     EXPECT_EQ(t->y, 150 + 25 * i);
   }
-  EXPECT_TRUE(has("999分00秒"));  // no half-marathon best
+  // the bests stand in their columns; the half marathon nobody has run leaves its cell empty
+  EXPECT_TRUE(has_at("13分20秒", 260, 150));
+  EXPECT_TRUE(has_at("14分00秒", 260, 175));
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(has_at("29分00秒", 360, 150 + 25 * i)) << i;
+    for (const Text& t : page().texts) EXPECT_FALSE(t.x == 460 && t.y == 150 + 25 * i) << t.utf8();
+  }
+  EXPECT_FALSE(has("999分00秒"));
   const Text* fatigue = find(" 12");  // started with 12; 37 stored
   ASSERT_NE(fatigue, nullptr);
   EXPECT_EQ(fatigue->x, 820);

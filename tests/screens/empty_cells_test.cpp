@@ -1,18 +1,23 @@
 // Values nobody has set yet (no time, a race not run, no date, a record never
 // set, an average over runners without a time) draw empty cells on the runner
-// screen, its high-school card, the school screen and the recruiting page's
-// school card; the labels and headings stay. Each table is drawn twice: with
-// a runner or school as a new game leaves it, and with real values, which are
-// drawn in full.
+// screen, its high-school card, the school screen, the recruiting page's
+// cards and rows and the university entry lists; the labels and headings
+// stay. Each table is drawn twice: with a runner or school as a new game
+// leaves it, and with real values, which are drawn in full.
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "frame/settings.h"
 #include "screens/runner_screen.h"
 #include "screens/school_screen.h"
 #include "screens/views.h"
 #include "screens_fixture.h"
 #include "season/runner_creation.h"
 #include "season/school_year.h"
+#include "univ_ekiden/relay.h"
+#include "univ_meets/meets.h"
 #include "world/game_state.h"
 #include "world/world_tables.h"
 
@@ -49,6 +54,22 @@ void expect_cells(const Frame& f, const cell* cells, size_t n, bool real) {
 template <size_t N>
 void expect_cells(const Frame& f, const cell (&cells)[N], bool real) {
   expect_cells(f, cells, N, real);
+}
+
+// The first text of the frame that shows a value which is no result: the
+// no-time marks of bests and race times (59940 s, 360001 s), a date never
+// set, the stage or place of a race not run ("0区", "0位"); "" for none.
+std::string no_value_mark(const Frame& f) {
+  // The texts and marks are CP932, where a digit is never a trail byte.
+  for (const Text& t : f.texts) {
+    const std::string& s = t.text;
+    for (const char* m : {"999分", "6000分", "0年0月0日"})
+      if (s.find(m) != std::string::npos) return t.utf8();
+    for (const char* m : {"0区", "0位"})
+      for (size_t p = s.find(m); p != std::string::npos; p = s.find(m, p + 1))
+        if (p == 0 || !std::isdigit(static_cast<unsigned char>(s[p - 1]))) return t.utf8();
+  }
+  return "";
 }
 
 // A university runner as a new game creates him, with a fixed entrance time.
@@ -174,6 +195,107 @@ TEST_F(EmptyCells, RunnerScreenHighSchoolTabAndCard) {
   shown_senshu_univ = 1560;
   senshu_koukou_card_draw();
   expect_cells(page(), cells, true);
+
+  // So does the recruiting page's card of a graduating runner.
+  shown_senshu_koukou = 0;
+  univ_recruit_senshu_card_draw();
+  expect_cells(page(), cells, false);
+  EXPECT_EQ(no_value_mark(page()), "");
+  real_koukou_runner(0);
+  univ_recruit_senshu_card_draw();
+  expect_cells(page(), cells, true);
+}
+
+// The recruiting page's rows of graduates: 5000 m, 1500 m and 10000 m bests.
+TEST_F(EmptyCells, RecruitingGraduateRows) {
+  int32_t h = 0;
+  while (senshu_koukou_table[h].grade != 3) ++h;
+  fresh_koukou_runner(h);
+  senshu_koukou_table[h].grade = 3;
+  senshu_koukou_table[h].best_1500 = 200.0;  // the fastest: the first row
+  recruit_sort_key = -1;
+  recruit_page = 0;
+  const cell cells[] = {
+      {220, 150, nullptr, "14分10秒"},
+      {310, 150, "3分20秒", "3分20秒"},
+      {390, 150, nullptr, "29分59秒"},
+  };
+  univ_recruit_draw();
+  ASSERT_EQ(recruit_row_runner[0], h);
+  expect_cells(page(), cells, false);
+  EXPECT_EQ(no_value_mark(page()), "");
+  senshu_koukou_table[h].best_5000 = 850.5;
+  senshu_koukou_table[h].best_10000 = 1799.0;
+  univ_recruit_draw();
+  expect_cells(page(), cells, true);
+}
+
+// The entry list of every university relay and meet: the best or latest half
+// marathon and 10000 m nobody has run yet leave their cells empty, the 5000 m
+// from the entrance stands.
+TEST_F(EmptyCells, UniversityEntryLists) {
+  struct list {
+    const char* name;
+    void (*draw)();
+  };
+  const list lists[] = {
+      {"ekiden10", [] { univ_entry_list_draw(relay_ekiden10); }},
+      {"ekiden11", [] { univ_entry_list_draw(relay_ekiden11); }},
+      {"ekiden01", [] { univ_entry_list_draw(relay_ekiden01); }},
+      {"5000m", univ_5000m_entry_draw},
+      {"10000m", univ_10000m_entry_draw},
+      {"half", univ_half_entry_draw},
+      {"yosen11", yosen11_entry_draw},
+      {"yosen01", yosen01_entry_draw},
+      {"half03", half03_entry_draw},
+  };
+  player_univ = 0;
+  roster_sort_key = 5;
+  roster_twenty_rows = 0;
+  // The league's half marathon in late May, over the runners as a new game made
+  // them; with QV_ENTRY_MAY_PNG set the page is also written there as a picture.
+  game_month = 5;
+  game_day = 25;
+  best_or_latest = 0;
+  univ_half_entry_draw();
+  EXPECT_EQ(no_value_mark(page()), "");
+  if (const char* out = std::getenv("QV_ENTRY_MAY_PNG")) {
+    EXPECT_TRUE(save_png(out));
+  }
+  for (int32_t id = 0; id < SENSHU_UNIV_COUNT; ++id)
+    if (senshu_univ_table[id].univ_id == 0) fresh_univ_runner(id);
+  for (const list& l : lists)
+    for (int latest = 0; latest <= 1; ++latest) {
+      SCOPED_TRACE(testing::Message() << l.name << " latest " << latest);
+      best_or_latest = latest;
+      l.draw();
+      ASSERT_GE(list_row_ids[39], 0);
+      cell cells[40 * 3];
+      for (int r = 0; r < 40; ++r) {
+        const int y = 50 + 18 * r;
+        cells[3 * r] = {580, y, nullptr, nullptr};
+        cells[3 * r + 1] = {670, y, nullptr, nullptr};
+        cells[3 * r + 2] = {760, y, " 14分32秒", nullptr};
+      }
+      expect_cells(page(), cells, false);
+      EXPECT_EQ(no_value_mark(page()), "");
+    }
+  // A runner with times shows them all.
+  best_or_latest = 0;
+  univ_5000m_entry_draw();
+  const int32_t id = list_row_ids[7];
+  real_univ_runner(id);
+  const cell cells[] = {
+      {580, 50 + 18 * 7, nullptr, " 63分21秒"},
+      {670, 50 + 18 * 7, nullptr, " 29分05秒"},
+      {760, 50 + 18 * 7, nullptr, " 13分41秒"},
+  };
+  for (const list& l : lists) {
+    SCOPED_TRACE(l.name);
+    l.draw();
+    ASSERT_EQ(list_row_ids[7], id);
+    expect_cells(page(), cells, true);
+  }
 }
 
 TEST_F(EmptyCells, SchoolScreenUniversityHistoryPage) {

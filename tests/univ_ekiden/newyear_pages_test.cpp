@@ -434,3 +434,21 @@ TEST_F(NewYearPages, OrdersButtonFollowsTheCameraSide) {
 }
 
 }  // namespace
+
+// The runner line of the pre-race pages: each best with its rank on the
+// stage; a best nobody has run leaves its cell empty, rank and all.
+TEST_F(NewYearPages, RunnerLineLeavesABestNobodyRanEmpty) {
+  const int u = player_univ;
+  const int32_t id = stage_entrant[u][0];
+  ASSERT_GE(id, 0);
+  senshu_univ_rec& r = senshu_univ_table[id];
+  r.best_5000 = 700;  // the stage's fastest
+  r.best_half = NO_BEST_TIME;
+  clear_frame();
+  runner_stat_row(u, 0, 80, false, 100);
+  const Frame f = kit_headless::page();
+  ASSERT_NE(text_at(f, 200, 80), nullptr);
+  EXPECT_EQ(text_at(f, 200, 80)->text, std::string("11分40秒(1位)"));
+  EXPECT_NE(text_at(f, 340, 80), nullptr);
+  EXPECT_EQ(text_at(f, 480, 80), nullptr) << text_at(f, 480, 80)->utf8();
+}
