@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
+#include "frame/runner_list.h"
 #include "kit/kit.h"
 #include "race_view/race_view.h"
 #include "world/time_model.h"
@@ -84,9 +86,14 @@ int rearmost_team(const relay_view_source& s) {
 }
 
 void best_times_line(int x, int y, const view_runner& r) {
-  put_text_fmt(x, y, grey(), font16, "%d%02d-%d %d%02d-%d %d%02d-%d", r.best[0] / 60, r.best[0] % 60,
-               r.best_rank[0] + 1, r.best[1] / 60, r.best[1] % 60, r.best_rank[1] + 1, r.best[2] / 60,
-               r.best[2] % 60, r.best_rank[2] + 1);
+  // each best as mmss-rank; a best he never ran leaves only its dash
+  char line[64] = "";
+  for (int i = 0; i < 3; ++i) {
+    char t[16], part[24] = "-";
+    if (roster_detail::time_text(t, r.best[i], "%d%02d")) std::snprintf(part, sizeof part, "%s-%d", t, r.best_rank[i] + 1);
+    std::snprintf(line + std::strlen(line), sizeof line - std::strlen(line), i ? " %s" : "%s", part);
+  }
+  put_text(x, y, line, grey(), font16);
 }
 
 // Seconds cut toward zero, written with its sign and minutes as the record lines do.

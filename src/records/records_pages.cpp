@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "frame/input.h"
+#include "frame/runner_list.h"
 #include "kit/gamefs.h"
 #include "kit/kit.h"
 #include "records/records_screen.h"
@@ -152,14 +153,18 @@ const char* team_name(int side, int32_t team) {
   return (team >= 0 && team < UNIV_COUNT) ? univ_table[team].name : "";
 }
 
-// One row of a runner top ten at y; the name green when clickable.
+// One row of a runner top ten at y; the name green when clickable. A time
+// never run leaves its cell empty, an entry nobody holds (no name) its place
+// alone, and a time without its date (a best that starts from the entrance
+// time) no date.
 void draw_runner_row(int place, int y, int32_t time, const char* name, int32_t grade, const char* team,
                      const int32_t* date, int name_color) {
   if (place > 0) put_text_fmt(200, y, color_text(), font16, "%2d位", place);
-  print_min_sec(250, y, color_text(), time);
+  if (!roster_detail::no_time(time)) print_min_sec(250, y, color_text(), time);
+  if (records_name_of(name).s[0] == '\0') return;
   put_text_fmt(350, y, name_color, font16, "%s(%d)", records_name_of(name).s, grade);
   put_text_fmt(510, y, color_text(), font16, "%s", records_name_of(team).s);
-  put_text_fmt(650, y, color_text(), font16, "%d年%d月%d日記録", date[0], date[1], date[2]);
+  if (date[0] != 0) put_text_fmt(650, y, color_text(), font16, "%d年%d月%d日記録", date[0], date[1], date[2]);
 }
 
 void alltime_page(int side, const page_desc& p) {
@@ -259,7 +264,9 @@ void average_page(int side, const page_desc& p) {
     const int x = k < 20 ? 200 : 600, y = 100 + 30 * (k % 20);
     put_text_fmt(x, y, color_text(), font16, "%2d位", k + 1);
     put_text_fmt(x + 50, y, color_text(), font16, "%s", records_name_of(team_name(side, t)).s);
-    print_min_sec(x + 180, y, color_text(), avg);
+    // an average that counts a runner without a time (he adds the no-time mark
+    // to the sum), or over fewer runners than it takes, is no time at all
+    if (taken[t] == p.n && !roster_detail::no_time(sums[t])) print_min_sec(x + 180, y, color_text(), avg);
   }
 }
 

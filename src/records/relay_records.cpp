@@ -56,6 +56,7 @@ void stage_top10_page(const char* format, const relay_records_view* v, int32_t s
       const int y = 140 + 30 * k;
       const int32_t t = v->time[stage][k];
       put_text_fmt(200, y, grey, font16, "%2d位", k + 1);
+      if (record_never_set(v->year[stage][k], t)) continue;  // a place nobody has run yet: the place alone
       put_text_fmt(250, y, grey, font16, "%02d分%02d秒", t / 60, t % 60);
       put_text_fmt(350, y, grey, font16, "%s(%d) %s", records_name_of(v->runner[stage][k]).s, v->grade[stage][k],
                    records_name_of(v->team[stage][k]).s);

@@ -85,7 +85,8 @@ TEST_F(ViewLists, StageList) {
   camera_team = 8;  // the rearmost: the all-passed point of its own stage
   frame(45.0);
   EXPECT_TRUE(has("個人3位(全員通過0.1km地点)"));
-  EXPECT_TRUE(has("1400-1 2900-1 99900-1"));  // best-times line of a stage still ahead
+  // best-times line of a stage still ahead: the half he never ran keeps only its dash
+  EXPECT_TRUE(has("1400-1 2900-1 -"));
   camera_team = 6;
   frame(200.0);  // all through: stage results and the final result
   EXPECT_TRUE(has("区間2位 1分00秒 総合2位"));

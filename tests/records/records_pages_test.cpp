@@ -242,7 +242,8 @@ TEST_F(RecordsPages, CurrentBestOrdersTiesByIdAndFiltersByGrade) {
     EXPECT_EQ(senshu_univ_table[records_row_runner_ids[k]].grade, 1);
     EXPECT_EQ(records_row_runner_ids[k], 1200 + k);
   }
-  EXPECT_TRUE(f.has("999分00秒"));
+  EXPECT_FALSE(f.has("999分")) << "a runner without a time has an empty time cell";
+  EXPECT_TRUE(has_at(f, "走者1200(1)", 350, 100));
 
   // The current-latest pages ignore the filter and leave the row ids alone.
   records_grade_filter_univ = 2;
@@ -258,7 +259,8 @@ TEST_F(RecordsPages, AveragesCountTheBestNAndShowNoTimeTeamsLast) {
   Frame f = body(1, 15);
   EXPECT_TRUE(has_at(f, "40位", 600, 670));
   EXPECT_TRUE(has_at(f, "東西05", 650, 670));
-  EXPECT_TRUE(has_at(f, "999分00秒", 780, 670));
+  for (const Text &t : f.texts) EXPECT_FALSE(t.x == 780 && t.y == 670) << "no average: " << t.utf8();
+  EXPECT_FALSE(f.has("999分"));
   // High schools: the sums of seven doubles / 7, cut to whole seconds.
   f = body(0, 14);
   EXPECT_EQ(column(f, 200).size(), 20u);
@@ -425,12 +427,17 @@ TEST_F(RecordsPages, RelayRecordsEmptyTablesAndFirstYearLine) {
   f = body(0, 11);
   EXPECT_TRUE(has_at(f, " 7区", 200, 320));
   EXPECT_FALSE(has_at(f, " 1区", 200, 440));
-  // All-time runner page: the empty entry and the first-year line without a
-  // place.
+  // All-time runner page: the empty entry keeps its place alone, and the
+  // first-year line has no place.
   f = body(1, 0);
-  EXPECT_TRUE(has_at(f, "999分00秒", 250, 100));
-  EXPECT_TRUE(has_at(f, "0年0月0日記録", 650, 100));
+  EXPECT_TRUE(has_at(f, " 1位", 200, 100));
+  for (const Text &t : f.texts) EXPECT_FALSE(t.y == 100 && t.x > 200) << "an empty entry draws " << t.utf8();
   EXPECT_TRUE(has_at(f, "1年生記録5000m", 300, 500));
-  EXPECT_TRUE(has_at(f, "(1)", 350, 530));
+  for (const Text &t : f.texts) EXPECT_FALSE(t.y == 530) << "the first-year line nobody holds draws " << t.utf8();
+  rekidai_univ_freshman[0] = {841, 2, 7, 15, "一年生", "東西03"};
+  f = body(1, 0);
+  EXPECT_TRUE(has_at(f, "14分01秒", 250, 530));
+  EXPECT_TRUE(has_at(f, "一年生(1)", 350, 530));
+  EXPECT_TRUE(has_at(f, "2年7月15日記録", 650, 530));
   for (const Text &t : f.texts) EXPECT_FALSE(t.y == 530 && t.x == 200);
 }

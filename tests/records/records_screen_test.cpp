@@ -148,7 +148,9 @@ TEST_F(RecordsScreen, RunnerRowOpensTheRunnerScreen) {
 TEST_F(RecordsScreen, StageTopTensOpenAndReturnAndCoachCareerReturns) {
   rekidai_reset();
   rekidai_univ_stage_top10[0].time[9][0] = 4000;
+  rekidai_univ_stage_top10[0].year[9][0] = 1;
   rekidai_koukou.koukou_stage_top10[1].time[5][0] = 900;
+  rekidai_koukou.koukou_stage_top10[1].year[5][0] = 1;
   open_records(1, 13);
   wait_pumps(3);
   click(260, 140 + 30 * 9 + 5);  // stage 10 of 正月駅伝
