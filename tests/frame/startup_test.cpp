@@ -1,6 +1,7 @@
 // The whole program from game_start in a temporary game folder: start-up order
 // and files, the two title pages, failures of the required files, shutdown.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -135,6 +136,51 @@ TEST_F(StartupTest, DamagedShippedFilesAreNamedTogetherBeforeTheMenu) {
   const Frame* report = last_frame_with("ゲームのファイルが見つからないか壊れています");
   ASSERT_NE(report, nullptr);
   for (const damage_case& c : cases) EXPECT_NE(report->find(c.file), nullptr) << c.file;
+}
+
+// The start tables at the edges of their ranges: the last valid value reads
+// (the file is named only as changed), one past it is named as out of range.
+TEST_F(StartupTest, StartTablesAreCheckedAtTheEdgesOfTheirRanges) {
+  const char* const kCourse = "data/kukansuu/ekidenkoukou/kukansuu.txt";
+  struct edge_case {
+    const char* file;
+    int line;  // 0: the whole file is the value
+    const char* value;
+    const char* what;  // nullptr: accepted
+  } cases[] = {
+      {"data/name/todoufukenid.txt", 1741, "47", "(1741行目の値47が範囲外です: 0～46)"},
+      {"data/name/todoufukenid.txt", 1, "46", nullptr},
+      {"data/name/todoufukenid.txt", 1, "-1", "(1行目の値-1が範囲外です: 0～46)"},
+      {"data/name/tikuid.txt", 47, "11", "(47行目の値11が範囲外です: 0～10)"},
+      {"data/name/tikuid.txt", 1, "10", nullptr},
+      {"data/ikuseiryoku/shokiti.txt", 40, "1001", "(40行目の値1001が範囲外です: 0～1000)"},
+      {"data/ikuseiryoku/shokiti.txt", 40, "1000", nullptr},
+      {"data/meisei/shokiti_koukou.txt", 1741, "100000", nullptr},
+      {"data/meisei/ekiden01.txt", 40, "2147480001", "(40行目の値2147480001が範囲外です: 0～2147480000)"},
+      {"data/meisei/ekiden01.txt", 40, "2147480000", nullptr},
+      {kCourse, 0, "21", "(区間数21が範囲外です: 1～20)"},
+      {kCourse, 0, "20", nullptr},
+      {kCourse, 0, "0", "(区間数0が範囲外です: 1～20)"},
+      {kCourse, 0, "1", nullptr},
+  };
+  // slope files up to stage 20, so that a count of 20 finds all its stages
+  const std::string first_slope = read_file(folder->file("data/hyoukousa/ekidenkoukou/01.txt"));
+  for (int k = 8; k <= 20; ++k) {
+    char slope[64];
+    std::snprintf(slope, sizeof slope, "data/hyoukousa/ekidenkoukou/%02d.txt", k);
+    write_file(folder->file(slope), first_slope);
+  }
+  ASSERT_TRUE(shipped_files_check().empty());
+  for (const edge_case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + c.value);
+    const std::string path = folder->file(c.file), shipped = read_file(path);
+    write_file(path, c.line == 0 ? std::string(c.value) + "\n" : with_line(shipped, c.line, c.value));
+    const std::vector<std::string> lines = shipped_files_check();
+    write_file(path, shipped);
+    ASSERT_EQ(lines.size(), 1u);
+    const std::string what = c.what ? c.what : "(配布時と内容が違います)";
+    EXPECT_EQ(lines[0], std::string(c.file) + "　" + what);
+  }
 }
 
 // A shipped file the player changed (it still reads) is named once and used
