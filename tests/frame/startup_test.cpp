@@ -181,6 +181,26 @@ TEST_F(StartupTest, StartTablesAreCheckedAtTheEdgesOfTheirRanges) {
     const std::string what = c.what ? c.what : "(配布時と内容が違います)";
     EXPECT_EQ(lines[0], std::string(c.file) + "　" + what);
   }
+  // a family name of 12 bytes and its NUL fills its 13-byte record and reads;
+  // 13 bytes without a NUL are named (and so are records shifted by a byte)
+  struct part_case {
+    int record;  // 1-based
+    std::string bytes;
+    const char* what;  // nullptr: accepted
+  } const parts[] = {
+      {2000, std::string("一二三四五六") + '\0', nullptr},
+      {2000, "一二三四五六X", "(2000件目の名前が空か壊れています)"},
+      {1, "ABCDEFGHIJKLM", "(1件目の名前が空か壊れています)"},
+  };
+  for (const part_case& c : parts) {
+    SCOPED_TRACE(c.record);
+    const std::string path = folder->file(NAME_MAE_DAT), shipped = read_file(path);
+    write_file(path, std::string(shipped).replace(13 * (c.record - 1), 13, c.bytes));
+    const std::vector<std::string> lines = shipped_files_check();
+    write_file(path, shipped);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], std::string(NAME_MAE_DAT) + "　" + (c.what ? c.what : "(配布時と内容が違います)"));
+  }
 }
 
 // A shipped file the player changed (it still reads) is named once and used
@@ -216,15 +236,26 @@ TEST_F(StartupTest, ChangedShippedFileIsNamedOnceAndUsed) {
 // The name parts the school-year turnover names its first-years from are read
 // at start-up: without them no game starts or goes on (a turnover months later
 // would otherwise stop the game).
-TEST_F(StartupTest, MissingNamePartStopsTheStartBeforeTheTitle) {
-  std::filesystem::remove(folder->file("data/name/name_mae.dat"));
-  answer_shipped_files_report("data/name/name_mae.dat");
-  wait_text("data/name/name_mae.datの読み込みに失敗");
-  key_down(DIK_RETURN);
-  EXPECT_EQ(run_game(), 0);
-  EXPECT_EQ(game_mode, MODE_QUIT);
-  EXPECT_EQ(last_frame_with("※このゲームに登場する人物"), nullptr);  // no title page
-  EXPECT_EQ(last_frame_with("つづきから始める"), nullptr);
+// A record that fills its field without a NUL stops it alike.
+TEST_F(StartupTest, MissingOrDamagedNamePartStopsTheStartBeforeTheTitle) {
+  for (const bool missing : {true, false}) {
+    SCOPED_TRACE(missing);
+    TearDown();
+    SetUp();
+    const std::string path = folder->file(NAME_MAE_DAT);
+    if (missing) std::filesystem::remove(path);
+    else write_file(path, read_file(path).replace(13 * 9, 13, "ABCDEFGHIJKLM"));
+    answer_shipped_files_report(NAME_MAE_DAT);
+    const char* message = missing ? "data/name/name_mae.datの読み込みに失敗"
+                                  : "data/name/name_mae.datが壊れています(10件目が13バイトの欄を埋めています)";
+    wait_text(message);
+    key_down(DIK_RETURN);
+    EXPECT_EQ(run_game(), 0);
+    EXPECT_EQ(game_mode, MODE_QUIT);
+    EXPECT_NE(last_frame_with(message), nullptr);
+    EXPECT_EQ(last_frame_with("※このゲームに登場する人物"), nullptr);  // no title page
+    EXPECT_EQ(last_frame_with("つづきから始める"), nullptr);
+  }
 }
 
 TEST_F(StartupTest, FirstRunWritesEverySettingsFileWithItsDefaults) {
