@@ -111,10 +111,14 @@ const name_list_load name_list_steps[6] = {load_univ_names,       load_koukou_na
 
 namespace {
 
-// Ends a record at its 13th byte whatever the file holds; a first byte of a
-// character left without its second one goes with it. The name's length.
+// True when a record's text ends inside it: a record whose 13 bytes hold no
+// NUL fills its field (a name of 13 bytes, or a file whose records have
+// shifted) and gives no name.
+bool name_part_ended(const char* r) { return std::memchr(r, 0, NAME_PART_BYTES) != nullptr; }
+
+// Ends a record's text at its NUL; a first byte of a character left without
+// its second one goes with it. The name's length.
 size_t end_name_part(char* r) {
-  r[NAME_PART_BYTES - 1] = '\0';
   size_t len = strnlen(r, NAME_PART_BYTES - 1), keep = 0;
   while (keep < len) {
     size_t n = cp932_is_lead(static_cast<unsigned char>(r[keep])) ? 2 : 1;
@@ -135,6 +139,10 @@ bool read_name_part_file(const char* path, char (*records)[NAME_PART_BYTES], int
   for (int k = 0; k < count; ++k) {
     char* r = records[k];
     std::memcpy(r, bytes.data() + static_cast<size_t>(k) * NAME_PART_BYTES, NAME_PART_BYTES);
+    if (!name_part_ended(r)) {
+      std::snprintf(message, message_size, "%sが壊れています(%d件目が13バイトの欄を埋めています)", path, k + 1);
+      return false;
+    }
     const size_t len = end_name_part(r);
     if (len == 0) {
       // a zero-filled or damaged file would name runners with nothing
@@ -165,6 +173,7 @@ int first_bad_name_part(const std::string& bytes, int count) {
   for (int k = 0; k < count && static_cast<size_t>(k + 1) * NAME_PART_BYTES <= bytes.size(); ++k) {
     char r[NAME_PART_BYTES];
     std::memcpy(r, bytes.data() + static_cast<size_t>(k) * NAME_PART_BYTES, NAME_PART_BYTES);
+    if (!name_part_ended(r)) return k;
     const size_t len = end_name_part(r);
     if (len == 0 || !cp932_valid(r, len)) return k;
   }

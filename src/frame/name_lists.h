@@ -35,7 +35,7 @@ extern const name_list_load name_list_steps[6];
 
 // ---- the name parts -----------------------------------------------------------------
 // Family names and given names: headerless 13-byte records, each a NUL-ended
-// CP932 text of at most 12 bytes.
+// CP932 text of at most 12 bytes (a record without its NUL is refused).
 constexpr int NAME_MAE_RECORDS = 2000;
 constexpr int NAME_ATO_RECORDS = 2232;
 constexpr int NAME_PART_BYTES = 13;
@@ -54,6 +54,6 @@ bool read_name_parts(char* message, size_t message_size);
 // True once the name parts were read whole (the last read succeeded).
 bool name_parts_ready();
 // The first of `count` name-part records at the head of `bytes` that gives no
-// name (empty, or not whole CP932 once ended at its 12th byte); -1 when every
+// name (no NUL in its 13 bytes, empty, or not whole CP932); -1 when every
 // one does (a short file is not judged here).
 int first_bad_name_part(const std::string& bytes, int count);

@@ -145,20 +145,25 @@ struct checked_table {
 
 const std::vector<checked_table>& checked_tables() {
   static const std::vector<checked_table> tables = [] {
-    constexpr size_t ug = offsetof(senshu_univ_rec, grade), ut = offsetof(senshu_univ_rec, univ_id);
-    constexpr size_t kg = offsetof(senshu_koukou_rec, grade), kt = offsetof(senshu_koukou_rec, koukou_id);
+    constexpr size_t ug = offsetof(senshu_univ_rec, grade), un_r = offsetof(senshu_univ_rec, name);
+    constexpr size_t kg = offsetof(senshu_koukou_rec, grade), kn_r = offsetof(senshu_koukou_rec, name);
+    constexpr size_t kt = offsetof(senshu_koukou_rec, koukou_id);
     constexpr size_t sa = offsetof(koukou_rec, todoufuken_id), sn = offsetof(koukou_rec, name);
     constexpr size_t aa = offsetof(area_rec, tiku_id), an = offsetof(area_rec, name);
     constexpr size_t un = offsetof(univ_rec, name);
+    static_assert(un_r < offsetof(senshu_univ_rec, univ_id) && offsetof(senshu_univ_rec, univ_id) < ug);
+    static_assert(kn_r < kt && kt < kg);
     // from an int32 field `a` and a field `b` of `b_size` bytes, in either order
     auto span = [](int file, const void* table, size_t rec_size, int count, size_t a, size_t b, size_t b_size) {
       return checked_table{file, table, rec_size, count, std::min(a, b), std::max(a + 4, b + b_size)};
     };
     return std::vector<checked_table>{
-        span(SAVE_FILE_SAVE3, senshu_koukou_table, sizeof(senshu_koukou_rec), SENSHU_KOUKOU_COUNT, kg, kt, 4),
-        span(SAVE_FILE_SAVE, senshu_univ_table, sizeof(senshu_univ_rec), SENSHU_UNIV_COUNT, ug, ut, 4),
-        span(SAVE_FILE_SAVE, last_senshu_univ_table, sizeof(senshu_univ_rec), SENSHU_UNIV_COUNT, ug, ut, 4),
-        span(SAVE_FILE_SAVE5, senshu_univ_koukou_era_table, sizeof(senshu_koukou_rec), SENSHU_UNIV_COUNT, kg, kt, 4),
+        // runners: from the name to the grade, the team between them
+        span(SAVE_FILE_SAVE3, senshu_koukou_table, sizeof(senshu_koukou_rec), SENSHU_KOUKOU_COUNT, kg, kn_r, NAME_LEN),
+        span(SAVE_FILE_SAVE, senshu_univ_table, sizeof(senshu_univ_rec), SENSHU_UNIV_COUNT, ug, un_r, NAME_LEN),
+        span(SAVE_FILE_SAVE, last_senshu_univ_table, sizeof(senshu_univ_rec), SENSHU_UNIV_COUNT, ug, un_r, NAME_LEN),
+        span(SAVE_FILE_SAVE5, senshu_univ_koukou_era_table, sizeof(senshu_koukou_rec), SENSHU_UNIV_COUNT, kg, kn_r,
+             NAME_LEN),
         span(SAVE_FILE_SAVE5, race_senshu_koukou_table, sizeof(senshu_koukou_rec), RACE_SENSHU_KOUKOU_SLOTS, kg, kt, 4),
         span(SAVE_FILE_SAVE5, race_koukou_table, sizeof(koukou_rec), RACE_KOUKOU_SLOTS, sa, sa, 4),
         span(SAVE_FILE_SAVE4, koukou_table, sizeof(koukou_rec), KOUKOU_COUNT, sa, sn, NAME_LEN),
@@ -338,6 +343,23 @@ bool name_ok(const record_fields& r, int i, size_t field) {
   return cp932_name_ok(name, NAME_LEN);
 }
 
+// The name of every runner in use (grade not 0, a team) ends inside its field
+// and is CP932 text: a name of 13 bytes without its NUL would run on into the
+// bytes after it. The first runner whose name does not; -1 when none.
+int first_unended_runner_name(const record_fields& r, int n, size_t grade_field, size_t team_field,
+                              size_t name_field) {
+  for (int i = 0; i < n; ++i) {
+    int32_t grade = 0, team = -1;
+    char name[NAME_LEN];
+    if (!r.get(i, grade_field, &grade) || !r.get(i, team_field, &team)) return i;
+    if (grade == 0 || team < 0) continue;
+    if (!r.bytes(i, name_field, name, NAME_LEN)) return i;
+    const size_t len = strnlen(name, NAME_LEN);
+    if (len == NAME_LEN || !cp932_valid(name, len)) return i;
+  }
+  return -1;
+}
+
 // Every runner in use (grade not 0) counted to his team; false when a team
 // has none.
 bool every_team_has_runners(const record_fields& r, int n, size_t grade_field, size_t team_field, int teams) {
@@ -356,7 +378,7 @@ bool every_team_has_runners(const record_fields& r, int n, size_t grade_field, s
 
 bool load_check_world(std::string* problem, bool on_disk) {
   checker c{problem};
-  char what[96];
+  char what[160];
   struct named_table {
     int file;
     const void* table;
@@ -378,6 +400,34 @@ bool load_check_world(std::string* problem, bool on_disk) {
         std::snprintf(what, sizeof what, "%s %d has no valid name", t.label, i);
         return c.fail(save_file_path(t.file), what);
       }
+  }
+  struct runner_table {
+    int file;
+    const void* table;
+    size_t rec_size, grade_field, team_field, name_field;
+    int count;
+    const char* label;
+  };
+  const runner_table runners[] = {
+      {SAVE_FILE_SAVE, senshu_univ_table, sizeof(senshu_univ_rec), offsetof(senshu_univ_rec, grade),
+       offsetof(senshu_univ_rec, univ_id), offsetof(senshu_univ_rec, name), SENSHU_UNIV_COUNT, "university runner"},
+      {SAVE_FILE_SAVE, last_senshu_univ_table, sizeof(senshu_univ_rec), offsetof(senshu_univ_rec, grade),
+       offsetof(senshu_univ_rec, univ_id), offsetof(senshu_univ_rec, name), SENSHU_UNIV_COUNT,
+       "last year's university runner"},
+      {SAVE_FILE_SAVE3, senshu_koukou_table, sizeof(senshu_koukou_rec), offsetof(senshu_koukou_rec, grade),
+       offsetof(senshu_koukou_rec, koukou_id), offsetof(senshu_koukou_rec, name), SENSHU_KOUKOU_COUNT,
+       "high-school runner"},
+      {SAVE_FILE_SAVE5, senshu_univ_koukou_era_table, sizeof(senshu_koukou_rec), offsetof(senshu_koukou_rec, grade),
+       offsetof(senshu_koukou_rec, koukou_id), offsetof(senshu_koukou_rec, name), SENSHU_UNIV_COUNT,
+       "high-school record of university runner"},
+  };
+  for (const runner_table& t : runners) {
+    record_fields r(t.file, t.table, t.rec_size, on_disk);
+    const int bad = first_unended_runner_name(r, t.count, t.grade_field, t.team_field, t.name_field);
+    if (bad >= 0) {
+      std::snprintf(what, sizeof what, "%s %d has a name that fills its field or is no text", t.label, bad);
+      return c.fail(save_file_path(t.file), what);
+    }
   }
   {
     record_fields r(SAVE_FILE_SAVE, senshu_univ_table, sizeof(senshu_univ_rec), on_disk);

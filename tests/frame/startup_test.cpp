@@ -1,6 +1,7 @@
 // The whole program from game_start in a temporary game folder: start-up order
 // and files, the two title pages, failures of the required files, shutdown.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -137,6 +138,71 @@ TEST_F(StartupTest, DamagedShippedFilesAreNamedTogetherBeforeTheMenu) {
   for (const damage_case& c : cases) EXPECT_NE(report->find(c.file), nullptr) << c.file;
 }
 
+// The start tables at the edges of their ranges: the last valid value reads
+// (the file is named only as changed), one past it is named as out of range.
+TEST_F(StartupTest, StartTablesAreCheckedAtTheEdgesOfTheirRanges) {
+  const char* const kCourse = "data/kukansuu/ekidenkoukou/kukansuu.txt";
+  struct edge_case {
+    const char* file;
+    int line;  // 0: the whole file is the value
+    const char* value;
+    const char* what;  // nullptr: accepted
+  } cases[] = {
+      {"data/name/todoufukenid.txt", 1741, "47", "(1741行目の値47が範囲外です: 0～46)"},
+      {"data/name/todoufukenid.txt", 1, "46", nullptr},
+      {"data/name/todoufukenid.txt", 1, "-1", "(1行目の値-1が範囲外です: 0～46)"},
+      {"data/name/tikuid.txt", 47, "11", "(47行目の値11が範囲外です: 0～10)"},
+      {"data/name/tikuid.txt", 1, "10", nullptr},
+      {"data/ikuseiryoku/shokiti.txt", 40, "1001", "(40行目の値1001が範囲外です: 0～1000)"},
+      {"data/ikuseiryoku/shokiti.txt", 40, "1000", nullptr},
+      {"data/meisei/shokiti_koukou.txt", 1741, "100000", nullptr},
+      {"data/meisei/ekiden01.txt", 40, "2147480001", "(40行目の値2147480001が範囲外です: 0～2147480000)"},
+      {"data/meisei/ekiden01.txt", 40, "2147480000", nullptr},
+      {kCourse, 0, "21", "(区間数21が範囲外です: 1～20)"},
+      {kCourse, 0, "20", nullptr},
+      {kCourse, 0, "0", "(区間数0が範囲外です: 1～20)"},
+      {kCourse, 0, "1", nullptr},
+  };
+  // slope files up to stage 20, so that a count of 20 finds all its stages
+  const std::string first_slope = read_file(folder->file("data/hyoukousa/ekidenkoukou/01.txt"));
+  for (int k = 8; k <= 20; ++k) {
+    char slope[64];
+    std::snprintf(slope, sizeof slope, "data/hyoukousa/ekidenkoukou/%02d.txt", k);
+    write_file(folder->file(slope), first_slope);
+  }
+  ASSERT_TRUE(shipped_files_check().empty());
+  for (const edge_case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + c.value);
+    const std::string path = folder->file(c.file), shipped = read_file(path);
+    write_file(path, c.line == 0 ? std::string(c.value) + "\n" : with_line(shipped, c.line, c.value));
+    const std::vector<std::string> lines = shipped_files_check();
+    write_file(path, shipped);
+    ASSERT_EQ(lines.size(), 1u);
+    const std::string what = c.what ? c.what : "(配布時と内容が違います)";
+    EXPECT_EQ(lines[0], std::string(c.file) + "　" + what);
+  }
+  // a family name of 12 bytes and its NUL fills its 13-byte record and reads;
+  // 13 bytes without a NUL are named (and so are records shifted by a byte)
+  struct part_case {
+    int record;  // 1-based
+    std::string bytes;
+    const char* what;  // nullptr: accepted
+  } const parts[] = {
+      {2000, std::string("一二三四五六") + '\0', nullptr},
+      {2000, "一二三四五六X", "(2000件目の名前が空か壊れています)"},
+      {1, "ABCDEFGHIJKLM", "(1件目の名前が空か壊れています)"},
+  };
+  for (const part_case& c : parts) {
+    SCOPED_TRACE(c.record);
+    const std::string path = folder->file(NAME_MAE_DAT), shipped = read_file(path);
+    write_file(path, std::string(shipped).replace(13 * (c.record - 1), 13, c.bytes));
+    const std::vector<std::string> lines = shipped_files_check();
+    write_file(path, shipped);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], std::string(NAME_MAE_DAT) + "　" + (c.what ? c.what : "(配布時と内容が違います)"));
+  }
+}
+
 // Shipped files the player changed (they still read) are named once and used
 // as they are, each file told whichever line of the told list holds it;
 // changed again a file is named again, and put back it is forgotten.
@@ -186,15 +252,26 @@ TEST_F(StartupTest, MissingManifestFileIsNamedOnce) {
 // The name parts the school-year turnover names its first-years from are read
 // at start-up: without them no game starts or goes on (a turnover months later
 // would otherwise stop the game).
-TEST_F(StartupTest, MissingNamePartStopsTheStartBeforeTheTitle) {
-  std::filesystem::remove(folder->file("data/name/name_mae.dat"));
-  answer_shipped_files_report("data/name/name_mae.dat");
-  wait_text("data/name/name_mae.datの読み込みに失敗");
-  key_down(DIK_RETURN);
-  EXPECT_EQ(run_game(), 0);
-  EXPECT_EQ(game_mode, MODE_QUIT);
-  EXPECT_EQ(last_frame_with("※このゲームに登場する人物"), nullptr);  // no title page
-  EXPECT_EQ(last_frame_with("つづきから始める"), nullptr);
+// A record that fills its field without a NUL stops it alike.
+TEST_F(StartupTest, MissingOrDamagedNamePartStopsTheStartBeforeTheTitle) {
+  for (const bool missing : {true, false}) {
+    SCOPED_TRACE(missing);
+    TearDown();
+    SetUp();
+    const std::string path = folder->file(NAME_MAE_DAT);
+    if (missing) std::filesystem::remove(path);
+    else write_file(path, read_file(path).replace(13 * 9, 13, "ABCDEFGHIJKLM"));
+    answer_shipped_files_report(NAME_MAE_DAT);
+    const char* message = missing ? "data/name/name_mae.datの読み込みに失敗"
+                                  : "data/name/name_mae.datが壊れています(10件目が13バイトの欄を埋めています)";
+    wait_text(message);
+    key_down(DIK_RETURN);
+    EXPECT_EQ(run_game(), 0);
+    EXPECT_EQ(game_mode, MODE_QUIT);
+    EXPECT_NE(last_frame_with(message), nullptr);
+    EXPECT_EQ(last_frame_with("※このゲームに登場する人物"), nullptr);  // no title page
+    EXPECT_EQ(last_frame_with("つづきから始める"), nullptr);
+  }
 }
 
 TEST_F(StartupTest, FirstRunWritesEverySettingsFileWithItsDefaults) {

@@ -45,14 +45,14 @@ TEST(NewGameNames, FamilySpaceGivenCutAtACharacterBoundary) {
   }
 }
 
-// Name-part records are 13 bytes; the 13th is a NUL whatever the file holds,
+// Name-part records are 13 bytes: a name of 12 bytes and its NUL fill one,
 // and a record whose 12th byte starts a character loses that half character.
 TEST(NewGameNames, RecordsEndAtTheirThirteenthByte) {
   new_game_folder folder;
   std::string mae, ato;
-  const std::string full = "一二三四五六";       // 12 bytes, 13th written as 'X'
+  const std::string full = "一二三四五六";       // 12 bytes, 13th the NUL
   const std::string split = std::string("一二三四五a") + "\x88";  // a lead byte at byte 12
-  for (int k = 0; k < NAME_MAE_RECORDS; ++k) mae += (k % 2 ? full + "X" : split + "\x9f");
+  for (int k = 0; k < NAME_MAE_RECORDS; ++k) mae += (k % 2 ? full : split) + std::string(1, '\0');
   for (int k = 0; k < NAME_ATO_RECORDS; ++k) ato += std::string("七") + std::string(11, '\0');
   write_file(folder.file("data/name/name_mae.dat"), mae);
   write_file(folder.file("data/name/name_ato.dat"), ato);
@@ -67,9 +67,12 @@ TEST(NewGameNames, RecordsEndAtTheirThirteenthByte) {
     std::string record;
     const char* message;
   } const bad[] = {
-      {std::string(13, '\xff'), "data/name/name_ato.datが壊れています(6件目の文字が不正)"},
+      {std::string(12, '\xff') + '\0', "data/name/name_ato.datが壊れています(6件目の文字が不正)"},
       {std::string("\x82\x20") + std::string(11, '\0'), "data/name/name_ato.datが壊れています(6件目の文字が不正)"},
       {std::string(13, '\0'), "data/name/name_ato.datが壊れています(6件目が空)"},
+      // no NUL in the record: a name of 13 bytes, or records shifted by a byte
+      {"ABCDEFGHIJKLM", "data/name/name_ato.datが壊れています(6件目が13バイトの欄を埋めています)"},
+      {"一二三四五六X", "data/name/name_ato.datが壊れています(6件目が13バイトの欄を埋めています)"},
   };
   for (const bad_case& c : bad) {
     std::string damaged = ato;

@@ -3,11 +3,15 @@
 // SHIFT, the coach change with the entry check, the 名将 bonus, renames,
 // uniform colours, the school-name search and the ekiden record page.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "frame/frame.h"
 #include "kit/gamefs.h"
+#include "kit/kit_3d.h"
+#include "kit/render/display_list.h"
 #include "new_game/new_game.h"
 #include "screens/school_screen.h"
 #include "screens_fixture.h"
@@ -248,6 +252,65 @@ TEST_F(SchoolScreen, HighSchoolListPagesAndRows) {
   }
   EXPECT_FALSE(at150);
   EXPECT_TRUE(at450);
+}
+
+// The high-school page after its recount: the standing figure covers part of
+// the record and average lines, and every value is drawn after it, so no digit
+// is cut. With QV_SCHOOL_RECOUNT_PNG set the page is also written there.
+TEST_F(SchoolScreen, HighSchoolValuesAreDrawnOverTheFigure) {
+  std::filesystem::create_directory_symlink(std::filesystem::path(QV_SOURCE_DIR) / "gamedata" / "mmd",
+                                            std::filesystem::path(folder->path()) / "mmd");
+  const int figure = model_load("mmd/test00.pmx");
+  ASSERT_GE(figure, 0);
+  model_rotate_xyz(figure, make_vec(0, -3.14159265f / 2, 0));
+  model_anim_attach(figure, 0, -1, 0);
+  const int32_t kept_model = koukou_runner_model[0];
+  koukou_runner_model[0] = figure;
+  start_view_matrix = camera_get_view();
+  start_light_direction = light_get_direction();
+  start_light_position = light_get_position();
+  for (int j = 0; j < 15; ++j) {  // school 0: runners 0, 1741, ...
+    senshu_koukou_rec& r = senshu_koukou_table[1741 * j];
+    r.best_1500 = 240 + j;
+    r.best_5000 = 1080 + j;
+    r.best_10000 = 2230 + 2 * j;
+  }
+  koukou_rec& k = koukou_table[0];
+  k.team_records[KTRACK_5000] = {1080.0, 1, 7, 15, "記録者", {}, 3};
+  k.team_records[KTRACK_10000] = {2230.0, 1, 9, 25, "記録者", {}, 3};
+
+  open_school(0);
+  shown_koukou = 0;
+  wait_pumps(3);
+  click(160, 605);  // 名声順位・TOP7順位再計算
+  wait_text("37分16秒");
+  size_t model_at = 0, values_after = 0, values_before = 0;
+  call([&] {
+    const kit::DisplayList& dl = kit::display_list();
+    for (size_t i = 0; i < dl.cmds.size(); ++i) {
+      const kit::Cmd& c = dl.cmds[i];
+      if (c.op == kit::Op::Model) model_at = i;
+      // the times, holders, dates and ranks right of the labels, 5000 m and 10000 m
+      const bool value = c.op == kit::Op::Text && c.x1 >= 370 && c.x1 < 890 && c.y1 >= 410 && c.y1 <= 500;
+      if (value) ++(model_at == 0 || i < model_at ? values_before : values_after);
+    }
+    if (const char* out = std::getenv("QV_SCHOOL_RECOUNT_PNG")) {
+      EXPECT_TRUE(save_png(out));
+    }
+  });
+  wait_pumps(2);
+  click(900, 128 + 5);  // the first runner: leaves the screen
+  run_screen(school_screen);
+  koukou_runner_model[0] = kept_model;
+  model_free(figure);
+  EXPECT_GT(model_at, 0u) << "no figure drawn";
+  EXPECT_EQ(values_before, 0u);
+  EXPECT_EQ(values_after, 10u);  // two records of three cells, two averages of two
+  const Frame* f = last_frame_with("名声順位・TOP7順位再計算");
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(text_at(*f, "18分03秒", 370, 440, kGrey)) << f->dump();  // (1080 + ... + 1086) / 7
+  EXPECT_TRUE(text_at(*f, "37分10秒", 400, 470, kGrey)) << f->dump();
+  EXPECT_TRUE(text_at(*f, "37分16秒", 370, 500, kGrey)) << f->dump();
 }
 
 TEST_F(SchoolScreen, UniversityRaceLabelsByDateShiftAndButton) {

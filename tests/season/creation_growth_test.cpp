@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstring>
 #include <set>
+#include <vector>
 
+#include "frame/runner_list.h"
 #include "kit/kit.h"
 #include "season/growth.h"
 #include "season/runner_creation.h"
@@ -790,6 +792,45 @@ TEST(SeasonRankings, StableTiesAndPrefectureRanks) {
   EXPECT_EQ(koukou_finish_order[0], 0);
   EXPECT_EQ(koukou_finish_order[KOUKOU_COUNT - 1], KOUKOU_COUNT - 1);
   EXPECT_EQ(koukou_team_sort_keys[0], 7 * 59940.0);
+}
+
+// The top-seven averages of 5000 m and 10000 m over a school's seven fastest:
+// a runner without a time (59940, or 360001 from a race not run)
+// counts as 59940 when he is among the seven, which lifts the average past
+// 59940 / 7 (the mark the pages read as "counts a runner without a time"), and
+// gives his place to an eighth runner with a time.
+TEST(SeasonRankings, TopSevenAverageWithARunnerWithoutATime) {
+  season_world_build(62);
+  const double kNone = 59940.0, kNotRun = 360001.0;
+  for (senshu_koukou_rec& r : senshu_koukou_table) r.best_5000 = r.best_10000 = kNone;
+  struct top7_case {
+    int school, dist;              // dist 1: 5000 m, 2: 10000 m
+    std::vector<double> times;     // of the school's runners by id; the rest have none
+    int32_t average;
+  } const cases[] = {
+      {11, 1, {900, 901, 902, 903, 904, 905, 906, 950}, 903},
+      {12, 1, {900, 901, 902, 903, 904, 905, kNone}, 9336},           // (5415 + 59940) / 7
+      {13, 1, {900, 901, kNone, 902, 903, 904, 905, 910}, 903},       // the eighth takes his place
+      {14, 1, {900, 901, 902, 903, 904, 905, kNotRun, kNotRun, kNotRun, kNotRun, kNotRun, kNotRun, kNotRun, kNotRun,
+               kNotRun},
+       9336},  // 360001 counts as 59940
+      {15, 2, {1900, 1901, 1902, 1903, 1904, 1905, 1906}, 1903},
+      {16, 2, {1900, 1901, 1902, kNone, 1903, 1904, 1905}, 10193},    // (11415 + 59940) / 7
+      {17, 2, {kNotRun, 1900, 1901, 1902, 1903, 1904, 1905, 1920}, 1905},  // (11415 + 1920) / 7
+  };
+  for (const top7_case& c : cases)
+    for (size_t i = 0; i < c.times.size(); ++i) {
+      senshu_koukou_rec& r = senshu_koukou_table[c.school + KOUKOU_COUNT * static_cast<int>(i)];
+      (c.dist == 1 ? r.best_5000 : r.best_10000) = c.times[i];
+    }
+  koukou_rankings_update();
+  for (const top7_case& c : cases) {
+    SCOPED_TRACE(c.school);
+    const koukou_rec& k = koukou_table[c.school];
+    EXPECT_EQ(k.top7_average[c.dist], c.average);
+    EXPECT_EQ(roster_detail::koukou_top7_counts_no_time(k.top7_average[c.dist]), c.average >= 59940 / 7);
+    EXPECT_EQ(k.top7_average[3 - c.dist], 59940);  // the other distance: nobody has a time
+  }
 }
 
 }  // namespace

@@ -362,6 +362,20 @@ damage poke(const char* what, std::string file, size_t offset, int32_t value) {
           }};
 }
 
+// A name field of 13 bytes without its NUL.
+damage fill_name(const char* what, std::string file, size_t offset) {
+  return {what,
+          [file, offset](const std::string& root, std::vector<char>& undo) {
+            std::string p = root + "/" + file;
+            undo.resize(NAME_LEN);
+            read_at(p, undo.data(), NAME_LEN, offset);
+            write_at(p, "ABCDEFGHIJKLM", NAME_LEN, offset);
+          },
+          [file, offset](const std::string& root, std::vector<char>& undo) {
+            write_at(root + "/" + file, undo.data(), NAME_LEN, offset);
+          }};
+}
+
 void SaveLoadFiles::DamagedSavesAreRefusedWithoutTouchingTheWorld() {
   headless_start();
   load_game();  // the world as saved (an earlier part may have changed it)
@@ -375,6 +389,7 @@ void SaveLoadFiles::DamagedSavesAreRefusedWithoutTouchingTheWorld() {
       if (table[i].grade != 0) return static_cast<size_t>(i);
     return static_cast<size_t>(0);
   };
+  const size_t univ_runner = in_use(senshu_univ_table, SENSHU_UNIV_COUNT);
   const size_t last_runner = in_use(last_senshu_univ_table, SENSHU_UNIV_COUNT);
   const size_t era_runner = in_use(senshu_univ_koukou_era_table, SENSHU_UNIV_COUNT);
   const size_t hs_runner = in_use(senshu_koukou_table, SENSHU_KOUKOU_COUNT);
@@ -412,6 +427,14 @@ void SaveLoadFiles::DamagedSavesAreRefusedWithoutTouchingTheWorld() {
       // a school name of a lone lead byte, a region name emptied
       poke("school name cut", "save/save4.dat", 5 * sizeof(koukou_rec) + offsetof(koukou_rec, name), 0x81),
       poke("region name empty", "save/save5.dat", 90333314 + 3 * sizeof(area_rec) + offsetof(area_rec, name), 0),
+      // names that fill their 13 bytes with no NUL
+      fill_name("university runner name fills its field", "save/save.dat",
+                univ_runners + univ_runner * sizeof(senshu_univ_rec) + offsetof(senshu_univ_rec, name)),
+      fill_name("high-school runner name fills its field", "save/save3.dat",
+                hs_runner * koukou_runner + offsetof(senshu_koukou_rec, name)),
+      fill_name("era runner name fills its field (save5)", "save/save5.dat",
+                39986 + era_runner * koukou_runner + offsetof(senshu_koukou_rec, name)),
+      fill_name("school name fills its field", "save/save4.dat", 7 * sizeof(koukou_rec) + offsetof(koukou_rec, name)),
   };
   for (const damage& d : cases) {
     SCOPED_TRACE(d.what);
@@ -432,12 +455,15 @@ void SaveLoadFiles::DamagedSavesAreRefusedWithoutTouchingTheWorld() {
     const char* file = std::strstr(d.what, "save5") || std::strstr(d.what, "region") ? "save/save5.dat"
                        : std::strstr(d.what, "save4") || std::strstr(d.what, "school name") ? "save/save4.dat"
                        : std::strstr(d.what, "save3") || std::strstr(d.what, "high-school runner") ? "save/save3.dat"
-                                                                                                : nullptr;
+                       : std::strstr(d.what, "university runner name") ? "save/save.dat"
+                                                                        : nullptr;
     if (std::string(d.what) == "save5 missing")
       EXPECT_TRUE(kit_headless::saw_text("セーブデータが見つかりません(save/save5.dat) Hit any key"));
     else
       EXPECT_TRUE(kit_headless::saw_text("セーブデータを読み込めません"));
-    if (file) EXPECT_TRUE(kit_headless::saw_text(file));
+    if (file) {
+      EXPECT_TRUE(kit_headless::saw_text(file));
+    }
     headless_stop();
     spots.flip();
     d.revert(dir_->path(), undo);

@@ -149,7 +149,7 @@ void fill_world_pattern(uint64_t seed) {
   for (auto& k : koukou_table) k.todoufuken_id = in_range(k.todoufuken_id, 0, TODOUFUKEN_COUNT - 1);
   for (auto& k : race_koukou_table) k.todoufuken_id = in_range(k.todoufuken_id, 0, TODOUFUKEN_COUNT - 1);
   for (auto& a : todoufuken_table) a.tiku_id = in_range(a.tiku_id, 0, TIKU_COUNT - 1);
-  // a world as the load accepts it: named teams and areas, and every team
+  // a world as the load accepts it: named teams, areas and runners, and every team
   // with at least one runner
   auto name = [](char (&field)[NAME_LEN], const char* kind, int i) {
     std::memset(field, 0, NAME_LEN);
@@ -165,6 +165,13 @@ void fill_world_pattern(uint64_t seed) {
     senshu_koukou_table[k].grade = 1 + k % 3;
     senshu_koukou_table[k].koukou_id = k;
   }
+  // runners named as well (the load refuses a name without its end)
+  for (int i = 0; i < SENSHU_UNIV_COUNT; ++i) {
+    name(senshu_univ_table[i].name, "r", i);
+    name(last_senshu_univ_table[i].name, "l", i);
+    name(senshu_univ_koukou_era_table[i].name, "e", i);
+  }
+  for (int i = 0; i < SENSHU_KOUKOU_COUNT; ++i) name(senshu_koukou_table[i].name, "k", i);
   for (int p = 0; p < TODOUFUKEN_COUNT; ++p) name(todoufuken_table[p].name, "P", p);
   for (int t = 0; t < TIKU_COUNT; ++t) name(tiku_table[t].name, "T", t);
 }
