@@ -1,5 +1,7 @@
 #include "frame/school_cells.h"
 
+#include <cstdio>
+
 #include "frame/input.h"
 #include "frame/runner_list.h"
 #include "kit/kit.h"
@@ -9,6 +11,23 @@
 using roster_detail::koukou_top7_counts_no_time;
 using roster_detail::no_time;
 using roster_detail::text_of;
+
+namespace {
+
+// A value cell of the records block: the standing runner figure of the school
+// page stands behind these lines, so each value gets a black ground of its own
+// width and stays legible over the figure (over the page's black it shows nothing).
+void put_value(int x, int y, const char* format, auto... args) {
+  char text[96];
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+  std::snprintf(text, sizeof text, format, args...);
+#pragma GCC diagnostic pop
+  paint_rect(x, y, x + text_width(text, font16), y + 16, pack_color(0, 0, 0), 1);
+  put_text(x, y, text, color_text(), font16);
+}
+
+}  // namespace
 
 // The five latest editions of a race; an edition the school did not run has
 // its label alone.
@@ -36,9 +55,9 @@ void draw_record_line(int y, const char* label, int32_t seconds, const char* run
                       int32_t year, int32_t month, int32_t day) {
   put_text(150, y, label, color_text(), font16);
   if (record_never_set(year, seconds)) return;
-  put_text_fmt(400, y, color_text(), font16, "%2d分%02d秒", seconds / 60, seconds % 60);
-  put_text_fmt(500, y, color_text(), font16, "%s(%d)", runner, grade);
-  put_text_fmt(660, y, color_text(), font16, "%d年%d月%d日記録", year, month, day);
+  put_value(400, y, "%2d分%02d秒", seconds / 60, seconds % 60);
+  put_value(500, y, "%s(%d)", runner, grade);
+  put_value(660, y, "%d年%d月%d日記録", year, month, day);
 }
 
 namespace {
@@ -53,9 +72,8 @@ void draw_koukou_record(int y, const char* label, const koukou_team_record& t) {
 void draw_koukou_average(int y, const char* label, const koukou_rec& k, int i) {
   put_text(150, y, label, color_text(), font16);
   if (koukou_top7_counts_no_time(k.top7_average[i])) return;
-  put_text_fmt(370, y, color_text(), font16, "%2d分%02d秒", k.top7_average[i] / 60, k.top7_average[i] % 60);
-  put_text_fmt(450, y, color_text(), font16, "(全国%d位 都道府県内%d位)", k.top7_rank_national[i] + 1,
-               k.top7_rank_todoufuken[i] + 1);
+  put_value(370, y, "%2d分%02d秒", k.top7_average[i] / 60, k.top7_average[i] % 60);
+  put_value(450, y, "(全国%d位 都道府県内%d位)", k.top7_rank_national[i] + 1, k.top7_rank_todoufuken[i] + 1);
 }
 
 }  // namespace

@@ -284,7 +284,7 @@ TEST_F(SchoolScreen, HighSchoolValuesAreDrawnOverTheFigure) {
   wait_pumps(3);
   click(160, 605);  // 名声順位・TOP7順位再計算
   wait_text("37分16秒");
-  size_t model_at = 0, values_after = 0, values_before = 0;
+  size_t model_at = 0, values_after = 0, values_before = 0, values_grounded = 0;
   call([&] {
     const kit::DisplayList& dl = kit::display_list();
     for (size_t i = 0; i < dl.cmds.size(); ++i) {
@@ -293,6 +293,14 @@ TEST_F(SchoolScreen, HighSchoolValuesAreDrawnOverTheFigure) {
       // the times, holders, dates and ranks right of the labels, 5000 m and 10000 m
       const bool value = c.op == kit::Op::Text && c.x1 >= 370 && c.x1 < 890 && c.y1 >= 410 && c.y1 <= 500;
       if (value) ++(model_at == 0 || i < model_at ? values_before : values_after);
+      // each on a black ground of its own, so that the figure behind it does
+      // not show through the digits
+      if (value && i > 0) {
+        const kit::Cmd& g = dl.cmds[i - 1];
+        if (g.op == kit::Op::Rect && g.fill && g.x1 == c.x1 && g.y1 == c.y1 && g.x2 > g.x1 + 32 &&
+            g.y2 == c.y1 + 16 && g.color == pack_color(0, 0, 0))
+          ++values_grounded;
+      }
     }
     if (const char* out = std::getenv("QV_SCHOOL_RECOUNT_PNG")) {
       EXPECT_TRUE(save_png(out));
@@ -306,6 +314,7 @@ TEST_F(SchoolScreen, HighSchoolValuesAreDrawnOverTheFigure) {
   EXPECT_GT(model_at, 0u) << "no figure drawn";
   EXPECT_EQ(values_before, 0u);
   EXPECT_EQ(values_after, 10u);  // two records of three cells, two averages of two
+  EXPECT_EQ(values_grounded, 10u);
   const Frame* f = last_frame_with("名声順位・TOP7順位再計算");
   ASSERT_NE(f, nullptr);
   EXPECT_TRUE(text_at(*f, "18分03秒", 370, 440, kGrey)) << f->dump();  // (1080 + ... + 1086) / 7
