@@ -6,6 +6,7 @@
 
 #include "frame/input.h"
 #include "frame/runner_list.h"
+#include "frame/school_cells.h"
 #include "kit/kit.h"
 #include "world/world_tables.h"
 
@@ -72,15 +73,7 @@ void draw_koukou_results(const senshu_koukou_rec& r) {
   draw_koukou_relay_block(yosen, yosen.heading, r.yosenkoukou_place, r.yosenkoukou_time, r.yosenkoukou_stage);
   draw_koukou_relay_block(zenkoku, zenkoku.heading, r.ekidenkoukou_place, r.ekidenkoukou_time, r.ekidenkoukou_stage);
   char region[64];
-  const char* region_name = "";
-  if (r.koukou_id >= 0 && r.koukou_id < KOUKOU_COUNT) {
-    int32_t p = koukou_table[r.koukou_id].todoufuken_id;
-    if (p >= 0 && p < TODOUFUKEN_COUNT) {
-      int32_t t = todoufuken_table[p].tiku_id;
-      if (t >= 0 && t < TIKU_COUNT) region_name = tiku_table[t].name;
-    }
-  }
-  std::snprintf(region, sizeof region, "%.12s地区大会", region_name);
+  std::snprintf(region, sizeof region, "%.12s地区大会", koukou_region_name(r.koukou_id));
   draw_koukou_relay_block(tiku, region, r.tikutaikai_place, r.tikutaikai_time, r.tikutaikai_stage);
   draw_koukou_relay_block(ima, ima.heading, r.ekidenima_place, r.ekidenima_time, r.ekidenima_stage);
   draw_koukou_relay_block(z1500, z1500.heading, r.zentai_1500_place, r.zentai_1500_time, nullptr);

@@ -7,6 +7,7 @@
 #include "kit/kit.h"
 #include "world/game_state.h"
 #include "world/time_model.h"
+#include "world/world_tables.h"
 
 using roster_detail::koukou_top7_counts_no_time;
 using roster_detail::no_time;
@@ -28,6 +29,14 @@ void put_value(int x, int y, const char* format, auto... args) {
 }
 
 }  // namespace
+
+const char* koukou_region_name(int school) {
+  if (school < 0 || school >= KOUKOU_COUNT) return "";
+  const int pref = koukou_table[school].todoufuken_id;
+  if (pref < 0 || pref >= TODOUFUKEN_COUNT) return "";
+  const int region = todoufuken_table[pref].tiku_id;
+  return region >= 0 && region < TIKU_COUNT ? tiku_table[region].name : "";
+}
 
 // The five latest editions of a race; an edition the school did not run has
 // its label alone.

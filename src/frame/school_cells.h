@@ -8,6 +8,9 @@
 
 #include "world/records.h"
 
+// The name of the region of high school `school`; "" for a school, prefecture
+// or region outside the tables.
+const char* koukou_region_name(int school);
 // Wins, best place and (with `appearances`) appearances of a relay, at x.
 void draw_relay_totals(int x, const ekiden_totals_entry& t, bool appearances);
 // The places of the five latest editions of a relay, at x.

@@ -232,14 +232,6 @@ void draw_univ_view() {
 
 // ---- high-school view ----------------------------------------------------------------
 
-const char* region_name(const koukou_rec& k) {
-  const int p = k.todoufuken_id;
-  if (p < 0 || p >= TODOUFUKEN_COUNT) return "";
-  const int t = todoufuken_table[p].tiku_id;
-  if (t < 0 || t >= TIKU_COUNT) return "";
-  return tiku_table[t].name;
-}
-
 void draw_koukou_view() {
   const int s = koukou_safe(shown_koukou);
   const koukou_rec& k = koukou_table[s];
@@ -299,7 +291,7 @@ void draw_koukou_view() {
   put_text_fmt(300, 84, color_text(), font16, "目標順位 %d位", k.target_place + 1);
   // Ekiden columns.
   char region[40];
-  std::snprintf(region, sizeof region, "%s大会", region_name(k));
+  std::snprintf(region, sizeof region, "%s大会", koukou_region_name(s));
   struct column {
     int x;
     const char* label;

@@ -627,14 +627,6 @@ namespace {
 
 bool card_back_clicked() { return click_in_rect(10, 30, 90, 46) == 1; }
 
-const char* region_name(int school) {
-  if (school < 0 || school >= KOUKOU_COUNT) return "";
-  const int pref = koukou_table[school].todoufuken_id;
-  if (pref < 0 || pref >= TODOUFUKEN_COUNT) return "";
-  const int region = todoufuken_table[pref].tiku_id;
-  return region >= 0 && region < TIKU_COUNT ? tiku_table[region].name : "";
-}
-
 }  // namespace
 
 void univ_recruit_senshu_card_draw() {
@@ -711,7 +703,7 @@ void univ_recruit_koukou_card_draw() {
   put_text_fmt(420, 84, grey, font16, "育成力 %lld", static_cast<long long>(power));
   put_text_fmt(300, 84, grey, font16, "目標順位 %d位", k.target_place + 1);
   char region_title[64];
-  std::snprintf(region_title, sizeof region_title, "%s大会", region_name(s));
+  std::snprintf(region_title, sizeof region_title, "%s大会", koukou_region_name(s));
   struct column {
     int x, relay;
     const char* title;
