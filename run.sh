@@ -5,7 +5,8 @@ set -euo pipefail
 src="$(cd "$(dirname "$0")" && pwd)"
 cd "$src"
 ./scripts/deps.sh
-cmake --preset release >/dev/null
+echo "Building Quorvantel (the first build takes several minutes)..."
+cmake --preset release -DQV_WERROR=OFF >/dev/null
 cmake --build --preset release -j "$(nproc)" --target quorvantel
 game="${XDG_DATA_HOME:-$HOME/.local/share}/quorvantel"
 mkdir -p "$game"

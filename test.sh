@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/deps.sh
 jobs=$(nproc)
-cmake --preset debug-asan >/dev/null
+# Warnings are errors here: a new one fails the run (and CI).
+cmake --preset debug-asan -DQV_WERROR=ON >/dev/null
 cmake --build --preset debug-asan -j "$jobs"
 # Leaks are checked by the kit's tests (see tests/CMakeLists.txt); elsewhere
 # the exit scan of the world tables would cost seconds per test process.

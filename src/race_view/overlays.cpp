@@ -89,7 +89,7 @@ void best_times_line(int x, int y, const view_runner& r) {
   // each best as mmss-rank; a best he never ran leaves only its dash
   char line[64] = "";
   for (int i = 0; i < 3; ++i) {
-    char t[16], part[24] = "-";
+    char t[16], part[32] = "-";
     if (roster_detail::time_text(t, r.best[i], "%d%02d")) std::snprintf(part, sizeof part, "%s-%d", t, r.best_rank[i] + 1);
     std::snprintf(line + std::strlen(line), sizeof line - std::strlen(line), i ? " %s" : "%s", part);
   }

@@ -268,8 +268,9 @@ TEST(ShippedText, UniformColoursOfTheirOwnForEveryTeam) {
     int alike = 0;
     for (int t = 0; t < f.teams; ++t) {
       EXPECT_TRUE(colours_distinct(upper(t), lower(t))) << "team " << t << " upper and lower alike";
-      if (schools && t > 0 && pref[static_cast<size_t>(t)] == pref[static_cast<size_t>(t) - 1])
+      if (schools && t > 0 && pref[static_cast<size_t>(t)] == pref[static_cast<size_t>(t) - 1]) {
         EXPECT_TRUE(colours_distinct(upper(t), upper(t - 1))) << "schools " << t - 1 << " and " << t;
+      }
       for (int o = 0; o < t; ++o) {
         if (schools && region_of(o) != region_of(t)) continue;
         const bool told = colours_distinct(upper(o), upper(t)) || (schools && colours_distinct(lower(o), lower(t)));

@@ -68,7 +68,9 @@ TEST(GameFolder, AtomicWriteReplacesWholeOrNotAtAll) {
     ASSERT_EQ(::link(game_path("race.dat").c_str(), game_path("race.dat.tmp").c_str()), 0);
     if (batched) game_batch_begin();
     EXPECT_TRUE(game_write_atomic("race.dat", &new_version, 1));
-    if (batched) EXPECT_TRUE(game_batch_end());
+    if (batched) {
+      EXPECT_TRUE(game_batch_end());
+    }
     EXPECT_EQ(read_all("race.dat"), "new race");
     EXPECT_EQ(read_all("kept.dat"), "saved");
     EXPECT_FALSE(game_file_exists("race.dat.tmp"));
@@ -593,7 +595,9 @@ TEST(GameFolder, WritesOnSlowLanesStayInOrderAndNameTheirFailures) {
         for (int i = 0; i < 12; ++i) {
           bytes = std::to_string(i) + version;
           game_block b{bytes.data(), bytes.size()};
-          if (version != 'c' || i % 2 == 1) ASSERT_TRUE(game_write_atomic(name(i).c_str(), &b, 1));
+          if (version != 'c' || i % 2 == 1) {
+            ASSERT_TRUE(game_write_atomic(name(i).c_str(), &b, 1));
+          }
           bytes.assign(bytes.size(), '#');  // the caller's buffer changes at once
         }
         if (version == 'b') {  // each waits for its writes; f1 is written again after

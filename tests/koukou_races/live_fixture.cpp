@@ -16,7 +16,7 @@ void koukou_live_race::make(int schools, int stages, int rows) {
     const int id = first + i;
     race_school_list[i] = id;
     koukou_rec& t = koukou_table[id];
-    char name[16];
+    char name[32];
     std::snprintf(name, sizeof name, "高校%03d", i);
     copy_name(t.name, name);
     t.race_total = 0.0;

@@ -706,8 +706,11 @@ TEST_F(KoukouRaceFiles, FilesWhoseSavedVersionCannotBeKeptAreNotReplaced) {
     small_race(6, c.year, true);
     game_fs_set_fault_hook(nullptr);
     ASSERT_EQ(yosenkoukou_computed[SMALL_PREF], 1);
-    for (const auto& [rel, bytes] : files_under(kako))
-      if (rel.rfind("rekidaiyuushou", 0) != 0 && saved.count(rel)) EXPECT_TRUE(bytes == saved.at(rel)) << rel;
+    for (const auto& [rel, bytes] : files_under(kako)) {
+      if (rel.rfind("rekidaiyuushou", 0) != 0 && saved.count(rel)) {
+        EXPECT_TRUE(bytes == saved.at(rel)) << rel;
+      }
+    }
     std::string told;
     for (const auto& f : kit_headless::frames())
       if (const kit_headless::Text* t = f.find("の書き込みに失敗しました")) told = t->text;

@@ -47,7 +47,7 @@ void edition_in_tables(int n) {
     last_race_school_list[k] = school(k);
     for (int j = 0; j < 15; ++j) {
       senshu_koukou_rec& x = race_senshu_koukou_table[15 * k + j];
-      std::snprintf(x.name, NAME_LEN, "走者%02d%02d", k, j);
+      std::snprintf(x.name, NAME_LEN, "走者%02d%02d", k % 100, j % 100);
       x.koukou_id = school(k);
       x.grade = 1 + j % 3;
       for (int g = 0; g < 3; ++g) x.yosenkoukou_stage[g] = -1;
@@ -167,12 +167,14 @@ TEST_F(LastRacePage, StartOfTheCourseListsEverySchoolAtZeroInSlotOrderAndFramesT
   for (int i = 0; i < 10; ++i) {
     SCOPED_TRACE(i);
     const int y = 200 + 48 * i;
-    char place[8];
+    char place[16];
     std::snprintf(place, sizeof place, "%2d位", i + 1);
     EXPECT_TRUE(text_at(f, place, 40, y, grey()));
     EXPECT_TRUE(text_at(f, koukou_table[school(i)].name, 100, y, green()));
     EXPECT_TRUE(text_at(f, " 0時間00分00秒", 590, y, grey()));
-    if (i > 0) EXPECT_TRUE(text_at(f, "+0秒", 476, y, grey()));
+    if (i > 0) {
+      EXPECT_TRUE(text_at(f, "+0秒", 476, y, grey()));
+    }
     EXPECT_EQ(last_view_row_schools[i], school(i));
   }
   EXPECT_FALSE(f.has("2集"));

@@ -94,7 +94,7 @@ void file_image::i32(size_t at, int32_t v) { std::memcpy(&b[at], &v, 4); }
 void file_image::f64(size_t at, double v) { std::memcpy(&b[at], &v, 8); }
 void file_image::name(size_t at, const char* cp932) {
   char f[NAME_LEN] = {};
-  std::strncpy(f, cp932, NAME_LEN - 1);
+  std::memcpy(f, cp932, strnlen(cp932, NAME_LEN - 1));
   std::memcpy(&b[at], f, NAME_LEN);
 }
 

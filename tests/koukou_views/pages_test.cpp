@@ -385,7 +385,7 @@ TEST_F(KoukouHistoryPages, MeetRecordsOfTheAreaOrTheNation) {
                        int32_t* grade, int s, int tag, int step) {
     time[s * step] = 900 + 60 * s + tag;
     year[s * step] = 30 + tag;
-    char n[16];
+    char n[32];
     std::snprintf(n, sizeof n, "記%d者%d", tag, s + 1);
     copy_name(runner[s * step], n);
     std::snprintf(n, sizeof n, "記%d校%d", tag, s + 1);

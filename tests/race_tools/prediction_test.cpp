@@ -36,7 +36,7 @@ class Prediction : public ::testing::Test {
     qvtest::race_kit_start(0, 200000);
     std::memset(univ_table, 0, sizeof univ_table);
     std::memset(senshu_univ_table, 0, sizeof senshu_univ_table);  // every slot free
-    for (int u = 0; u < UNIV_COUNT; ++u) name_to(univ_table[u].name, "U" + std::to_string(u));
+    for (int u = 0; u < UNIV_COUNT; ++u) name_to(univ_table[u].name, std::string("U").append(std::to_string(u)));
     std::memset(course_rows, 0, sizeof course_rows);
     game_mode = MODE_PROCESS_TURN;
   }
@@ -51,7 +51,7 @@ class Prediction : public ::testing::Test {
     r.univ_id = u;
     r.curve_a = a;
     r.curve_b = b;
-    name_to(r.name, "R" + std::to_string(id));
+    name_to(r.name, std::string("R").append(std::to_string(id)));
     for (auto& h : r.race_history)
       for (int32_t& e : h.stage_or_entry) e = NOT_RUN;
     r.race_history[kind].stage_or_entry[1] = stage;
@@ -158,7 +158,7 @@ class HighSchoolPrediction : public Prediction {
   void SetUp() override {
     Prediction::SetUp();
     std::memset(koukou_table, 0, sizeof koukou_table);
-    for (int i = 0; i < KOUKOU_COUNT; ++i) name_to(koukou_table[i].name, "S" + std::to_string(i));
+    for (int i = 0; i < KOUKOU_COUNT; ++i) name_to(koukou_table[i].name, std::string("S").append(std::to_string(i)));
     name_to(todoufuken_table[12].name, "東京");
     race_stage_count = 2;
     course_rows[0] = 30;
@@ -185,7 +185,7 @@ class HighSchoolPrediction : public Prediction {
         r.grade = 2;
         r.koukou_id = 100 + i;
         r.curve_b = per_metre ? per_metre[i] : 3.0 + 0.01 * i;
-        name_to(r.name, "K" + std::to_string(j));
+        name_to(r.name, std::string("K").append(std::to_string(j)));
         for (int k = 0; k < KRELAY_KINDS; ++k)
           for (int g = 0; g < 3; ++g) koukou_history(r, k).stage[g] = NOT_RUN;
         koukou_set_entry(r, KRELAY_YOSENKOUKOU, s);

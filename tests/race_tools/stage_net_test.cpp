@@ -150,8 +150,12 @@ TEST_F(StageNet, UphillMattersMostOnStageFiveAndDownhillOnStageSix) {
   EXPECT_GT(up[4], 30.0);
   EXPECT_GT(down[5], 30.0);
   for (int s = 0; s < STAGE_NET_STAGES; ++s) {
-    if (s != 4) EXPECT_GT(up[4], up[s]) << s + 1;
-    if (s != 5) EXPECT_GT(down[5], down[s]) << s + 1;
+    if (s != 4) {
+      EXPECT_GT(up[4], up[s]) << s + 1;
+    }
+    if (s != 5) {
+      EXPECT_GT(down[5], down[s]) << s + 1;
+    }
   }
 }
 

@@ -65,8 +65,8 @@ class TimeAnalysis : public ::testing::Test {
     std::memset(senshu_univ_table, 0, sizeof senshu_univ_table);
     std::memset(last_senshu_univ_table, 0, sizeof last_senshu_univ_table);
     for (int u = 0; u < UNIV_COUNT; ++u) {
-      name_to(univ_table[u].name, "U" + std::to_string(u));
-      name_to(last_univ_table[u].name, "L" + std::to_string(u));
+      name_to(univ_table[u].name, std::string("U").append(std::to_string(u)));
+      name_to(last_univ_table[u].name, std::string("L").append(std::to_string(u)));
     }
     for (int u = 0; u < 4; ++u) univ_table[u].in_ekiden11 = last_univ_table[u].in_ekiden11 = 1;
     player_univ = 1;
@@ -126,7 +126,7 @@ class TimeAnalysis : public ::testing::Test {
     koukou_field_runners = 58 * 15;
     for (int i = 0; i < 58; ++i) {
       race_school_list[i] = 100 + i;
-      name_to(koukou_table[100 + i].name, "S" + std::to_string(i));
+      name_to(koukou_table[100 + i].name, std::string("S").append(std::to_string(i)));
       for (int j = 0; j < 15; ++j) race_runner_list[15 * i + j] = 1000 + 15 * i + j;
       runner(1000 + 15 * i, 100 + i, 0, 1000 + i);
     }

@@ -43,7 +43,7 @@ relay_view_source make_field(int n) {
   for (int k = 0; k < STAGES; ++k) f.rows[k] = ROWS;
   int place = 0;
   for (int t = 0; t < n; ++t) {
-    std::snprintf(f.names[t], NAME_LEN, "チーム%03d", t);
+    std::snprintf(f.names[t], NAME_LEN, "チーム%03d", t % 1000);
     const double row = 10.0 + t / 10.0;
     for (int k = 0; k < STAGES; ++k)
       for (int r = 0; r < ROWS; ++r) f.row_times[t][k][r] = row;
@@ -57,7 +57,7 @@ relay_view_source make_field(int n) {
     for (int k = 0; k < STAGES; ++k) {
       const int i = t * STAGES + k;
       view_runner& r = f.runners[i];
-      std::snprintf(f.runner_names[i], NAME_LEN, "走者%03d_%d", t, k);
+      std::snprintf(f.runner_names[i], NAME_LEN, "走者%03d_%d", t % 1000, k % 10);
       r.name = f.runner_names[i];
       r.grade = 1 + k;
       r.team = t;
@@ -164,8 +164,9 @@ TEST_F(ViewSlots, AnyFieldSizeStaysWithinItsSlots) {
           EXPECT_EQ(v.stage_now[0], 1);
           EXPECT_NEAR(v.distance[0], 310.0, 1e-9);
         }
-        if (three_d && t == 1000.0)  // finished teams stand past the line in finishing order
+        if (three_d && t == 1000.0) {  // finished teams stand past the line in finishing order
           EXPECT_EQ(v.order[running - 1], n - 1);
+        }
       }
     }
     // the lists, panels and pages of that state draw every team of the field

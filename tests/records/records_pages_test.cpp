@@ -249,8 +249,11 @@ TEST_F(RecordsPages, CurrentBestOrdersTiesByIdAndFiltersByGrade) {
   records_grade_filter_univ = 2;
   f = body(1, 6);
   EXPECT_EQ(records_row_runner_ids[0], 1200);
-  for (const Text &t : f.texts)
-    if (t.x == 350) EXPECT_NE(t.color, kGreen);
+  for (const Text &t : f.texts) {
+    if (t.x == 350) {
+      EXPECT_NE(t.color, kGreen);
+    }
+  }
 }
 
 TEST_F(RecordsPages, AveragesCountTheBestNAndShowNoTimeTeamsLast) {

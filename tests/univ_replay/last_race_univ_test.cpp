@@ -41,7 +41,7 @@ bool any_text_at_y(const Frame& f, int y) {
 
 void name_field(char (&f)[NAME_LEN], const char* s) {
   std::memset(f, 0, NAME_LEN);
-  std::strncpy(f, s, NAME_LEN - 1);
+  std::memcpy(f, s, strnlen(s, NAME_LEN - 1));
 }
 
 // An edition in the previous-edition tables: universities 0..teams-1 (all
@@ -190,13 +190,15 @@ TEST_F(UnivLastRace, RelayPageAtTheStartAndOneRowOn) {
   for (int i = 0; i < 9; ++i) {
     SCOPED_TRACE(i);
     const int y = 200 + 48 * i;
-    char place[8];
+    char place[16];
     std::snprintf(place, sizeof place, "%2d位", i + 1);
     EXPECT_TRUE(text_at(f, place, 40, y, grey()));
     EXPECT_TRUE(text_at(f, last_univ_table[ids[i]].name, 100, y, green()));
     EXPECT_TRUE(text_at(f, " 0時間00分00秒", 590, y, grey()));
     EXPECT_TRUE(text_at(f, ".000", 772, y, grey()));
-    if (i > 0) EXPECT_TRUE(text_at(f, "+0秒", 476, y, grey()));
+    if (i > 0) {
+      EXPECT_TRUE(text_at(f, "+0秒", 476, y, grey()));
+    }
     EXPECT_EQ(last_view_row_univ[i], ids[i]);
   }
   EXPECT_EQ(last_view_row_univ[9], -1);

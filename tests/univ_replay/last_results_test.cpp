@@ -30,8 +30,8 @@ class LastResults : public ::testing::Test {
     std::memset(last_univ_table, 0, sizeof last_univ_table);
     std::memset(last_senshu_univ_table, 0, sizeof last_senshu_univ_table);
     for (int u = 0; u < UNIV_COUNT; ++u) {
-      name_to(univ_table[u].name, "N" + std::to_string(u));
-      name_to(last_univ_table[u].name, "O" + std::to_string(u));
+      name_to(univ_table[u].name, std::string("N").append(std::to_string(u)));
+      name_to(last_univ_table[u].name, std::string("O").append(std::to_string(u)));
       for (auto& ph : last_univ_table[u].race_place_history) ph.place[0] = NOT_RUN;
     }
     std::memset(last_course_rows, 0, sizeof last_course_rows);
@@ -155,7 +155,7 @@ TEST_F(LastResults, QualifierSummaryListsTheEntrantsByPlace) {
     // (two share place 40: the lower slot first), one of another university
     for (int k = 0; k < 13; ++k) {
       const int32_t place = k == 12 ? 40 : 100 - k;
-      edition_runner(20 + k, 4, c.kind, 0, place, 3600.0 + k, ("E" + std::to_string(k)).c_str());
+      edition_runner(20 + k, 4, c.kind, 0, place, 3600.0 + k, (std::string("E").append(std::to_string(k))).c_str());
     }
     edition_runner(19, 4, c.kind, 0, 40, 3599.0, "E-");
     edition_runner(50, 7, c.kind, 0, 0, 3000.0, "X");
@@ -303,7 +303,7 @@ TEST_F(LastResults, RecordBookRowsAndNeverSetRecords) {
     EXPECT_EQ(text_at(f, 150, 170), " 4年");
     EXPECT_EQ(text_at(f, 250, 170), "記録保持者名(3)");
     EXPECT_EQ(text_at(f, 450, 170), "1時間02分05秒");
-    EXPECT_EQ(text_at(f, 100, 140 + 30 * (c.rows - 1)), c.rows == 10 ? "10区" : " " + std::to_string(c.rows) + "区");
+    EXPECT_EQ(text_at(f, 100, 140 + 30 * (c.rows - 1)), c.rows == 10 ? "10区" : std::string(" ").append(std::to_string(c.rows)) + "区");
     EXPECT_EQ(text_at(f, 100, 140 + 30 * c.rows), "");
   }
   shown_univ = saved;

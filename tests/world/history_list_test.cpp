@@ -56,7 +56,7 @@ TEST(HistoryList, SameNamesThroughTheFolderOrALinkToIt) {
   const fs::path real = dir.path();
   const fs::path link = real.parent_path() / (real.filename().string() + "-link");
   fs::create_directory_symlink(real, link);
-  for (const std::string root : {link.string(), (real / "data" / "..").string(), link.string() + "/./"}) {
+  for (const std::string& root : {link.string(), (real / "data" / "..").string(), link.string() + "/./"}) {
     SCOPED_TRACE(root);
     game_set_root(root);
     EXPECT_EQ(history_lengths_text(), expected);

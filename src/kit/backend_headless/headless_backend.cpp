@@ -284,8 +284,15 @@ const Text* Frame::find(const char* cp932) const {
 
 std::string Frame::dump() const {
   std::string out;
-  for (const Text& t : texts)
-    out += "(" + std::to_string(t.x) + "," + std::to_string(t.y) + ") " + t.utf8() + "\n";
+  for (const Text& t : texts) {
+    out += '(';
+    out += std::to_string(t.x);
+    out += ',';
+    out += std::to_string(t.y);
+    out += ") ";
+    out += t.utf8();
+    out += '\n';
+  }
   return out;
 }
 
