@@ -97,19 +97,23 @@ struct checker {
       note(path, what);
     }
   }
-  // One value a line for `count` lines, each in lo..hi.
-  void numbers(const char* path, int count, int32_t lo, int32_t hi) {
+  // One value a line for `count` lines, each in lo..hi; `refused` follows the
+  // range of a value out of it (what the game does with such a file). A value
+  // out of range is named before a short table: a reader that refuses one
+  // refuses the table whatever its length.
+  void numbers(const char* path, int count, int32_t lo, int32_t hi, const char* refused = "") {
     std::string bytes;
     if (!read(path, &bytes)) return;
     static int32_t scratch[KOUKOU_COUNT];
-    int found = parse_number_table_int(bytes_of(bytes), bytes.size(), scratch, sizeof scratch[0], count);
-    if (found < count) return short_of(path, found, count);
+    static unsigned char seen[KOUKOU_COUNT];
+    int found = parse_number_table_int(bytes_of(bytes), bytes.size(), scratch, sizeof scratch[0], count, seen);
     for (int k = 0; k < count; ++k)
-      if (scratch[k] < lo || scratch[k] > hi) {
-        char what[96];
-        std::snprintf(what, sizeof what, "(%d行目の値%dが範囲外です: %d～%d)", k + 1, scratch[k], lo, hi);
+      if (seen[k] && (scratch[k] < lo || scratch[k] > hi)) {
+        char what[160];
+        std::snprintf(what, sizeof what, "(%d行目の値%dが範囲外です: %d～%d%s)", k + 1, scratch[k], lo, hi, refused);
         return note(path, what);
       }
+    if (found < count) return short_of(path, found, count);
   }
   void course(const char* stem) {
     const std::string count_path = std::string("data/kukansuu/") + stem + "/kukansuu.txt";
@@ -237,7 +241,8 @@ findings check_all() {
                {"ekidenkoukou", 58}, {"half03", 40},      {"tikutaikai", 6},         {"yosenkoukou", 10},
                {"zentai1500", KOUKOU_COUNT}, {"zentai5000", KOUKOU_COUNT}};
   for (const auto& fame : kFame)
-    c.numbers((std::string("data/meisei/") + fame.stem + ".txt").c_str(), fame.places, 0, meisei_ceiling);
+    c.numbers((std::string("data/meisei/") + fame.stem + ".txt").c_str(), fame.places, 0, FAME_POINTS_MAX,
+              "、直すまでこの大会は行いません");
   for (const char* stem : {"ekiden01", "ekiden10", "ekiden11", "ekidenima", "ekidenkoukou", "half03", "yosen01"})
     c.course(stem);
   c.image("gazou/hito.png");

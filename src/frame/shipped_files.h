@@ -21,6 +21,13 @@ constexpr const char* SHIPPED_TOLD = "settei/manifest_told.txt";
 constexpr int32_t START_MEISEI_MAX = 100000;
 constexpr int32_t START_IKUSEIRYOKU_MAX = 1000;
 
+// The range of one place's points in a race's fame table (data/meisei/<race>.txt).
+// The shipped tables give at most 1000 a place; a value past ten times that
+// would let one meet outweigh decades of winning, and is taken for damage.
+// The start-up check names such a value, and the race refuses the table (it
+// is skipped as with a missing table) until the file is mended.
+constexpr int32_t FAME_POINTS_MAX = 10000;
+
 // One line per missing, short or damaged file, and per file that differs
 // from the manifest and was not named before as it is now: its path and what
 // is wrong (CP932).

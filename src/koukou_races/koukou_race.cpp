@@ -137,16 +137,22 @@ void stage_records(const koukou_relay_desc& d, int p, int s, const char* hikaku_
   }
 }
 
+// The day's first area (a national meet's only one) moves every school's
+// history of the meet one edition back: a school the day's races do not place
+// shows "did not run" for this year's edition.
+void shift_history(const koukou_relay_desc& d) {
+  for (int i = 0; i < KOUKOU_COUNT; ++i) {
+    race_place_history_entry& h = koukou_table[i].race_place_history[d.krelay];
+    std::memmove(&h.place[1], &h.place[0], sizeof(int32_t) * (HISTORY_EDITIONS - 1));
+    std::memmove(&h.total[1], &h.total[0], sizeof(double) * (HISTORY_EDITIONS - 1));
+    h.place[0] = NOT_RUN;
+    h.total[0] = NO_RACE_TIME_F;
+  }
+}
+
 void finishing_order(const koukou_relay_desc& d, int p) {
   const int n = koukou_field_schools;
-  if (p == 0)
-    for (int i = 0; i < KOUKOU_COUNT; ++i) {
-      race_place_history_entry& h = koukou_table[i].race_place_history[d.krelay];
-      std::memmove(&h.place[1], &h.place[0], sizeof(int32_t) * (HISTORY_EDITIONS - 1));
-      std::memmove(&h.total[1], &h.total[0], sizeof(double) * (HISTORY_EDITIONS - 1));
-      h.place[0] = NOT_RUN;
-      h.total[0] = NO_RACE_TIME_F;
-    }
+  if (p == 0) shift_history(d);
   static double keys[RACE_KOUKOU_SLOTS];
   static int32_t slots[RACE_KOUKOU_SLOTS];
   for (int i = 0; i < n; ++i) keys[i] = koukou_table[race_school_list[i]].race_total;
@@ -281,11 +287,19 @@ void qualify(const koukou_relay_desc& d, int index) {
   }
 }
 
-// A prefectural qualifier that cannot run (a missing course, fame table or
-// folder, a field it cannot hold) qualifies nobody of its prefecture: last
-// year's flags must not send last year's schools on (said on the failure's
-// page). A regional meet skipped leaves no representative of last year standing.
+// A meet that is not run, because it cannot be (a missing course, fame table
+// or folder, a field it cannot hold) or because nobody qualified for it,
+// leaves none of last year's results standing as this year's: a prefectural
+// qualifier qualifies nobody of its prefecture (last year's flags must not send
+// last year's schools on; said on the failure's page), a regional meet leaves
+// no representative of last year, and the day's first area still does the
+// day's work of that area: the history moved one edition back and the day's
+// time-loss table cleared.
 void qualifier_skipped(const koukou_relay_desc& d, int p) {
+  if (p == 0) {
+    shift_history(d);
+    eikyou_reset_all();
+  }
   if (d.qualify == KQUALIFY_PREFECTURAL) {
     for (int s = 0; s < KOUKOU_COUNT; ++s) {
       if (area_of_school(d, s) != p) continue;
@@ -388,6 +402,7 @@ void koukou_relay_race(const koukou_relay_desc& d, int p) {
     return skipped();
   }
   if (n == 0) {  // nobody qualified for this area's meet: nothing to race
+    qualifier_skipped(d, p);
     computed_of(d, p) = 1;
     return;
   }

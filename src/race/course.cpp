@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/shipped_files.h"
 #include "frame/text_grammar.h"
 #include "kit/gamefs.h"
 #include "kit/kit.h"
@@ -93,7 +94,14 @@ bool race_failure_told(const std::string& key) {
 bool read_number_table(const char* relative, int32_t* out, int max_lines) {
   std::vector<unsigned char> data;
   if (!game_read_whole(relative, &data)) return false;
-  parse_number_table_int(data.data(), data.size(), out, sizeof(int32_t), max_lines);
+  if (max_lines <= 0) return true;
+  std::vector<int32_t> values(static_cast<size_t>(max_lines));
+  std::vector<unsigned char> seen(static_cast<size_t>(max_lines));
+  parse_number_table_int(data.data(), data.size(), values.data(), sizeof(int32_t), max_lines, seen.data());
+  for (int k = 0; k < max_lines; ++k)
+    if (seen[k] && (values[k] < 0 || values[k] > FAME_POINTS_MAX)) return false;
+  for (int k = 0; k < max_lines; ++k)
+    if (seen[k]) out[k] = values[k];
   return true;
 }
 

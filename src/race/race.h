@@ -108,8 +108,11 @@ bool load_course_limited(const char* stem, const char* count_fail, const char* s
 // race, or every area's race of a high-school relay, meet the same broken
 // file. True when `key` was told already this turn; otherwise it is noted.
 bool race_failure_told(const std::string& key);
-// Reads one number field grammar value per line of a text file into out[0..max-1]
-// (a line without a number leaves its slot); false when the file cannot be opened.
+// Reads a race's fame table: one number field grammar value per line of a text
+// file into out[0..max-1] (a line without a number leaves its slot). False,
+// with out untouched, when the file cannot be opened or one of those lines
+// holds a value outside 0..FAME_POINTS_MAX (frame/shipped_files.h), the range
+// the start-up check names.
 bool read_number_table(const char* relative, int32_t* out, int max_lines);
 
 // ---- time-loss records of the race being computed ---------------------------------------------

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "frame/shipped_files.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "relay_test_util.h"
@@ -216,6 +217,37 @@ TEST_F(RelayCourse, FameTableGivesOneValuePerLine) {
   const int32_t expected[6] = {400, 330, 0, 0, 50, 0};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(points[i], expected[i]) << i;
   EXPECT_FALSE(read_number_table("data/meisei/none.txt", points, 40));
+}
+
+// A fame table is taken whole or not at all: a value outside 0..FAME_POINTS_MAX
+// on a line the race reads refuses the table and leaves the points as they
+// were; lines past those read are not looked at.
+TEST_F(RelayCourse, FameTableOutOfRangeIsRefusedWhole) {
+  const std::string bound = std::to_string(FAME_POINTS_MAX), past = std::to_string(FAME_POINTS_MAX + 1);
+  struct range_case {
+    std::string text;
+    int lines;
+    bool read;
+    int32_t second;  // points[1] afterwards
+  } cases[] = {
+      {"100\n" + bound + "\n", 6, true, FAME_POINTS_MAX},
+      {"100\n0\n", 6, true, 0},
+      {"100\n" + past + "\n", 6, false, 7},
+      {"100\n-1\n", 6, false, 7},
+      {"100\n-99999999\n", 6, false, 7},
+      {"100\n50\n\n\n\n\n99999999\n", 6, true, 50},  // the 7th line is not read
+      {"100\n50\n\n\n\n\n99999999\n", 7, false, 7},
+      {"100\n9," + past + "\n", 6, false, 7},  // the value is the line's last
+      {"100\n" + past + ",9\n", 6, true, 9},
+  };
+  for (const range_case& c : cases) {
+    SCOPED_TRACE(c.text + " lines " + std::to_string(c.lines));
+    write("data/meisei/t.txt", c.text);
+    int32_t points[7] = {7, 7, 7, 7, 7, 7, 7};
+    EXPECT_EQ(read_number_table("data/meisei/t.txt", points, c.lines), c.read);
+    EXPECT_EQ(points[0], c.read ? 100 : 7);
+    EXPECT_EQ(points[1], c.second);
+  }
 }
 
 }  // namespace
