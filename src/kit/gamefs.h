@@ -72,6 +72,9 @@ bool game_write_atomic_now(const char* relative, const game_block* blocks, size_
 // can be made). An existing `to` is never overwritten: false then, and on any
 // failure (no `to` left).
 bool game_link_or_copy(const char* from, const char* to);
+// Renames `from` over `to`, a step open to the fault seam as the writers'
+// renames are; false when it fails.
+bool game_rename(const char* from, const char* to);
 // Appends a whole file to `out` (a std::string or a vector of bytes); false
 // when it cannot be opened or read.
 template <class Bytes>

@@ -260,6 +260,8 @@ bool game_link_or_copy(const char* from, const char* to) {
   return ok;
 }
 
+bool game_rename(const char* from, const char* to) { return rename_file(game_path(from), game_path(to)); }
+
 void game_batch_begin() { ++g_batch.depth; }
 
 bool game_batch_open() { return g_batch.depth > 0; }

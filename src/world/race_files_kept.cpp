@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <system_error>
@@ -147,6 +148,28 @@ bool identity(const std::string& rel, dev_t* dev, ino_t* ino) {
   return true;
 }
 
+// Whether two files of the game folder hold the same bytes; false when either
+// cannot be read.
+bool same_bytes(const std::string& a, const std::string& b) {
+  const long long size = game_file_size(a.c_str());
+  if (size < 0 || size != game_file_size(b.c_str())) return false;
+  FILE* fa = game_fopen(a.c_str(), "rb");
+  FILE* fb = game_fopen(b.c_str(), "rb");
+  bool same = fa && fb;
+  std::vector<char> xa(same ? size_t{1} << 16 : 0), xb(xa.size());
+  while (same) {
+    const size_t n = std::fread(xa.data(), 1, xa.size(), fa);
+    same = std::fread(xb.data(), 1, xb.size(), fb) == n && std::memcmp(xa.data(), xb.data(), n) == 0;
+    if (n < xa.size()) {  // the end of both (of one size), or a failed read
+      same = same && !std::ferror(fa) && !std::ferror(fb);
+      break;
+    }
+  }
+  if (fa) std::fclose(fa);
+  if (fb) std::fclose(fb);
+  return same;
+}
+
 }  // namespace
 
 race_tree race_tree_now() {
@@ -239,13 +262,18 @@ bool race_files_roll_back(std::string* failed, const std::vector<std::string>* l
       const std::string tmp = rel + ".tmp";
       const std::string dir = rel.substr(0, rel.rfind('/'));
       game_remove(tmp.c_str());
-      if (!game_make_dirs(dir.c_str()) || !game_link_or_copy(kept.c_str(), tmp.c_str()) ||
-          std::rename(game_path(tmp.c_str()).c_str(), game_path(rel.c_str()).c_str()) != 0) {
+      if (!game_make_dirs(dir.c_str()) || !game_link_or_copy(kept.c_str(), tmp.c_str())) {
         game_remove(tmp.c_str());
         fail(rel);
-      } else {
-        game_remove(tmp.c_str());  // still there only when the rename found one file under both names
+        continue;
       }
+      // A rename that fails where the file holds the kept version's bytes
+      // already has nothing left to do: on an overlay file system a file
+      // copied up and a name linked to it in the upper layer give two inode
+      // numbers, and a rename of one name onto the other fails (ESTALE).
+      const bool put_back = game_rename(tmp.c_str(), rel.c_str()) || same_bytes(rel, kept);
+      game_remove(tmp.c_str());  // left by a refused rename, or by one that found one file under both names
+      if (!put_back) fail(rel);
     }
   }
   std::vector<std::string> own;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -297,6 +298,63 @@ TEST_F(SeasonTurn, RaceFilesKeptForAnotherSaveAreNeverPutBack) {
   EXPECT_EQ(read(last), "edition of the first day");
 }
 
+// A put-back whose rename is refused (on an overlay file system a file copied
+// up and a second name linked to it give two inode numbers, and a rename of
+// one name onto the other fails with ESTALE) is done when the file holds the
+// saved bytes already: the load says nothing and leaves no temporary name.
+// Where the bytes differ, the file is named as for any failure, and a later
+// load puts it back.
+TEST_F(SeasonTurn, PutBackRenameRefusedOverTheSavedBytesIsDone) {
+  const std::string last = "data/kako/ekiden10/last.dat";
+  const char* top = "data/kako/yosenkoukou/top10_3.dat";
+  ASSERT_TRUE(put_race_file(last.c_str(), "edition at the save"));
+  ASSERT_TRUE(put_race_file(top, "top ten at the save"));
+  idle();
+  ASSERT_TRUE(save_game());
+  const auto saved = race_tree_bytes(folder->path());
+  const std::string message = "レースのファイルを元に戻せませんでした(" + last + ")";
+  struct day {
+    const char* what;
+    std::string edition;  // of `last`
+    bool named;
+  };
+  for (const day& d : {day{"the day wrote the saved bytes again", "edition at the save", false},
+                       day{"the day wrote another edition", "edition of the day", true}}) {
+    SCOPED_TRACE(d.what);
+    game_batch_begin();
+    ASSERT_TRUE(put_race_file(last.c_str(), d.edition));
+    ASSERT_TRUE(put_race_file(top, "top ten of the day"));
+    ASSERT_TRUE(game_batch_end());
+    int refused = 0;
+    game_fs_set_fault_hook([&](game_fs_op op, const std::string& path) {
+      if (op != GAME_FS_RENAME || path.size() < last.size() + 1 ||
+          path.compare(path.size() - last.size() - 1, std::string::npos, "/" + last) != 0)
+        return false;
+      ++refused;
+      errno = ESTALE;
+      return true;
+    });
+    restart_script();  // a message shown is answered with a key
+    kit_headless::wait_text(message.c_str());
+    kit_headless::wait_pumps(3);
+    kit_headless::key(DIK_SPACE);
+    idle();
+    load_game();
+    game_fs_set_fault_hook(nullptr);
+    ASSERT_EQ(load_failed, 0);
+    EXPECT_EQ(refused, 1);
+    EXPECT_EQ(kit_headless::saw_text(message.c_str()), d.named);
+    auto expected = saved;  // no temporary name left beside them either
+    if (d.named) expected[last] = d.edition;
+    EXPECT_EQ(race_tree_bytes(folder->path()), expected);
+    restart_script();
+    idle();
+    load_game();
+    ASSERT_EQ(load_failed, 0);
+    EXPECT_EQ(race_tree_bytes(folder->path()), saved);
+  }
+}
+
 // History files shorter than the save recorded (cut inside a record, or
 // deleted) are named on one page at load; the next turn's appends start at
 // their last whole record, so every later line stays aligned.
@@ -357,7 +415,8 @@ TEST_F(SeasonTurn, HistoryCutMidRecordIsNamedAndAppendsStayWhole) {
                        sizeof(nenpyou_line);
   EXPECT_EQ(now.compare(0, whole, at_save.at(chronicle), 0, whole), 0);
   for (const auto& [rel, bytes] : after) {
-    if (rel.find("nenpyou_") != std::string::npos || rel.find("n_s_") != std::string::npos)
+    if (rel.find("nenpyou_") != std::string::npos || rel.find("n_s_") != std::string::npos) {
       EXPECT_EQ(bytes.size() % sizeof(nenpyou_line), 0u) << rel;
+    }
   }
 }
