@@ -189,8 +189,10 @@ void news_koukou_results_prepare() {
   const news_koukou* n = today_relay(&kind);
   if (!n) return;
   if (!own_page()) {
+    // A meet nobody won this year was not run (a skipped or empty field): its
+    // summary file is last year's, and gives no rows.
     if ((kind == 1 || kind == 3) && g_meet_state == 0)
-      g_meet_state = koukou_read_meet_summary(*n->relay, 0) ? 1 : -1;
+      g_meet_state = news_koukou_heading(kind).winner >= 0 && koukou_read_meet_summary(*n->relay, 0) ? 1 : -1;
     return;
   }
   if (g_school_state != 0 || !school_ok(player_koukou) || (kind != 0 && !player_ran(*n))) return;

@@ -122,7 +122,9 @@ TEST_F(NewsKoukouResults, WinnerHeadingIsPlainOrAStreak) {
     const news_heading h = news_koukou_heading(1);
     EXPECT_EQ(h.winner, 40);
     EXPECT_EQ(h.kind, c.kind);
-    if (c.kind == NEWS_HEADING_STREAK) EXPECT_EQ(h.streak, c.streak);
+    if (c.kind == NEWS_HEADING_STREAK) {
+      EXPECT_EQ(h.streak, c.streak);
+    }
   }
   for (int e = 0; e < HISTORY_EDITIONS; ++e) koukou_table[40].race_place_history[KRELAY_EKIDENKOUKOU].place[e] = 0;
   EXPECT_EQ(news_koukou_heading(1).streak, 100);
@@ -227,7 +229,7 @@ TEST_F(NewsKoukouResults, OwnSchoolPageAndWhatThePagesDoWithoutTheirFiles) {
     at(f, "走者0(1)", 400, 240);
     at(f, " 2位", 550, 240);
     at(f, "0時間16分40秒", 600, 240);
-    char last[8];
+    char last[16];
     std::snprintf(last, sizeof last, "%2d区", c.stage_rows);
     at(f, last, 300, 240 + 30 * (c.stage_rows - 1));
     std::snprintf(last, sizeof last, "%2d区", c.stage_rows + 1);
@@ -264,6 +266,28 @@ TEST_F(NewsKoukouResults, OwnSchoolPageAndWhatThePagesDoWithoutTheirFiles) {
     EXPECT_FALSE(f.has("区間賞"));
     EXPECT_FALSE(starts(f, "0年"));
     EXPECT_FALSE(starts(f, "総合"));
+    at(f, "↑↓で全体表示とあなたの高校の結果表示を切替", 100, 668);
+  }
+}
+
+TEST_F(NewsKoukouResults, AMeetNotRunThisYearShowsNoneOfLastYearsRows) {
+  // last year's summary files are there, but nobody holds this year's place
+  // of the national or spring meet (the meet was skipped or had no field)
+  for (const int kind : {1, 3}) {
+    SCOPED_TRACE(kind);
+    no_results();
+    koukou_table[100].race_place_history[KRELAY_EKIDENKOUKOU].place[1] = 0;
+    koukou_table[100].race_place_history[KRELAY_EKIDENIMA].place[1] = 0;
+    write_meet_file("ekidenkoukou", 1);
+    write_meet_file("ekidenima", 1);
+    game_month = kind == 1 ? 1 : 3;
+    game_day = kind == 1 ? 5 : 25;
+    fresh_window();
+    news_screen();
+    const Frame f = page();
+    EXPECT_FALSE(starts(f, " 1位"));
+    EXPECT_FALSE(f.has("区間賞"));
+    EXPECT_FALSE(starts(f, kind == 1 ? "全国高校駅伝は" : "春の高校居間駅伝は"));
     at(f, "↑↓で全体表示とあなたの高校の結果表示を切替", 100, 668);
   }
 }
