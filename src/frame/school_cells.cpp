@@ -30,6 +30,18 @@ void put_value(int x, int y, const char* format, auto... args) {
 
 }  // namespace
 
+namespace {
+const school_name_field kNoName = {};
+}  // namespace
+
+const school_name_field& univ_name_field(int univ) {
+  return univ >= 0 && univ < UNIV_COUNT ? univ_table[univ].name : kNoName;
+}
+
+const school_name_field& koukou_name_field(int school) {
+  return school >= 0 && school < KOUKOU_COUNT ? koukou_table[school].name : kNoName;
+}
+
 const char* koukou_region_name(int school) {
   if (school < 0 || school >= KOUKOU_COUNT) return "";
   const int pref = koukou_table[school].todoufuken_id;

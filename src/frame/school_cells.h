@@ -11,6 +11,12 @@
 // The name of the region of high school `school`; "" for a school, prefecture
 // or region outside the tables.
 const char* koukou_region_name(int school);
+// The stored name field of university `univ` or high school `school` (13
+// bytes, not necessarily ended by a NUL); an all-zero field, an empty name,
+// for an id outside the table.
+using school_name_field = char[NAME_LEN];
+const school_name_field& univ_name_field(int univ);
+const school_name_field& koukou_name_field(int school);
 // Wins, best place and (with `appearances`) appearances of a relay, at x.
 void draw_relay_totals(int x, const ekiden_totals_entry& t, bool appearances);
 // The places of the five latest editions of a relay, at x.

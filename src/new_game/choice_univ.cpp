@@ -7,27 +7,20 @@
 
 #include "frame/frame.h"
 #include "frame/input.h"
+#include "frame/runner_list.h"
 #include "kit/cp932.h"
 #include "kit/keys.h"
 #include "kit/kit.h"
 #include "kit/kit_3d.h"
 #include "new_game/new_game.h"
 #include "screens/roster.h"
+#include "season/school_year.h"
 #include "world/unicolor.h"
 #include "world/world_tables.h"
 
+using roster_detail::text_of;
+
 namespace {
-
-
-int years_left(int row, int u) {
-  return facility_table[row].bought_year[u] + facility_table[row].yuukou_nensuu - game_year;
-}
-
-int first_owned(int first, int last, int u) {
-  for (int row = first; row <= last; ++row)
-    if (facility_table[row].owned[u] == 1) return row;
-  return -1;
-}
 
 // Half-marathon team ranking: the sum of each university's ten best
 // theoretical half-marathon times, universities ascending by that sum.
@@ -83,30 +76,33 @@ void draw_right_half(int u) {
   put_text_fmt(970, 250, grey, font16, "%d位", half_place(u));
   put_text(970, 270, "変更", link, font16);
 
-  int dorm = first_owned(0, 3, u);
+  int dorm = facility_first_owned(0, 3, u);
   if (dorm >= 0) {
-    put_text_fmt(150, 112, link, font16, "%s(使用可能年数あと%d年)", facility_table[dorm].name, years_left(dorm, u));
+    put_text_fmt(150, 112, link, font16, "%s(使用可能年数あと%d年)", text_of(facility_table[dorm].name).s,
+                 facility_years_left(dorm, u));
     put_text(530, 112, "年変", link, font16);
   } else {
     put_text(150, 112, "寮なし", link, font16);
   }
-  int scheme = first_owned(4, 6, u);
+  int scheme = facility_first_owned(4, 6, u);
   if (scheme >= 0)
-    put_text_fmt(150, 142, link, font16, "%s(あと%d年)", facility_table[scheme].name, years_left(scheme, u));
+    put_text_fmt(150, 142, link, font16, "%s(あと%d年)", text_of(facility_table[scheme].name).s,
+                 facility_years_left(scheme, u));
   else
     put_text(150, 142, "スポーツ特待制度なし", link, font16);
   for (int row = 7; row <= 11; ++row) {
     int y = 172 + 30 * (row - 7);
     if (facility_table[row].owned[u] == 1)
-      put_text_fmt(150, y, link, font16, "%s(あと%d年)", facility_table[row].name, years_left(row, u));
+      put_text_fmt(150, y, link, font16, "%s(あと%d年)", text_of(facility_table[row].name).s,
+                   facility_years_left(row, u));
     else
-      put_text_fmt(150, y, link, font16, "%sなし", facility_table[row].name);
+      put_text_fmt(150, y, link, font16, "%sなし", text_of(facility_table[row].name).s);
   }
   if (facility_table[10].owned[u] == 1) put_text(530, 262, "年変", link, font16);
   if (facility_table[11].owned[u] == 1) put_text(530, 292, "年変", link, font16);
   put_text(150, 322, "年間維持費一覧(施設を変更した場合、おねだり可能額も変更した方がよいかも)", grey, font16);
   for (int i = 0; i < FACILITY_DEFINED_ROWS; ++i)
-    put_text_fmt(150 + 500 * (i % 2), 352 + 30 * (i / 2), grey, font16, "%s %d", facility_table[i].name,
+    put_text_fmt(150 + 500 * (i % 2), 352 + 30 * (i / 2), grey, font16, "%s %d", text_of(facility_table[i].name).s,
                  facility_table[i].nen_ijihi);
   put_text(500, 668, "大きい字の大学名クリックで大学名変更", grey, font16);
   put_text(300, 688, "上のユニフォーム色変更", link, font16);
@@ -336,18 +332,18 @@ int univ_page_input() {
     return 1;
   }
   if (click_in_rect(530, 112, 578, 128) == 1) {
-    int dorm = first_owned(0, 3, u);
+    int dorm = facility_first_owned(0, 3, u);
     if (dorm >= 0) bought_year_prompt(dorm, u);
     return 1;
   }
   if (click_in_rect(150, 112, 470, 128) == 1) {
-    int dorm = first_owned(0, 3, u);
+    int dorm = facility_first_owned(0, 3, u);
     for (int row = 0; row <= 3; ++row) facility_table[row].owned[u] = 0;
     if (dorm < 3) facility_table[dorm + 1].owned[u] = 1;  // none (-1) -> row 0
     return 1;
   }
   if (click_in_rect(150, 142, 470, 158) == 1) {
-    int scheme = first_owned(4, 6, u);
+    int scheme = facility_first_owned(4, 6, u);
     for (int row = 4; row <= 6; ++row) facility_table[row].owned[u] = 0;
     int next = scheme < 0 ? 4 : scheme < 6 ? scheme + 1 : -1;
     if (next >= 0) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "frame/input.h"
+#include "frame/school_cells.h"
 #include "kit/kit.h"
 #include "screens/hub_extras.h"
 #include "screens/runner_screen_internal.h"
@@ -21,15 +22,8 @@ void sort_ids_by_key(int32_t* ids, const double* keys, int n) {
   std::stable_sort(ids, ids + n, [keys](int32_t a, int32_t b) { return keys[a] < keys[b]; });
 }
 
-const char kNoName[NAME_LEN] = {};
-field_text<NAME_LEN> univ_name(int32_t u) {
-  if (u >= 0 && u < UNIV_COUNT) return text_of(univ_table[u].name);
-  return text_of(kNoName);
-}
-field_text<NAME_LEN> koukou_name(int32_t k) {
-  if (k >= 0 && k < KOUKOU_COUNT) return text_of(koukou_table[k].name);
-  return text_of(kNoName);
-}
+field_text<NAME_LEN> univ_name(int32_t u) { return text_of(univ_name_field(u)); }
+field_text<NAME_LEN> koukou_name(int32_t k) { return text_of(koukou_name_field(k)); }
 
 // The former high school of a university runner, or nullptr when none is recorded.
 const koukou_rec* former_school(int32_t id) {

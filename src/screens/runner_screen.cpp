@@ -14,9 +14,8 @@
 #include "screens/runner_screen.h"
 #include "screens/runner_screen_internal.h"
 #include "screens/views.h"
-#include "season/growth.h"
 #include "season/season_settings.h"
-#include "world/time_model.h"
+#include "season/train_together.h"
 #include "world/world_tables.h"
 
 using namespace runner_screen_detail;
@@ -448,59 +447,40 @@ void training_copy_to_team(int32_t model) {
   }
 }
 
-bool train_together_manual(int32_t id) {
-  senshu_koukou_rec& r = senshu_koukou_table[id];
-  if (train_together_done != 0) return duty_message("1ターンに1回、1人しか一緒に練習できませんm(__)m");
-  const bool graduation_day = game_month == 3 && game_day == 25;
-  if (graduation_day && r.grade != 3) return duty_message("卒業記念に3年生と一緒に練習しましょう！");
-  const int x = rand_upto(99);
+namespace {
+
+bool round_message(int64_t n) {
   char line[128];
-  if (x < 5 || (r.grade == 3 && graduation_day)) {
-    int64_t n = r.train_together_count > 0 ? r.train_together_count : 1;
-    int32_t grown = 0;
-    while (grown == 0) {
-      std::snprintf(line, sizeof line, "実を結ばせるため %lld回特訓します！", static_cast<long long>(n));
-      if (!duty_message(line)) return false;
-      for (int64_t u = 1; u <= n; ++u) {
-        train_together_active = 1;
-        train_together_grew = 0;
-        senshu_koukou_growth(id);
-        if (window_gone()) {
-          train_together_active = 0;
-          train_together_grew = 0;
-          game_mode = MODE_QUIT;
-          return false;
-        }
-        if (train_together_grew == 1) {
-          std::snprintf(line, sizeof line, "%lld/%lld 練習の効果があったようです！", static_cast<long long>(u),
-                        static_cast<long long>(n));
-          r.speed_rank = senshu_koukou_1500_rank(id);
-          r.stamina_rank = senshu_koukou_10000_rank(id);
-          r.train_together_growth += 1;
-          ++grown;
-        } else {
-          std::snprintf(line, sizeof line, "%lld/%lld", static_cast<long long>(u), static_cast<long long>(n));
-        }
-        if (!duty_progress(line)) {
-          train_together_active = 0;
-          train_together_grew = 0;
-          return false;
-        }
-      }
-      if (grown == 0) n *= 2;
-    }
-    std::snprintf(line, sizeof line, "%d回成長しました！！", grown);
-    r.train_together_count = 0;
-    train_together_active = 0;
-    train_together_grew = 0;
-    push_recent(train_together_recent, id);
-    train_together_done = 1;
-    return duty_message(line);
+  std::snprintf(line, sizeof line, "実を結ばせるため %lld回特訓します！", static_cast<long long>(n));
+  return duty_message(line);
+}
+
+bool attempt_progress(int64_t u, int64_t n, bool grew) {
+  char line[128];
+  if (grew)
+    std::snprintf(line, sizeof line, "%lld/%lld 練習の効果があったようです！", static_cast<long long>(u),
+                  static_cast<long long>(n));
+  else
+    std::snprintf(line, sizeof line, "%lld/%lld", static_cast<long long>(u), static_cast<long long>(n));
+  return duty_progress(line);
+}
+
+}  // namespace
+
+bool train_together_manual(int32_t id) {
+  const senshu_koukou_rec& r = senshu_koukou_table[id];
+  if (train_together_done != 0) return duty_message("1ターンに1回、1人しか一緒に練習できませんm(__)m");
+  if (train_together_graduation_day() && r.grade != 3)
+    return duty_message("卒業記念に3年生と一緒に練習しましょう！");
+  const int32_t grown = train_together_turn(id, {round_message, attempt_progress, nullptr});
+  if (grown < 0) {
+    game_mode = MODE_QUIT;
+    return false;
   }
-  r.train_together_count += 1;
-  push_recent(train_together_recent, id);
-  train_together_done = 1;
-  return duty_message("今回は効果がなかったですが、地道な努力が実を結びます");
+  if (grown == 0) return duty_message("今回は効果がなかったですが、地道な努力が実を結びます");
+  char line[128];
+  std::snprintf(line, sizeof line, "%d回成長しました！！", grown);
+  return duty_message(line);
 }
 
 bool recruit_manual(int32_t id) {

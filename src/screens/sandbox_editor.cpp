@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "frame/input.h"
+#include "frame/school_cells.h"
 #include "frame/settings.h"
 #include "kit/kit.h"
 #include "screens/hub_extras.h"
@@ -20,15 +21,8 @@ using runner_screen_detail::text_of;
 namespace {
 
 
-const char kNoName[NAME_LEN] = {};
-field_text<NAME_LEN> univ_name(int32_t u) {
-  if (u >= 0 && u < UNIV_COUNT) return text_of(univ_table[u].name);
-  return text_of(kNoName);
-}
-field_text<NAME_LEN> koukou_name(int32_t k) {
-  if (k >= 0 && k < KOUKOU_COUNT) return text_of(koukou_table[k].name);
-  return text_of(kNoName);
-}
+field_text<NAME_LEN> univ_name(int32_t u) { return text_of(univ_name_field(u)); }
+field_text<NAME_LEN> koukou_name(int32_t k) { return text_of(koukou_name_field(k)); }
 
 int32_t univ_runner_safe(int32_t id) { return (id >= 0 && id < SENSHU_UNIV_COUNT) ? id : 0; }
 int32_t koukou_runner_safe(int32_t id) { return (id >= 0 && id < SENSHU_KOUKOU_COUNT) ? id : 0; }

@@ -13,6 +13,7 @@
 #include "screens/runner_screen.h"
 #include "screens/runner_screen_internal.h"
 #include "screens/school_screen.h"
+#include "season/school_year.h"
 #include "world/team_best_n.h"
 #include "world/time_model.h"
 #include "world/unicolor.h"
@@ -42,16 +43,6 @@ void draw_frame() {
 
 // ---- university view ---------------------------------------------------------------
 
-int years_left(int row, int u) {
-  return facility_table[row].bought_year[u] + facility_table[row].yuukou_nensuu - game_year;
-}
-
-int first_owned(int first, int last, int u) {
-  for (int row = first; row <= last; ++row)
-    if (facility_table[row].owned[u] == 1) return row;
-  return -1;
-}
-
 void draw_facility_page(int u) {
   const univ_rec& r = univ_table[u];
   school_page_univ_figure_draw(u);
@@ -69,22 +60,22 @@ void draw_facility_page(int u) {
   } else {
     put_text_fmt(760, 60, color_text(), font16, "監督の年収 %d", r.coach_salary);
   }
-  const int dorm = first_owned(0, 3, u);
+  const int dorm = facility_first_owned(0, 3, u);
   if (dorm >= 0)
     put_text_fmt(150, 112, color_text(), font16, "%s(使用可能年数あと%d年)", text_of(facility_table[dorm].name).s,
-                 years_left(dorm, u));
+                 facility_years_left(dorm, u));
   else
     put_text(150, 112, "寮なし", color_text(), font16);
-  const int scheme = first_owned(4, 6, u);
+  const int scheme = facility_first_owned(4, 6, u);
   if (scheme >= 0)
     put_text_fmt(150, 142, color_text(), font16, "%s(あと%d年)", text_of(facility_table[scheme].name).s,
-                 years_left(scheme, u));
+                 facility_years_left(scheme, u));
   else
     put_text(150, 142, "スポーツ特待制度なし", color_text(), font16);
   for (int row = 7; row <= 11; ++row)
     if (facility_table[row].owned[u] == 1)
       put_text_fmt(150, 172 + 30 * (row - 7), color_text(), font16, "%s(あと%d年)", text_of(facility_table[row].name).s,
-                   years_left(row, u));
+                   facility_years_left(row, u));
 }
 
 // The time field of a runner by the order of the average lines.

@@ -6,10 +6,9 @@
 #include "frame/input.h"
 #include "kit/cp932.h"
 #include "kit/kit.h"
-#include "season/growth.h"
 #include "season/season_pages.h"
 #include "season/season_settings.h"
-#include "world/time_model.h"
+#include "season/train_together.h"
 #include "world/world_tables.h"
 
 namespace {
@@ -28,56 +27,26 @@ void name_copy(char (&out)[NAME_LEN], const char* field) {
 
 bool valid_runner(int32_t id) { return id >= 0 && id < SENSHU_KOUKOU_COUNT; }
 
+// The message of a pay-off; none during the holiday. A lost window quits.
+bool pay_off_message(int32_t id, int32_t grown) {
+  if (vacation_active == 1) return true;
+  const senshu_koukou_rec& r = senshu_koukou_table[id];
+  char name[NAME_LEN];
+  name_copy(name, r.name);
+  char line[200];
+  std::snprintf(line, sizeof line, "一緒に練習している %s(%d) が %d回 成長しました!", name, r.grade, grown);
+  if (season_panel_message(line, nullptr)) return true;
+  game_mode = MODE_QUIT;
+  return false;
+}
+
 void train_together() {
   const int32_t id = game_flags[GF_AUTO_TRAIN_TARGET];
   if (!valid_runner(id)) return;  // an id outside the table is ignored; the duty stays open
-  senshu_koukou_rec& r = senshu_koukou_table[id];
+  const senshu_koukou_rec& r = senshu_koukou_table[id];
   // Growth needs a school; without one the attempts could never pay off.
   if (r.koukou_id != player_koukou || r.koukou_id < 0 || r.koukou_id >= KOUKOU_COUNT) return;
-  int draw = rand_upto(99);
-  bool pays = draw < 5 || (r.grade == 3 && game_month == 3 && game_day == 25);
-  if (pays) {
-    int64_t n = r.train_together_count > 0 ? r.train_together_count : 1;
-    int grown = 0;
-    while (grown == 0) {
-      for (int64_t i = 0; i < n; ++i) {
-        train_together_active = 1;
-        train_together_grew = 0;
-        senshu_koukou_growth(id);
-        if (window_gone()) {
-          train_together_active = 0;
-          train_together_grew = 0;
-          return;
-        }
-        if (train_together_grew == 1) {
-          ++grown;
-          r.speed_rank = senshu_koukou_1500_rank(id);
-          r.stamina_rank = senshu_koukou_10000_rank(id);
-          r.train_together_growth += 1;
-        }
-      }
-      if (grown == 0) n *= 2;
-    }
-    if (vacation_active != 1) {
-      char name[NAME_LEN];
-      name_copy(name, r.name);
-      char line[200];
-      std::snprintf(line, sizeof line, "一緒に練習している %s(%d) が %d回 成長しました!", name, r.grade, grown);
-      if (!season_panel_message(line, nullptr)) {
-        train_together_active = 0;
-        train_together_grew = 0;
-        game_mode = MODE_QUIT;
-        return;
-      }
-    }
-    r.train_together_count = 0;
-  } else {
-    r.train_together_count += 1;
-  }
-  push_recent(train_together_recent, id);
-  train_together_active = 0;
-  train_together_grew = 0;
-  train_together_done = 1;
+  train_together_turn(id, {nullptr, nullptr, pay_off_message});
 }
 
 void court() {

@@ -109,8 +109,11 @@ void finance_screen_draw();
 void finance_screen();
 void facility_buy_screen(int row);
 void facility_dispose_screen(int row);
-// Remaining years of a facility row for a university (<= 0: expired).
+// Remaining years of a facility row for a university (<= 0: expired):
+// bought_year + yuukou_nensuu - game_year, held within int32_t.
 int32_t facility_years_left(int row, int univ);
+// The first of facility rows first..last that the university owns; -1 when none.
+int facility_first_owned(int first, int last, int univ);
 // The 三冠 count: consecutive editions from the latest in which u won all three.
 int triple_crown_count(int univ);
 

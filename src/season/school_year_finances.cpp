@@ -278,6 +278,12 @@ int32_t facility_years_left(int row, int univ) {
   return clamp32(static_cast<int64_t>(f.bought_year[univ]) + f.yuukou_nensuu - game_year);
 }
 
+int facility_first_owned(int first, int last, int univ) {
+  for (int row = first; row <= last; ++row)
+    if (facility_table[row].owned[univ] == 1) return row;
+  return -1;
+}
+
 int triple_crown_count(int u) {
   const univ_rec& t = univ_table[u];
   int k = 0;

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "frame/input.h"
+#include "frame/school_cells.h"
 #include "kit/cp932.h"
 #include "kit/gamefs.h"
 #include "kit/kit.h"
@@ -60,13 +61,12 @@ min_sec split_time(int64_t s) {
 
 namespace {
 
-// A NUL-terminated copy of a 13-byte name field (empty for none), cut at a
-// character boundary.
+// A NUL-terminated copy of a 13-byte name field, cut at a character boundary.
 struct name_text {
   char s[NAME_LEN];
   explicit name_text(const char* field) {
-    char tmp[NAME_LEN] = {};
-    if (field) std::memcpy(tmp, field, NAME_LEN);
+    char tmp[NAME_LEN];
+    std::memcpy(tmp, field, NAME_LEN);
     tmp[NAME_LEN - 1] = '\0';
     cp932_copy(s, NAME_LEN, tmp);
   }
@@ -86,8 +86,8 @@ __attribute__((format(printf, 5, 6))) void line_fmt(nenpyou_line& line, int32_t 
   nenpyou_line_set(line, tag, month, day, text);
 }
 
-name_text univ_name(int u) { return name_text((u >= 0 && u < UNIV_COUNT) ? univ_table[u].name : nullptr); }
-name_text koukou_name(int k) { return name_text((k >= 0 && k < KOUKOU_COUNT) ? koukou_table[k].name : nullptr); }
+name_text univ_name(int u) { return name_text(univ_name_field(u)); }
+name_text koukou_name(int k) { return name_text(koukou_name_field(k)); }
 
 // The ten trait letters shared by both runner kinds: 登り 下り 単 気 カリ 風 暑 寒 安 回.
 template <class Rec>

@@ -53,7 +53,7 @@ constexpr double NO_WAVE_FADE = 2.0;    // and without it
 constexpr double TRANCE_FADE = 0.7;     // fade per second dashed, in the trance
 constexpr double NO_TRANCE_FADE = 3.0;  // and without it
 
-// ---- pages the relay opens that live with the race tools (race_tools/orders_view.cpp) ----
+// ---- the orders check and help pages (orders_view.cpp) ----
 // The orders check page (指示内容一覧) of one university and the two help
 // pages of the pre-race pages. Modal: each draws once and returns when its
 // "戻る" is clicked (or the window goes: game_mode 1).

@@ -9,12 +9,13 @@
 #include "race/entry_internal.h"
 #include "race/race.h"
 #include "univ_meets/meets.h"
+#include "univ_meets/meets_internal.h"
 #include "world/world.h"
 
-namespace {
+using univ_meets_detail::grade_ok;
+using univ_meets_detail::is_qualifier;
 
-bool grade_ok(const senshu_univ_rec& r) { return r.grade >= 1 && r.grade <= 4; }
-bool is_qualifier(const univ_meet_desc& m) { return m.flag == nullptr; }
+namespace {
 
 // The entered and not-entered values of the meet's entry field.
 int32_t entered_value(const univ_meet_desc& m) { return is_qualifier(m) ? 0 : 1; }

@@ -15,6 +15,7 @@
 #include "race/race.h"
 #include "race_view/race_view.h"
 #include "univ_meets/meets.h"
+#include "univ_meets/meets_internal.h"
 #include "world/world.h"
 
 int32_t new_best_list[40];
@@ -27,10 +28,10 @@ constexpr int YOSEN11_TEAM_SIZE = 8;
 constexpr int YOSEN11_QUALIFIERS = 7;
 constexpr int YOSEN11_FATIGUE = 20;
 
-bool grade_ok(const senshu_univ_rec& r) { return r.grade >= 1 && r.grade <= 4; }
-bool is_qualifier(const univ_meet_desc& m) { return m.flag == nullptr; }
-
 }  // namespace
+
+using univ_meets_detail::grade_ok;
+using univ_meets_detail::is_qualifier;
 
 const univ_meet_desc meet_5000 = {
     .track = UTRACK_5000,

@@ -2,6 +2,7 @@
 // whose strengths are known: the facility cycles and the purchase-year
 // prompt, the roster swaps by place, Escape in a prompt, the list paging.
 #include <cstring>
+#include <string>
 
 #include "frame/frame.h"
 #include "kit/kit.h"
@@ -126,6 +127,45 @@ TEST_F(ChoicePage, UniversityFacilityCyclesYearPromptAndRosterSwap) {
   // The decision sets every university's funds from the rows it owns: here
   // the eco dormitory and the sports scheme add nothing.
   EXPECT_EQ(univ_table[u].funds, 2000);
+}
+
+// A facility name that fills its whole field leaves no NUL: the page shows
+// it cut at the field's end, as the school screen does, never running on
+// into the description stored behind it; owned, not owned and in the upkeep
+// list alike.
+TEST_F(ChoicePage, FacilityNamesFillingTheirFieldAreCutAtItsEnd) {
+  known_universities();
+  const int u = 3;
+  shown_univ = u;
+  std::string name;
+  for (int k = 0; k < 50; ++k) name += "栄";  // 100 bytes
+  for (int row : {7, 8}) {
+    facility_kind& f = facility_table[row];
+    std::memcpy(f.name, name.data(), 100);
+    f.name[100] = 'X';
+    std::strcpy(f.description[0], "説明");
+    f.bought_year[u] = 0;
+    f.yuukou_nensuu = 3;
+    f.nen_ijihi = 800;
+  }
+  facility_table[7].owned[u] = 1;
+  facility_table[8].owned[u] = 0;
+  Frame seen;
+  wait_text("この大学で決定");
+  call([&seen] { seen = page(); });
+  click(900, 5);
+  choose_university();
+  expect_script_used();
+
+  const auto at = [&seen](int x, int y) -> std::string {
+    for (const Text& t : seen.texts)
+      if (t.x == x && t.y == y) return t.text;
+    return "(nothing)";
+  };
+  EXPECT_EQ(at(150, 172), name + "(あと2年)") << seen.dump();
+  EXPECT_EQ(at(150, 202), name + "なし");
+  EXPECT_EQ(at(650, 442), name + " 800");  // row 7 of the upkeep list
+  EXPECT_EQ(at(150, 472), name + " 800");  // row 8
 }
 
 // Schools get slower with their id, so school s is national place s + 1;

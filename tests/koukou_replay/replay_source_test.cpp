@@ -138,6 +138,7 @@ class KoukouRaceReplay : public ::testing::Test {
     kit_headless::record_frames(4);
   }
   void TearDown() override {
+    vacation_active = 0;  // a replay during the holiday shows nothing
     dir_.reset();
     koukou_kit_stop();
   }
