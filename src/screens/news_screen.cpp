@@ -6,6 +6,7 @@
 #include "screens/hub_extras.h"
 #include "screens/news.h"
 #include "screens/news_results.h"
+#include "season/train_together.h"
 #include "univ_replay/last_results.h"
 #include "world/world_tables.h"
 
@@ -143,7 +144,7 @@ void news_advance() {
         open_runner_screen();
         return;
       }
-      if (game_month == 3 && game_day == 25 && tr->grade <= 2 && train_together_done == 0) {
+      if (!train_together_allowed_today(tr->grade) && train_together_done == 0) {
         large_panel("今日は卒業記念に3年生と一緒に練習しましょう。", nullptr, "一緒に練習する選手を変更するには、",
                     "一緒に練習したい選手の選手画面で「一緒に練習」をクリックしてください。");
         show_school(player_koukou, 3, 3);

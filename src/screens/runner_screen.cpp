@@ -470,7 +470,7 @@ bool attempt_progress(int64_t u, int64_t n, bool grew) {
 bool train_together_manual(int32_t id) {
   const senshu_koukou_rec& r = senshu_koukou_table[id];
   if (train_together_done != 0) return duty_message("1ターンに1回、1人しか一緒に練習できませんm(__)m");
-  if (train_together_graduation_day() && r.grade != 3)
+  if (!train_together_allowed_today(r.grade))
     return duty_message("卒業記念に3年生と一緒に練習しましょう！");
   const int32_t grown = train_together_turn(id, {round_message, attempt_progress, nullptr});
   if (grown < 0) {

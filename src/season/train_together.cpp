@@ -32,6 +32,8 @@ void book(senshu_koukou_rec& r, int32_t id, bool paid) {
 
 bool train_together_graduation_day() { return game_month == 3 && game_day == 25; }
 
+bool train_together_allowed_today(int32_t grade) { return !train_together_graduation_day() || grade == 3; }
+
 int32_t train_together_turn(int32_t id, const train_together_show& show) {
   senshu_koukou_rec& r = senshu_koukou_table[id];
   const int draw = rand_upto(99);

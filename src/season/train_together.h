@@ -8,6 +8,9 @@
 // 25 March, the graduation day: only third-years are trained with, and their
 // effort always pays off.
 bool train_together_graduation_day();
+// Whether the player may train with this runner today: on the graduation day
+// only with a third-year.
+bool train_together_allowed_today(int32_t grade);
 
 // What a caller shows while an effort pays off; a null member shows nothing.
 // Each returns false to stop (the window went away).

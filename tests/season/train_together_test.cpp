@@ -159,4 +159,19 @@ TEST_F(TrainTogether, AStopBooksNothing) {
   }
 }
 
+// Who may be trained with: the runner screen refuses, and the news page sends
+// the player to the third-years, by the same rule.
+TEST_F(TrainTogether, OnGraduationDayOnlyAThirdYear) {
+  struct {
+    int month, day, grade;
+    bool allowed;
+  } cases[] = {{3, 25, 1, false}, {3, 25, 2, false}, {3, 25, 3, true}, {3, 15, 1, true}, {4, 25, 2, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.month << "/" << c.day << " grade " << c.grade);
+    set_date(1, c.month, c.day);
+    EXPECT_EQ(train_together_graduation_day(), c.month == 3 && c.day == 25);
+    EXPECT_EQ(train_together_allowed_today(c.grade), c.allowed);
+  }
+}
+
 }  // namespace
