@@ -150,17 +150,7 @@ void meet_prepare(const univ_meet_desc& m) {
 void course_entry_prepare(const univ_meet_desc& m) {
   set_all(m, -1, NOT_RUN);
   static double keys[SENSHU_UNIV_COUNT];
-  const double d = m.curve_d;
-  for (int i = 0; i < SENSHU_UNIV_COUNT; ++i) {
-    const senshu_univ_rec& r = senshu_univ_table[i];
-    if (r.injured == 1) {
-      keys[i] = NO_RACE_TIME_F;
-      continue;
-    }
-    double t = distance_base_time(d) + r.curve_a * d * d + r.curve_b * d;
-    if (m.predict_tenacity) t += (99 - r.tenacity) * 1.8665819387755103;
-    keys[i] = t + r.spurt * (-0.32653061224489793);
-  }
+  for (int i = 0; i < SENSHU_UNIV_COUNT; ++i) keys[i] = meet_entry_predicted_key(m, senshu_univ_table[i]);
   relay_rank_ids(SENSHU_UNIV_COUNT, keys, univ_sort_ids, univ_sort_keys);
   static int given[UNIV_COUNT];
   for (int u = 0; u < UNIV_COUNT; ++u) {
@@ -211,6 +201,14 @@ bool confirm(const univ_meet_desc& m) {
 }
 
 }  // namespace
+
+double meet_entry_predicted_key(const univ_meet_desc& m, const senshu_univ_rec& r) {
+  if (r.injured == 1) return NO_RACE_TIME_F;
+  const double d = m.curve_d;
+  double t = distance_base_time(d) + r.curve_a * d * d + r.curve_b * d;
+  if (m.predict_tenacity) t += (99 - r.tenacity) * 1.8665819387755103;
+  return t + r.spurt * (-0.32653061224489793);
+}
 
 bool entry_fee_confirmation(int count, const char* refusal_fmt) {
   int32_t& funds = univ_table[player_univ].funds;

@@ -72,6 +72,9 @@ meet_day meet_day_of(const univ_meet_desc& m);
 bool meet_entered(const univ_meet_desc& m, const senshu_univ_rec& r);
 // The race time of one runner (writes his base_speed).
 double meet_time_of(const univ_meet_desc& m, senshu_univ_rec& r);
+// The predicted time an entry on a predicted time ranks a runner by (the
+// qualifiers and the student half); an injured runner gets NO_RACE_TIME_F.
+double meet_entry_predicted_key(const univ_meet_desc& m, const senshu_univ_rec& r);
 // Times of every entrant and the ranking of all 1600 in univ_sort_ids /
 // univ_sort_keys (360001 for the others); returns the entrant count.
 int meet_times_and_ranking(const univ_meet_desc& m);

@@ -3,12 +3,15 @@
 // folder that qv-sim did not make.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "season_world.h"
 #include "sim_checks.h"
@@ -126,6 +129,33 @@ TEST_F(SimWorldChecks, EachBrokenInvariantIsNamed) {
   EXPECT_EQ(sim_check_world(), "");
 }
 
+// Before a game's first qualifier of a kind nobody has a place in it and only
+// the new game's seeds run the relay: the flags are not judged by the places
+// (a watch of October of year 1 stops there). Once anyone has a place, they are.
+TEST_F(SimWorldChecks, UniversityFlagsBeforeTheFirstQualifier) {
+  for (const int kind : {URACE_YOSEN11, URACE_YOSEN01}) {
+    SCOPED_TRACE(kind);
+    int32_t places[UNIV_COUNT], in[UNIV_COUNT];
+    auto in_flag = [kind](int u) -> int32_t& {
+      return kind == URACE_YOSEN11 ? univ_table[u].in_ekiden11 : univ_table[u].in_ekiden01;
+    };
+    for (int u = 0; u < UNIV_COUNT; ++u) {
+      places[u] = univ_table[u].race_place_history[kind].place[0];
+      in[u] = in_flag(u);
+      univ_table[u].race_place_history[kind].place[0] = NOT_RUN;
+      in_flag(u) = u < 10 ? 1 : 0;  // the new game's seeds
+    }
+    EXPECT_EQ(sim_check_world(), "");
+    univ_table[20].race_place_history[kind].place[0] = 0;  // the qualifier has run
+    EXPECT_NE(sim_check_world().find("university 10: "), std::string::npos);
+    for (int u = 0; u < UNIV_COUNT; ++u) {
+      univ_table[u].race_place_history[kind].place[0] = places[u];
+      in_flag(u) = in[u];
+    }
+  }
+  EXPECT_EQ(sim_check_world(), "");
+}
+
 // A high-school meet that could not run this year (a damaged course) leaves
 // an earlier year's places and sends nobody on: the check takes it as not run,
 // and still checks a meet that ran.
@@ -174,6 +204,159 @@ TEST_F(SimWorldChecks, SkippedHighSchoolMeetsKeepEarlierPlaces) {
     t.in_ekidenkoukou = st.in_national;
     t.in_tikutaikai = st.in_regional;
   }
+  EXPECT_EQ(sim_check_world(), "");
+}
+
+// A high-school season played on the flags as the game keeps them: the
+// prefectural qualifiers set the national flag (winners) and the regional flag
+// (first six) afresh, the regional meets add one representative a region to
+// the national field, the national meet places that field and draws its
+// targets. Each season orders the schools by a key of its own.
+struct koukou_season {
+  static void qualifiers(int season) {
+    std::vector<std::pair<int, int>> order;  // (key, school)
+    for (int k = 0; k < KOUKOU_COUNT; ++k) order.push_back({(k * 7 + season * 13) % 101, k});
+    std::stable_sort(order.begin(), order.end());
+    int placed[TODOUFUKEN_COUNT] = {};
+    for (const auto& [key, k] : order) {
+      koukou_rec& t = koukou_table[k];
+      const int place = placed[t.todoufuken_id]++;
+      t.race_place_history[KRELAY_YOSENKOUKOU].place[0] = place;
+      t.race_place_history[KRELAY_YOSENKOUKOU].total[0] = 7200.0 + place;
+      t.in_ekidenkoukou = place == 0;
+      t.in_tikutaikai = place < 6;
+    }
+  }
+  // the best school of each region's field not yet in the national field
+  static void regionals() {
+    for (int k = 0; k < KOUKOU_COUNT; ++k) koukou_table[k].tiku_representative = 0;
+    for (int region = 0; region < TIKU_COUNT; ++region) {
+      int best = -1;
+      for (int k = 0; k < KOUKOU_COUNT; ++k) {
+        const koukou_rec& t = koukou_table[k];
+        if (todoufuken_table[t.todoufuken_id].tiku_id != region || t.in_tikutaikai != 1 || t.in_ekidenkoukou == 1)
+          continue;
+        if (best < 0 || t.race_place_history[KRELAY_YOSENKOUKOU].total[0] <
+                            koukou_table[best].race_place_history[KRELAY_YOSENKOUKOU].total[0])
+          best = k;
+      }
+      if (best >= 0) koukou_table[best].in_ekidenkoukou = koukou_table[best].tiku_representative = 1;
+    }
+  }
+  static void national(int season) {
+    std::vector<std::pair<int, int>> field;
+    for (int k = 0; k < KOUKOU_COUNT; ++k) {
+      koukou_rec& t = koukou_table[k];
+      t.race_place_history[KRELAY_EKIDENKOUKOU].place[0] = NOT_RUN;
+      t.target_place = 7;
+      if (t.in_ekidenkoukou == 1) field.push_back({(k * 11 + season) % 53, k});
+    }
+    std::stable_sort(field.begin(), field.end());
+    for (size_t i = 0; i < field.size(); ++i) {
+      koukou_rec& t = koukou_table[field[i].second];
+      const int place = static_cast<int>(i);
+      t.race_place_history[KRELAY_EKIDENKOUKOU].place[0] = place;
+      t.race_place_history[KRELAY_EKIDENKOUKOU].total[0] = 7000.0 + place;
+      if (place < 7) t.target_place = std::max(0, place - 1 - place % 3);
+    }
+  }
+};
+
+// From the prefectural qualifiers to the national meet the flags name the new
+// season's field while the national places are the last meet's: the check
+// holds at every step of the season, and still names a flag or a place no
+// step gives.
+TEST_F(SimWorldChecks, HighSchoolFlagsAndNationalPlacesHoldAtEveryDate) {
+  const std::vector<koukou_rec> kept(koukou_table, koukou_table + KOUKOU_COUNT);
+  const int32_t month = game_month, day = game_day;
+  int32_t regions[TODOUFUKEN_COUNT];
+  for (int p = 0; p < TODOUFUKEN_COUNT; ++p) {
+    regions[p] = todoufuken_table[p].tiku_id;
+    todoufuken_table[p].tiku_id = p % TIKU_COUNT;
+  }
+  struct step {
+    int month, day;
+    std::function<void()> play;
+  };
+  const step season[] = {
+      {12, 25, [] { koukou_season::qualifiers(1), koukou_season::regionals(), koukou_season::national(1); }},
+      {11, 5, [] { koukou_season::qualifiers(2); }},  // last year's representatives and places stand
+      {12, 5, [] { koukou_season::regionals(); }},    // the new field, last year's places
+      {12, 25, [] { koukou_season::national(2); }},
+  };
+  for (const step& st : season) {
+    st.play();
+    game_month = st.month;
+    game_day = st.day;
+    EXPECT_EQ(sim_check_world(), "") << "on " << st.month << "/" << st.day;
+  }
+
+  // the flags apart again (after the qualifiers), then one fault at a time
+  koukou_season::qualifiers(3);
+  const std::vector<koukou_rec> sound(koukou_table, koukou_table + KOUKOU_COUNT);
+  // the first school `pick` takes; the school of a national place
+  auto school = [](const std::function<bool(const koukou_rec&)>& pick) -> koukou_rec& {
+    for (int k = 0; k < KOUKOU_COUNT; ++k)
+      if (pick(koukou_table[k])) return koukou_table[k];
+    return koukou_table[0];
+  };
+  auto qualifier_place = [](const koukou_rec& t) { return t.race_place_history[KRELAY_YOSENKOUKOU].place[0]; };
+  auto national = [&](int32_t place) -> koukou_rec& {
+    return school([place](const koukou_rec& t) { return t.race_place_history[KRELAY_EKIDENKOUKOU].place[0] == place; });
+  };
+  struct fault {
+    const char* what;
+    std::function<void()> apply;
+    const char* named;
+  };
+  const fault faults[] = {
+      {"the national flag for a third place",
+       [&] {
+         school([&](const koukou_rec& t) { return qualifier_place(t) == 2 && t.tiku_representative == 0; })
+             .in_ekidenkoukou = 1;
+       },
+       "national flag without a qualifier win or a regional representation"},
+      {"a representative from outside the regional field",
+       [&] {
+         koukou_rec& t = school([&](const koukou_rec& t) { return qualifier_place(t) == 7; });
+         t.in_ekidenkoukou = t.tiku_representative = 1;
+       },
+       "national flag without a qualifier win or a regional representation"},
+      {"a second representative of a region",
+       [&] {
+         const koukou_rec& rep = school([](const koukou_rec& t) { return t.tiku_representative == 1; });
+         const int32_t region = todoufuken_table[rep.todoufuken_id].tiku_id;
+         school([&](const koukou_rec& t) {
+           return &t != &rep && todoufuken_table[t.todoufuken_id].tiku_id == region;
+         }).tiku_representative = 1;
+       },
+       "a second regional representative"},
+      {"two schools on one national place",
+       [&] {
+         koukou_rec& t = national(NOT_RUN);
+         t.race_place_history[KRELAY_EKIDENKOUKOU].place[0] = 3;
+         t.target_place = 0;
+       },
+       "national meet: place 4 of school"},
+      {"the national winner slower than the second",
+       [&] { national(0).race_place_history[KRELAY_EKIDENKOUKOU].total[0] = 7001.5; },
+       "national meet: place 2 is ahead of a faster total"},
+      {"the winner aiming lower", [&] { national(0).target_place = 2; }, "national meet: place 1 has target 2"},
+      {"the fifth aiming at its own place", [&] { national(4).target_place = 4; }, "national meet: place 5 has target 4"},
+      {"the tenth with a target", [&] { national(9).target_place = 5; }, "national meet: place 10 has target 5"},
+  };
+  EXPECT_EQ(sim_check_world(), "");
+  for (const fault& f : faults) {
+    f.apply();
+    const std::string found = sim_check_world();
+    EXPECT_NE(found.find(f.named), std::string::npos) << f.what << ": got \"" << found << "\"";
+    std::copy(sound.begin(), sound.end(), koukou_table);
+  }
+
+  std::copy(kept.begin(), kept.end(), koukou_table);
+  for (int p = 0; p < TODOUFUKEN_COUNT; ++p) todoufuken_table[p].tiku_id = regions[p];
+  game_month = month;
+  game_day = day;
   EXPECT_EQ(sim_check_world(), "");
 }
 

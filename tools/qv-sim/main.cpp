@@ -11,7 +11,9 @@
 // --continue loads the game saved in DIR (an existing game folder, used as it
 // is) with つづきから始める, answering and printing every message page up to
 // the loaded game, then plays Y school years or N turns on the holiday with the
-// yearly checks, and quits (saving) as a player does. --help prints the usage.
+// yearly checks, and quits (saving) as a player does; the world and the folder
+// are checked once more after the quit, at whatever date (every run does so).
+// --help prints the usage.
 //
 // DIR becomes a fresh game folder copied from the shipped game data (a folder
 // holding anything but a previous qv-sim folder is refused). The program then
@@ -44,6 +46,9 @@
 // tikutaikai:R, ekidenkoukou, ekidenima) from the 前回大会 menu on the first
 // date they are all open, recording the news pages on the way (see sim_review.h);
 // with --vtr each edition's replay is played through a key script as well.
+// Watching and reviewing end with the world check too (the tables and the log
+// files, at the date they stopped on; no save is expected), exit code 3 when
+// it fails.
 #include <unistd.h>
 
 #include <cerrno>
@@ -55,6 +60,7 @@
 #include <string>
 
 #include "kit/gamefs.h"
+#include "sim_checks.h"
 #include "sim_files.h"
 #include "sim_review.h"
 #include "sim_run.h"
@@ -91,6 +97,18 @@ bool parse_number(const char* text, long long lo, long long hi, long long& value
   if (errno != 0 || *end != '\0' || v < lo || v > hi) return false;
   value = v;
   return true;
+}
+
+// A watch or review run that ended well ends with the world check, as every
+// run does: exit code 3 when it fails.
+int checked_at_the_end(int rc) {
+  if (rc != 0) return rc;
+  game_background_wait();
+  std::string broken = sim_check_world();
+  if (broken.empty()) broken = sim_check_files(sim_list_files("."), false);
+  if (broken.empty()) return 0;
+  std::fprintf(stderr, "qv-sim: invariant broken at the end of the run: %s\n", broken.c_str());
+  return 3;
 }
 
 // A continued game: the folder is used as it is (it must be there).
@@ -240,10 +258,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   options.dir = dir;
-  if (reviewing) return sim_review({options, review, watch.shots, vtr}, stdout);
+  if (reviewing) return checked_at_the_end(sim_review({options, review, watch.shots, vtr}, stdout));
   if (watching) {
     watch.sim = options;
-    return sim_watch(watch, stdout);
+    return checked_at_the_end(sim_watch(watch, stdout));
   }
   int rc = sim_run(options, stdout);
   if (rc != 0 || checksums.empty()) return rc;

@@ -153,8 +153,7 @@ std::string check_history(const char* what, int id, const Team& t, int kinds) {
 // A qualifier that could not run this year (a damaged course, say) sends
 // nobody on: a prefecture none of whose schools holds either flag skipped
 // its meet, and the places its schools hold are an earlier year's.
-// `qualified` counts the prefectures whose meet ran.
-std::string check_koukou_qualifiers(int* qualified) {
+std::string check_koukou_qualifiers() {
   static int32_t count[TODOUFUKEN_COUNT], six[TODOUFUKEN_COUNT], ran[TODOUFUKEN_COUNT], flagged[TODOUFUKEN_COUNT];
   static int32_t by_place[TODOUFUKEN_COUNT][RACE_KOUKOU_SLOTS];
   std::memset(count, 0, sizeof count);
@@ -166,11 +165,8 @@ std::string check_koukou_qualifiers(int* qualified) {
     ++count[t.todoufuken_id];
     flagged[t.todoufuken_id] += t.in_ekidenkoukou == 1 || t.in_tikutaikai == 1;
   }
-  *qualified = 0;
-  for (int p = 0; p < TODOUFUKEN_COUNT; ++p) {
-    *qualified += flagged[p] > 0;
+  for (int p = 0; p < TODOUFUKEN_COUNT; ++p)
     for (int i = 0; i < RACE_KOUKOU_SLOTS; ++i) by_place[p][i] = -1;
-  }
   for (int k = 0; k < KOUKOU_COUNT; ++k) {
     const koukou_rec& t = koukou_table[k];
     const int p = t.todoufuken_id;
@@ -201,34 +197,54 @@ std::string check_koukou_qualifiers(int* qualified) {
   return "";
 }
 
-// The national and spring meets of the school year and the all-time top tens:
-// the national field is the winners of the `qualified` prefectural meets that
-// ran and one representative a region, every school of it placed; the spring
-// field the 150 flagged schools; target places drawn from the national order;
-// every top ten fastest first. With nobody qualified the national meet did not
-// run, and its places are an earlier year's.
-std::string check_koukou_meets(int qualified) {
-  int national = 0, reps = 0, placed = 0, spring = 0, spring_placed = 0;
-  for (int k = 0; k < KOUKOU_COUNT; ++k) national += koukou_table[k].in_ekidenkoukou == 1;
+// The national and spring meets and the all-time top tens, as they hold at
+// any date. The national flag and the regional flag are the season's under
+// way: the prefectural qualifiers set them, the regional meets add one
+// representative a region to the national field; the national places are
+// those of the last national meet, whose field the flags named only until
+// the next qualifiers. So every school with the national flag won its
+// prefecture's last qualifier or is a representative from the regional
+// field; a region has at most one representative; the national places are
+// distinct and in range, ordered by total, and the targets are drawn from
+// them (the first two aim at the win, a place from 8th on at none, 3rd to
+// 7th at a place ahead). The spring field is the 150 flagged schools, every
+// one placed once the meet ran; every top ten fastest first.
+std::string check_koukou_meets() {
+  constexpr int kNationalSlots = TODOUFUKEN_COUNT + TIKU_COUNT;
+  static int32_t reps_of[TIKU_COUNT], by_place[kNationalSlots];
+  std::memset(reps_of, 0, sizeof reps_of);
+  for (int32_t& k : by_place) k = -1;
+  int spring = 0, spring_placed = 0;
   for (int k = 0; k < KOUKOU_COUNT; ++k) {
     const koukou_rec& t = koukou_table[k];
-    reps += t.tiku_representative == 1;
-    if (t.tiku_representative == 1 && t.in_ekidenkoukou != 1)
-      return fail("high school %d: regional representative without the national flag", k);
+    const int32_t region = todoufuken_table[t.todoufuken_id].tiku_id;
+    if (region < 0 || region >= TIKU_COUNT)
+      return fail("prefecture %d: region id %d out of range", t.todoufuken_id, region);
+    const bool winner = t.race_place_history[KRELAY_YOSENKOUKOU].place[0] == 0;
+    if (t.in_ekidenkoukou == 1 && !winner && !(t.tiku_representative == 1 && t.in_tikutaikai == 1))
+      return fail("high school %d: national flag without a qualifier win or a regional representation", k);
+    if (t.tiku_representative == 1 && ++reps_of[region] > 1)
+      return fail("region %d: a second regional representative, school %d", region, k);
     const int32_t place = t.race_place_history[KRELAY_EKIDENKOUKOU].place[0];
-    if (place != NOT_RUN && national > 0) {
-      ++placed;
-      if (t.in_ekidenkoukou != 1) return fail("national meet: school %d placed without the flag", k);
-      if (place <= 1 && t.target_place != 0) return fail("national meet: place %d has target %d", place + 1, t.target_place);
-      if (place >= 7 && t.target_place != 7) return fail("national meet: place %d has target %d", place + 1, t.target_place);
+    if (place != NOT_RUN) {
+      if (place < 0 || place >= kNationalSlots || by_place[place] >= 0)
+        return fail("national meet: place %d of school %d is out of range or taken twice", place + 1, k);
+      by_place[place] = k;
+      const bool target_ok = place <= 1 ? t.target_place == 0
+                             : place >= 7 ? t.target_place == 7
+                                          : t.target_place >= 0 && t.target_place < place;
+      if (!target_ok) return fail("national meet: place %d has target %d", place + 1, t.target_place);
     }
     spring += t.in_ekidenima == 1;
     spring_placed += t.race_place_history[KRELAY_EKIDENIMA].place[0] != NOT_RUN;
   }
-  if (reps > TIKU_COUNT) return fail("%d regional representatives", reps);
-  if (placed > 0 && placed != national) return fail("national meet: %d of %d schools placed", placed, national);
-  if (placed > 0 && national != qualified + reps)
-    return fail("national meet: %d schools for %d prefectures and %d representatives", national, qualified, reps);
+  for (int i = 0, last = -1; i < kNationalSlots; ++i) {
+    if (by_place[i] < 0) continue;
+    if (last >= 0 && koukou_table[last].race_place_history[KRELAY_EKIDENKOUKOU].total[0] >
+                         koukou_table[by_place[i]].race_place_history[KRELAY_EKIDENKOUKOU].total[0])
+      return fail("national meet: place %d is ahead of a faster total", i + 1);
+    last = by_place[i];
+  }
   if (spring_placed > 0 && (spring != 150 || spring_placed != 150))
     return fail("spring meet: %d flagged, %d placed (150 expected)", spring, spring_placed);
   for (int m = 0; m < 2; ++m)
@@ -271,9 +287,8 @@ std::string sim_check_world() {
     if (!e.empty()) return e;
   }
   {
-    int qualified = 0;
-    std::string e = check_koukou_qualifiers(&qualified);
-    if (e.empty()) e = check_koukou_meets(qualified);
+    std::string e = check_koukou_qualifiers();
+    if (e.empty()) e = check_koukou_meets();
     if (!e.empty()) return e;
   }
   for (int p = 0; p < TODOUFUKEN_COUNT; ++p)
@@ -285,7 +300,13 @@ std::string sim_check_world() {
   if (!league_divisions_valid()) return fail("league: the divisions are not four of ten universities");
   // the November qualifier: its first seven and the universities seeded then
   // (no place) run the November ekiden, nobody else
-  // (the same for the New-Year qualifier's first ten)
+  // (the same for the New-Year qualifier's first ten); before a game's first
+  // qualifier of the kind (nobody has a place) only the new game's seeds run,
+  // so the flags are not judged by the places then
+  bool qualifier_ran[URACE_KINDS] = {};
+  for (int u = 0; u < UNIV_COUNT; ++u)
+    for (const int kind : {URACE_YOSEN11, URACE_YOSEN01})
+      if (univ_table[u].race_place_history[kind].place[0] != NOT_RUN) qualifier_ran[kind] = true;
   for (int u = 0; u < UNIV_COUNT; ++u) {
     struct qualifier {
       int kind, places;
@@ -294,6 +315,7 @@ std::string sim_check_world() {
     } const qs[2] = {{URACE_YOSEN11, 7, univ_table[u].in_ekiden11, "in_ekiden11"},
                      {URACE_YOSEN01, 10, univ_table[u].in_ekiden01, "in_ekiden01"}};
     for (const qualifier& q : qs) {
+      if (!qualifier_ran[q.kind]) continue;
       const int32_t place = univ_table[u].race_place_history[q.kind].place[0];
       const int32_t want = (place >= 0 && place < q.places) || place == NOT_RUN ? 1 : 0;
       if (q.in != want) return fail("university %d: %s %d after qualifier place %d", u, q.what, q.in, place);

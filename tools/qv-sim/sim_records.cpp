@@ -8,6 +8,7 @@
 #include "kit/keys.h"
 #include "kit/kit.h"
 #include "records/records_screen.h"
+#include "sim_json.h"
 
 using namespace kit_headless;
 
@@ -113,21 +114,6 @@ void sim_record_page(const std::string& shots, FILE* out, int step, const std::s
   line += "]}\n";
   std::fputs(line.c_str(), out);
   std::fflush(out);
-}
-
-std::string sim_json_escape(const std::string& s) {
-  std::string out;
-  char buf[8];
-  for (unsigned char c : s) {
-    if (c < 0x20) {
-      std::snprintf(buf, sizeof buf, "\\u%04x", c);
-      out += buf;
-      continue;
-    }
-    if (c == '"' || c == '\\') out += '\\';
-    out += static_cast<char>(c);
-  }
-  return out;
 }
 
 int sim_records_pages_visited() { return visit.pages; }

@@ -19,5 +19,3 @@ int sim_records_pages_visited();
 
 // One recorded step: SHOTS/NNN_name.png and a JSON line of the page's texts on `out`.
 void sim_record_page(const std::string& shots, FILE* out, int step, const std::string& name);
-// A string as the inside of a JSON string literal.
-std::string sim_json_escape(const std::string& s);

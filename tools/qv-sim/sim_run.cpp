@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "frame/frame.h"
+#include "frame/runner_list.h"
 #include "frame/shipped_files.h"
 #include "kit/cp932.h"
 #include "kit/gamefs.h"
@@ -17,13 +20,20 @@
 #include "kit/keys.h"
 #include "kit/kit.h"
 #include "koukou_races/koukou_relay.h"
+#include "race/entry_internal.h"
+#include "race/race.h"
 #include "season/turn.h"
 #include "sim_checks.h"
 #include "sim_files.h"
 #include "sim_history.h"
+#include "sim_json.h"
 #include "sim_univ_history.h"
+#include "univ_ekiden/relay.h"
+#include "univ_meets/meets.h"
 #include "world/game_state.h"
+#include "world/time_model.h"
 #include "world/world.h"
+#include "world/world_tables.h"
 
 using namespace kit_headless;
 
@@ -313,14 +323,23 @@ void give_up(const char* why, const std::string& shown) {
 
 // ---- back to a top-bar page --------------------------------------------------------
 // A holiday that ends on the date of a meet or relay (reached, or stopped with
-// Escape inside a turn) goes on with that event: its opening panel, then its
-// entry page, which has no "進む(ENTER)＞＞". A player who wants the MENU answers
-// the panel and takes the entry page's MENU link; the entry stays open (the
-// holiday is refused until it is done), and 今のゲームに戻る gives the news
-// page. A game loaded with an entry open comes back to the news page, and its
-// 進む opens the entry page again: a player who wants to play on confirms the
-// entry as it stands (大会へ進む＞＞, or with nobody entered when the meet
-// refuses it) and answers the pages of the race until the news page is back.
+// Escape inside a turn) goes on with that event: its opening panel (the summer
+// camp's days prompt, answered with the longest camp the holiday would hold),
+// then its entry page, which has no "進む(ENTER)＞＞". A player who wants the
+// MENU answers the panel and takes the entry page's MENU link; the entry stays
+// open (the holiday is refused until it is done), and 今のゲームに戻る gives
+// the news page. A game loaded with an entry open comes back to the news page,
+// and its 進む opens the entry page again: a player who wants to play on
+// confirms the entry as it stands (大会へ進む＞＞) and answers the pages of the
+// race until the news page is back. An entry the event refuses as it stands is
+// made as the holiday's entry makes it for the player's team (the computer's
+// stage order of a relay, the computer's team of a qualifier, the usual
+// New-Year placement from the AI page), or with nobody entered for a meet that
+// takes any number. The New-Year relay's pages before and at its start are
+// answered as the holiday leaves them: no calls and no orders (全て確定して進む),
+// the first runner's dash his own (選手に任せる). The summer camp is held as
+// the holiday holds it: every runner who may go (全て参加, the injured taken
+// off again), or nobody when the funds do not cover it.
 // The walk acts on a page once it has stood still a while (the game waits on
 // it), and gives up, naming the page, when pages keep coming without an end.
 
@@ -330,10 +349,15 @@ constexpr int kMaxWalkActions = 200;
 struct walk_state {
   bool through_entry = false;  // play the open entry's event, not leave it
   bool refused = false;        // the entry as it stood was refused once
-  bool filled = false;         // a high-school relay's entry filled as the holiday's and confirmed
+  bool filled = false;         // the entry made as the holiday's and confirmed
+  bool placing = false;        // the New-Year usual placement asked for on the AI page
+  bool camp_made = false;      // the camp's participants set as the holiday's
+  std::vector<int32_t> want;   // the holiday's entry of the player's runners, by runner id
+  std::string entry;           // the entry page these belong to (a date may hold two events)
   std::function<void()> then;
   std::string shown;
   uint64_t shown_since = 0;
+  uint64_t seen_presents = 0;
   int actions = 0;
 } walk;
 
@@ -346,21 +370,45 @@ bool walk_done(const Frame& f) {
   return !walk.through_entry || entry_screen_open == 0;
 }
 
+bool ends_with(const std::string& text, const char* tail) {
+  const size_t n = std::strlen(tail);
+  return text.size() >= n && text.compare(text.size() - n, n, tail) == 0;
+}
+
+// The title of an entry page (the text at (0, 30)), or "".
+std::string entry_title(const Frame& f) {
+  for (const Text& t : f.texts)
+    if (t.x == 0 && t.y == 30) return t.text;
+  return "";
+}
+
 // The high-school relay whose entry page is shown, by the page's title.
 const koukou_relay_desc* koukou_relay_shown(const Frame& f) {
-  for (const Text& t : f.texts) {
-    if (t.x != 0 || t.y != 30) continue;
-    auto ends_with = [&t](const char* tail) {
-      const std::string s = tail;
-      return t.text.size() >= s.size() && t.text.compare(t.text.size() - s.size(), s.size(), s) == 0;
-    };
-    if (t.text == "全国高校") return &koukou_relay_ekidenkoukou;
-    if (t.text == "居間駅伝") return &koukou_relay_ekidenima;
-    if (ends_with("予選")) return &koukou_relay_yosenkoukou;
-    if (ends_with("大会")) return &koukou_relay_tikutaikai;
-  }
+  if (!f.has("高校の出場選手選択画面です")) return nullptr;
+  const std::string title = entry_title(f);
+  if (title == "全国高校") return &koukou_relay_ekidenkoukou;
+  if (title == "居間駅伝") return &koukou_relay_ekidenima;
+  if (ends_with(title, "予選")) return &koukou_relay_yosenkoukou;
+  if (ends_with(title, "大会")) return &koukou_relay_tikutaikai;
   return nullptr;
 }
+
+// The university relay or qualifier whose entry page is shown, by the title.
+const univ_relay_desc* univ_relay_shown(const Frame& f) {
+  const std::string title = entry_title(f);
+  if (ends_with(title, "年10月駅伝")) return &relay_ekiden10;
+  if (ends_with(title, "年11月駅伝")) return &relay_ekiden11;
+  if (ends_with(title, "年正月駅伝")) return &relay_ekiden01;
+  return nullptr;
+}
+const univ_meet_desc* univ_qualifier_shown(const Frame& f) {
+  const std::string title = entry_title(f);
+  if (ends_with(title, "年11月駅伝の予選")) return &meet_yosen11;
+  if (ends_with(title, "年正月駅伝の予選")) return &entry_yosen01;
+  return nullptr;
+}
+
+bool camp_page_shown(const Frame& f) { return f.has("全て参加") && f.has("全て不参加") && f.has("大会へ進む＞＞"); }
 
 // The player's school's entry of a high-school relay made as the holiday makes
 // it (the computer's order): one runner's cell stepped a stage on, as a
@@ -378,11 +426,134 @@ bool koukou_entry_fill_step(const koukou_relay_desc& d) {
   return false;
 }
 
+bool player_runner(int id) {
+  const senshu_univ_rec& r = senshu_univ_table[id];
+  return r.univ_id == player_univ && r.grade >= 1 && r.grade <= 4;
+}
+
+// The October or November relay's stages of the player's runners as the
+// holiday's entry gives them (the computer's placement), worked out on the
+// tables and then put back as they were: by runner id, NOT_RUN for the others.
+std::vector<int32_t> univ_relay_holiday_entry(const univ_relay_desc& d) {
+  static int32_t ids[SENSHU_UNIV_COUNT];
+  static double keys[SENSHU_UNIV_COUNT];
+  std::copy(std::begin(univ_sort_ids), std::end(univ_sort_ids), ids);
+  std::copy(std::begin(univ_sort_keys), std::end(univ_sort_keys), keys);
+  std::vector<int32_t> was(SENSHU_UNIV_COUNT, NOT_RUN), want(SENSHU_UNIV_COUNT, NOT_RUN);
+  for (int id = 0; id < SENSHU_UNIV_COUNT; ++id) {
+    if (!player_runner(id)) continue;
+    was[static_cast<size_t>(id)] = relay_entry(senshu_univ_table[id], d.kind);
+    relay_set_entry(senshu_univ_table[id], d.kind, NOT_RUN);
+  }
+  univ_entry_computer_placement(d, player_univ);
+  for (int id = 0; id < SENSHU_UNIV_COUNT; ++id) {
+    if (!player_runner(id)) continue;
+    want[static_cast<size_t>(id)] = relay_entry(senshu_univ_table[id], d.kind);
+    relay_set_entry(senshu_univ_table[id], d.kind, was[static_cast<size_t>(id)]);
+  }
+  std::copy(ids, ids + SENSHU_UNIV_COUNT, univ_sort_ids);
+  std::copy(keys, keys + SENSHU_UNIV_COUNT, univ_sort_keys);
+  return want;
+}
+
+// A qualifier's team of the player's university as the holiday's entry picks
+// it: his team_size runners of the best predicted times over the meet's
+// distance (an injured runner last, ties by id); 0 (entered) for them,
+// NOT_RUN for the others, by runner id.
+std::vector<int32_t> qualifier_holiday_entry(const univ_meet_desc& m) {
+  static double keys[SENSHU_UNIV_COUNT], sorted_keys[SENSHU_UNIV_COUNT];
+  static int32_t order[SENSHU_UNIV_COUNT];
+  for (int id = 0; id < SENSHU_UNIV_COUNT; ++id) keys[id] = meet_entry_predicted_key(m, senshu_univ_table[id]);
+  relay_rank_ids(SENSHU_UNIV_COUNT, keys, order, sorted_keys);
+  std::vector<int32_t> want(SENSHU_UNIV_COUNT, NOT_RUN);
+  for (int k = 0, given = 0; k < SENSHU_UNIV_COUNT && given < m.team_size; ++k) {
+    if (!player_runner(order[k])) continue;
+    want[static_cast<size_t>(order[k])] = 0;
+    ++given;
+  }
+  return want;
+}
+
+// The rows of a runner list as the page shows them.
+struct shown_rows {
+  int (*count)();
+  int (*runner)(int r);  // -1: an empty row
+  int (*y)(int r);
+};
+const shown_rows kEntryRows = {entry_row_count, entry_row_runner, [](int r) { return 50 + entry_pitch() * r; }};
+const shown_rows kCampRows = {roster_detail::univ_list_rows_on_page, roster_detail::univ_list_row_runner,
+                              roster_detail::univ_list_row_y};
+
+// One click towards walk.want on the player's runners: the cell of the first
+// runner on the page shown whose value (read by `now`) differs is clicked once
+// (the left button steps it on); with such runners only on the other page of
+// a 20-row list, the page is turned. False when every runner stands as wanted.
+bool step_towards_want(const shown_rows& rows, int32_t (*now)(int id)) {
+  bool elsewhere = false;
+  for (int id = 0; id < SENSHU_UNIV_COUNT; ++id)
+    if (player_runner(id) && now(id) != walk.want[static_cast<size_t>(id)]) elsewhere = true;
+  if (!elsewhere) return false;
+  for (int r = 0; r < rows.count(); ++r) {
+    const int id = rows.runner(r);
+    if (id < 0 || !player_runner(id) || now(id) == walk.want[static_cast<size_t>(id)]) continue;
+    click(20, rows.y(r) + 8);
+    return true;
+  }
+  if (roster_twenty_rows != 1) return false;  // a runner the list does not show
+  key(DIK_DOWN);
+  return true;
+}
+
+const univ_relay_desc* want_relay = nullptr;
+const univ_meet_desc* want_meet = nullptr;
+int32_t relay_entry_now(int id) { return relay_entry(senshu_univ_table[id], want_relay->kind); }
+int32_t qualifier_entry_now(int id) { return relay_entry(senshu_univ_table[id], want_meet->race_kind); }
+int32_t camp_flag_now(int id) { return senshu_univ_table[id].camp_flag; }
+
+// The camp's days prompt: the longest camp the page offers ("（0～40）").
+void answer_camp_days(const Frame& f) {
+  const Text* t = f.find("夏合宿の日数を決めてください（0～");
+  const std::string tail = "～";
+  const size_t at = t ? t->text.find(tail) : std::string::npos;
+  const int days = at == std::string::npos ? 0 : std::atoi(t->text.c_str() + at + tail.size());
+  std::fprintf(stderr, "qv-sim: the summer camp's days at %d/%d/%d: %d\n", game_year, game_month, game_day, days);
+  type((std::to_string(days) + "\r").c_str());
+}
+
+void note_answered(const Frame& f) {
+  std::fprintf(stderr, "qv-sim: answered a page at %d/%d/%d: %s\n", game_year, game_month, game_day,
+               page_text(f).c_str());
+}
+
+// The player's entry made as the holiday's, one step a call; then 大会へ進む＞＞.
+void fill_and_confirm(const shown_rows& rows, int32_t (*now)(int id)) {
+  if (walk.filled) {
+    give_up("the script cannot make an entry the meet accepts", page_text(page()));
+  } else if (!step_towards_want(rows, now)) {
+    walk.filled = true;
+    click(950, 8);
+  }
+}
+
 void walk_act(const Frame& f) {
   const koukou_relay_desc* koukou_relay = koukou_relay_shown(f);
+  const univ_relay_desc* univ_relay = univ_relay_shown(f);
+  const univ_meet_desc* qualifier = univ_qualifier_shown(f);
+  const bool entry_page = f.has("大会へ進む＞＞");
+  if (entry_page) {
+    // the next event of the date starts afresh
+    const std::string entry = camp_page_shown(f) ? std::string("camp") : entry_title(f);
+    if (entry != walk.entry) {
+      walk.entry = entry;
+      walk.refused = walk.filled = walk.placing = walk.camp_made = false;
+      walk.want.clear();
+    }
+  }
   if (f.has("次の画面で出場選手を決定してください")) {
     key(DIK_SPACE);
-  } else if (walk.through_entry && walk.refused && f.has("高校の出場選手選択画面です") && koukou_relay) {
+  } else if (f.has("夏合宿の日数を決めてください（0～")) {
+    answer_camp_days(f);
+  } else if (walk.through_entry && walk.refused && koukou_relay) {
     // a relay needs one runner a stage: the holiday's entry, then 大会へ進む＞＞
     if (walk.filled) {
       give_up("the script cannot make an entry the meet accepts", page_text(f));
@@ -390,11 +561,49 @@ void walk_act(const Frame& f) {
       walk.filled = true;
       click(950, 8);
     }
-  } else if (f.has("大会へ進む＞＞")) {  // an entry page
+  } else if (walk.through_entry && walk.refused && entry_page && univ_relay == &relay_ekiden01) {
+    // the New-Year relay: the usual placement from AIに区間配置を任せる, then 大会へ進む＞＞
+    if (walk.filled) {
+      give_up("the script cannot make an entry the meet accepts", page_text(f));
+    } else if (!walk.placing) {
+      walk.placing = true;
+      click(720, 20);
+    } else {
+      walk.filled = true;
+      click(950, 8);
+    }
+  } else if (walk.through_entry && walk.refused && entry_page && univ_relay) {
+    want_relay = univ_relay;
+    if (walk.want.empty()) walk.want = univ_relay_holiday_entry(*univ_relay);
+    fill_and_confirm(kEntryRows, relay_entry_now);
+  } else if (walk.through_entry && walk.refused && entry_page && qualifier) {
+    want_meet = qualifier;
+    if (walk.want.empty()) walk.want = qualifier_holiday_entry(*qualifier);
+    fill_and_confirm(kEntryRows, qualifier_entry_now);
+  } else if (f.has("他の学校と同じような区間配置をする")) {
+    click(310, 508);
+  } else if (f.has("全て確定して進む")) {
+    note_answered(f);
+    click(500, 128);  // the New-Year relay's calls and orders: none, as on the holiday
+  } else if (f.has("スタート直後に飛び出せ！！") && f.has("選手に任せる")) {
+    note_answered(f);
+    click(340, 358);  // 選手に任せる: the stage-1 runner's own dash, as on the holiday
+  } else if (walk.through_entry && !walk.refused && !walk.camp_made && camp_page_shown(f)) {
+    // the holiday's camp: everybody, then the injured (who may not go) off again
+    if (walk.want.empty()) {
+      walk.want.assign(SENSHU_UNIV_COUNT, 0);
+      for (int id = 0; id < SENSHU_UNIV_COUNT; ++id)
+        walk.want[static_cast<size_t>(id)] = senshu_univ_table[id].injured != 1;
+      click(30, 23);  // 全て参加
+    } else if (!step_towards_want(kCampRows, camp_flag_now)) {
+      walk.camp_made = true;
+      click(950, 8);  // 大会へ進む＞＞
+    }
+  } else if (entry_page) {
     if (!walk.through_entry) {
       click(16, 8);  // MENU
     } else {
-      if (walk.refused) click(100, 23);  // 全て不出場
+      if (walk.refused) click(100, 23);  // 全て不出場 (全て不参加 on the camp page)
       click(950, 8);                      // 大会へ進む＞＞
     }
   } else if (f.has("今のゲームに戻る")) {
@@ -402,36 +611,41 @@ void walk_act(const Frame& f) {
   } else if (walk.through_entry && on_news_page(f)) {
     key(DIK_RETURN);  // 進む: the entry page again
   } else {
-    // the entry refused: money, a university meet's runners, a high-school
-    // relay's runners of a stage ("1区の選手が現在0名選択されています")
+    // the entry refused: money, a university meet's runners, a relay's
+    // runners of a stage ("1区の選手が現在0名選択されています")
     if (f.has("資金残高不足です。") || f.has("の選手が選択されています") || f.has("名選択されています"))
       walk.refused = true;
-    std::fprintf(stderr, "qv-sim: answered a page at %d/%d/%d: %s\n", game_year, game_month, game_day,
-                 page_text(f).c_str());
+    note_answered(f);
     key(DIK_RETURN);  // a refusal, a message page or a result page
   }
 }
 
 void walk_poll() {
-  const Frame f = page();
-  if (walk_done(f)) {
-    std::function<void()> then = std::move(walk.then);
-    then();
-    return;
-  }
-  const std::string shown = page_text(f);
-  const uint64_t pumps = pump_count();
-  if (shown != walk.shown) {
-    walk.shown = shown;
-    walk.shown_since = pumps;
-  } else if (pumps - walk.shown_since > kSettledPumps) {
-    if (++walk.actions > kMaxWalkActions) {
-      give_up("no way back to the news page", shown);
+  // The page is read only when the game has presented a new one or has stood
+  // on it long enough: reading every text of a long list at every pump costs
+  // more than the game's own loop.
+  const uint64_t presents = present_count(), pumps = pump_count();
+  if (presents != walk.seen_presents || pumps - walk.shown_since > kSettledPumps) {
+    walk.seen_presents = presents;
+    const Frame f = page();
+    if (walk_done(f)) {
+      std::function<void()> then = std::move(walk.then);
+      then();
       return;
     }
-    walk_act(f);
-    if (!stuck_on.empty()) return;
-    walk.shown_since = pumps;
+    const std::string shown = page_text(f);
+    if (shown != walk.shown) {
+      walk.shown = shown;
+      walk.shown_since = pumps;
+    } else if (pumps - walk.shown_since > kSettledPumps) {
+      if (++walk.actions > kMaxWalkActions) {
+        give_up("no way back to the news page", shown);
+        return;
+      }
+      walk_act(f);
+      if (!stuck_on.empty()) return;
+      walk.shown_since = pumps;
+    }
   }
   call(walk_poll);
 }
@@ -607,26 +821,9 @@ struct continue_poll_state {
 
 bool continue_loaded = false;
 
-std::string json_escaped(const std::string& text) {
-  std::string out;
-  for (unsigned char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20) {
-      char u[8];
-      std::snprintf(u, sizeof u, "\\u%04x", c);
-      out += u;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
-}
-
 void print_message(const Frame& f) {
-  std::fprintf(json, "{\"message\":\"%s\",\"date\":\"%d/%d/%d\"}\n", json_escaped(page_text(f)).c_str(), game_year,
-               game_month, game_day);
+  std::fprintf(json, "{\"message\":\"%s\",\"date\":\"%d/%d/%d\"}\n", sim_json_escape(page_text(f)).c_str(),
+               game_year, game_month, game_day);
   std::fflush(json);
   ++sum.messages;
 }
@@ -779,10 +976,16 @@ int sim_run(const sim_options& options, FILE* out) {
   sim_sequential_write_clear(".");
   game_background_wait();
   std::vector<sim_file> files = sim_list_files(".");
-  std::string broken = sim_check_files(files, true);
-  if (!broken.empty()) {
-    std::fprintf(stderr, "qv-sim: invariant broken after quitting: %s\n", broken.c_str());
-    return 3;
+  // A refused load leaves no world to judge (the tables are the start-up's,
+  // not the save's) and writes nothing: its fault is on the message page.
+  if (!refused) {
+    std::string broken = sim_check_world();
+    if (broken.empty()) broken = sim_check_files(files, true);
+    if (!broken.empty()) {
+      std::fprintf(stderr, "qv-sim: invariant broken after quitting (%d/%d/%d): %s\n", game_year, game_month,
+                   game_day, broken.c_str());
+      return 3;
+    }
   }
   uint64_t folder_bytes = 0;
   for (const sim_file& f : files) folder_bytes += f.size;

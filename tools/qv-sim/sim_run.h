@@ -27,15 +27,22 @@ struct sim_options {
 // With continue_game the run starts with つづきから始める: every message page
 // up to the first page of the loaded game (the start-up check, the load's
 // messages) is answered and printed as a JSON line {"message": ...}; a
-// refused load prints {"loaded":false} and quits (exit 0). Then the years or
-// turns asked are played on the holiday as in a new game's run.
+// refused load prints {"loaded":false} and quits (exit 0; no check judges the
+// world it never loaded). Then the years or turns asked are played on the
+// holiday as in a new game's run.
 // Prints one JSON line per simulated school year and a totals line to `out`;
-// returns the exit code: 0 when every year ran and every invariant held, 3
-// after the first broken invariant (named on stderr), 2 when the program
-// ended early or the script cannot go on (stderr names the page it stopped
-// on). A continued game saved with an entry open plays that event first; a
-// high-school relay's entry that the meet refuses as it stands is made as the
-// holiday's entry makes it (the computer's order for the player's school).
+// returns the exit code: 0 when every year ran and every invariant held (the
+// world and the folder are checked after every school year and once more
+// after the quit, whatever the date), 3 after the first broken invariant
+// (named on stderr), 2 when the program ended early or the script cannot go
+// on (stderr names the page it stopped on). A holiday stopped on the summer
+// camp's date answers its days prompt with the longest camp. A continued game
+// saved with an entry open plays that event first: an entry that the event
+// refuses as it stands is made as the holiday's entry makes it (the
+// computer's order of a relay for the player's team, the computer's team of a
+// university qualifier, the usual New-Year placement), the New-Year relay's
+// calls, orders and start are left to the runners as on the holiday, and the
+// summer camp takes every runner who may go.
 int sim_run(const sim_options& options, FILE* out);
 
 // Script pieces shared with the watch mode: the title page and a new game as

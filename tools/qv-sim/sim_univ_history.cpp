@@ -11,6 +11,7 @@
 #include "kit/headless.h"
 #include "kit/keys.h"
 #include "kit/kit.h"
+#include "sim_json.h"
 #include "sim_records.h"
 #include "world/world.h"
 

@@ -14,6 +14,7 @@
 #include "kit/headless.h"
 #include "kit/keys.h"
 #include "kit/kit.h"
+#include "sim_json.h"
 #include "univ_ekiden/newyear.h"
 #include "world/game_state.h"
 #include "world/world.h"
@@ -38,23 +39,6 @@ struct poll_state {
   int answers = 0;
 } poll;
 
-std::string json_escape(const std::string& s) {
-  std::string out;
-  for (unsigned char c : s) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
-}
-
 // One step of the record: the page as a PNG and its texts as a JSON line.
 void shoot(const std::string& name) {
   char file[64];
@@ -62,14 +46,14 @@ void shoot(const std::string& name) {
   const std::string path = wopt->shots + "/" + file;
   const bool saved = save_png(path.c_str());
   const Frame f = page();
-  std::string line = "{\"step\":" + std::to_string(shot_number) + ",\"name\":\"" + json_escape(name) +
-                     "\",\"png\":\"" + json_escape(saved ? path : "") + "\",\"replay_time\":" +
+  std::string line = "{\"step\":" + std::to_string(shot_number) + ",\"name\":\"" + sim_json_escape(name) +
+                     "\",\"png\":\"" + sim_json_escape(saved ? path : "") + "\",\"replay_time\":" +
                      std::to_string(replay_time) + ",\"texts\":[";
   for (size_t i = 0; i < f.texts.size(); ++i) {
     const Text& t = f.texts[i];
     if (i) line += ",";
     line += "{\"x\":" + std::to_string(t.x) + ",\"y\":" + std::to_string(t.y) + ",\"text\":\"" +
-            json_escape(t.utf8()) + "\"}";
+            sim_json_escape(t.utf8()) + "\"}";
   }
   line += "]}\n";
   std::fputs(line.c_str(), json);
