@@ -30,6 +30,16 @@ int first_school_of(int todoufuken) {
   return -1;
 }
 
+void second_runner_on_first_stage(const koukou_relay_desc& d, int school) {
+  for (int j = 0; j < 15; ++j) {
+    senshu_koukou_rec& r = senshu_koukou_table[school * 15 + j];
+    if (koukou_entry(r, d.krelay) == NOT_RUN) {
+      koukou_set_entry(r, d.krelay, 0);
+      return;
+    }
+  }
+}
+
 void build_koukou_world(uint64_t seed) {
   rng g{seed * 6151 + 29};
   std::memset(senshu_koukou_table, 0, sizeof senshu_koukou_table);

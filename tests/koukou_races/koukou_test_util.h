@@ -32,3 +32,6 @@ constexpr int SMALL_PREF = 15;
 void build_koukou_world(uint64_t seed);
 // First school id of a prefecture.
 int first_school_of(int todoufuken);
+// After the computer's entry: a second runner of `school` put on 1区 of relay
+// `d`, so that the field check refuses the area's race.
+void second_runner_on_first_stage(const koukou_relay_desc& d, int school);

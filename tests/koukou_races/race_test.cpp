@@ -266,13 +266,7 @@ TEST_F(KoukouRaceFiles, RefusedInputsWriteNothing) {
   vacation_active = 1;
   yosenkoukou_entry();
   const int school = first_school_of(SMALL_PREF);
-  for (int j = 0; j < 15; ++j) {
-    senshu_koukou_rec& r = senshu_koukou_table[school * 15 + j];
-    if (koukou_entry(r, D.krelay) == NOT_RUN) {
-      koukou_set_entry(r, D.krelay, 0);
-      break;
-    }
-  }
+  second_runner_on_first_stage(D, school);
   game_mode = MODE_RUNNING;
   qvtest::answer_with_a_key("2名登録されています");
   yosenkoukou_race(SMALL_PREF);

@@ -131,14 +131,7 @@ TEST_F(KoukouRaceNotRun, SkippedFirstAreaStillStartsTheDay) {
   game_mode = MODE_RUNNING;
   yosenkoukou_entry();
   // two runners of one school of prefecture 0 on 1区: its qualifier is skipped
-  const int school = first_school_of(BIG_PREF);
-  for (int j = 0; j < 15; ++j) {
-    senshu_koukou_rec& r = senshu_koukou_table[school * 15 + j];
-    if (koukou_entry(r, Y.krelay) == NOT_RUN) {
-      koukou_set_entry(r, Y.krelay, 0);
-      break;
-    }
-  }
+  second_runner_on_first_stage(Y, first_school_of(BIG_PREF));
   qvtest::answer_with_a_key("2名登録されています");
   yosenkoukou_race(BIG_PREF);
   ASSERT_EQ(game_mode, MODE_RUNNING);

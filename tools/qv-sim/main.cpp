@@ -104,8 +104,7 @@ bool parse_number(const char* text, long long lo, long long hi, long long& value
 int checked_at_the_end(int rc) {
   if (rc != 0) return rc;
   game_background_wait();
-  std::string broken = sim_check_world();
-  if (broken.empty()) broken = sim_check_files(sim_list_files("."), false);
+  const std::string broken = sim_check_world_and_files(sim_list_files("."), false);
   if (broken.empty()) return 0;
   std::fprintf(stderr, "qv-sim: invariant broken at the end of the run: %s\n", broken.c_str());
   return 3;

@@ -363,6 +363,11 @@ std::string sim_check_world() {
   return "";
 }
 
+std::string sim_check_world_and_files(const std::vector<sim_file>& files, bool expect_save) {
+  std::string broken = sim_check_world();
+  return broken.empty() ? sim_check_files(files, expect_save) : broken;
+}
+
 std::string sim_check_files(const std::vector<sim_file>& files, bool expect_save) {
   for (const sim_file& f : files) {
     if (is_line_file(f.path) && f.size % LINE != 0)

@@ -29,6 +29,9 @@ std::string sim_check_world();
 // present at their exact sizes and no temporary save left behind.
 std::string sim_check_files(const std::vector<sim_file>& files, bool expect_save);
 
+// The world, then the folder's files: the first broken invariant of either.
+std::string sim_check_world_and_files(const std::vector<sim_file>& files, bool expect_save);
+
 // A runner's bests never get worse: every slot that still holds the runner of
 // `last` (same school and name, same year or one year on) has no best slower
 // than it was; a slot refilled by a new entrant is not compared. `last` is

@@ -170,8 +170,7 @@ bool save_and_close_year() {
   std::vector<sim_file> after = sim_list_files(".");
   int files = sim_changed_files(listing, after);
   listing = std::move(after);
-  std::string broken = sim_check_world();
-  if (broken.empty()) broken = sim_check_files(listing, true);
+  std::string broken = sim_check_world_and_files(listing, true);
   if (broken.empty()) broken = sim_check_koukou_bests(koukou_bests);
   if (broken.empty() && !saved) broken = "the yearly save failed";
   if (!broken.empty()) stop_broken(("after school year " + std::to_string(year)).c_str(), broken);
@@ -488,7 +487,7 @@ const shown_rows kCampRows = {roster_detail::univ_list_rows_on_page, roster_deta
 // runner on the page shown whose value (read by `now`) differs is clicked once
 // (the left button steps it on); with such runners only on the other page of
 // a 20-row list, the page is turned. False when every runner stands as wanted.
-bool step_towards_want(const shown_rows& rows, int32_t (*now)(int id)) {
+bool step_towards_want(const shown_rows& rows, const std::function<int32_t(int id)>& now) {
   bool elsewhere = false;
   for (int id = 0; id < SENSHU_UNIV_COUNT; ++id)
     if (player_runner(id) && now(id) != walk.want[static_cast<size_t>(id)]) elsewhere = true;
@@ -504,10 +503,10 @@ bool step_towards_want(const shown_rows& rows, int32_t (*now)(int id)) {
   return true;
 }
 
-const univ_relay_desc* want_relay = nullptr;
-const univ_meet_desc* want_meet = nullptr;
-int32_t relay_entry_now(int id) { return relay_entry(senshu_univ_table[id], want_relay->kind); }
-int32_t qualifier_entry_now(int id) { return relay_entry(senshu_univ_table[id], want_meet->race_kind); }
+// A university race's entry of a runner in its race kind.
+std::function<int32_t(int)> entry_in(int race_kind) {
+  return [race_kind](int id) { return relay_entry(senshu_univ_table[id], race_kind); };
+}
 int32_t camp_flag_now(int id) { return senshu_univ_table[id].camp_flag; }
 
 // The camp's days prompt: the longest camp the page offers ("（0～40）").
@@ -525,11 +524,13 @@ void note_answered(const Frame& f) {
                page_text(f).c_str());
 }
 
-// The player's entry made as the holiday's, one step a call; then 大会へ進む＞＞.
-void fill_and_confirm(const shown_rows& rows, int32_t (*now)(int id)) {
+// The player's entry made as the holiday's: `step` acts once a call and is
+// false once the entry stands as made; then 大会へ進む＞＞. An entry so made
+// and refused again cannot be mended by the script.
+void fill_and_confirm(const Frame& f, const std::function<bool()>& step) {
   if (walk.filled) {
-    give_up("the script cannot make an entry the meet accepts", page_text(page()));
-  } else if (!step_towards_want(rows, now)) {
+    give_up("the script cannot make an entry the meet accepts", page_text(f));
+  } else if (!step()) {
     walk.filled = true;
     click(950, 8);
   }
@@ -554,32 +555,22 @@ void walk_act(const Frame& f) {
   } else if (f.has("夏合宿の日数を決めてください（0～")) {
     answer_camp_days(f);
   } else if (walk.through_entry && walk.refused && koukou_relay) {
-    // a relay needs one runner a stage: the holiday's entry, then 大会へ進む＞＞
-    if (walk.filled) {
-      give_up("the script cannot make an entry the meet accepts", page_text(f));
-    } else if (!koukou_entry_fill_step(*koukou_relay)) {
-      walk.filled = true;
-      click(950, 8);
-    }
+    // a relay needs one runner a stage: the holiday's entry
+    fill_and_confirm(f, [koukou_relay] { return koukou_entry_fill_step(*koukou_relay); });
   } else if (walk.through_entry && walk.refused && entry_page && univ_relay == &relay_ekiden01) {
-    // the New-Year relay: the usual placement from AIに区間配置を任せる, then 大会へ進む＞＞
-    if (walk.filled) {
-      give_up("the script cannot make an entry the meet accepts", page_text(f));
-    } else if (!walk.placing) {
+    // the New-Year relay: the usual placement from AIに区間配置を任せる
+    fill_and_confirm(f, [] {
+      if (walk.placing) return false;
       walk.placing = true;
       click(720, 20);
-    } else {
-      walk.filled = true;
-      click(950, 8);
-    }
+      return true;
+    });
   } else if (walk.through_entry && walk.refused && entry_page && univ_relay) {
-    want_relay = univ_relay;
     if (walk.want.empty()) walk.want = univ_relay_holiday_entry(*univ_relay);
-    fill_and_confirm(kEntryRows, relay_entry_now);
+    fill_and_confirm(f, [univ_relay] { return step_towards_want(kEntryRows, entry_in(univ_relay->kind)); });
   } else if (walk.through_entry && walk.refused && entry_page && qualifier) {
-    want_meet = qualifier;
     if (walk.want.empty()) walk.want = qualifier_holiday_entry(*qualifier);
-    fill_and_confirm(kEntryRows, qualifier_entry_now);
+    fill_and_confirm(f, [qualifier] { return step_towards_want(kEntryRows, entry_in(qualifier->race_kind)); });
   } else if (f.has("他の学校と同じような区間配置をする")) {
     click(310, 508);
   } else if (f.has("全て確定して進む")) {
@@ -979,8 +970,7 @@ int sim_run(const sim_options& options, FILE* out) {
   // A refused load leaves no world to judge (the tables are the start-up's,
   // not the save's) and writes nothing: its fault is on the message page.
   if (!refused) {
-    std::string broken = sim_check_world();
-    if (broken.empty()) broken = sim_check_files(files, true);
+    const std::string broken = sim_check_world_and_files(files, true);
     if (!broken.empty()) {
       std::fprintf(stderr, "qv-sim: invariant broken after quitting (%d/%d/%d): %s\n", game_year, game_month,
                    game_day, broken.c_str());
